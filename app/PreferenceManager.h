@@ -1,0 +1,48 @@
+// A store of named settings (key text to value text) bound to a preference
+// file: UTF-8, one key=value line per entry, CR LF line ends.
+#pragma once
+
+#include <wx/hashmap.h>
+#include <wx/string.h>
+
+WX_DECLARE_STRING_HASH_MAP(wxString, preferenceMap);
+
+class PreferenceManager {
+public:
+    explicit PreferenceManager(wxString path);
+
+    void SetFile(wxString path);
+    const wxString& GetFile() const { return file; }
+
+    // An absent key is inserted with an empty value, so the next Save
+    // writes it.
+    wxString GetPref(wxString key);
+    void ChangePref(wxString key, wxString value);
+    void Add(wxString key, wxString value);
+    // The key of the first entry holding exactly this value, or "".
+    wxString findByVal(wxString value);
+    void SetPreferences(preferenceMap map);
+    bool has(const wxString& key) const { return entries.find(key) != entries.end(); }
+    const preferenceMap& all() const { return entries; }
+
+    // Reads the file over the entries; a missing file changes nothing.
+    // False when the file exists but cannot be read.
+    bool Load();
+    // Replaces the file with all entries; the old file stays intact until the
+    // new one is complete. False (and logged) when it cannot be written.
+    bool Save();
+
+    // The text of a preference file for the given entries, and the entries
+    // read from a file's bytes (byte-order marks honoured, UTF-8 by default,
+    // Latin-1 when the bytes are not valid UTF-8).
+    static std::string format(const preferenceMap& map);
+    static void parse(const std::string& bytes, preferenceMap& into);
+
+private:
+    preferenceMap entries;
+    wxString file;
+};
+
+extern PreferenceManager* mainPrefs;
+extern PreferenceManager* hotKeyPrefs;
+extern PreferenceManager* languagePrefs;

@@ -1,0 +1,87 @@
+#include "app/SafeFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool fail(wxString* error, const wxString& what)
+{
+    if (error)
+        *error = what + ": " + wxString::FromUTF8(std::strerror(errno));
+    return false;
+}
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// New files get the usual permissions (0666 less the umask); a replaced file
+// keeps its own.
+void applyMode(int fd, const std::string& target)
+{
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+        return;
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
+}  // namespace
+
+bool safeWriteFile(const wxString& path, const std::string& bytes, wxString* error)
+{
+    const std::string target(path.utf8_str().data());
+    if (target.empty()) {
+        errno = ENOENT;
+        return fail(error, "no file name");
+    }
+    std::string temp = target + ".tmpXXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return fail(error, "cannot create a temporary file beside " + path);
+    applyMode(fd, target);
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        savedErrno = errno;
+    }
+    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        if (written)
+            savedErrno = errno;
+        ::unlink(temp.c_str());
+        errno = savedErrno;
+        return fail(error, "cannot write " + path);
+    }
+    int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}

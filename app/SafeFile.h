@@ -1,0 +1,11 @@
+// Writing a whole file so that it is either completely new or untouched.
+#pragma once
+
+#include <string>
+#include <wx/string.h>
+
+// Writes the bytes to a temporary file in the target's folder, flushes it to
+// disk, renames it over the target and syncs the folder. On failure the old
+// file is left as it was, the temporary file is removed and, when given,
+// the reason is stored in error.
+bool safeWriteFile(const wxString& path, const std::string& bytes, wxString* error = nullptr);

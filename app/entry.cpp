@@ -1,0 +1,3 @@
+#include "app/main.h"
+
+wxIMPLEMENT_APP(MirelApp);

@@ -1,0 +1,2 @@
+// The waveform extraction library's exports.
+#pragma once

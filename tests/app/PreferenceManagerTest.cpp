@@ -1,0 +1,142 @@
+#include "app/PreferenceManager.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <map>
+
+using mireltest::TempDir;
+
+namespace {
+
+std::map<std::string, std::string> entriesOf(const PreferenceManager& store)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& entry : store.all())
+        out[entry.first.utf8_str().data()] = entry.second.utf8_str().data();
+    return out;
+}
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    std::map<std::string, std::string> expected;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PreferenceLoad : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(PreferenceLoad, ReadsLinesByTheFileRules)
+{
+    TempDir dir;
+    const LoadCase& c = GetParam();
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("p.pref"), c.bytes));
+    PreferenceManager store(dir.file("p.pref"));
+    store.Add("DEFAULT", "kept");
+    ASSERT_TRUE(store.Load());
+    auto expected = c.expected;
+    if (!expected.count("DEFAULT"))
+        expected["DEFAULT"] = "kept";
+    EXPECT_EQ(entriesOf(store), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreferenceLoad,
+    testing::Values(
+        LoadCase{"second_equals_sign_is_value", "a=b=c\r\n", {{"a", "b=c"}}},
+        LoadCase{"line_without_equals_is_empty_value", "noeq\r\n", {{"noeq", ""}}},
+        LoadCase{"empty_key_lines_skipped", "\r\n=x\r\nK=V", {{"K", "V"}}},
+        LoadCase{"blanks_are_kept", " K = V \r\n", {{" K ", " V "}}},
+        LoadCase{"later_duplicate_wins", "K=1\r\nK=2\r\n", {{"K", "2"}}},
+        LoadCase{"lf_and_cr_line_ends", "A=1\nB=2\rC=3", {{"A", "1"}, {"B", "2"}, {"C", "3"}}},
+        LoadCase{"utf8_bom_skipped", "\xEF\xBB\xBFK=\xC3\xA9", {{"K", "\xC3\xA9"}}},
+        LoadCase{"utf16le_with_bom", std::string("\xFF\xFEK\0=\0\xE9\0\n\0", 10), {{"K", "\xC3\xA9"}}},
+        LoadCase{"utf16be_with_bom", std::string("\xFE\xFF\0K\0=\0x", 8), {{"K", "x"}}},
+        LoadCase{"invalid_utf8_read_as_latin1", "K=\xE9t\xE9\r\n", {{"K", "\xC3\xA9t\xC3\xA9"}}},
+        LoadCase{"case_differs_two_keys", "key=1\r\nKEY=2\r\n", {{"key", "1"}, {"KEY", "2"}}},
+        LoadCase{"overrides_default", "DEFAULT=new\r\n", {{"DEFAULT", "new"}}}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST(PreferenceStore, MissingFileKeepsDefaultsAndSaveCreatesIt)
+{
+    TempDir dir;
+    PreferenceManager store(dir.file("prefs.pref"));
+    store.Add("PLAYER_SEEK", "2000");
+    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(store.GetPref("PLAYER_SEEK"), "2000");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(mireltest::readBytes(dir.file("prefs.pref")), "PLAYER_SEEK=2000\r\n");
+}
+
+TEST(PreferenceStore, AskedForKeyIsWrittenEmptyAndEmptyStoreGivesEmptyFile)
+{
+    TempDir dir;
+    PreferenceManager store(dir.file("p.pref"));
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(mireltest::readBytes(dir.file("p.pref")), "");
+    EXPECT_EQ(store.GetPref("NEVER"), "");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(mireltest::readBytes(dir.file("p.pref")), "NEVER=\r\n");
+}
+
+TEST(PreferenceStore, RoundTripOfForeignFileWritesUtf8CrLf)
+{
+    TempDir dir;
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("p.pref"), std::string("\xFF\xFEK\0=\0\xE9\0\n\0", 10)));
+    PreferenceManager store(dir.file("p.pref"));
+    ASSERT_TRUE(store.Load());
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(mireltest::readBytes(dir.file("p.pref")), "K=\xC3\xA9\r\n");
+}
+
+TEST(PreferenceStore, ValueWithLineBreakIsNotWritten)
+{
+    TempDir dir;
+    PreferenceManager store(dir.file("p.pref"));
+    store.ChangePref("LAST_MEDIA_1", "/tmp/x\nPREFERENCE_PATH=/evil");
+    store.ChangePref("OK", "1");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(mireltest::readBytes(dir.file("p.pref")), "OK=1\r\n");
+}
+
+TEST(PreferenceStore, FailedSaveLeavesOldFileAndReportsIt)
+{
+    TempDir dir;
+    ASSERT_TRUE(wxFileName::Mkdir(dir.file("sub")));
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("sub/p.pref"), "OLD=1\r\n"));
+    PreferenceManager store(dir.file("sub/p.pref/child"));  // a file where a folder should be
+    store.ChangePref("NEW", "2");
+    wxLogNull quiet;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(mireltest::readBytes(dir.file("sub/p.pref")), "OLD=1\r\n");
+}
+
+TEST(PreferenceStore, FindByValue)
+{
+    PreferenceManager store("unused");
+    store.Add("A", "x");
+    EXPECT_EQ(store.findByVal("x"), "A");
+    EXPECT_EQ(store.findByVal("y"), "");
+    store.GetPref("EMPTY");
+    EXPECT_EQ(store.findByVal(""), "EMPTY");
+}
+
+TEST(PreferenceStore, SetPreferencesLaysOverKeepingOthers)
+{
+    PreferenceManager store("unused");
+    store.Add("A", "1");
+    store.Add("B", "2");
+    preferenceMap over;
+    over["B"] = "3";
+    over["C"] = "4";
+    store.SetPreferences(over);
+    EXPECT_EQ(entriesOf(store), (std::map<std::string, std::string>{{"A", "1"}, {"B", "3"}, {"C", "4"}}));
+}
+
+}  // namespace

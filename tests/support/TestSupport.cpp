@@ -1,0 +1,97 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace mireltest {
+
+namespace {
+
+void failOnAssert(const wxString& file, int line, const wxString& func,
+                  const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion in " << func.utf8_str().data() << ": "
+        << cond.utf8_str().data() << " " << msg.utf8_str().data();
+}
+
+}  // namespace
+
+void installAssertHandler()
+{
+    wxSetAssertHandler(failOnAssert);
+}
+
+TempDir::TempDir()
+{
+    wxString base = wxFileName::GetTempDir() + "/mirel-test-XXXXXX";
+    std::string tmpl(base.utf8_str().data());
+    char* made = mkdtemp(tmpl.data());
+    if (made)
+        path_ = wxString::FromUTF8(made);
+    EXPECT_FALSE(path_.empty()) << "could not make a temporary folder";
+}
+
+TempDir::~TempDir()
+{
+    if (!path_.empty())
+        wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString TempDir::file(const wxString& name) const
+{
+    return path_ + "/" + name;
+}
+
+bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    wxStopWatch watch;
+    while (!condition()) {
+        if (watch.Time() > timeoutMs)
+            return false;
+        if (wxTheApp)
+            wxTheApp->Yield(true);
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop)
+            while (loop->Pending())
+                loop->Dispatch();
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void pumpFor(int ms)
+{
+    wxStopWatch watch;
+    pumpUntil([&] { return watch.Time() >= ms; }, ms + 1000);
+}
+
+std::string readBytes(const wxString& path)
+{
+    std::ifstream in(path.utf8_str().data(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool writeBytes(const wxString& path, const std::string& bytes)
+{
+    std::ofstream out(path.utf8_str().data(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace mireltest

@@ -1,0 +1,39 @@
+// Shared helpers of the test programs.
+#pragma once
+
+#include <functional>
+#include <wx/string.h>
+
+namespace mireltest {
+
+// Makes every toolkit assertion fail the running test instead of opening a
+// dialog that would hang an unattended run.
+void installAssertHandler();
+
+// A fresh folder below the system's temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const wxString& path() const { return path_; }
+    wxString file(const wxString& name) const;
+
+private:
+    wxString path_;
+};
+
+// Runs the GUI event loop until the condition holds or the time is up;
+// returns whether the condition held.
+bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Runs the GUI event loop for about the given time.
+void pumpFor(int ms);
+
+// Reads or writes a whole file as bytes.
+std::string readBytes(const wxString& path);
+bool writeBytes(const wxString& path, const std::string& bytes);
+
+}  // namespace mireltest
