@@ -1,6 +1,8 @@
 // System-wide hot keys, pressed by another X client that holds the focus.
 #include "OtherXClient.h"
 #include "app/GlobalHotkey.h"
+#include "app/PreferenceManager.h"
+#include "support/DialogCatcher.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +40,13 @@ protected:
         frame->Destroy();
         mireltest::pumpFor(20);
     }
-    // Presses the keys and waits for what reaches the frame.
-    void press(const std::vector<KeySymbol>& keys, size_t expected = 1)
+    // Presses the keys and waits for one event to reach the frame (briefly,
+    // when none is expected).
+    void press(const std::vector<KeySymbol>& keys, bool expectEvent = true)
     {
+        const size_t before = received.size();
         other.press(keys);
-        mireltest::pumpUntil([&] { return received.size() >= expected; }, 1000);
+        mireltest::pumpUntil([&] { return received.size() > before; }, expectEvent ? 2000 : 150);
         mireltest::pumpFor(30);
     }
 
@@ -77,7 +81,7 @@ TEST_F(GlobalHotkeyTest, GrabbedKeyReachesTheWindowWhileAnotherClientHasTheFocus
         if (c.underNumLock)
             other.press({XK_Num_Lock});
         if (c.keys.size() > 1) {
-            press({c.keys.back()}, 1);  // the key without its modifiers is not ours
+            press({c.keys.back()}, false);  // the key without its modifiers is not ours
             EXPECT_TRUE(received.empty());
         }
         press(c.keys);
@@ -146,6 +150,63 @@ TEST_F(GlobalHotkeyTest, UnregisteringAndDestroyingReleaseTheKey)
     delete second;
     EXPECT_TRUE(other.grab(XK_F9, X_ALT));
     EXPECT_TRUE(registerGlobalHotkey(frame, 137, HOTKEY_MOD_CONTROL, WXK_F9, 120));
+}
+
+// The binding texts of the key-binding pickers, as the main window hands
+// them over.
+TEST_F(GlobalHotkeyTest, BindingTextsBecomeHotkeys)
+{
+    const struct {
+        const char* binding;
+        std::vector<KeySymbol> keys;
+        int virtualKeyCode;
+        bool control, shift;
+    } cases[] = {
+        {"CTRL+SHIFT+348", {XK_Control_L, XK_Shift_L, XK_F9}, 120, true, true},
+        {"SHIFT+CTRL+348", {XK_Control_L, XK_Shift_L, XK_F9}, 120, true, true},
+        {"CTRL+83", {XK_Control_L, XK_s}, 83, true, false},
+        {"343", {XK_F4}, 115, false, false},
+        {"315", {XK_Up}, 38, false, false},
+    };
+    mireltest::DialogCatcher catcher;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.binding);
+        received.clear();
+        changeGlobalHotkey(frame, 190, c.binding);
+        press(c.keys);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].id, 190);
+        EXPECT_EQ(received[0].keyCode, c.virtualKeyCode);
+        EXPECT_EQ(received[0].control, c.control);
+        EXPECT_EQ(received[0].shift, c.shift);
+        EXPECT_FALSE(received[0].alt);
+    }
+    EXPECT_TRUE(catcher.seen.empty());
+}
+
+TEST_F(GlobalHotkeyTest, RefusedBindingIsNamedAndTheOldKeyStays)
+{
+    PreferenceManager texts("lang");
+    texts.Add("ERROR_CANT_SET_HOTKEY", "An Hotkey is not available for global use: ");
+    PreferenceManager* saved = languagePrefs;
+    languagePrefs = &texts;
+    mireltest::DialogCatcher catcher;
+
+    changeGlobalHotkey(frame, 137, "ALT+343");
+    ASSERT_TRUE(other.grab(XK_F9, X_CONTROL | X_SHIFT));
+    ASSERT_TRUE(other.grab(XK_F9, 0));
+    changeGlobalHotkey(frame, 137, "CTRL+SHIFT+348");
+    changeGlobalHotkey(frame, 137, "348");
+    languagePrefs = saved;
+
+    ASSERT_EQ(catcher.seen.size(), 2u);
+    EXPECT_EQ(catcher.seen[0].message, "An Hotkey is not available for global use: CTRL+SHIFT+F9");
+    EXPECT_EQ(catcher.seen[1].message, "An Hotkey is not available for global use: F9");
+    EXPECT_EQ(catcher.seen[0].caption, "");
+    EXPECT_TRUE(catcher.seen[0].style & wxSTAY_ON_TOP);
+    press({XK_Alt_L, XK_F4});
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].keyCode, 115);
 }
 
 }  // namespace
