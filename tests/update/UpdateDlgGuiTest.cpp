@@ -1,0 +1,1 @@
+// The update dialog: question, download progress and the start-up step.
