@@ -1,5 +1,6 @@
 /* Stands in for a downloaded installer: writes its arguments, one a line,
-   to the file named by MIREL_FAKE_INSTALLER_OUT, then stays running a while
+   to the file named by MIREL_FAKE_INSTALLER_OUT and its process id to
+   the same name with ".pid" added, then stays running a while
    so that its start can be seen. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,6 +14,13 @@ int main(int argc, char** argv)
         if (file) {
             for (int i = 1; i < argc; ++i)
                 fprintf(file, "%s\n", argv[i]);
+            fclose(file);
+        }
+        char pidFile[4096];
+        snprintf(pidFile, sizeof pidFile, "%s.pid", out);
+        file = fopen(pidFile, "w");
+        if (file) {
+            fprintf(file, "%d", (int)getpid());
             fclose(file);
         }
     }

@@ -1,1 +1,211 @@
-// The update dialog: question, download progress and the start-up step.
+// The update dialog and the start-up's update step against a local server:
+// the question is answered by a modal-dialog hook, the installer is the
+// stand-in program.
+#include "TestHttpServer.h"
+#include "UpdateFixtures.h"
+#include "app/PreferenceManager.h"
+#include "app/UpdateDlg.h"
+#include "support/DialogCatcher.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/stopwatch.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+namespace {
+
+class LogCatcher : public wxLog {
+public:
+    LogCatcher() { previous = wxLog::SetActiveTarget(this); }
+    ~LogCatcher() override { wxLog::SetActiveTarget(previous); }
+    bool has(const wxString& line) const { return lines.Index(line) != wxNOT_FOUND; }
+    wxArrayString lines;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
+    {
+        lines.Add(message);
+    }
+
+private:
+    wxLog* previous;
+};
+
+class UpdateDialogTest : public testing::Test {
+protected:
+    UpdateDialogTest() : settings(folder.file("prefs.pref")), texts("lang")
+    {
+        settings.Add("PREFERENCE_PATH", folder.path());
+        settings.Add("PROXY", "");
+        settings.Add("UPDATE_PUBLIC_KEY", key.publicHex());
+        texts.Add("QUESTION_TITLE", "Question");
+        texts.Add("LOAD_UPDATE", "An Update is available - want to install? ");
+        texts.Add("UPDATE_IS_LOADING", "Update is loading");
+        texts.Add("ERROR_START_UPDATE", "Cant start update-Installer.");
+        savedSettings = mainPrefs;
+        savedTexts = languagePrefs;
+        mainPrefs = &settings;
+        languagePrefs = &texts;
+        dialog = new UpdateDlg("");
+        dialog->setTimeout(1);
+    }
+    ~UpdateDialogTest() override
+    {
+        dialog->Destroy();
+        mireltest::pumpFor(20);
+        mainPrefs = savedSettings;
+        languagePrefs = savedTexts;
+    }
+
+    // Serves the version reply and then the installer.
+    void serve(const std::string& versionReply, const HttpReply& download)
+    {
+        server = std::make_unique<TestHttpServer>([=](const std::string& target) {
+            if (target.rfind("/?v=", 0) == 0)
+                return HttpReply{"200 OK", versionReply};
+            return download;
+        });
+        settings.ChangePref("UPDATE_SERVER", server->address());
+    }
+    HttpReply signedInstaller(const std::string& payload) { return HttpReply{"200 OK", key.sign(payload)}; }
+    wxString installerFile() { return folder.file("update/MirelUpdate.exe"); }
+
+    mireltest::TempDir folder;
+    SigningKey key;
+    PreferenceManager settings, texts;
+    PreferenceManager *savedSettings, *savedTexts;
+    UpdateDlg* dialog;
+    std::unique_ptr<TestHttpServer> server;
+    LogCatcher log;
+};
+
+TEST_F(UpdateDialogTest, AnswersAndQuestionLeadToTheirResults)
+{
+    const std::string payload(30000, 'i');
+    const struct {
+        const char* name;
+        std::string versionReply;
+        int answer;
+        int result;
+        size_t questions;
+        std::vector<std::string> targets;
+    } cases[] = {
+        {"new version, yes", "NEW VERSION: 5300", wxID_YES, UPDATE_DOWNLOADED, 1,
+         {"/?v=5200", "/?u=5300"}},
+        {"new version, no", "NEW VERSION: 5300", wxID_NO, UPDATE_DECLINED, 1, {"/?v=5200"}},
+        {"no update", "You have the newest version", wxID_YES, UPDATE_NONE, 0, {"/?v=5200"}},
+        {"lower case", "new version: 5300", wxID_YES, UPDATE_NONE, 0, {"/?v=5200"}},
+        {"hostile identifier", "NEW VERSION: 5300 /S /D=/tmp", wxID_YES, UPDATE_CHECK_FAILED, 0,
+         {"/?v=5200"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(c.versionReply, signedInstaller(payload));
+        wxRemoveFile(installerFile());
+        log.lines.clear();
+        mireltest::DialogCatcher catcher(c.answer);
+        EXPECT_EQ(dialog->getUpdate("5200"), c.result);
+        EXPECT_EQ(server->targets(), c.targets);
+        ASSERT_EQ(catcher.seen.size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(catcher.seen[0].message, "An Update is available - want to install? ");
+            EXPECT_EQ(catcher.seen[0].caption, "Question");
+            EXPECT_TRUE(catcher.seen[0].style & wxICON_QUESTION);
+            EXPECT_TRUE(catcher.seen[0].style & wxYES_NO);
+        }
+        EXPECT_EQ(wxFileExists(installerFile()), c.result == UPDATE_DOWNLOADED);
+        EXPECT_FALSE(dialog->IsShown());
+        EXPECT_EQ(log.has("NEW VERSION AVAILABLE"), c.questions > 0);
+    }
+}
+
+TEST_F(UpdateDialogTest, DownloadShowsProgressToTheEnd)
+{
+    serve("NEW VERSION: 5300", signedInstaller(std::string(100000, 'i')));
+    mireltest::DialogCatcher catcher(wxID_YES);
+    wxStopWatch watch;
+    EXPECT_EQ(dialog->getUpdate("5200"), UPDATE_DOWNLOADED);
+    EXPECT_EQ(dialog->shownPercent(), 100);
+    EXPECT_GE(watch.Time(), 500);  // the first picture stands for half a second
+    EXPECT_EQ(mireltest::readBytes(installerFile()), std::string(100000, 'i'));
+}
+
+TEST_F(UpdateDialogTest, NoServerNoAnswerNoCheck)
+{
+    const struct {
+        const char* name;
+        HttpReply versionReply;
+    } cases[] = {
+        {"error status", HttpReply{"500 Internal Server Error", "NEW VERSION: 5300"}},
+        {"silence", [] { HttpReply r; r.silent = true; return r; }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer quiet([&](const std::string&) { return c.versionReply; });
+        settings.ChangePref("UPDATE_SERVER", quiet.address());
+        mireltest::DialogCatcher catcher(wxID_YES);
+        wxStopWatch watch;
+        EXPECT_EQ(dialog->getUpdate("5200"), UPDATE_CHECK_FAILED);
+        EXPECT_LT(watch.Time(), 3000);
+        EXPECT_TRUE(catcher.seen.empty());
+    }
+    settings.ChangePref("UPDATE_SERVER", "");
+    mireltest::DialogCatcher catcher(wxID_YES);
+    wxStopWatch watch;
+    EXPECT_FALSE(runUpdateStep(*dialog, folder.path()));
+    EXPECT_LT(watch.Time(), 100);
+    EXPECT_TRUE(catcher.seen.empty());
+    EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
+}
+
+TEST_F(UpdateDialogTest, UncheckedOrBrokenInstallerIsNeverRunAndTheUserIsTold)
+{
+    SigningKey stranger;
+    const std::string payload = fakeInstallerBytes();
+    const struct {
+        const char* name;
+        HttpReply download;
+    } cases[] = {
+        {"truncated", [&] { HttpReply r = signedInstaller(payload); r.cutAfter = 1000; return r; }()},
+        {"bad signature", HttpReply{"200 OK", stranger.sign(payload)}},
+        {"not a program", signedInstaller("#!/nonexistent/interpreter\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve("NEW VERSION: 5300", c.download);
+        mireltest::DialogCatcher catcher(wxID_YES);
+        log.lines.clear();
+        EXPECT_FALSE(runUpdateStep(*dialog, folder.path()));
+        ASSERT_EQ(catcher.seen.size(), 2u);
+        EXPECT_EQ(catcher.seen[1].message, "Cant start update-Installer.");
+        EXPECT_EQ(catcher.seen[1].caption, "");
+        EXPECT_TRUE(catcher.seen[1].style & wxSTAY_ON_TOP);
+        EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
+    }
+}
+
+TEST_F(UpdateDialogTest, VerifiedInstallerIsStartedAndSeenRunning)
+{
+    const wxString out = folder.file("arguments.txt");
+    setenv("MIREL_FAKE_INSTALLER_OUT", out.utf8_str().data(), 1);
+    serve("NEW VERSION: 5300", signedInstaller(fakeInstallerBytes()));
+    mireltest::DialogCatcher catcher(wxID_YES);
+    EXPECT_TRUE(runUpdateStep(*dialog, "/opt/mirel"));
+    unsetenv("MIREL_FAKE_INSTALLER_OUT");
+    EXPECT_EQ(catcher.seen.size(), 1u);  // the question only
+    EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return wxFileExists(out); }, 3000));
+    mireltest::pumpFor(50);
+    EXPECT_EQ(mireltest::readBytes(out), "/S\n/Update\n/D=/opt/mirel/\n");
+
+    // The stand-in waits to be ended.
+    const pid_t pid = std::stoi(mireltest::readBytes(out + ".pid"));
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "app/UpdateDlg.h"
+
+#include "app/LoadingTimer.h"
+#include "app/PreferenceManager.h"
+#include "app/Util.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/evtloop.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+const char* const UPDATE_VERSION = "5200";
+
+namespace {
+
+wxString setting(const char* key)
+{
+    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
+}
+
+wxString text(const char* key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
+}
+
+wxString updateFolder()
+{
+    const wxString programFolder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
+    return checkAndCreateDir(setting("PREFERENCE_PATH"), programFolder, "update");
+}
+
+}  // namespace
+
+UpdateDlg::UpdateDlg(const wxString& title)
+    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(250, 200), wxSTAY_ON_TOP),
+      loader(new Loader(this))
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &UpdateDlg::onPaint, this);
+    Centre(wxBOTH);
+}
+
+UpdateDlg::~UpdateDlg()
+{
+    delete loader;
+}
+
+int UpdateDlg::getUpdate(wxString version)
+{
+    UpdateConnection connection;
+    connection.server = setting("UPDATE_SERVER");
+    connection.proxy = setting("PROXY");
+    connection.timeoutSeconds = timeoutSeconds;
+    if (connection.server.empty())
+        return UPDATE_CHECK_FAILED;
+
+    wxString identifier;
+    const VersionAnswer answer = askForNewVersion(connection, version, identifier);
+    if (answer == VersionAnswer::Failed)
+        return UPDATE_CHECK_FAILED;
+    wxLogMessage("NO ERROR WHILE UPDATE-CHECK");
+    if (answer == VersionAnswer::NoUpdate)
+        return UPDATE_NONE;
+
+    wxLogMessage("NEW VERSION AVAILABLE");
+    wxMessageDialog question(this, text("LOAD_UPDATE"), text("QUESTION_TITLE"),
+                             wxYES_NO | wxCENTRE | wxICON_QUESTION | wxSTAY_ON_TOP);
+    if (question.ShowModal() != wxID_YES)
+        return UPDATE_DECLINED;
+
+    Show();
+    showProgress(0);
+    paintFor(500);
+    installer = fetchInstaller(connection, identifier, setting("UPDATE_PUBLIC_KEY"), updateFolder(),
+                               [this](long long received, long long total) {
+                                   const int now = static_cast<int>(100.0 / total * received);
+                                   if (now == percent)
+                                       return;
+                                   showProgress(now);
+                                   paintFor(40);
+                               });
+    Hide();
+    return installer.empty() ? UPDATE_DOWNLOAD_FAILED : UPDATE_DOWNLOADED;
+}
+
+void UpdateDlg::showProgress(int newPercent)
+{
+    percent = newPercent;
+    caption = text("UPDATE_IS_LOADING");
+    Refresh();
+}
+
+void UpdateDlg::paintFor(int ms)
+{
+    // No event loop runs yet during the start-up: a passing one serves the
+    // paint events, and input waits until the program is ready for it.
+    wxStopWatch watch;
+    do {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+        } else {
+            wxGUIEventLoop passing;
+            wxEventLoopActivator active(&passing);
+            passing.YieldFor(wxEVT_CATEGORY_UI);
+        }
+        wxMilliSleep(5);
+    } while (watch.Time() < ms);
+}
+
+void UpdateDlg::onPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    loader->draw(dc, percent, wxRect(wxPoint(0, 0), GetSize()), caption);
+}
+
+bool runUpdateStep(UpdateDlg& dialog, const wxString& programFolder)
+{
+    const int result = dialog.getUpdate(UPDATE_VERSION);
+    bool running = false;
+    if (result == UPDATE_DOWNLOADED)
+        running = installerRuns(startInstaller(dialog.installerPath(), programFolder));
+    if (result == UPDATE_DOWNLOAD_FAILED || (result == UPDATE_DOWNLOADED && !running))
+        wxMessageBox(text("ERROR_START_UPDATE"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP);
+    wxLogMessage("UPDATE-CHECK PASSED");
+    return running;
+}

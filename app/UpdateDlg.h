@@ -1,0 +1,49 @@
+// The update check at start-up: asks the update server, asks the user, and
+// shows the installer's download in a small borderless window.
+#pragma once
+
+#include "app/UpdateCheck.h"
+
+#include <wx/dialog.h>
+
+class Loader;
+class wxPaintEvent;
+
+// The program's version number as the update server knows it.
+extern const char* const UPDATE_VERSION;
+
+class UpdateDlg : public wxDialog {
+public:
+    explicit UpdateDlg(const wxString& title);
+    ~UpdateDlg() override;
+
+    // Runs the check, the question and the download; one of UpdateResult.
+    // The settings read: UPDATE_SERVER (empty: no check), PROXY,
+    // UPDATE_PUBLIC_KEY and PREFERENCE_PATH.
+    int getUpdate(wxString version);
+
+    // The verified installer after a result of UPDATE_DOWNLOADED.
+    const wxString& installerPath() const { return installer; }
+
+    // The wait for connecting and for each piece of data (5 s).
+    void setTimeout(long seconds) { timeoutSeconds = seconds; }
+    // The progress shown (0 to 100).
+    int shownPercent() const { return percent; }
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void showProgress(int newPercent);
+    // Lets the window paint for the given time; other events wait.
+    void paintFor(int ms);
+
+    Loader* loader;
+    int percent = 0;
+    wxString caption;
+    wxString installer;
+    long timeoutSeconds = 5;
+};
+
+// The start-up's update step: runs the dialog's check and starts a downloaded
+// installer. True when the installer runs, so the program must end; when it
+// cannot be had or started, the user is told to update by hand.
+bool runUpdateStep(UpdateDlg& dialog, const wxString& programFolder);
