@@ -14,7 +14,6 @@
 #include <wx/stopwatch.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -202,10 +201,8 @@ TEST_F(UpdateDialogTest, VerifiedInstallerIsStartedAndSeenRunning)
     mireltest::pumpFor(50);
     EXPECT_EQ(mireltest::readBytes(out), "/S\n/Update\n/D=/opt/mirel/\n");
 
-    // The stand-in waits to be ended.
-    const pid_t pid = std::stoi(mireltest::readBytes(out + ".pid"));
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    // The stand-in waits to be ended; the toolkit reaps it.
+    kill(std::stoi(mireltest::readBytes(out + ".pid")), SIGTERM);
 }
 
 }  // namespace
