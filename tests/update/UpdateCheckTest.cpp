@@ -7,13 +7,25 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/stopwatch.h>
-#include <wx/textfile.h>
+#include <wx/utils.h>
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
+
+// Waits without an event loop (none runs in these tests).
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    wxStopWatch watch;
+    while (!condition()) {
+        if (watch.Time() > timeoutMs)
+            return false;
+        wxMilliSleep(5);
+    }
+    return true;
+}
 
 UpdateConnection connectionTo(const TestHttpServer& server, long timeout = 5)
 {
@@ -229,12 +241,12 @@ TEST(InstallerStart, ArgumentsAreKeptWholeAndTheChildIsWatched)
     const long pid = startInstaller(FAKE_INSTALLER_PATH, folder);
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(installerRuns(pid, 100));
-    ASSERT_TRUE(mireltest::pumpUntil([&] { return wxFileExists(out); }, 3000));
-    mireltest::pumpFor(50);
+    ASSERT_TRUE(waitFor([&] { return wxFileExists(out); }, 3000));
+    wxMilliSleep(50);
     EXPECT_EQ(mireltest::readBytes(out), "/S\n/Update\n/D=" + std::string(folder.utf8_str()) + "/\n");
 
     kill(static_cast<pid_t>(pid), SIGTERM);
-    EXPECT_TRUE(mireltest::pumpUntil([&] { return !isChildRunning(pid); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return !isChildRunning(pid); }, 3000));
     waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG);
     unsetenv("MIREL_FAKE_INSTALLER_OUT");
 
