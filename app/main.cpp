@@ -68,8 +68,15 @@ CommandLine parseCommandLine(int argc, wxChar** argv)
     wxCmdLineParser parser(cmdLineDesc, argc, argv);
     parser.Parse(true);  // the parser reports errors with its usage text; start-up goes on
     CommandLine args;
-    if (parser.Found("p", &args.proxy))
-        wxLogMessage("%s", "proxy on the command line: " + args.proxy);
+    if (parser.Found("p", &args.proxy)) {
+        // The form is host:port; user credentials are neither logged nor stored.
+        if (args.proxy.Contains("@")) {
+            wxLogMessage("proxy on the command line ignored: expected host:port");
+            args.proxy.clear();
+        } else {
+            wxLogMessage("%s", "proxy on the command line: " + args.proxy);
+        }
+    }
     if (parser.GetParamCount() > 0)
         args.file = parser.GetParam(0);
     return args;
@@ -150,14 +157,8 @@ void ensureAutosaveFolder()
 
 void storeProxy(const wxString& proxy)
 {
-    if (proxy.empty())
-        return;
-    // The form is host:port; a value with user credentials is not stored.
-    if (proxy.Contains("@")) {
-        wxLogMessage("\tproxy ignored: expected host:port");
-        return;
-    }
-    mainPrefs->ChangePref("PROXY", proxy);
+    if (!proxy.empty())
+        mainPrefs->ChangePref("PROXY", proxy);
 }
 
 void ensurePresetsFolder()
