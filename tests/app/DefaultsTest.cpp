@@ -1,4 +1,5 @@
 #include "app/Defaults.h"
+#include "PrefFixture.h"
 #include "app/PreferenceManager.h"
 #include "support/TestSupport.h"
 
@@ -8,14 +9,6 @@
 #include <map>
 
 namespace {
-
-std::map<std::string, std::string> entriesOf(const PreferenceManager& store)
-{
-    std::map<std::string, std::string> out;
-    for (const auto& entry : store.all())
-        out[entry.first.utf8_str().data()] = entry.second.utf8_str().data();
-    return out;
-}
 
 TEST(Defaults, KeyBindings)
 {

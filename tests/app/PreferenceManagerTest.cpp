@@ -1,3 +1,4 @@
+#include "PrefFixture.h"
 #include "app/PreferenceManager.h"
 #include "support/TestSupport.h"
 
@@ -10,14 +11,6 @@
 using mireltest::TempDir;
 
 namespace {
-
-std::map<std::string, std::string> entriesOf(const PreferenceManager& store)
-{
-    std::map<std::string, std::string> out;
-    for (const auto& entry : store.all())
-        out[entry.first.utf8_str().data()] = entry.second.utf8_str().data();
-    return out;
-}
 
 struct LoadCase {
     const char* name;
