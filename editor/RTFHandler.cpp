@@ -46,22 +46,28 @@ void appendHexEscape(std::string& out, unsigned code)
     appendNumber(out, "\\'%02lx", static_cast<long>(code));
 }
 
-// A face name inside the font table, where ";" ends the entry: everything
-// that could end or break the entry and everything outside 7-bit ASCII is
-// escaped, so the name reads back whole.
-void appendFaceName(const wxString& face, std::string& out)
+// Text for the document body, or, in the font table, a face name, where
+// ";" ends the entry: there it and control characters are escaped too, so
+// the name reads back whole.
+void appendEscaped(const wxString& text, std::string& out, bool faceName)
 {
-    for (wxUniChar ch : face) {
+    for (wxUniChar ch : text) {
         const unsigned code = ch.GetValue();
         if (code == '\\' || code == '{' || code == '}') {
             out += '\\';
             out += static_cast<char>(code);
-        } else if (code == ';' || code < 32 || (code >= 127 && code <= 255)) {
+        } else if (faceName && (code == ';' || code < 32)) {
             appendHexEscape(out, code);
-        } else if (code > 255) {
-            appendUnicode(out, code);
-        } else {
+        } else if (code == 29) {
+            out += "\\line ";
+        } else if (code == '\t') {
+            out += "\\tab ";
+        } else if (code < 127) {
             out += static_cast<char>(code);
+        } else if (code <= 255) {
+            appendHexEscape(out, code);
+        } else {
+            appendUnicode(out, code);
         }
     }
 }
@@ -80,23 +86,7 @@ bool isItalic(const wxRichTextAttr& attr)
 
 void appendRTFText(const wxString& text, std::string& out)
 {
-    for (wxUniChar ch : text) {
-        const unsigned code = ch.GetValue();
-        if (code == '\\' || code == '{' || code == '}') {
-            out += '\\';
-            out += static_cast<char>(code);
-        } else if (code == 29) {
-            out += "\\line ";
-        } else if (code == '\t') {
-            out += "\\tab ";
-        } else if (code < 127) {
-            out += static_cast<char>(code);
-        } else if (code <= 255) {
-            appendHexEscape(out, code);
-        } else {
-            appendUnicode(out, code);
-        }
-    }
+    appendEscaped(text, out, false);
 }
 
 wxRichTextRTFHandler::wxRichTextRTFHandler()
@@ -157,7 +147,7 @@ void wxRichTextRTFHandler::writeHead(std::string& out)
     const int fonts = static_cast<int>(fontMap.size());
     for (int n = 0; n < fonts; ++n) {
         appendNumber(out, "{\\f%ld\\fnil ", n);
-        appendFaceName(fontMap[n], out);
+        appendEscaped(fontMap[n], out, true);
         out += ";}";
     }
     out += "}";

@@ -391,6 +391,39 @@ void RTFReader::handleUnicode(int32_t number)
     addChar(wxUniChar(unit));
 }
 
+// Walks the bytes up to and including the closing brace of the current
+// group. Control words go to onWord (false stops the walk), characters to
+// onChar (escaped ones flagged), braces to onBrace with the depth inside the
+// group (an opening brace for which it returns false was consumed by it).
+// Binary data is skipped, so it never counts as braces or text.
+template <class OnWord, class OnChar, class OnBrace>
+void RTFReader::walkGroup(OnWord onWord, OnChar onChar, OnBrace onBrace)
+{
+    int depth = 0;
+    while (!atEnd() && depth >= 0) {
+        const int c = static_cast<unsigned char>(*pos++);
+        if (c == '\\') {
+            if (nextIsEscapedChar()) {
+                onChar(static_cast<unsigned char>(*pos++), true);
+                continue;
+            }
+            const Word word = readTag();
+            if (word.is("bin"))
+                skipBinary(word.number);
+            else if (!onWord(word))
+                return;
+        } else if (c == '{') {
+            if (onBrace(true, depth))
+                ++depth;
+        } else if (c == '}') {
+            --depth;
+            onBrace(false, depth);
+        } else {
+            onChar(c, false);
+        }
+    }
+}
+
 // Font table: each entry's number (\fN) and its face name up to ";". Escaped
 // characters belong to the name; groups inside an entry (alternative names,
 // font classification data) do not.
@@ -398,44 +431,39 @@ void RTFReader::readFontTable()
 {
     fonts.clear();
     int number = 0;
-    int depth = 0;
     wxString name;
     bool afterUnicode = false;
-    while (!atEnd() && depth >= 0) {
-        const int c = static_cast<unsigned char>(*pos++);
-        if (c == '\\') {
-            if (nextIsEscapedChar() && *pos != '\n' && *pos != '\t') {
-                name += wxUniChar(*pos++);
-                continue;
-            }
-            const Word word = readTag();
+    walkGroup(
+        [&](const Word& word) {
             if (word.isNumbered("f"))
                 number = word.number;
             else if (word.kind == Word::Hex && !afterUnicode)
                 name += ansiChar(word.byte);
             else if (word.isNumbered("u") && word.number > 0 && word.number <= 0xFFFF)
                 name += wxUniChar(word.number);
-            else if (word.is("bin"))
-                skipBinary(word.number);
             afterUnicode = word.isNumbered("u");
-            continue;
-        }
-        afterUnicode = false;
-        if (c == ';') {
-            fonts[number] = name;
-            name.clear();
-        } else if (c == '{') {
-            if (depth >= 1)
-                skipGroup();
-            else
-                ++depth;
-        } else if (c == '}') {
-            name.clear();
-            --depth;
-        } else if (c >= 32) {
-            name += wxUniChar(c);
-        }
-    }
+            return true;
+        },
+        [&](int c, bool escaped) {
+            afterUnicode = false;
+            if (c == ';' && !escaped) {
+                fonts[number] = name;
+                name.clear();
+            } else if (c >= 32) {
+                name += wxUniChar(c);
+            }
+        },
+        [&](bool open, int depth) {
+            afterUnicode = false;
+            if (!open) {
+                name.clear();
+                return true;
+            }
+            if (depth < 1)
+                return true;
+            skipGroup();
+            return false;
+        });
 }
 
 void RTFReader::readColourTable()
@@ -446,15 +474,8 @@ void RTFReader::readColourTable()
         ++pos;
         colours.push_back(buffer->GetBasicStyle().GetTextColour());
     }
-    int depth = 0;
-    while (!atEnd() && depth >= 0) {
-        const int c = static_cast<unsigned char>(*pos++);
-        if (c == '\\') {
-            if (nextIsEscapedChar()) {
-                ++pos;
-                continue;
-            }
-            const Word word = readTag();
+    walkGroup(
+        [&](const Word& word) {
             const int value = std::clamp<int32_t>(word.number, 0, 255);
             if (word.isNumbered("red"))
                 red = value;
@@ -462,18 +483,13 @@ void RTFReader::readColourTable()
                 green = value;
             else if (word.isNumbered("blue"))
                 blue = value;
-            else if (word.is("bin"))
-                skipBinary(word.number);
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            --depth;
-        }
-        if (red >= 0 && green >= 0 && blue >= 0) {
-            colours.emplace_back(red, green, blue);
-            red = green = blue = -1;
-        }
-    }
+            if (red >= 0 && green >= 0 && blue >= 0) {
+                colours.emplace_back(red, green, blue);
+                red = green = blue = -1;
+            }
+            return true;
+        },
+        [](int, bool) {}, [](bool, int) { return true; });
 }
 
 // The word of a hyperlink field that holds a time such as 01:02:03-4.
@@ -520,8 +536,8 @@ void RTFReader::readField()
 {
     wxString result;
     std::string word;
-    int depth = 0;
     bool hyperlink = false;
+    bool keepsResult = false;
     auto completeWord = [&]() {
         if (wxString(word).IsSameAs("hyperlink", false)) {
             hyperlink = true;
@@ -531,36 +547,39 @@ void RTFReader::readField()
         }
         word.clear();
     };
-    while (!atEnd() && depth >= 0) {
-        const int c = static_cast<unsigned char>(*pos++);
-        if (c == '\\') {
-            if (nextIsEscapedChar()) {
-                ++pos;
-                continue;
-            }
-            const Word tag = readTag();
+    int openGroups = 0;
+    walkGroup(
+        [&](const Word& tag) {
             word.clear();
-            if (tag.is("bin")) {
-                skipBinary(tag.number);
-            } else if (tag.is("fldrslt")) {
-                if (result.empty()) {
-                    for (int i = 0; i < depth; ++i)
-                        push();
-                    return;
-                }
-                skipGroup();
-                --depth;
+            if (!tag.is("fldrslt"))
+                return true;
+            if (result.empty()) {
+                keepsResult = true;
+                return false;
             }
-        } else if (c == '{') {
-            ++depth;
-            word.clear();
-        } else if (c == '}' || c == ' ') {
-            completeWord();
-            if (c == '}')
-                --depth;
-        } else if (word.size() < maxFieldWordLength) {
-            word += static_cast<char>(c);
-        }
+            hyperlink = false;  // the displayed text repeats the time
+            return true;
+        },
+        [&](int c, bool escaped) {
+            if (c == ' ' && !escaped)
+                completeWord();
+            else if (word.size() < maxFieldWordLength)
+                word += static_cast<char>(c);
+        },
+        [&](bool open, int depth) {
+            if (open)
+                word.clear();
+            else
+                completeWord();
+            openGroups = open ? depth + 1 : depth;
+            return true;
+        });
+    if (keepsResult) {
+        // The main loop reads the displayed text; it needs a style for each
+        // group that is still open inside the field.
+        for (int i = 0; i < openGroups; ++i)
+            push();
+        return;
     }
     if (atEnd())
         completeWord();
@@ -569,27 +588,10 @@ void RTFReader::readField()
     pop();
 }
 
-// Reads up to and including the closing brace of the current group. Escaped
-// braces and binary data do not count.
+// Reads up to and including the closing brace of the current group.
 void RTFReader::skipGroup()
 {
-    int depth = 0;
-    while (!atEnd() && depth >= 0) {
-        const int c = static_cast<unsigned char>(*pos++);
-        if (c == '\\') {
-            if (nextIsEscapedChar()) {
-                ++pos;
-                continue;
-            }
-            const Word word = readTag();
-            if (word.is("bin"))
-                skipBinary(word.number);
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            --depth;
-        }
-    }
+    walkGroup([](const Word&) { return true; }, [](int, bool) {}, [](bool, int) { return true; });
 }
 
 void RTFReader::skipBinary(int32_t count)

@@ -59,6 +59,8 @@ private:
     bool isStampWord(const std::string& word) const;
     wxString stampOfWord(const std::string& word) const;
     void skipGroup();
+    template <class OnWord, class OnChar, class OnBrace>
+    void walkGroup(OnWord onWord, OnChar onChar, OnBrace onBrace);
     void skipBinary(int32_t count);
 
     void push();

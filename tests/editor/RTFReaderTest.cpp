@@ -48,7 +48,7 @@ const TextCase textCases[] = {
     {"HexEscapeNotHexIgnored", "\\pard a\\'zzb}", {"azzb"}},
     {"StampTag", "\\pard \\'a4<3723400>rest}", {"(1:02:03.4)rest"}},
     {"StampTagEatsBlank", "\\pard \\'a4<3723400> rest}", {"(1:02:03.4)rest"}},
-    {"HyperlinkStamp", "\\pard {\\field{\\*\\fldinst HYPERLINK 01:02:03-4 }{\\fldrslt x}}}", {"#01:02:03-4#"}},
+    {"HyperlinkStamp", "\\pard {\\field{\\*\\fldinst HYPERLINK 01:02:03-4 }{\\fldrslt 01:02:03-4 }}}", {"#01:02:03-4#"}},
     {"HyperlinkStampQuoted", "\\pard {\\field{\\*\\fldinst HYPERLINK \"01:02:03-4\" }{\\fldrslt x}}}", {"#00:02:03-4#"}},
     {"HyperlinkTextKept",
      "\\pard see {\\field{\\*\\fldinst {HYPERLINK \"http://x.org/\"}}{\\fldrslt {\\ul link}}} end}",
