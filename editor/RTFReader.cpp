@@ -182,9 +182,11 @@ RTFReader::Word RTFReader::readTag()
         ++pos;
     }
     readNumber(word);
+    // A blank after the question mark that stands in for a Unicode character
+    // is text, not part of the word.
     if (word.is("u") && word.hasNumber && peek() == '?')
         ++pos;
-    if (peek() == ' ')
+    else if (peek() == ' ')
         ++pos;
     if (tooLong)
         word.kind = Word::None;
@@ -329,6 +331,11 @@ bool RTFReader::handleStyleWord(const Word& word)
     } else if (word.is("plain")) {
         wxRichTextAttr& style = styleForChange();
         style = defaultCharacterStyle(style);
+        // The document's default font, when it names one, is what plain
+        // text is set in.
+        auto it = fonts.find(defaultFont);
+        if (it != fonts.end())
+            style.SetFontFaceName(it->second);
     } else if (word.is("field")) {
         flush();
         readField();
