@@ -28,6 +28,13 @@ struct RunSums {
     int64_t negativeCount = 0;
     int64_t positiveSum = 0;
     int64_t negativeSum = 0;
+
+    void add(int32_t negatives, int32_t positive, int32_t negative)
+    {
+        negativeCount += negatives;
+        positiveSum += positive;
+        negativeSum += negative;
+    }
 };
 
 // Sums a run of one channel's samples, Stride bytes apart (0: the stride
@@ -48,9 +55,7 @@ RunSums sumRun(const uint8_t* first, size_t runtimeStride, size_t count)
             negativeSum += isNegative ? v : 0;
             positiveSum += isNegative ? 0 : v;
         }
-        sums.negativeCount += negatives;
-        sums.positiveSum += positiveSum;
-        sums.negativeSum += negativeSum;
+        sums.add(negatives, positiveSum, negativeSum);
         done += n;
     }
     return sums;
@@ -96,12 +101,8 @@ void sumStereo16Run(const uint8_t* first, size_t count, RunSums& left, RunSums& 
             rightNegative += rightIsNegative ? r : 0;
             rightPositive += rightIsNegative ? 0 : r;
         }
-        left.negativeCount += leftNegatives;
-        left.positiveSum += leftPositive;
-        left.negativeSum += leftNegative;
-        right.negativeCount += rightNegatives;
-        right.positiveSum += rightPositive;
-        right.negativeSum += rightNegative;
+        left.add(leftNegatives, leftPositive, leftNegative);
+        right.add(rightNegatives, rightPositive, rightNegative);
         done += n;
     }
 }

@@ -28,8 +28,8 @@ struct Registry {
 
 Registry& registry()
 {
-    static Registry* instance = new Registry;  // outlives every caller
-    return *instance;
+    static Registry instance;
+    return instance;
 }
 
 uintptr_t idOf(void* handle)

@@ -20,7 +20,7 @@ namespace {
 constexpr int kBlocksPerSecond = 20;
 // Reads big enough to cost few calls, small enough that the reduction finds
 // them still in the processor's cache.
-constexpr size_t kReadSize = 256 * 1024;  // stays in the cache for the reduction
+constexpr size_t kReadSize = 512 * 1024;
 constexpr size_t kHeaderReadSize = 64 * 1024;
 const char* const kAbortMessage = "peakra-abort";
 const char* const kNoAudioMessage = "peakra-no-audio";

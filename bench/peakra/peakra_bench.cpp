@@ -3,9 +3,11 @@
 //   peakra_bench FILE             extract; time, values, maximum, peak memory
 //   peakra_bench FILE --abort MS  start, kill from another thread after MS,
 //                                 and time how long loadFile takes to return
+//   peakra_bench FILE --read      only read the file (the floor for WAV)
 #include "peakra/peakra.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -108,12 +110,29 @@ int abortAfter(const Exports& peakra, const char* file, int delayMs)
     return result;
 }
 
+int readOnly(const char* file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = open(file, O_RDONLY);
+    if (fd < 0)
+        return 1;
+    std::vector<char> buffer(128 * 1024);
+    size_t total = 0;
+    for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;)
+        total += size_t(got);
+    close(fd);
+    std::printf("result=0 seconds=%.3f bytes=%zu\n", secondsSince(start), total);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[2], "--read") == 0)
+        return readOnly(argv[1]);
     if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--abort") == 0)) {
-        std::fprintf(stderr, "usage: %s FILE [--abort MS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [--abort MS | --read]\n", argv[0]);
         return 2;
     }
     Exports peakra;

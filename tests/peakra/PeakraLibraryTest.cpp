@@ -78,6 +78,9 @@ bool shell(const std::string& command)
 class PeakraLibrary : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(peakra.load()) << libraryPath(); }
+    // Like the program, keep the library loaded once it was: GStreamer's
+    // plugins cannot be unloaded cleanly.
+    void TearDown() override { peakra.library.Detach(); }
 
     Peaks extract(const wxString& file)
     {
