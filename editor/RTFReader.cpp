@@ -184,9 +184,10 @@ RTFReader::Word RTFReader::readTag()
     readNumber(word);
     // A blank after the question mark that stands in for a Unicode character
     // is text, not part of the word.
-    if (word.is("u") && word.hasNumber && peek() == '?')
+    if (word.is("u") && word.hasNumber && peek() == '?') {
         ++pos;
-    else if (peek() == ' ')
+        word.questionMarkSkipped = true;
+    } else if (peek() == ' ')
         ++pos;
     if (tooLong)
         word.kind = Word::None;
@@ -249,14 +250,17 @@ void RTFReader::handleWord(const Word& word)
 {
     if (followUp == FollowUp::Pard && word.is("pard"))
         return;
-    const FollowUp previous = followUp;
     followUp = FollowUp::None;
+    const int pendingFallback = fallbackBytes;
+    fallbackBytes = 0;
 
     switch (word.kind) {
     case Word::None:
         return;
     case Word::Hex:
-        if (previous != FollowUp::Fallback)
+        if (pendingFallback > 0)
+            fallbackBytes = pendingFallback - 1;
+        else
             addChar(ansiChar(word.byte));
         if (!word.extra.empty())
             addText(word.extra);
@@ -280,7 +284,11 @@ void RTFReader::handleWord(const Word& word)
     }
     if (word.isNumbered("u")) {
         handleUnicode(word.number);
-        followUp = FollowUp::Fallback;
+        fallbackBytes = std::max(0, fallbackLength - (word.questionMarkSkipped ? 1 : 0));
+        return;
+    }
+    if (word.isNumbered("uc")) {
+        fallbackLength = std::clamp<int32_t>(word.number, 0, 16);
         return;
     }
     handleCharacterWord(word);

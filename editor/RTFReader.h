@@ -31,6 +31,7 @@ private:
         enum Kind { None, Control, Symbol, Hex, StampTag } kind = None;
         std::string name;        // control word, lower case
         bool hasNumber = false;
+        bool questionMarkSkipped = false;  // after \uN
         int32_t number = 0;      // saturated at the 32-bit range
         char symbol = 0;
         unsigned byte = 0;       // hex escape
@@ -39,7 +40,7 @@ private:
         bool is(const char* n) const { return kind == Control && name == n; }
         bool isNumbered(const char* n) const { return is(n) && hasNumber; }
     };
-    enum class FollowUp { None, Pard, Fallback };
+    enum class FollowUp { None, Pard };
 
     bool atEnd() const { return pos >= end; }
     int peek() const { return atEnd() ? -1 : static_cast<unsigned char>(*pos); }
@@ -87,6 +88,10 @@ private:
     unsigned highSurrogate = 0;
     int defaultFont = -1;
     FollowUp followUp = FollowUp::None;
+    // Fallback bytes (hexadecimal escapes) that stand in for the Unicode
+    // character just read, as many as \ucN says (1 unless told otherwise).
+    int fallbackLength = 1;
+    int fallbackBytes = 0;
     std::map<int, wxString> fonts;
     std::vector<wxColour> colours;
 };

@@ -38,6 +38,8 @@ const TextCase textCases[] = {
     {"UnicodeWithQuestionMark", "\\pard \\u8364?x}", {"\xE2\x82\xAC" "x"}},
     {"UnicodeWithHexFallback", "\\pard \\u8364\\'80x}", {"\xE2\x82\xAC" "x"}},
     {"UnicodeThenLetterKeepsIt", "\\pard \\u8364x}", {"\xE2\x82\xAC" "x"}},
+    {"TwoFallbackBytes", "\\pard \\uc2\\u23435\\'cb\\'ce x}", {"\xE5\xAE\x8B x"}},
+    {"NoFallbackBytes", "\\pard \\uc0\\u8364\\'e4}", {"\xE2\x82\xAC\xC3\xA4"}},
     {"NegativeUnicode", "\\pard \\u-3913?}", {"\xEF\x82\xB7"}},
     {"SurrogatePairJoined", "\\pard \\u55357\\'3f\\u56832\\'3f!}", {"\xF0\x9F\x98\x80!"}},
     {"LoneHighSurrogate", "\\pard \\u55357?x}", {"\xEF\xBF\xBDx"}},
