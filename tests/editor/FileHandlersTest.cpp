@@ -37,6 +37,14 @@ TEST_F(FileHandlers, ListInDialogOrderAndInstalledOnce)
     EXPECT_TRUE(wxRichTextBuffer::GetExtWildcard(false, true).Contains("*.srt"));
 }
 
+TEST(FileHandlerClasses, CanBeMadeByName)
+{
+    for (const char* name : {"wxRichTextRTFHandler", "wxRichTextSRTHandler", "wxRichTextUTF8TextHandler"}) {
+        std::unique_ptr<wxObject> made(wxCreateDynamicObject(name));
+        EXPECT_NE(wxDynamicCast(made.get(), wxRichTextFileHandler), nullptr) << name;
+    }
+}
+
 TEST_F(FileHandlers, RemovingLeavesTextAndXML)
 {
     removeFileHandlers();
