@@ -54,6 +54,8 @@ void addSettingDefaults(PreferenceManager& store, const wxString& programFolder)
 {
     addAll(store, {
         {"PROXY", ""},
+        {"UPDATE_SERVER", ""},      // host:port of the update server; empty: no check
+        {"UPDATE_PUBLIC_KEY", ""},  // hex Ed25519 key that signs installers
         {"WINDOW_WIDTH", "1000"},
         {"WINDOW_HEIGHT", "500"},
         {"SHOW_PANEL_WAVEFORM", "1"},

@@ -2,6 +2,7 @@
 
 #include "app/Defaults.h"
 #include "app/PreferenceManager.h"
+#include "app/UpdateDlg.h"
 #include "app/Util.h"
 
 #include <wx/cmdline.h>
@@ -107,18 +108,26 @@ void layInInterfaceTexts()
     // laid into languagePrefs here.
 }
 
+UpdateDlg* updateDialog = nullptr;  // lives until the main window stands
+
+void closeUpdateDialog();
+
 // True when start-up goes on; false when a downloaded installer was started
 // and runs, which ends the program without writing the preference files.
 bool runUpdateCheck()
 {
-    // The update check asks the update server and starts a downloaded
-    // installer here.
-    return true;
+    updateDialog = new UpdateDlg("");
+    if (!runUpdateStep(*updateDialog, programFolder()))
+        return true;
+    closeUpdateDialog();
+    return false;
 }
 
 void closeUpdateDialog()
 {
-    // The update check's dialog is destroyed here once the main window stands.
+    if (updateDialog)
+        updateDialog->Destroy();
+    updateDialog = nullptr;
 }
 
 // Steps of the start-up.

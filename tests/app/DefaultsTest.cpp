@@ -38,7 +38,7 @@ TEST(Defaults, Settings)
     store.Add("PREFERENCE_PATH", dir.path());
     addSettingDefaults(store, "/program");
     auto entries = entriesOf(store);
-    EXPECT_EQ(entries.size(), 90u);
+    EXPECT_EQ(entries.size(), 92u);
 
     // The computed ones: the documents folder, and the autosave folder made
     // below the preference folder.
@@ -48,6 +48,7 @@ TEST(Defaults, Settings)
 
     std::map<std::string, std::string> expected = {
         {"PREFERENCE_PATH", entries["PREFERENCE_PATH"]}, {"PROXY", ""},
+        {"UPDATE_SERVER", ""}, {"UPDATE_PUBLIC_KEY", ""},
         {"WINDOW_WIDTH", "1000"}, {"WINDOW_HEIGHT", "500"},
         {"SHOW_PANEL_WAVEFORM", "1"}, {"SHOW_PANEL_CONTROL", "1"}, {"SHOW_PANEL_TEXTPANEL", "0"},
         {"SHOW_PANEL_SEARCHPANEL", "0"}, {"SHOW_PANEL_HOTKEYPANEL", "0"}, {"SHOW_PANEL_PLAYBACKPANEL", "1"},

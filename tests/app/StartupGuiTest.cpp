@@ -209,8 +209,8 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
 
     EXPECT_EQ(prefLines(mireltest::readBytes(prefFolder + "/hotkeys.pref")), kDefaultBindings);
     const std::set<std::string> prefs = prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"));
-    EXPECT_EQ(prefs.size(), 90u);
-    EXPECT_EQ(keysOf(prefs).size(), 90u);
+    EXPECT_EQ(prefs.size(), 92u);
+    EXPECT_EQ(keysOf(prefs).size(), 92u);
     for (const std::string& line :
          {"PREFERENCE_PATH=" + prefFolder, "AUTOSAVE_DIR=" + prefFolder + "/autosave", std::string("LANGUAGE=en"),
           std::string("WINDOW_WIDTH=1000"), std::string("WINDOW_HEIGHT=500"), std::string("PROXY="),
@@ -248,7 +248,7 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     bindings.insert("STOP_HOTKEY=CTRL+80");
     EXPECT_EQ(prefLines(mireltest::readBytes(prefFolder + "/hotkeys.pref")), bindings);
     const std::set<std::string> prefs2 = prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"));
-    EXPECT_EQ(prefs2.size(), 90u);
+    EXPECT_EQ(prefs2.size(), 92u);
     for (const std::string& line : {"PREFERENCE_PATH=" + prefFolder, std::string("PROXY=proxy.example:3128"),
                                     std::string("WINDOW_WIDTH=1000"), std::string("LANGUAGE=en")})
         EXPECT_EQ(prefs2.count(line), 1u) << line;
