@@ -96,7 +96,7 @@ protected:
 
     wxString writeWav(const wxString& name, const std::string& bytes)
     {
-        const wxString path = dir.file(name);
+        const wxString path = dir.file(wxString::FromUTF8(name));
         EXPECT_TRUE(mireltest::writeBytes(path, bytes));
         return path;
     }
@@ -158,7 +158,7 @@ void PrintTo(const MediaCase& c, std::ostream* os)
 
 wxString written(const TempDir& dir, const char* name, const std::string& bytes)
 {
-    const wxString path = dir.file(name);
+    const wxString path = dir.file(wxString::FromUTF8(name));
     EXPECT_TRUE(mireltest::writeBytes(path, bytes));
     return path;
 }
@@ -167,7 +167,7 @@ wxString written(const TempDir& dir, const char* name, const std::string& bytes)
 wxString converted(const TempDir& dir, int channels, const char* name, const char* soxOptions)
 {
     const wxString source = written(dir, "source.wav", wav(channels, 16, 44100, pcm(16, channels, 45864, square(8192))));
-    const wxString path = dir.file(name);
+    const wxString path = dir.file(wxString::FromUTF8(name));
     EXPECT_TRUE(shell("sox " + quoted(source) + " " + soxOptions + " " + quoted(path)));
     return path;
 }
@@ -218,7 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase {"wav24_converted_to_16", [](const TempDir& d) { return converted(d, 1, "a24.wav", "-b 24"); }, 20, 0, 32, -32, 0, 32},
         MediaCase {"wav_float_converted_to_16", [](const TempDir& d) { return converted(d, 2, "af.wav", "-e floating-point -b 32"); },
                    20, 20, 32, -32, 1, 32},
-        MediaCase {"mp3_stereo", [](const TempDir& d) { return converted(d, 2, "a.mp3", "-C 192"); }, 20, 20, 32, -32, 4, 34},
+        // Ten seconds of stereo: reduced across several read-ahead chunks.
+        MediaCase {"wav16_stereo_long", [](const TempDir& d) { return written(d, "a.wav", wav(2, 16, 44100, pcm(16, 2, 441000, square(8192)))); },
+                   200, 200, 32, -32, 0, 32},
+        // A name that a URI must escape.
+        MediaCase {"mp3_stereo", [](const TempDir& d) { return converted(d, 2, "talk #1 %20 ü.mp3", "-C 192"); }, 20, 20, 32, -32, 4, 34},
         MediaCase {"ogg_vorbis", [](const TempDir& d) { return converted(d, 1, "a.ogg", "-C 6"); }, 20, 0, 32, -32, 4, 34},
         MediaCase {"video_with_sound", [](const TempDir& d) {
                        const wxString source = written(d, "s.wav", wav(1, 16, 44100, pcm(16, 1, 45864, square(8192))));
