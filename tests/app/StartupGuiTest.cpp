@@ -223,7 +223,7 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     // unusable window width, a proxy and a media file on the command line.
     ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/hotkeys.pref", "STOP_HOTKEY=CTRL+80\r\n"));
     std::string edited = mireltest::readBytes(prefFolder + "/prefs.pref");
-    edited += "PREFERENCE_PATH=/somewhere/else\r\nWINDOW_WIDTH=abc\r\n";
+    edited += "PREFERENCE_PATH=/somewhere/else\r\nWINDOW_WIDTH=abc\r\nAUTOSAVE_DIR=/removed/folder\r\n";
     ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", edited));
 
     program.startAndClose({"-p", "proxy.example:3128", "/tmp/some media.wav"}, [&](unsigned long window) {
@@ -242,6 +242,7 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     const std::string log2 = mireltest::readBytes(program.path("bin/log.txt"));
     EXPECT_EQ(count(log2, ": ------------Mirel started-----------------\n"), 2);
     EXPECT_NE(log2.find("=> MAINFRAME::LOADMEDIA() /tmp/some media.wav\n"), std::string::npos) << log2;
+    EXPECT_NE(log2.find(": proxy on the command line: proxy.example:3128\n"), std::string::npos) << log2;
 
     std::set<std::string> bindings = kDefaultBindings;
     bindings.erase("STOP_HOTKEY=341");
@@ -250,7 +251,8 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     const std::set<std::string> prefs2 = prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"));
     EXPECT_EQ(prefs2.size(), 90u);
     for (const std::string& line : {"PREFERENCE_PATH=" + prefFolder, std::string("PROXY=proxy.example:3128"),
-                                    std::string("WINDOW_WIDTH=1000"), std::string("LANGUAGE=en")})
+                                    std::string("WINDOW_WIDTH=1000"), std::string("LANGUAGE=en"),
+                                    "AUTOSAVE_DIR=" + prefFolder + "/autosave"})
         EXPECT_EQ(prefs2.count(line), 1u) << line;
 }
 
