@@ -1,5 +1,6 @@
 #include "mainwindow/MainFrame.h"
 
+#include "app/GlobalHotkey.h"
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
 #include "app/Util.h"
@@ -25,6 +26,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     mainPanel->SetBackgroundColour(kBackground);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnQuit, this);
+    Bind(MIREL_EVT_HOTKEY, &MainFrame::onKeyDown, this);
     Centre(wxBOTH);
 }
 
@@ -44,11 +46,28 @@ bool MainFrame::Layout()
 
 void MainFrame::onKeyDown(wxKeyEvent& event)
 {
-    if (!handToFocusedKeyPicker(event) && event.GetEventType() == wxEVT_KEY_DOWN) {
-        if (!runFirstMatchingAction(event))
-            insertMatchingAutoTexts(event);
+    if (!handToFocusedKeyPicker(event)) {
+        if (event.GetEventType() == MIREL_EVT_HOTKEY) {
+            runHotkeyAction(event.GetId());
+        } else if (event.GetEventType() == wxEVT_KEY_DOWN) {
+            if (!runFirstMatchingAction(event))
+                insertMatchingAutoTexts(event);
+        }
     }
     event.Skip();
+}
+
+void MainFrame::runHotkeyAction(int id)
+{
+    wxLogMessage("KEY IS GLOBAL");
+    // Each system-wide hot key is registered under the id of its binding.
+    switch (id) {
+    case ID_HOTKEY_PLAY: play(); break;
+    case ID_HOTKEY_PLAYPAUSE: playPause(); break;
+    case ID_HOTKEY_REWIND: rewindStep(); break;
+    case ID_HOTKEY_FORWARD: forwardStep(); break;
+    default: break;
+    }
 }
 
 bool MainFrame::handToFocusedKeyPicker(wxKeyEvent&)

@@ -19,8 +19,9 @@ public:
     // sizers: the main panel, the only child, fills the frame by itself.
     bool Layout() override;
 
-    // The key dispatcher: runs the action of the first matching binding.
-    // Always sets the event's skip flag.
+    // The key dispatcher, for key-downs and for the system-wide hot keys:
+    // runs the action of the first matching binding. Always sets the event's
+    // skip flag.
     void onKeyDown(wxKeyEvent& event);
 
     wxPanel* getMainPanel() const { return mainPanel; }
@@ -30,6 +31,7 @@ private:
     void DeInit();
 
     bool handToFocusedKeyPicker(wxKeyEvent& event);
+    void runHotkeyAction(int id);
     // Runs the action of the first of the playback, file, volume and rate
     // bindings that matches; false when none does.
     bool runFirstMatchingAction(const wxKeyEvent& event);

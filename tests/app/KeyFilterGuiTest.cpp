@@ -2,6 +2,8 @@
 // the bound keys go to the main window's dispatcher, never to the focused
 // control; all other keys take their normal way.
 #include "app/Defaults.h"
+#include "app/GlobalHotkey.h"
+#include "app/Ids.h"
 #include "app/PreferenceManager.h"
 #include "app/main.h"
 #include "support/TestSupport.h"
@@ -194,6 +196,22 @@ TEST_F(KeyFilter, BeforeTheMainWindowExistsEveryKeyTakesItsNormalWay)
     press(WXK_F4, wxMOD_NONE);
     EXPECT_TRUE(actions().empty());
     EXPECT_EQ(editorKeys, std::vector<int>{WXK_F4});
+}
+
+TEST_F(KeyFilter, SystemWideHotKeysReachTheDispatcherByTheirId)
+{
+    const std::pair<int, const char*> hotkeys[] = {
+        {ID_HOTKEY_PLAY, "play"}, {ID_HOTKEY_PLAYPAUSE, "play/pause"},
+        {ID_HOTKEY_REWIND, "rewind"}, {ID_HOTKEY_FORWARD, "forward"},
+    };
+    for (const auto& hotkey : hotkeys) {
+        log.lines.clear();
+        wxKeyEvent event(MIREL_EVT_HOTKEY);
+        event.SetId(hotkey.first);
+        frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(actions(), std::vector<wxString>{hotkey.second}) << hotkey.first;
+        EXPECT_EQ(log.lines.front(), "KEY IS GLOBAL");
+    }
 }
 
 TEST(KeyFilterEvents, OnlyKeyDownsAreTaken)

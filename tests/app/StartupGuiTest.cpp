@@ -131,6 +131,7 @@ public:
     }
 
     std::string path(const char* name) const { return std::string(dir_.file(name).utf8_str()); }
+    pid_t pid() const { return pid_; }
 
 private:
     const TempDir& dir_;
@@ -223,7 +224,7 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     // unusable window width, a proxy and a media file on the command line.
     ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/hotkeys.pref", "STOP_HOTKEY=CTRL+80\r\n"));
     std::string edited = mireltest::readBytes(prefFolder + "/prefs.pref");
-    edited += "PREFERENCE_PATH=/somewhere/else\r\nWINDOW_WIDTH=abc\r\n";
+    edited += "PREFERENCE_PATH=/somewhere/else\r\nWINDOW_WIDTH=abc\r\nAUTOSAVE_DIR=/removed/folder\r\n";
     ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", edited));
 
     program.startAndClose({"-p", "proxy.example:3128", "/tmp/some media.wav"}, [&](unsigned long window) {
@@ -242,6 +243,7 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     const std::string log2 = mireltest::readBytes(program.path("bin/log.txt"));
     EXPECT_EQ(count(log2, ": ------------Mirel started-----------------\n"), 2);
     EXPECT_NE(log2.find("=> MAINFRAME::LOADMEDIA() /tmp/some media.wav\n"), std::string::npos) << log2;
+    EXPECT_NE(log2.find(": proxy on the command line: proxy.example:3128\n"), std::string::npos) << log2;
 
     std::set<std::string> bindings = kDefaultBindings;
     bindings.erase("STOP_HOTKEY=341");
@@ -250,7 +252,8 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     const std::set<std::string> prefs2 = prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"));
     EXPECT_EQ(prefs2.size(), 92u);
     for (const std::string& line : {"PREFERENCE_PATH=" + prefFolder, std::string("PROXY=proxy.example:3128"),
-                                    std::string("WINDOW_WIDTH=1000"), std::string("LANGUAGE=en")})
+                                    std::string("WINDOW_WIDTH=1000"), std::string("LANGUAGE=en"),
+                                    "AUTOSAVE_DIR=" + prefFolder + "/autosave"})
         EXPECT_EQ(prefs2.count(line), 1u) << line;
 }
 
@@ -272,3 +275,41 @@ TEST(Startup, LogGoesToThePreferenceFolderWhenTheProgramFolderIsNotWritable)
 }
 
 }  // namespace
+
+// The first start asks for the language before the main window: a click on
+// "Français" stores "fr", and the next start goes straight to the main window.
+TEST(Startup, FirstStartAsksForTheLanguageAndStoresTheChoice)
+{
+    TempDir dir;
+    Program program(dir);
+    ASSERT_TRUE(program.start());
+    unsigned long chooser = 0;
+    for (wxStopWatch watch; watch.Time() < 10000 && !chooser; wxMilliSleep(100)) {
+        const std::string out = run("xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) + " ''");
+        if (!out.empty())
+            chooser = std::stoul(out);
+    }
+    ASSERT_NE(chooser, 0u) << "the language chooser did not appear";
+    const std::string geometry = run("xdotool getwindowgeometry --shell " + std::to_string(chooser));
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const wxString& line : wxStringTokenize(geometry, "\n")) {
+        long value = 0;
+        line.AfterFirst('=').ToLong(&value);
+        if (line.StartsWith("X=")) x = value;
+        if (line.StartsWith("Y=")) y = value;
+        if (line.StartsWith("WIDTH=")) width = value;
+        if (line.StartsWith("HEIGHT=")) height = value;
+    }
+    ASSERT_EQ(width, 440);
+    // "Français" is the last button: 144 px from the left edge to 20 px
+    // before the right one, 21 px high, 20 px above the bottom edge.
+    run("xdotool mousemove " + std::to_string(x + 280) + " " + std::to_string(y + height - 30) + " sleep 0.2 click 1");
+    const unsigned long window = program.waitForWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear after the choice";
+    program.closeWindow(window);
+    EXPECT_EQ(program.waitForExit(), 0);
+    const std::string prefs = mireltest::readBytes(program.path("cfg") + "/Mirel/prefs.pref");
+    EXPECT_EQ(prefLines(prefs).count("LANGUAGE=fr"), 1u);
+
+    program.startAndClose();  // the main window comes without a question
+}
