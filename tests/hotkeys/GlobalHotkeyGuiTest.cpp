@@ -1,6 +1,7 @@
 // System-wide hot keys, pressed by another X client that holds the focus.
 #include "OtherXClient.h"
 #include "app/GlobalHotkey.h"
+#include "app/LanguageTexts.h"
 #include "app/PreferenceManager.h"
 #include "support/DialogCatcher.h"
 #include "support/TestSupport.h"
@@ -187,7 +188,7 @@ TEST_F(GlobalHotkeyTest, BindingTextsBecomeHotkeys)
 TEST_F(GlobalHotkeyTest, RefusedBindingIsNamedAndTheOldKeyStays)
 {
     PreferenceManager texts("lang");
-    texts.Add("ERROR_CANT_SET_HOTKEY", "An Hotkey is not available for global use: ");
+    applyInterfaceTexts(texts, "en");
     PreferenceManager* saved = languagePrefs;
     languagePrefs = &texts;
     mireltest::DialogCatcher catcher;

@@ -3,6 +3,7 @@
 // stand-in program.
 #include "TestHttpServer.h"
 #include "UpdateFixtures.h"
+#include "app/LanguageTexts.h"
 #include "app/PreferenceManager.h"
 #include "app/UpdateDlg.h"
 #include "support/DialogCatcher.h"
@@ -41,10 +42,7 @@ protected:
         settings.Add("PREFERENCE_PATH", folder.path());
         settings.Add("PROXY", "");
         settings.Add("UPDATE_PUBLIC_KEY", key.publicHex());
-        texts.Add("QUESTION_TITLE", "Question");
-        texts.Add("LOAD_UPDATE", "An Update is available - want to install? ");
-        texts.Add("UPDATE_IS_LOADING", "Update is loading");
-        texts.Add("ERROR_START_UPDATE", "Cant start update-Installer.");
+        applyInterfaceTexts(texts, "en");
         savedSettings = mainPrefs;
         savedTexts = languagePrefs;
         mainPrefs = &settings;
@@ -180,7 +178,9 @@ TEST_F(UpdateDialogTest, UncheckedOrBrokenInstallerIsNeverRunAndTheUserIsTold)
         log.lines.clear();
         EXPECT_FALSE(runUpdateStep(*dialog, folder.path()));
         ASSERT_EQ(catcher.seen.size(), 2u);
-        EXPECT_EQ(catcher.seen[1].message, "Cant start update-Installer.");
+        EXPECT_EQ(catcher.seen[1].message,
+                  "Cant start update-Installer. Please replace the current version with the newer "
+                  "one from our website.");
         EXPECT_EQ(catcher.seen[1].caption, "");
         EXPECT_TRUE(catcher.seen[1].style & wxSTAY_ON_TOP);
         EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
