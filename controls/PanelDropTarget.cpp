@@ -56,7 +56,8 @@ bool PanelDropTarget::carriesOurPanel()
 {
     // Anything but this process's own panel drag (a file from the desktop,
     // say) is left to the windows below, so it reaches their drop targets.
-    return PanelDropObject::panelInFlight() && GetMatchingPair() == PanelDropObject::panelFormat();
+    // Only one drag runs at a time, so a panel in flight means it is ours.
+    return PanelDropObject::panelInFlight() != nullptr;
 }
 
 wxDragResult PanelDropTarget::OnEnter(wxCoord, wxCoord, wxDragResult def)
@@ -184,14 +185,16 @@ void PanelDropTarget::switchSizer(wxPanel* panel, wxWindow* target, int index)
     wxWindow* srcWindow = src->GetContainingWindow();
 
     src->Detach(panel);
+    // The toolkit wants a sizer's windows to be children of its window
+    // before they join it.
+    if (panel->GetParent() != target)
+        panel->Reparent(target);
     if (index < 0)
         index = 0;
     if (size_t(index) < dst->GetItemCount())
         dst->Insert(index, panel, proportion, flag, border);
     else
         dst->Add(panel, proportion, flag, border);
-    if (panel->GetParent() != target)
-        panel->Reparent(target);
 
     relayoutUpwards(target);
     if (srcWindow && srcWindow != target)
