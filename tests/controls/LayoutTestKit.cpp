@@ -74,3 +74,133 @@ void RecordingPanel::record(wxCommandEvent& event)
 }
 
 }  // namespace layouttest
+
+#include "app/Ids.h"
+#include "app/images.h"
+#include "controls/PanelDropTarget.h"
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+namespace layouttest {
+
+namespace {
+
+HidingBar* makeBar(wxPanel* parent, int id, HPdirection dir, const wxSize& size)
+{
+    auto* bar = new HidingBar(parent, wxDefaultPosition, size, dir);
+    bar->SetId(id);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    if (dir != HP_LEFT)
+        sizer->SetMinSize(-1, 20);
+    bar->SetSizer(sizer);
+    return bar;
+}
+
+}  // namespace
+
+DockWindow::DockWindow(const wxPoint& pos, const wxSize& size)
+{
+    if (!images)
+        images = new ImageDB();
+    frame = new wxFrame(nullptr, wxID_ANY, "Mirel", pos, size);
+    main = new wxPanel(frame);
+    main->SetBackgroundColour(wxColour(207, 207, 207));
+    top = makeBar(main, ID_BAR_TOP, HP_TOP, wxDefaultSize);
+    bottom = makeBar(main, ID_BAR_BOTTOM, HP_BOTTOM, wxDefaultSize);
+    left = makeBar(main, ID_BAR_LEFT, HP_LEFT, wxSize(260, -1));
+    content = new wxPanel(main);
+    content->SetBackgroundColour(*wxWHITE);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(left, 0, wxEXPAND);
+    row->Add(content, 1, wxEXPAND | wxALL, 6);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(top, 0, wxEXPAND);
+    column->Add(row, 1, wxEXPAND);
+    column->Add(bottom, 0, wxEXPAND);
+    main->SetSizer(column);
+}
+
+DockWindow::~DockWindow()
+{
+    frame->Destroy();
+    mireltest::pumpFor(30);
+}
+
+HidingPanel* DockWindow::addPanel(const std::string& name, const wxString& title, HidingBar* bar,
+                                  int contentHeight, bool withFixedChild)
+{
+    auto* panel = new HidingPanel(title, bar, false);
+    panel->SetName(name);
+    auto* inside = new wxBoxSizer(wxVERTICAL);
+    inside->AddSpacer(HidingPanel::TITLE_HEIGHT + 4);
+    if (withFixedChild) {
+        auto* child = new HidingPanel("Nested settings", panel, true, wxDefaultPosition,
+                                      wxSize(-1, contentHeight));
+        inside->Add(child, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    } else {
+        inside->AddSpacer(contentHeight);
+    }
+    panel->SetSizer(inside);
+    bar->GetSizer()->Add(panel, 0, PANEL_FLAGS, PANEL_BORDER);
+    panels[name] = panel;
+    return panel;
+}
+
+void DockWindow::showAndSettle()
+{
+    // As the main window does after building: fold every panel, then open
+    // those shown, which frees their sizes for the sizers.
+    for (auto& named : panels) {
+        bool wasHiding = named.second->isHiding();
+        named.second->Hide();
+        if (!wasHiding)
+            named.second->Show(true);
+    }
+    frame->Show();
+    main->Layout();
+    mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
+    mireltest::pumpFor(150);
+}
+
+wxString DockWindow::position(const std::string& name) const
+{
+    HidingPanel* panel = panels.at(name);
+    wxWindow* bar = panel->GetParent();
+    wxString side = bar == top ? "top" : bar == bottom ? "bottom" : "left";
+    int place = 0;
+    for (wxSizerItem* item : bar->GetSizer()->GetChildren()) {
+        if (item->GetWindow() == panel)
+            break;
+        ++place;
+    }
+    return wxString::Format("%s:%d", side, place);
+}
+
+void DockWindow::restore(const std::string& name, const wxString& stored)
+{
+    wxString side = stored.BeforeFirst(':');
+    long place = 0;
+    stored.AfterFirst(':').ToLong(&place);
+    HidingBar* bar = side == "top" ? top : side == "bottom" ? bottom : left;
+    HidingPanel* panel = panels.at(name);
+    PanelDropTarget::switchSizer(panel, bar, int(place));
+    if (panel->isHiding())
+        panel->Hide();
+    else
+        panel->Show(true);
+}
+
+std::string DockWindow::order(HidingBar* bar) const
+{
+    std::string names;
+    for (wxSizerItem* item : bar->GetSizer()->GetChildren()) {
+        if (!names.empty())
+            names += ",";
+        names += item->GetWindow()->GetName().utf8_str().data();
+    }
+    return names;
+}
+
+}  // namespace layouttest

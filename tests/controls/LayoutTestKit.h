@@ -51,3 +51,43 @@ private:
 };
 
 }  // namespace layouttest
+
+#include "controls/HidingBar.h"
+
+#include <map>
+
+namespace layouttest {
+
+// A window laid out like the program's main window: a top and a bottom bar
+// around a row of the left bar and a content area, with titled panels that
+// can be dragged between the bars.
+class DockWindow {
+public:
+    static constexpr int PANEL_FLAGS = wxFIXED_MINSIZE | wxEXPAND | wxRIGHT;
+    static constexpr int PANEL_BORDER = 12;
+
+    explicit DockWindow(const wxPoint& pos = wxPoint(0, 0), const wxSize& size = wxSize(900, 640));
+    ~DockWindow();
+
+    // A movable panel with content of the given height, at the end of a bar.
+    HidingPanel* addPanel(const std::string& name, const wxString& title, HidingBar* bar,
+                          int contentHeight, bool withFixedChild = false);
+    void showAndSettle();
+
+    // "top:1", "bottom:0" or "left:2": the panel's bar and place.
+    wxString position(const std::string& name) const;
+    // Puts the panel back at a stored position.
+    void restore(const std::string& name, const wxString& stored);
+    // The panel names of a bar, in sizer order.
+    std::string order(HidingBar* bar) const;
+
+    wxFrame* frame;
+    wxPanel* main;
+    HidingBar* top;
+    HidingBar* bottom;
+    HidingBar* left;
+    wxPanel* content;
+    std::map<std::string, HidingPanel*> panels;
+};
+
+}  // namespace layouttest
