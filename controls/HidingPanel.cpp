@@ -211,7 +211,7 @@ void HidingPanel::OnPaint(wxPaintEvent&)
         dc.SetPen(wxPen(wxColour(203, 203, 203)));
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 5; ++x)
-                if ((5 - x) * (5 - x) + (5 - y) * (5 - y) > 25)
+                if (!insideRoundedRect(x, y, w, h, 5))
                     dc.DrawPoint(x, y);
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(wxColour(169, 169, 169), 1, wxPENSTYLE_SOLID));
