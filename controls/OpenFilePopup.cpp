@@ -79,7 +79,7 @@ wxArrayString OpenFilePopup::recentEntries(const wxString& prefix)
 }
 
 OpenFilePopup::OpenFilePopup(wxWindow* owner, int id, wxString prefix)
-    : wxPopupWindow(owner, wxBORDER_NONE), owner(owner), anchor(nullptr),
+    : wxPopupWindow(owner, wxBORDER_NONE | wxFRAME_SHAPED), owner(owner), anchor(nullptr),
       background(nullptr), prefix(prefix), rowCount(0), hideTimer(this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -151,7 +151,9 @@ void OpenFilePopup::recalcSize()
     if (n > 0)
         rowCount += n + (rowCount > 0 ? 1 : 0);
     int height = popupHeight(n, entries, showsList());
-    if (anchor) {
+    // Placed again at every showing; an anchor not yet on the screen has no
+    // screen position.
+    if (anchor && anchor->IsShownOnScreen()) {
         wxPoint origin = anchor->GetScreenPosition();
         wxSize size = anchor->GetSize();
         int x = std::max(35, origin.x + (size.x - WIDTH) / 2);
@@ -169,7 +171,7 @@ int OpenFilePopup::pointerX() const
 {
     if (!anchor)
         return WIDTH / 2;
-    return anchor->GetScreenPosition().x + anchor->GetSize().x / 2 - GetScreenPosition().x;
+    return anchor->GetScreenPosition().x + anchor->GetSize().x / 2 - GetPosition().x;
 }
 
 void OpenFilePopup::applyShape()
@@ -275,7 +277,7 @@ void OpenFilePopup::OnPaint(wxPaintEvent&)
     dc.SetPen(*wxWHITE_PEN);
     dc.DrawLine(ax - 8, 14, ax + 8, 14);
 
-    wxPoint mouse = wxGetMousePosition() - GetScreenPosition();
+    wxPoint mouse = wxGetMousePosition() - GetPosition();
     bool inColumn = mouse.x > 12 && mouse.x < W - 36;
 
     dc.SetFont(popupFont(wxFONTWEIGHT_NORMAL));
@@ -388,7 +390,7 @@ void OpenFilePopup::OnObjectLeave(wxMouseEvent& event)
     int y = event.GetPosition().y;
     // The popup stays while the pointer leaves toward it: through the
     // anchor's bottom rows, or its top rows when the popup had to go above.
-    bool above = GetScreenPosition().y < anchor->GetScreenPosition().y;
+    bool above = GetPosition().y < anchor->GetScreenPosition().y;
     bool towardPopup = above ? y < 4 : y >= h - 4;
     if (!towardPopup) {
         Hide();
