@@ -1,6 +1,7 @@
 #include "controls/BoxSwitcher.h"
 
 #include "app/images.h"
+#include "controls/PanelDropTarget.h"
 
 #include <wx/dcbuffer.h>
 
@@ -82,16 +83,6 @@ std::vector<BoxSwitcher*> BoxSwitcher::switchersBelow(wxWindow* window)
     return found;
 }
 
-void BoxSwitcher::relayoutFrom(wxWindow* window)
-{
-    for (; window; window = window->GetParent()) {
-        window->Layout();
-        window->Refresh(true);
-        if (window->IsTopLevel())
-            break;
-    }
-}
-
 void BoxSwitcher::switchToIndex(int i)
 {
     wxSizer* sizer = owner ? owner->GetContainingSizer() : nullptr;
@@ -109,7 +100,7 @@ void BoxSwitcher::switchToIndex(int i)
     index = i;
     sizer->Detach(owner);
     sizer->Insert(i, owner, 0, OWNER_FLAGS, OWNER_BORDER);
-    relayoutFrom(owner->GetParent());
+    PanelDropTarget::relayoutUpwards(owner->GetParent());
 }
 
 void BoxSwitcher::switchSizer(wxSizer* sizer)
@@ -136,8 +127,8 @@ void BoxSwitcher::switchOver()
     owner->Reparent(destination);
     otherSizer->Insert(0, owner, 0, OWNER_FLAGS, OWNER_BORDER);
     otherSizer = old;
-    relayoutFrom(destination);
-    relayoutFrom(oldParent);
+    PanelDropTarget::relayoutUpwards(destination);
+    PanelDropTarget::relayoutUpwards(oldParent);
     for (BoxSwitcher* switcher : switchersBelow(destination))
         ++switcher->index;
     index = 0;

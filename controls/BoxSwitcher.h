@@ -36,7 +36,6 @@ private:
     void onClick(wxMouseEvent& event);
     void onSize(wxSizeEvent& event);
     void switchOver();
-    void relayoutFrom(wxWindow* window);
     // Every switcher of the owners beside ours (children of the window's
     // children), ours included.
     static std::vector<BoxSwitcher*> switchersBelow(wxWindow* window);

@@ -75,12 +75,7 @@ bool HidingPanel::Hide()
 
 void HidingPanel::refreshParents()
 {
-    for (wxWindow* window = GetParent(); window; window = window->GetParent()) {
-        window->Layout();
-        window->Refresh(true);
-        if (window->IsTopLevel())
-            break;
-    }
+    PanelDropTarget::relayoutUpwards(GetParent());
 }
 
 void HidingPanel::OnClick(wxMouseEvent& event)

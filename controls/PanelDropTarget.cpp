@@ -14,18 +14,6 @@ PendingDrop pendingDrop;
 
 const int PLACEHOLDER_SIZE = 20;
 
-// Lays out and repaints the window and each of its ancestors up to the
-// top-level window.
-void relayoutUpwards(wxWindow* window)
-{
-    for (; window; window = window->GetParent()) {
-        window->Layout();
-        window->Refresh(true);
-        if (window->IsTopLevel())
-            break;
-    }
-}
-
 int itemIndexOf(wxSizer* sizer, wxWindow* window)
 {
     const wxSizerItemList& items = sizer->GetChildren();
@@ -199,6 +187,16 @@ void PanelDropTarget::switchSizer(wxPanel* panel, wxWindow* target, int index)
     relayoutUpwards(target);
     if (srcWindow && srcWindow != target)
         relayoutUpwards(srcWindow);
+}
+
+void PanelDropTarget::relayoutUpwards(wxWindow* window)
+{
+    for (; window; window = window->GetParent()) {
+        window->Layout();
+        window->Refresh(true);
+        if (window->IsTopLevel())
+            break;
+    }
 }
 
 int PanelDropTarget::getChildCount(wxWindow* window)

@@ -29,6 +29,9 @@ public:
     // panel keeps its old item's proportion, flags and border.
     static void switchSizer(wxPanel* panel, wxWindow* target, int index);
     static int getChildCount(wxWindow* window);
+    // Lays out and repaints the window and each of its ancestors up to the
+    // top-level window, so the whole window makes room for a moved panel.
+    static void relayoutUpwards(wxWindow* window);
 
     // The gap nearest to the coordinate m along the sizer's axis, given the
     // items' starts along that axis: 0 (in front) to the item count (after

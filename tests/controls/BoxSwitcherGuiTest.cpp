@@ -1,6 +1,7 @@
 // The order switcher moving its owner within a column and to another column.
 #include "app/images.h"
 #include "controls/BoxSwitcher.h"
+#include "LayoutTestKit.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +59,7 @@ protected:
         event.SetEventObject(switcher);
         switcher->GetEventHandler()->ProcessEvent(event);
     }
-    static std::string order(wxWindow* column)
-    {
-        std::string names;
-        for (wxSizerItem* item : column->GetSizer()->GetChildren())
-            names += item->GetWindow()->GetName().utf8_str().data();
-        return names;
-    }
+    static std::string order(wxWindow* column) { return layouttest::sizerOrder(column); }
     std::string indexes()
     {
         std::string out;

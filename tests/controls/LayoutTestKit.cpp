@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <wx/sizer.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,17 @@ bool waitForChild(int pid, int timeoutMs)
         waitpid(pid, nullptr, 0);
     }
     return done;
+}
+
+std::string sizerOrder(wxWindow* window, const std::string& separator)
+{
+    std::string names;
+    for (wxSizerItem* item : window->GetSizer()->GetChildren()) {
+        if (!names.empty())
+            names += separator;
+        names += item->GetWindow()->GetName().utf8_str().data();
+    }
+    return names;
 }
 
 std::string moveTo(wxWindow* window, const wxPoint& inWindow)
@@ -194,13 +207,7 @@ void DockWindow::restore(const std::string& name, const wxString& stored)
 
 std::string DockWindow::order(HidingBar* bar) const
 {
-    std::string names;
-    for (wxSizerItem* item : bar->GetSizer()->GetChildren()) {
-        if (!names.empty())
-            names += ",";
-        names += item->GetWindow()->GetName().utf8_str().data();
-    }
-    return names;
+    return sizerOrder(bar, ",");
 }
 
 }  // namespace layouttest

@@ -16,6 +16,10 @@ namespace layouttest {
 int startXdotool(const std::string& steps);
 // Runs the event loop until the child has ended; false on timeout.
 bool waitForChild(int pid, int timeoutMs = 10000);
+// The names of the windows in a window's sizer, in order, joined by the
+// separator.
+std::string sizerOrder(wxWindow* window, const std::string& separator = "");
+
 // "mousemove X Y" for a point of a window, in screen coordinates.
 std::string moveTo(wxWindow* window, const wxPoint& inWindow);
 

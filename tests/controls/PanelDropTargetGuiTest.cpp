@@ -1,6 +1,7 @@
 // Moving panels between sizers, and the gap a dragged panel opens.
 #include "controls/PanelDropObject.h"
 #include "controls/PanelDropTarget.h"
+#include "LayoutTestKit.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,7 @@ protected:
         frame->Destroy();
         mireltest::pumpFor(20);
     }
-    static std::string order(wxWindow* column)
-    {
-        std::string names;
-        for (wxSizerItem* item : column->GetSizer()->GetChildren())
-            names += item->GetWindow()->GetName().utf8_str().data();
-        return names;
-    }
+    static std::string order(wxWindow* column) { return layouttest::sizerOrder(column); }
 
     wxFrame* frame;
     CountingBar* first;
