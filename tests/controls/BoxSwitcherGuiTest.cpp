@@ -25,15 +25,9 @@ protected:
         for (const char* name : {"A", "B", "C"})
             addOwner(first, name);
         addOwner(second, "P");
-        frame->Show();
-        frame->Layout();
-        mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
+        layouttest::showLaidOut(frame);
     }
-    void TearDown() override
-    {
-        frame->Destroy();
-        mireltest::pumpFor(20);
-    }
+    void TearDown() override { layouttest::destroyFrame(frame); }
     wxPanel* makeColumn(wxSizer* row)
     {
         auto* column = new wxPanel(frame);

@@ -36,6 +36,19 @@ bool waitForChild(int pid, int timeoutMs)
     return done;
 }
 
+void showLaidOut(wxWindow* frame)
+{
+    frame->Show();
+    frame->Layout();
+    mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
+}
+
+void destroyFrame(wxWindow* frame)
+{
+    frame->Destroy();
+    mireltest::pumpFor(20);
+}
+
 std::string sizerOrder(wxWindow* window, const std::string& separator)
 {
     std::string names;

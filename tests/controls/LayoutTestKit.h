@@ -16,6 +16,11 @@ namespace layouttest {
 int startXdotool(const std::string& steps);
 // Runs the event loop until the child has ended; false on timeout.
 bool waitForChild(int pid, int timeoutMs = 10000);
+// Shows the frame, lays it out and waits until it is on the screen; and
+// destroys it, letting the toolkit finish.
+void showLaidOut(wxWindow* frame);
+void destroyFrame(wxWindow* frame);
+
 // The names of the windows in a window's sizer, in order, joined by the
 // separator.
 std::string sizerOrder(wxWindow* window, const std::string& separator = "");

@@ -43,15 +43,9 @@ protected:
             first->GetSizer()->Add(panel, 0, PANEL_FLAGS, 12);
             panels[name] = panel;
         }
-        frame->Show();
-        frame->Layout();
-        mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
+        layouttest::showLaidOut(frame);
     }
-    void TearDown() override
-    {
-        frame->Destroy();
-        mireltest::pumpFor(20);
-    }
+    void TearDown() override { layouttest::destroyFrame(frame); }
     static std::string order(wxWindow* column) { return layouttest::sizerOrder(column); }
 
     wxFrame* frame;
