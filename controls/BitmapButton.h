@@ -1,0 +1,64 @@
+// The program's owner-drawn picture button: a plain button whose alternate
+// picture shows while the pointer is over it, a toggle button that shows the
+// alternate picture while selected, or an auto-repeat button that reports a
+// further click every 200 ms while it is held. It reports each click to its
+// parent as a queued button-clicked command event with its window id.
+#pragma once
+
+#include "controls/TransparentPanel.h"
+
+#include <wx/timer.h>
+
+class BitmapButton : public TransparentPanel {
+public:
+    // Takes ownership of both pictures; the alternate one may be null. The
+    // button is the size of the normal picture (position and size unused).
+    // Without a colour (wxNullColour) it stands on its parent's background.
+    BitmapButton(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size,
+                 wxBitmap* normal, wxBitmap* alternate, bool toggle, bool repeat,
+                 wxColour colour = wxNullColour);
+    ~BitmapButton() override;
+
+    bool isSelected() const { return selected; }
+    // Shows the state at once; posts nothing.
+    void setSelected(bool selected);
+
+    bool Show(bool show = true) override;
+    void Hide() override;
+
+    // Draws the whole face.
+    void draw(wxDC& dc);
+
+    // A click leaves the keyboard focus where it was (the editor keeps it
+    // while its format bar is used).
+    bool AcceptsFocus() const override { return false; }
+
+protected:
+    wxSize DoGetBestSize() const override;
+    // A release inside the button: by default queues the click.
+    virtual void onClicked();
+    void postClick();
+
+    wxWindow* parent;
+    wxColour colour;
+    bool mouseOver = false;
+    wxBitmap* normalBitmap;
+    wxBitmap* alternateBitmap;
+    bool toggle;
+    bool selected = false;
+    bool repeat;
+    wxTimer* repeatTimer;
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void onEnter(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void onErase(wxEraseEvent&) {}
+    void onTimer(wxTimerEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onClickDown(wxMouseEvent& event);
+    void onClick(wxMouseEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};

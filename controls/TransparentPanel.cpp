@@ -1,0 +1,111 @@
+#include "controls/TransparentPanel.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+
+wxBitmap renderParentBackground(wxWindow* window)
+{
+    wxSize size = window->GetClientSize();
+    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
+    wxMemoryDC dc(bitmap);
+    wxWindow* parent = window->GetParent();
+    auto* painter = dynamic_cast<BackgroundPainter*>(parent);
+    if (painter && !window->IsTopLevel()) {
+        // The parent draws in its own coordinates; shift them so that the
+        // window's place lands at the bitmap's origin.
+        wxPoint place = window->GetPosition();
+        dc.SetDeviceOrigin(-place.x, -place.y);
+        painter->paintBackground(dc, wxRect(place, size));
+        dc.SetDeviceOrigin(0, 0);
+    } else {
+        wxColour colour = parent ? parent->GetBackgroundColour() : window->GetBackgroundColour();
+        dc.SetBrush(wxBrush(colour));
+        dc.SetPen(wxPen(colour));
+        dc.DrawRectangle(0, 0, bitmap.GetWidth(), bitmap.GetHeight());
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+wxBEGIN_EVENT_TABLE(TransparentPanel, wxPanel)
+    EVT_PAINT(TransparentPanel::onPaintEvent)
+    EVT_ERASE_BACKGROUND(TransparentPanel::OnErase)
+    EVT_SIZE(TransparentPanel::OnSize)
+wxEND_EVENT_TABLE()
+
+TransparentPanel::TransparentPanel(wxWindow* parent, int id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+{
+    init();
+}
+
+TransparentPanel::TransparentPanel(wxWindow* parent, int id, wxPoint pos, wxSize size)
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER)
+{
+    init();
+}
+
+void TransparentPanel::init()
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
+
+TransparentPanel::~TransparentPanel()
+{
+    delete background;
+}
+
+void TransparentPanel::setBackground()
+{
+    delete background;
+    background = new wxBitmap(renderParentBackground(this));
+    backgroundOffset = GetPosition();
+}
+
+void TransparentPanel::drawBackground(wxDC& dc)
+{
+    // A panel moved by its sizer stands on another part of a tiled parent.
+    if (!background || backgroundOffset != GetPosition())
+        setBackground();
+    dc.DrawBitmap(*background, 0, 0, false);
+}
+
+bool TransparentPanel::Show(bool show)
+{
+    if (!show)
+        return wxWindow::Show(false);
+    setBackground();
+    bool changed = wxWindow::Show(true);
+    if (!changed)
+        Refresh(false);  // already shown: the new background must appear
+    return changed;
+}
+
+void TransparentPanel::Hide()
+{
+    Show(false);
+    if (GetParent()) {
+        GetParent()->Refresh();
+        GetParent()->Update();
+    }
+}
+
+void TransparentPanel::paintBackground(wxDC& dc, const wxRect& area)
+{
+    wxUnusedVar(area);
+    drawBackground(dc);
+}
+
+void TransparentPanel::OnPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    drawBackground(dc);
+}
+
+void TransparentPanel::OnSize(wxSizeEvent&)
+{
+    // The new rectangle stands on other pixels of the parent. Unlike a hide
+    // and show, this keeps a hidden panel hidden.
+    setBackground();
+    Refresh(false);
+}

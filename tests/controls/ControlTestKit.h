@@ -1,0 +1,79 @@
+// Fixtures of the control tests: a frame whose host panel paints a known
+// background and records every command event that reaches it, real input
+// through the X server, and reading back what the screen shows.
+#pragma once
+
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+
+#include "controls/TransparentPanel.h"
+
+namespace controltest {
+
+struct Recorded {
+    wxEventType type;
+    int id;
+    wxString text;
+    long extra;
+};
+
+// Paints stripes (10 px wide, two colours) aligned to its own origin, so
+// a control that shows its parent's background can be checked pixel by pixel.
+class HostPanel : public wxPanel, public BackgroundPainter {
+public:
+    explicit HostPanel(wxWindow* parent);
+    void paintBackground(wxDC& dc, const wxRect& area) override;
+    static wxColour stripeAt(int x, int y);
+
+    std::vector<Recorded> events;
+    // Events of one type (and id, unless wxID_ANY).
+    int count(wxEventType type, int id = wxID_ANY) const;
+    void clear() { events.clear(); }
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void record(wxCommandEvent& event);
+};
+
+class HostFrame : public wxFrame {
+public:
+    HostFrame(const wxSize& size = wxSize(400, 300));
+    ~HostFrame() override;
+    HostPanel* host;
+};
+
+// Waits until the frame is on the screen and painted.
+void showAndSettle(wxFrame* frame);
+
+// Real input through the X server, driven from inside the event loop.
+void moveTo(wxWindow* window, const wxPoint& inWindow);
+void clickAt(wxWindow* window, const wxPoint& inWindow);
+void pressAt(wxWindow* window, const wxPoint& inWindow);
+void release();
+// Types a key (with modifiers, wxMOD_*) into the focused window.
+void typeKey(int keyCode, int modifiers = 0);
+void typeText(const wxString& text);
+
+// The window's client area as the screen shows it now.
+wxImage grab(wxWindow* window);
+wxColour pixel(const wxImage& image, int x, int y);
+
+// The moving mouse leaves the test's window without crossing others.
+void parkPointer();
+
+}  // namespace controltest
+
+#include <ostream>
+inline std::ostream& operator<<(std::ostream& out, const wxColour& colour)
+{
+    return out << colour.GetAsString(wxC2S_CSS_SYNTAX).utf8_str().data();
+}
+
+namespace controltest {
+// A picture of the size in one colour; the mask colour (255,0,204) in its
+// top-left 3x3 corner is transparent.
+wxBitmap* makePicture(const wxSize& size, const wxColour& colour);
+}  // namespace controltest
