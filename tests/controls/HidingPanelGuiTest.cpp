@@ -104,6 +104,16 @@ TEST_F(Docking, ReleaseWithoutAPressInsideDoesNothing)
     send(search, wxEVT_ENTER_WINDOW, 5, 10, true);
     send(search, wxEVT_LEFT_UP, 5, 10);
     EXPECT_FALSE(search->isHiding()) << "the pointer left between press and release";
+
+    // A title wider than its panel: the release beside the panel is outside.
+    auto* narrow = new HidingPanel("A rather long title", window->left, false,
+                                   wxDefaultPosition, wxSize(60, 80));
+    paint(narrow);
+    ASSERT_GT(narrow->getTitleZoneWidth(), 70);
+    click(narrow, 70, 10);
+    EXPECT_FALSE(narrow->isHiding());
+    click(narrow, 50, 10);
+    EXPECT_TRUE(narrow->isHiding());
 }
 
 TEST_F(Docking, CollapsedPanelKeepsItsTitleBarAndStaysShown)
