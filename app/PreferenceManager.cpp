@@ -1,6 +1,7 @@
 #include "app/PreferenceManager.h"
 
 #include "app/SafeFile.h"
+#include "app/TextEncoding.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -12,37 +13,6 @@ PreferenceManager* hotKeyPrefs = nullptr;
 PreferenceManager* languagePrefs = nullptr;
 
 namespace {
-
-bool startsWith(const std::string& bytes, const char* mark, size_t n)
-{
-    return bytes.size() >= n && bytes.compare(0, n, mark, n) == 0;
-}
-
-// Decodes a preference file: a byte-order mark picks the encoding, else
-// UTF-8; bytes that are no valid UTF-8 are read as Latin-1, so a file edited
-// with another encoding keeps its settings instead of reading as empty.
-wxString decode(const std::string& bytes)
-{
-    struct Mark { const char* bytes; size_t size; wxFontEncoding encoding; };
-    static const Mark marks[] = {
-        {"\x00\x00\xFE\xFF", 4, wxFONTENCODING_UTF32BE},
-        {"\xFF\xFE\x00\x00", 4, wxFONTENCODING_UTF32LE},
-        {"\xEF\xBB\xBF", 3, wxFONTENCODING_UTF8},
-        {"\xFE\xFF", 2, wxFONTENCODING_UTF16BE},
-        {"\xFF\xFE", 2, wxFONTENCODING_UTF16LE},
-    };
-    for (const Mark& mark : marks) {
-        if (!startsWith(bytes, mark.bytes, mark.size))
-            continue;
-        wxCSConv conv(mark.encoding);
-        const std::string body = bytes.substr(mark.size);
-        return wxString(body.data(), conv, body.size());
-    }
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && !bytes.empty())
-        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-    return text;
-}
 
 void storeLine(const wxString& line, preferenceMap& into)
 {
@@ -96,7 +66,7 @@ void PreferenceManager::SetPreferences(preferenceMap map)
 
 void PreferenceManager::parse(const std::string& bytes, preferenceMap& into)
 {
-    const wxString text = decode(bytes);
+    const wxString text = decodeText(bytes);
     wxString line;
     for (size_t i = 0; i < text.length(); ++i) {
         const wxUniChar c = text[i];

@@ -1,6 +1,7 @@
 #include "app/SafeFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +11,25 @@ namespace {
 
 bool fail(wxString* error, const wxString& what)
 {
+    const int reason = errno;
     if (error)
-        *error = what + ": " + wxString::FromUTF8(std::strerror(errno));
+        *error = what + ": " + wxString::FromUTF8(std::strerror(reason));
     return false;
+}
+
+// A link is followed, so the file it points to is replaced and the link
+// itself stays.
+std::string resolvedTarget(const std::string& path)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
 }
 
 std::string folderOf(const std::string& path)
@@ -55,7 +72,7 @@ void applyMode(int fd, const std::string& target)
 
 bool safeWriteFile(const wxString& path, const std::string& bytes, wxString* error)
 {
-    const std::string target(path.utf8_str().data());
+    const std::string target = resolvedTarget(path.utf8_str().data());
     if (target.empty()) {
         errno = ENOENT;
         return fail(error, "no file name");

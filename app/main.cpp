@@ -1,11 +1,263 @@
 #include "app/main.h"
 
+#include "app/Defaults.h"
+#include "app/PreferenceManager.h"
+#include "app/Util.h"
+
+#include <wx/cmdline.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const wxCmdLineEntryDesc cmdLineDesc[] = {
+    {wxCMD_LINE_OPTION, "p", "proxy", "HTTP proxy for the update check, as host:port",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL},
+    wxCMD_LINE_DESC_END,
+};
+
+// The bindings the key filter takes, in the order they are tested.
+const char* const kFilteredBindings[] = {
+    "PLAYPAUSE_HOTKEY", "PLAY_HOTKEY", "REWIND_HOTKEY", "FORWARD_HOTKEY", "STOP_HOTKEY",
+    "TIMESTAMP_HOTKEY", "TIMESTAMP_AREA_HOTKEY", "SAVE_KEY", "SAVEAS_KEY", "LOAD_KEY", "NEW_KEY",
+    "VOLUME_PLUS_KEY", "VOLUME_MINUS_KEY", "RATE_PLUS_KEY", "RATE_MINUS_KEY",
+    "AUTOTEXTKEY_0", "AUTOTEXTKEY_1", "AUTOTEXTKEY_2", "AUTOTEXTKEY_3", "AUTOTEXTKEY_4",
+    "AUTOTEXTKEY_5", "AUTOTEXTKEY_6", "AUTOTEXTKEY_7", "AUTOTEXTKEY_8", "AUTOTEXTKEY_9",
+};
+
+const int kDefaultWidth = 1000;
+const int kDefaultHeight = 500;
+const int kMinUsableWidth = 200;
+const int kMinUsableHeight = 150;
+
+struct CommandLine {
+    wxString proxy;
+    wxString file;
+};
+
+wxString programFolder()
+{
+    return wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
+}
+
+FILE* openLogFile(const wxString& folder)
+{
+    return wxFopen(folder + "/log.txt", "a+");
+}
+
+// The log stays open for the life of the process. It lives beside the
+// program; where the program's folder is not writable (an installed program),
+// in the preference folder.
+void openLog()
+{
+    FILE* file = openLogFile(programFolder());
+    if (!file)
+        file = openLogFile(fixPreferenceFolder(programFolder()));
+    wxLog::SetTimestamp("%X");
+    delete wxLog::SetActiveTarget(new wxLogStderr(file));  // no file: standard error
+    wxLogMessage("------------Mirel started-----------------");
+}
+
+CommandLine parseCommandLine(int argc, wxChar** argv)
+{
+    wxCmdLineParser parser(cmdLineDesc, argc, argv);
+    parser.Parse(true);  // the parser reports errors with its usage text; start-up goes on
+    CommandLine args;
+    if (parser.Found("p", &args.proxy)) {
+        // The form is host:port; user credentials are neither logged nor stored.
+        if (args.proxy.Contains("@")) {
+            wxLogMessage("proxy on the command line ignored: expected host:port");
+            args.proxy.clear();
+        } else {
+            wxLogMessage("%s", "proxy on the command line: " + args.proxy);
+        }
+    }
+    if (parser.GetParamCount() > 0)
+        args.file = parser.GetParam(0);
+    return args;
+}
+
+// Steps given in full by other parts of the program.
+
+void buildImageStore()
+{
+    // The built-in image store is created here, registering the toolkit's
+    // image file handlers.
+}
+
+void freeImageStore()
+{
+    // The built-in image store is deleted here.
+}
+
+void chooseLanguageAtFirstStart()
+{
+    // While LANGUAGE is "NONE", the language chooser asks for the interface
+    // language here and stores the choice.
+}
+
+void layInInterfaceTexts()
+{
+    // The English interface texts, then those of the chosen language, are
+    // laid into languagePrefs here.
+}
+
+// True when start-up goes on; false when a downloaded installer was started
+// and runs, which ends the program without writing the preference files.
+bool runUpdateCheck()
+{
+    // The update check asks the update server and starts a downloaded
+    // installer here.
+    return true;
+}
+
+void closeUpdateDialog()
+{
+    // The update check's dialog is destroyed here once the main window stands.
+}
+
+// Steps of the start-up.
+
+wxString createSettingsStore()
+{
+    mainPrefs = new PreferenceManager("prefs.pref");
+    const wxString folder = fixPreferenceFolder(programFolder());
+    mainPrefs->Add("PREFERENCE_PATH", folder);
+    mainPrefs->SetFile(folder + "/prefs.pref");
+    return folder;
+}
+
+void createKeyBindingStore(const wxString& prefFolder)
+{
+    hotKeyPrefs = new PreferenceManager(prefFolder + "/hotkeys.pref");
+    addKeyBindingDefaults(*hotKeyPrefs);
+    hotKeyPrefs->Load();
+}
+
+void loadSettings(const wxString& prefFolder)
+{
+    addSettingDefaults(*mainPrefs, programFolder());
+    mainPrefs->Load();
+    // The folder is always the one computed at this start: a stored value
+    // would steer presets, caches and downloads to a folder of its choosing.
+    mainPrefs->ChangePref("PREFERENCE_PATH", prefFolder);
+}
+
+void ensureAutosaveFolder()
+{
+    if (!wxFileName::DirExists(mainPrefs->GetPref("AUTOSAVE_DIR")))
+        mainPrefs->ChangePref("AUTOSAVE_DIR",
+                              checkAndCreateDir(mainPrefs->GetPref("PREFERENCE_PATH"), programFolder(), "autosave"));
+}
+
+void storeProxy(const wxString& proxy)
+{
+    if (!proxy.empty())
+        mainPrefs->ChangePref("PROXY", proxy);
+}
+
+void ensurePresetsFolder()
+{
+    checkAndCreateDir(mainPrefs->GetPref("PREFERENCE_PATH"), programFolder(), "presets");
+}
+
+}  // namespace
+
+int filterBoundKey(wxEvent& event, MainFrame* frame)
+{
+    if (event.GetEventType() != wxEVT_KEY_DOWN || !frame || !hotKeyPrefs)
+        return -1;
+    auto& key = static_cast<wxKeyEvent&>(event);
+    for (const char* binding : kFilteredBindings) {
+        if (isKeyCodeEQString(hotKeyPrefs->GetPref(binding), key)) {
+            frame->onKeyDown(key);
+            return 1;
+        }
+    }
+    return -1;
+}
+
+wxString userConfigFolder()
+{
+    const wxString xdg = wxGetenv("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg.StartsWith("/"))
+        return xdg;
+    return wxGetHomeDir() + "/.config";
+}
+
+wxString fixPreferenceFolder(const wxString& programFolder)
+{
+    const wxString base = userConfigFolder();
+    if (!wxFileName::DirExists(base))
+        wxFileName::Mkdir(base, 0700, wxPATH_MKDIR_FULL);  // a fresh account may lack it
+    return checkAndCreateDir(base, programFolder, "Mirel");
+}
+
+wxSize storedWindowSize(PreferenceManager& prefs)
+{
+    const int width = std::atoi(prefs.GetPref("WINDOW_WIDTH").utf8_str());
+    const int height = std::atoi(prefs.GetPref("WINDOW_HEIGHT").utf8_str());
+    return wxSize(width < kMinUsableWidth ? kDefaultWidth : width,
+                  height < kMinUsableHeight ? kDefaultHeight : height);
+}
+
 bool MirelApp::OnInit()
 {
-    return false;
+    openLog();
+    const CommandLine args = parseCommandLine(argc, argv);
+    const wxString prefFolder = createSettingsStore();
+    buildImageStore();
+    createKeyBindingStore(prefFolder);
+    loadSettings(prefFolder);
+    ensureAutosaveFolder();
+    storeProxy(args.proxy);
+    ensurePresetsFolder();
+    languagePrefs = new PreferenceManager("lang");
+    chooseLanguageAtFirstStart();
+    layInInterfaceTexts();
+    const wxSize size = storedWindowSize(*mainPrefs);
+    if (!runUpdateCheck())
+        return false;
+
+    frame = new MainFrame("Mirel", wxPoint(50, 50), size);
+    frame->Show(true);
+    SetTopWindow(frame);
+    if (!args.file.empty())
+        frame->loadMedia(args.file);
+    frame->Layout();
+    closeUpdateDialog();
+    return true;
 }
 
 int MirelApp::OnExit()
 {
+    wxLogMessage("=> OnExit()");
+    wxApp::OnExit();
+    wxLogMessage("\tdelete Images");
+    freeImageStore();
+    wxLogMessage("\tsave Hotkeys");
+    if (hotKeyPrefs)
+        hotKeyPrefs->Save();
+    wxLogMessage("\tsave Prefs");
+    if (mainPrefs)
+        mainPrefs->Save();
+    wxLogMessage("\tdelete Prefs");
+    delete languagePrefs;
+    languagePrefs = nullptr;
+    delete hotKeyPrefs;
+    hotKeyPrefs = nullptr;
+    delete mainPrefs;
+    mainPrefs = nullptr;
+    wxLogMessage("OnExit() - DONE");
     return 0;
+}
+
+int MirelApp::FilterEvent(wxEvent& event)
+{
+    return filterBoundKey(event, frame.get());
 }

@@ -1,3 +1,4 @@
+#include "PrefFixture.h"
 #include "app/PreferenceManager.h"
 #include "support/TestSupport.h"
 
@@ -10,14 +11,6 @@
 using mireltest::TempDir;
 
 namespace {
-
-std::map<std::string, std::string> entriesOf(const PreferenceManager& store)
-{
-    std::map<std::string, std::string> out;
-    for (const auto& entry : store.all())
-        out[entry.first.utf8_str().data()] = entry.second.utf8_str().data();
-    return out;
-}
 
 struct LoadCase {
     const char* name;
@@ -58,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"utf8_bom_skipped", "\xEF\xBB\xBFK=\xC3\xA9", {{"K", "\xC3\xA9"}}},
         LoadCase{"utf16le_with_bom", std::string("\xFF\xFEK\0=\0\xE9\0\n\0", 10), {{"K", "\xC3\xA9"}}},
         LoadCase{"utf16be_with_bom", std::string("\xFE\xFF\0K\0=\0x", 8), {{"K", "x"}}},
+        LoadCase{"utf32le_with_bom", std::string("\xFF\xFE\0\0K\0\0\0=\0\0\0\xE9\0\0\0", 16), {{"K", "\xC3\xA9"}}},
+        LoadCase{"utf32be_with_bom", std::string("\0\0\xFE\xFF\0\0\0K\0\0\0=\0\0\0x", 16), {{"K", "x"}}},
+        LoadCase{"crlf_pairs_and_mixed_ends", "A=1\r\n\r\nB=2\n\rC=3\r\n", {{"A", "1"}, {"B", "2"}, {"C", "3"}}},
+        LoadCase{"empty_file", "", {}},
         LoadCase{"invalid_utf8_read_as_latin1", "K=\xE9t\xE9\r\n", {{"K", "\xC3\xA9t\xC3\xA9"}}},
         LoadCase{"case_differs_two_keys", "key=1\r\nKEY=2\r\n", {{"key", "1"}, {"KEY", "2"}}},
         LoadCase{"overrides_default", "DEFAULT=new\r\n", {{"DEFAULT", "new"}}}),
@@ -115,6 +112,31 @@ TEST(PreferenceStore, FailedSaveLeavesOldFileAndReportsIt)
     wxLogNull quiet;
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(mireltest::readBytes(dir.file("sub/p.pref")), "OLD=1\r\n");
+}
+
+TEST(PreferenceStore, SaveReplacesTheOldContents)
+{
+    TempDir dir;
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("p.pref"), "OLD=1\r\nKEEP=x\r\n"));
+    PreferenceManager store(dir.file("p.pref"));
+    store.ChangePref("NEW", "2");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(mireltest::readBytes(dir.file("p.pref")), "NEW=2\r\n");
+}
+
+TEST(PreferenceStore, FindByValueLogsTheHitLiterally)
+{
+    struct Capture : wxLog {
+        std::vector<wxString> lines;
+        void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override { lines.push_back(msg); }
+    } capture;
+    wxLog* previous = wxLog::SetActiveTarget(&capture);
+    PreferenceManager store("unused");
+    store.Add("K", "100%s%d");
+    EXPECT_EQ(store.findByVal("100%s%d"), "K");
+    EXPECT_EQ(store.findByVal("none"), "");
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(capture.lines, std::vector<wxString>{"Preference with val 100%s%d found: K 100%s%d"});
 }
 
 TEST(PreferenceStore, FindByValue)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 
@@ -11,7 +12,13 @@ namespace {
 
 class TestApp : public wxApp {
 public:
-    bool OnInit() override { return true; }
+    bool OnInit() override
+    {
+        // Log messages go to standard error: the toolkit's default target
+        // would show them in message boxes that nobody closes.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        return true;
+    }
     int OnRun() override
     {
         mireltest::installAssertHandler();

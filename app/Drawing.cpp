@@ -1,0 +1,177 @@
+#include "app/Drawing.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+unsigned char capped(double value)
+{
+    if (value <= 0)
+        return 0;
+    return value >= 255 ? 255 : static_cast<unsigned char>(value);
+}
+
+unsigned char blended(unsigned char old, unsigned char colour, double alpha)
+{
+    return capped((1.0 - alpha) * old + alpha * colour);
+}
+
+// The pixels of the dc under the rectangle, when the dc can give them: a
+// memory dc (also a buffered paint dc) can, a window's dc cannot.
+wxImage readArea(wxDC& dc, const wxRect& rect)
+{
+    if (!dynamic_cast<wxMemoryDC*>(&dc))
+        return wxImage();
+    const wxRect device(dc.LogicalToDeviceX(rect.x), dc.LogicalToDeviceY(rect.y),
+                        rect.width, rect.height);
+    const wxBitmap area = dc.GetAsBitmap(&device);
+    if (!area.IsOk() || area.GetWidth() != rect.width || area.GetHeight() != rect.height)
+        return wxImage();
+    return area.ConvertToImage();
+}
+
+using PixelTest = std::function<bool(int x, int y)>;
+
+// Blends the colour into the pixels of the rectangle that pass the test. On a
+// dc whose pixels can be read the blend is computed here exactly and drawn
+// back once; on any other dc the toolkit composes the colour with its
+// opacity over what the window shows.
+void blendInto(wxDC& dc, const wxRect& rect, const PixelTest& inside, const wxColour& colour,
+               double alpha, bool additive)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    wxImage area = readArea(dc, rect);
+    if (area.IsOk()) {
+        for (int y = 0; y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x) {
+                if (!inside(x, y))
+                    continue;
+                const unsigned char r = area.GetRed(x, y), g = area.GetGreen(x, y),
+                                    b = area.GetBlue(x, y);
+                if (additive)
+                    area.SetRGB(x, y, capped(r + alpha * colour.Red()),
+                                capped(g + alpha * colour.Green()),
+                                capped(b + alpha * colour.Blue()));
+                else
+                    area.SetRGB(x, y, blended(r, colour.Red(), alpha),
+                                blended(g, colour.Green(), alpha),
+                                blended(b, colour.Blue(), alpha));
+            }
+        dc.DrawBitmap(wxBitmap(area), rect.x, rect.y, false);
+        return;
+    }
+    if (additive)
+        return;  // the toolkit has no additive composition for window dcs
+    wxImage layer(rect.width, rect.height);
+    layer.SetRGB(wxRect(0, 0, rect.width, rect.height), colour.Red(), colour.Green(),
+                 colour.Blue());
+    layer.InitAlpha();
+    const unsigned char opacity = capped(alpha * 255.0 + 0.5);
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x)
+            layer.SetAlpha(x, y, inside(x, y) ? opacity : 0);
+    dc.DrawBitmap(wxBitmap(layer), rect.x, rect.y, false);
+}
+
+// The shape a rounded-rectangle call covers: all of it, or with a
+// transparent brush only its outline.
+PixelTest roundedShape(const wxDC& dc, const wxRect& rect, int radius)
+{
+    const wxBrush& brush = dc.GetBrush();
+    const bool outline = !brush.IsOk() || brush.GetStyle() == wxBRUSHSTYLE_TRANSPARENT;
+    const int w = rect.width, h = rect.height;
+    if (outline)
+        return [=](int x, int y) { return onRoundedOutline(x, y, w, h, radius); };
+    return [=](int x, int y) { return insideRoundedRect(x, y, w, h, radius); };
+}
+
+}  // namespace
+
+bool insideRoundedRect(int x, int y, int width, int height, int radius)
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    const double r = std::max(0.0, std::min<double>(radius, std::min(width, height) / 2.0));
+    const double px = x + 0.5, py = y + 0.5;
+    const double cx = std::clamp(px, r, width - r);
+    const double cy = std::clamp(py, r, height - r);
+    const double dx = px - cx, dy = py - cy;
+    return dx * dx + dy * dy <= r * r;
+}
+
+bool onRoundedOutline(int x, int y, int width, int height, int radius)
+{
+    if (!insideRoundedRect(x, y, width, height, radius))
+        return false;
+    return !insideRoundedRect(x - 1, y, width, height, radius)
+        || !insideRoundedRect(x + 1, y, width, height, radius)
+        || !insideRoundedRect(x, y - 1, width, height, radius)
+        || !insideRoundedRect(x, y + 1, width, height, radius);
+}
+
+void drawTransPixel(wxDC& dc, wxPoint point, wxColour colour, double alpha)
+{
+    const wxImage old = readArea(dc, wxRect(point, wxSize(1, 1)));
+    if (!old.IsOk()) {
+        blendInto(dc, wxRect(point, wxSize(1, 1)), [](int, int) { return true; }, colour,
+                  alpha, false);
+        dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+        return;
+    }
+    const wxColour result(blended(old.GetRed(0, 0), colour.Red(), alpha),
+                          blended(old.GetGreen(0, 0), colour.Green(), alpha),
+                          blended(old.GetBlue(0, 0), colour.Blue(), alpha));
+    dc.SetPen(wxPen(result, 1, wxPENSTYLE_SOLID));
+    dc.DrawPoint(point);
+}
+
+void drawTransRoundedRect(wxDC& dc, wxRect rect, int radius, double alpha)
+{
+    const wxColour colour = dc.GetPen().IsOk() ? dc.GetPen().GetColour() : *wxBLACK;
+    blendInto(dc, rect, roundedShape(dc, rect, radius), colour, alpha, false);
+    dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+}
+
+void drawTransRect(wxDC& dc, wxRect rect, wxColour colour, double alpha)
+{
+    const wxPen pen = dc.GetPen();
+    blendInto(dc, rect, [](int, int) { return true; }, colour, alpha, true);
+    dc.SetPen(pen);
+}
+
+void drawGradiendRoundedRect(wxDC& dc, wxRect rect, int radius, const wxColour& first,
+                             const wxColour& second, wxDirection direction)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    wxBitmap fill(rect.width, rect.height, 24);
+    {
+        wxMemoryDC memory(fill);
+        memory.GradientFillLinear(wxRect(0, 0, rect.width, rect.height), first, second,
+                                  direction);
+    }
+    wxImage gradient = fill.ConvertToImage();
+    const PixelTest inside = roundedShape(dc, rect, radius);
+    gradient.InitAlpha();
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x)
+            gradient.SetAlpha(x, y, inside(x, y) ? 255 : 0);
+    dc.DrawBitmap(wxBitmap(gradient), rect.x, rect.y, false);
+}
+
+void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap)
+{
+    const int bw = bitmap.GetWidth(), bh = bitmap.GetHeight();
+    if (!bitmap.IsOk() || bw <= 0 || bh <= 0 || rect.IsEmpty())
+        return;
+    wxDCClipper clip(dc, rect);
+    for (int y = rect.y; y < rect.GetBottom() + 1; y += bh)
+        for (int x = rect.x; x < rect.GetRight() + 1; x += bw)
+            dc.DrawBitmap(bitmap, x, y, true);
+}

@@ -1,0 +1,37 @@
+// Shared drawing: translucent and gradient rounded rectangles, and tiling a
+// background picture. The rounded shapes are computed pixel by pixel (never
+// anti-aliased), so what lies outside a shape is left exactly as it was.
+#pragma once
+
+#include <wx/dc.h>
+#include <wx/gdicmn.h>
+
+// Blends the colour into the pixel at the point: each channel becomes
+// (1 - alpha) * old + alpha * colour, truncated and capped at 255, drawn with
+// a solid 1-pixel pen of the result, which the dc keeps.
+void drawTransPixel(wxDC& dc, wxPoint point, wxColour colour, double alpha);
+
+// Blends the colour of the dc's pen into the rounded rectangle of the rect
+// and radius: the whole inside when the dc's brush is not transparent, only
+// its 1-pixel outline when it is.
+void drawTransRoundedRect(wxDC& dc, wxRect rect, int radius, double alpha);
+
+// Adds alpha * colour to every pixel of the rectangle (capped at 255); the
+// dc's pen is kept.
+void drawTransRect(wxDC& dc, wxRect rect, wxColour colour, double alpha);
+
+// Fills the rounded rectangle (or, with a transparent brush on the dc, only
+// its outline) with a linear gradient from the first colour to the second
+// towards the direction; pen and brush stay as they were.
+void drawGradiendRoundedRect(wxDC& dc, wxRect rect, int radius, const wxColour& first,
+                             const wxColour& second, wxDirection direction);
+
+// Repeats the bitmap over the rectangle, starting at its top-left corner;
+// copies at the far edges are cut off there.
+void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap);
+
+// Whether the pixel (x, y) of a width x height area lies in its rounded
+// rectangle of the radius (a pixel counts by its centre), and whether it lies
+// on that shape's 1-pixel outline.
+bool insideRoundedRect(int x, int y, int width, int height, int radius);
+bool onRoundedOutline(int x, int y, int width, int height, int radius);

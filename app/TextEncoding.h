@@ -1,0 +1,11 @@
+// Decoding the bytes of text files that people may have written with any
+// editor.
+#pragma once
+
+#include <string>
+#include <wx/string.h>
+
+// A byte-order mark picks the encoding (UTF-8, UTF-16 or UTF-32, either byte
+// order), else UTF-8; bytes that are no valid UTF-8 are read as Latin-1, so a
+// file written in another encoding keeps its text instead of reading as empty.
+wxString decodeText(const std::string& bytes);

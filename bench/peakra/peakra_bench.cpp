@@ -1,0 +1,142 @@
+// Drives libpeakra.so (loaded from this program's folder, as the program
+// does) over one media file and prints one line of figures:
+//   peakra_bench FILE             extract; time, values, maximum, peak memory
+//   peakra_bench FILE --abort MS  start, kill from another thread after MS,
+//                                 and time how long loadFile takes to return
+//   peakra_bench FILE --read      only read the file (the floor for WAV)
+#include "peakra/peakra.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Exports {
+    PeakraMakeHandle makeHandle = nullptr;
+    PeakraLoadFile loadFile = nullptr;
+    PeakraGetState getState = nullptr;
+    PeakraGetWavedata getWavedata = nullptr;
+    PeakraKillHandle killHandle = nullptr;
+};
+
+std::string ownFolder()
+{
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string self(path, length > 0 ? size_t(length) : 0);
+    return self.substr(0, self.rfind('/'));
+}
+
+bool bind(Exports& exports)
+{
+    void* library = dlopen((ownFolder() + "/libpeakra.so").c_str(), RTLD_NOW);
+    if (!library) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return false;
+    }
+    exports.makeHandle = reinterpret_cast<PeakraMakeHandle>(dlsym(library, "makeHandle"));
+    exports.loadFile = reinterpret_cast<PeakraLoadFile>(dlsym(library, "loadFile"));
+    exports.getState = reinterpret_cast<PeakraGetState>(dlsym(library, "getState"));
+    exports.getWavedata = reinterpret_cast<PeakraGetWavedata>(dlsym(library, "getWavedata"));
+    exports.killHandle = reinterpret_cast<PeakraKillHandle>(dlsym(library, "killHandle"));
+    return exports.makeHandle && exports.loadFile && exports.getState && exports.getWavedata &&
+           exports.killHandle;
+}
+
+void appendTo(void* context, const int32_t* values, size_t count)
+{
+    auto* target = static_cast<std::vector<int32_t>*>(context);
+    target->insert(target->end(), values, values + count);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long peakResidentKb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int extract(const Exports& peakra, const char* file)
+{
+    void* handle = peakra.makeHandle();
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t result = peakra.loadFile(handle, file);
+    const double seconds = secondsSince(start);
+    std::vector<int32_t> channel1, channel2;
+    PeakraSink sink1 {&channel1, appendTo}, sink2 {&channel2, appendTo};
+    int32_t maximum = 0;
+    peakra.getWavedata(handle, &sink1, &sink2, &maximum);
+    peakra.killHandle(handle);
+    const double valueMb = double((channel1.size() + channel2.size()) * sizeof(int32_t)) / 1e6;
+    std::printf("result=%d seconds=%.3f values=%zu+%zu max=%d peak_rss_mb=%.1f values_mb=%.1f\n",
+                result, seconds, channel1.size(), channel2.size(), maximum,
+                double(peakResidentKb()) / 1024.0, valueMb);
+    return result;
+}
+
+int abortAfter(const Exports& peakra, const char* file, int delayMs)
+{
+    void* handle = peakra.makeHandle();
+    int32_t result = -1;
+    std::chrono::steady_clock::time_point returned;
+    std::thread loader([&] {
+        result = peakra.loadFile(handle, file);
+        returned = std::chrono::steady_clock::now();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    const int percent = peakra.getState(handle);
+    const auto killed = std::chrono::steady_clock::now();
+    peakra.killHandle(handle);
+    loader.join();
+    const double latencyMs =
+        std::chrono::duration<double, std::milli>(returned - killed).count();
+    std::printf("result=%d progress_at_kill=%d abort_ms=%.1f\n", result, percent, latencyMs);
+    return result;
+}
+
+int readOnly(const char* file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = open(file, O_RDONLY);
+    if (fd < 0)
+        return 1;
+    std::vector<char> buffer(128 * 1024);
+    size_t total = 0;
+    for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;)
+        total += size_t(got);
+    close(fd);
+    std::printf("result=0 seconds=%.3f bytes=%zu\n", secondsSince(start), total);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[2], "--read") == 0)
+        return readOnly(argv[1]);
+    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--abort") == 0)) {
+        std::fprintf(stderr, "usage: %s FILE [--abort MS | --read]\n", argv[0]);
+        return 2;
+    }
+    Exports peakra;
+    if (!bind(peakra))
+        return 2;
+    return argc == 4 ? abortAfter(peakra, argv[1], std::atoi(argv[3])) : extract(peakra, argv[1]);
+}

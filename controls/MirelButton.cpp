@@ -1,0 +1,139 @@
+#include "controls/MirelButton.h"
+
+#include "app/Message.h"
+#include "app/images.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+
+namespace {
+const wxColour darkText(64, 64, 64);
+const wxColour lightTextColour(255, 255, 255);
+}  // namespace
+
+wxFont MirelButton::buttonFont()
+{
+    return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+}
+
+MirelButton::MirelButton(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size,
+                         wxString label, bool lightText, wxColour colour)
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER),
+      parent(parent), colour(colour), label(label), lightText(lightText)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    const wxFont font = buttonFont();
+    int textWidth = 0, textHeight = 0;
+    GetTextExtent(label, &textWidth, &textHeight, nullptr, nullptr, &font);
+    const int minWidth = size.GetWidth() >= 0 ? size.GetWidth() : textWidth + 6;
+    SetMinSize(wxSize(minWidth, images->but_grey->GetHeight()));
+
+    Bind(wxEVT_PAINT, &MirelButton::onPaint, this);
+    Bind(wxEVT_ENTER_WINDOW, &MirelButton::onEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &MirelButton::onLeave, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &MirelButton::onErase, this);
+    Bind(wxEVT_SIZE, &MirelButton::onSize, this);
+    Bind(wxEVT_LEFT_UP, &MirelButton::onClick, this, GetId());
+}
+
+MirelButton::~MirelButton()
+{
+    dropFaces();
+}
+
+void MirelButton::dropFaces()
+{
+    delete normalBitmap;
+    delete hoverBitmap;
+    normalBitmap = hoverBitmap = nullptr;
+    InvalidateBestSize();
+}
+
+wxSize MirelButton::DoGetBestSize() const
+{
+    if (!normalBitmap)
+        return wxSize(0, 0);
+    return normalBitmap->GetSize();
+}
+
+wxBitmap MirelButton::composeFace(const wxImage& source, int width, const wxColour& under)
+{
+    const int height = source.GetHeight();
+    wxBitmap face(std::max(width, 1), height, 24);
+    wxMemoryDC dc(face);
+    dc.SetBrush(wxBrush(under));
+    dc.SetPen(wxPen(under));
+    dc.DrawRectangle(0, 0, face.GetWidth(), height);
+    const wxBitmap left(source.GetSubImage(wxRect(0, 0, 3, height)));
+    const wxBitmap middle(source.GetSubImage(wxRect(3, 0, 1, height)));
+    const wxBitmap right(source.GetSubImage(wxRect(4, 0, 3, height)));
+    dc.DrawBitmap(left, 0, 0, true);
+    for (int x = 3; x < width - 2; ++x)
+        dc.DrawBitmap(middle, x, 0, true);
+    dc.DrawBitmap(right, width - 3, 0, true);
+    dc.SelectObject(wxNullBitmap);
+    return face;
+}
+
+void MirelButton::onPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    const wxSize size = GetSize();
+    dc.SetFont(buttonFont());
+    dc.SetTextForeground(lightText ? lightTextColour : darkText);
+    wxCoord textWidth = 0, textHeight = 0;
+    dc.GetTextExtent(label, &textWidth, &textHeight);
+
+    if (!normalBitmap || !hoverBitmap) {
+        const int width = size.GetWidth() > 0 ? size.GetWidth() : textWidth + 6;
+        if (!normalBitmap)
+            normalBitmap = new wxBitmap(
+                composeFace(lightText ? *images->but_orange : *images->but_grey, width, colour));
+        if (!hoverBitmap)
+            hoverBitmap = new wxBitmap(composeFace(*images->but_orange, width, colour));
+        InvalidateBestSize();
+    }
+
+    dc.SetBrush(wxBrush(colour));
+    dc.SetPen(wxPen(colour, 1));
+    dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+    if (mouseOver) {
+        dc.SetTextForeground(lightTextColour);
+        dc.DrawBitmap(*hoverBitmap, 0, 0, true);
+    } else {
+        dc.DrawBitmap(*normalBitmap, 0, 0, true);
+    }
+    dc.DrawText(label, (size.GetWidth() - textWidth) / 2, (size.GetHeight() - textHeight) / 2);
+}
+
+void MirelButton::onEnter(wxMouseEvent&)
+{
+    mouseOver = true;
+    Refresh();
+}
+
+void MirelButton::onLeave(wxMouseEvent&)
+{
+    mouseOver = false;
+    Refresh();
+}
+
+void MirelButton::onErase(wxEraseEvent&)
+{
+}
+
+void MirelButton::onSize(wxSizeEvent&)
+{
+    dropFaces();
+    Layout();
+    Refresh();
+}
+
+void MirelButton::onClick(wxMouseEvent& event)
+{
+    // GTK hands the release to the window where the press began, wherever the
+    // pointer is now: a release off the button is no click.
+    if (GetClientRect().Contains(event.GetPosition()))
+        postCommand(parent->GetEventHandler(), wxEVT_BUTTON, GetId());
+    Refresh();
+}

@@ -1,0 +1,66 @@
+#include "editor/FileHandlers.h"
+
+#include "app/SafeFile.h"
+#include "editor/RTFHandler.h"
+#include "editor/SRTHandler.h"
+#include "editor/UTF8TextHandler.h"
+
+#include <wx/mstream.h>
+#include <wx/richtext/richtextxml.h>
+
+wxRichTextRTFHandler* installFileHandlers()
+{
+    for (const char* name : {"RTF", "Text", "XML", "SRT"})
+        wxRichTextBuffer::RemoveHandler(name);
+    auto* rtf = new wxRichTextRTFHandler();
+    wxRichTextBuffer::InsertHandler(new wxRichTextUTF8TextHandler());
+    wxRichTextBuffer::InsertHandler(rtf);
+    wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler("XML", "xml", wxRICHTEXT_TYPE_XML));
+    wxRichTextBuffer::AddHandler(new wxRichTextSRTHandler());
+    return rtf;
+}
+
+void removeFileHandlers()
+{
+    wxRichTextBuffer::RemoveHandler("RTF");
+    wxRichTextBuffer::RemoveHandler("SRT");
+}
+
+bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, wxString* error)
+{
+    wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
+    if (!handler || !handler->CanSave()) {
+        if (error)
+            *error = "no file type for " + path;
+        return false;
+    }
+    wxMemoryOutputStream memory;
+    handler->SetFlags(buffer.GetHandlerFlags());
+    if (!handler->SaveFile(&buffer, memory)) {
+        if (error)
+            *error = "cannot write the document as " + handler->GetName();
+        return false;
+    }
+    const size_t size = memory.GetSize();
+    std::string bytes(size, '\0');
+    if (size > 0)
+        memory.CopyTo(bytes.data(), size);
+    return safeWriteFile(path, bytes, error);
+}
+
+bool readAllBytes(wxInputStream& stream, std::string& bytes)
+{
+    bytes.clear();
+    char chunk[65536];
+    while (true) {
+        stream.Read(chunk, sizeof chunk);
+        const size_t got = stream.LastRead();
+        bytes.append(chunk, got);
+        if (stream.GetLastError() == wxSTREAM_EOF || (got == 0 && stream.Eof()))
+            return true;
+        if (stream.GetLastError() != wxSTREAM_NO_ERROR)
+            return false;
+        if (got == 0)
+            return true;
+    }
+}

@@ -1,0 +1,29 @@
+// The transcript file handlers in the rich-text buffer's global handler
+// list, and writing a buffer to a file safely.
+#pragma once
+
+#include <string>
+#include <wx/string.h>
+
+class wxInputStream;
+class wxRichTextBuffer;
+class wxRichTextRTFHandler;
+
+// Puts the program's handlers into the global list so that it reads "RTF",
+// "Text", "XML", "SRT" (the order of the open and save dialogs' types).
+// Handlers of these names already in the list are replaced; the toolkit's
+// own plain-text handler gives way to ours, which keeps non-ASCII text.
+// Returns the RTF handler, whose time-stamp choice the editor sets.
+wxRichTextRTFHandler* installFileHandlers();
+
+// Removes the RTF and SubRip handlers from the global list (they are
+// deleted). The text and XML handlers stay for the rest of the process.
+void removeFileHandlers();
+
+// Writes the buffer with the handler chosen by the path's extension into
+// memory and then safely over the file: on any failure the old file stays
+// as it was and error, when given, says why.
+bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, wxString* error = nullptr);
+
+// Reads a stream to its end; false when it breaks off with an error.
+bool readAllBytes(wxInputStream& stream, std::string& bytes);

@@ -1,0 +1,50 @@
+// The program's own RTF file handler for the rich-text buffer: writes a small
+// fixed subset of RTF (one group per paragraph and per text run) and reads
+// its own files and, as far as its vocabulary goes, RTF of other programs.
+#pragma once
+
+#include <wx/hashmap.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include <string>
+#include <vector>
+
+class wxTextOutputStream;
+
+WX_DECLARE_HASH_MAP(int, wxString, wxIntegerHash, wxIntegerEqual, RTFFontMap);
+
+class wxRichTextRTFHandler : public wxRichTextFileHandler {
+    wxDECLARE_DYNAMIC_CLASS(wxRichTextRTFHandler);
+
+public:
+    wxRichTextRTFHandler();
+    ~wxRichTextRTFHandler() override;
+
+    bool CanHandle(const wxString& filename) const override;
+    bool CanSave() const override { return true; }
+    bool CanLoad() const override { return true; }
+
+    // False makes the writer leave out every time stamp of the current
+    // pattern (setting TIMESTAMP_FORMAT).
+    bool withTimeStamps = true;
+
+protected:
+    bool DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& stream) override;
+    bool DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream) override;
+
+private:
+    // Writing.
+    void writeStyle(const wxRichTextAttr& attr, std::string& out);
+    void writeHead(std::string& out);
+    int fontNumber(const wxString& face);
+    int colourNumber(const wxColour& colour);
+    wxString withoutTimeStamps(wxString text) const;
+
+    RTFFontMap fontMap;
+    std::vector<wxColour> colours;
+};
+
+// Escapes text for an RTF document: \ { } get a backslash, line breaks and
+// tabs become control words, codes 127 to 255 hexadecimal escapes and higher
+// codes \uN escapes (two for characters beyond the 16-bit range).
+void appendRTFText(const wxString& text, std::string& out);

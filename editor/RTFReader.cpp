@@ -1,0 +1,712 @@
+#include "editor/RTFReader.h"
+
+#include "app/Util.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+namespace {
+
+const wxUniChar lineBreakChar = 29;
+const wxUniChar replacementChar = 0xFFFD;
+
+bool isLetter(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(int c)
+{
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Ends of the word that follows the tag for a stored time: the characters
+// that end the word without being part of it.
+bool endsStampTag(int c)
+{
+    return c < 0 || c == ' ' || c == '{' || c == '}' || c == '\\' || c == ';' || c == '(' || c == ')'
+        || c == '\r' || c == '\n' || c == 29;
+}
+
+int32_t saturatedAdd(int64_t value)
+{
+    return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX));
+}
+
+// The leading decimal digits of a piece of a field word; 0 when it does not
+// begin with a digit.
+int64_t leadingNumber(const std::string& piece)
+{
+    int64_t value = 0;
+    for (char c : piece) {
+        if (!isDigit(c))
+            break;
+        value = std::min<int64_t>(value * 10 + (c - '0'), INT32_MAX);
+    }
+    return value;
+}
+
+// The characters of codes 0x80 to 0x9F in the Windows Western code page,
+// which other programs mean by "ANSI"; the five undefined codes keep their
+// Latin-1 meaning.
+const unsigned cp1252High[32] = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
+};
+
+// Groups whose content is never document text: pictures and embedded
+// objects (hexadecimal or binary data), page furniture, and tables the
+// reader does not use.
+const char* const skippedGroups[] = {
+    "info", "stylesheet", "pict", "nonshppict", "object", "objdata", "header", "headerl",
+    "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "listtable",
+    "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "themedata", "colorschememapping",
+    "latentstyles", "datastore", "generator", "pgdsctbl",
+};
+
+const char* const underlineOn[] = {"ul", "uld", "uldb", "ulw", "uldash", "ulwave", "ulth"};
+
+template <size_t N>
+bool oneOf(const std::string& name, const char* const (&list)[N])
+{
+    return std::any_of(std::begin(list), std::end(list), [&](const char* item) { return name == item; });
+}
+
+}  // namespace
+
+wxUniChar RTFReader::ansiChar(unsigned byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F)
+        return wxUniChar(cp1252High[byte - 0x80]);
+    return wxUniChar(byte);
+}
+
+wxRichTextAttr RTFReader::defaultCharacterStyle(wxRichTextAttr base) const
+{
+    base.SetFontSize(12);
+    base.SetFontFamily(wxFONTFAMILY_SWISS);
+    base.SetFontStyle(wxFONTSTYLE_NORMAL);
+    base.SetFontWeight(wxFONTWEIGHT_LIGHT);
+    base.SetFontUnderlined(false);
+    base.SetFontFaceName(wxString());
+    base.SetTextColour(wxColour(0, 0, 0));
+    return base;
+}
+
+bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
+{
+    size_t start = bytes.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || bytes.compare(start, 5, "{\\rtf") != 0)
+        return false;
+
+    buffer = &target;
+    pos = bytes.data();
+    end = bytes.data() + bytes.size();
+    target.ResetAndClearCommands();
+    target.DeleteChildren();
+    const wxRichTextAttr basic = defaultCharacterStyle(target.GetBasicStyle());
+    target.SetBasicStyle(basic);
+    styles.assign(1, basic);
+
+    while (!atEnd()) {
+        const int c = static_cast<unsigned char>(*pos++);
+        if (c == '\\') {
+            if (nextIsEscapedChar()) {
+                const char next = *pos++;
+                addChar(next == '\n' ? lineBreakChar : wxUniChar(next));
+                continue;
+            }
+            handleWord(readTag());
+        } else if (c == '{') {
+            push();
+        } else if (c == '}') {
+            flush();
+            pop();
+        } else if (c >= 32) {
+            addChar(wxUniChar(c));
+        }
+    }
+    finish();
+    return true;
+}
+
+bool RTFReader::nextIsEscapedChar() const
+{
+    const int next = peek();
+    return next == '\\' || next == '{' || next == '}' || next == '\n' || next == '\t';
+}
+
+// One control word, the backslash already read: a hexadecimal escape, a
+// one-character control symbol, or letters with an optional signed number
+// and an optional blank that belongs to the word.
+RTFReader::Word RTFReader::readTag()
+{
+    Word word;
+    if (atEnd())
+        return word;
+    const int first = peek();
+    if (first == '\'') {
+        ++pos;
+        readHexOrStampTag(word);
+        return word;
+    }
+    if (!isLetter(first)) {
+        ++pos;
+        word.kind = Word::Symbol;
+        word.symbol = static_cast<char>(first);
+        return word;
+    }
+    word.kind = Word::Control;
+    bool tooLong = false;
+    while (isLetter(peek())) {
+        if (word.name.size() < maxWordLength)
+            word.name += static_cast<char>(std::tolower(*pos));
+        else
+            tooLong = true;
+        ++pos;
+    }
+    readNumber(word);
+    // A blank after the question mark that stands in for a Unicode character
+    // is text, not part of the word.
+    if (word.is("u") && word.hasNumber && peek() == '?') {
+        ++pos;
+        word.questionMarkSkipped = true;
+    } else if (peek() == ' ')
+        ++pos;
+    if (tooLong)
+        word.kind = Word::None;
+    return word;
+}
+
+void RTFReader::readNumber(Word& word)
+{
+    bool negative = false;
+    if (peek() == '-' && pos + 1 < end && isDigit(pos[1])) {
+        negative = true;
+        ++pos;
+    }
+    int64_t value = 0;
+    while (isDigit(peek())) {
+        word.hasNumber = true;
+        value = std::min<int64_t>(value * 10 + (*pos - '0'), int64_t(INT32_MAX) + 1);
+        ++pos;
+    }
+    if (negative)
+        value = -value;
+    word.number = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// \'xx, and the tag \'a4<ms>rest by which some programs store a time.
+void RTFReader::readHexOrStampTag(Word& word)
+{
+    const int high = hexValue(peek());
+    if (high < 0)
+        return;
+    ++pos;
+    const int low = hexValue(peek());
+    if (low < 0)
+        return;
+    ++pos;
+    word.kind = Word::Hex;
+    word.byte = static_cast<unsigned>(high * 16 + low);
+    if (word.byte != 0xA4 || peek() != '<')
+        return;
+
+    std::string tag;
+    while (!endsStampTag(peek()) && tag.size() < maxStampTagLength)
+        tag += *pos++;
+    if (peek() == ' ')
+        ++pos;
+    const size_t close = tag.find('>');
+    if (close == std::string::npos) {
+        word.extra = wxString::FromUTF8(tag) + " ";
+        return;
+    }
+    int64_t ms = 0;
+    for (size_t i = 1; i < close && isDigit(tag[i]); ++i)
+        ms = std::min<int64_t>(ms * 10 + (tag[i] - '0'), INT32_MAX);
+    word.kind = Word::StampTag;
+    word.ms = static_cast<int32_t>(ms);
+    word.extra = wxString::FromUTF8(tag.substr(close + 1));
+}
+
+void RTFReader::handleWord(const Word& word)
+{
+    if (followUp == FollowUp::Pard && word.is("pard"))
+        return;
+    followUp = FollowUp::None;
+    const int pendingFallback = fallbackBytes;
+    fallbackBytes = 0;
+
+    switch (word.kind) {
+    case Word::None:
+        return;
+    case Word::Hex:
+        if (pendingFallback > 0)
+            fallbackBytes = pendingFallback - 1;
+        else
+            addChar(ansiChar(word.byte));
+        if (!word.extra.empty())
+            addText(word.extra);
+        return;
+    case Word::StampTag:
+        addText(timeToString(word.ms, "(H:MM:SS.m)") + word.extra);
+        return;
+    case Word::Symbol:
+        if (word.symbol == '~')
+            addChar(0x00A0);
+        else if (word.symbol == '_')
+            addChar(0x2011);
+        else if (word.symbol == '*') {
+            flush();
+            skipGroup();
+            pop();
+        }
+        return;
+    case Word::Control:
+        break;
+    }
+    if (word.isNumbered("u")) {
+        handleUnicode(word.number);
+        fallbackBytes = std::max(0, fallbackLength - (word.questionMarkSkipped ? 1 : 0));
+        return;
+    }
+    if (word.isNumbered("uc")) {
+        fallbackLength = std::clamp<int32_t>(word.number, 0, 16);
+        return;
+    }
+    handleCharacterWord(word);
+}
+
+void RTFReader::handleCharacterWord(const Word& word)
+{
+    if (word.is("tab")) {
+        addChar('\t');
+    } else if (word.is("line")) {
+        addChar(lineBreakChar);
+    } else if (word.is("bin")) {
+        skipBinary(word.number);
+    } else if (word.is("emdash")) {
+        addChar(0x2014);
+    } else if (word.is("endash")) {
+        addChar(0x2013);
+    } else {
+        handleStyleWord(word);
+    }
+}
+
+// Words that change the paragraph or the character style, or read a group.
+// False for words the reader does not know.
+bool RTFReader::handleStyleWord(const Word& word)
+{
+    const std::string& name = word.name;
+    if (word.isNumbered("deff")) {
+        defaultFont = word.number;
+    } else if (word.is("fonttbl")) {
+        flush();
+        readFontTable();
+        pop();
+        // The default font applies outside the table's group.
+        if (defaultFont >= 0) {
+            auto it = fonts.find(defaultFont);
+            styleForChange().SetFontFaceName(it == fonts.end() ? wxString() : it->second);
+        }
+    } else if (word.is("colortbl")) {
+        flush();
+        readColourTable();
+        pop();
+    } else if (word.is("par") || word.is("pard")) {
+        if (!(autoParagraph && paragraph && paragraph->GetChildCount() == 0))
+            newParagraph();
+        followUp = FollowUp::Pard;
+        autoParagraph = false;
+    } else if (word.is("plain")) {
+        wxRichTextAttr& style = styleForChange();
+        style = defaultCharacterStyle(style);
+        // The document's default font, when it names one, is what plain
+        // text is set in.
+        auto it = fonts.find(defaultFont);
+        if (it != fonts.end())
+            style.SetFontFaceName(it->second);
+    } else if (word.is("field")) {
+        flush();
+        readField();
+    } else if (word.isNumbered("cf")) {
+        if (word.number >= 0 && static_cast<size_t>(word.number) < colours.size())
+            styleForChange().SetTextColour(colours[word.number]);
+    } else if (word.isNumbered("fs")) {
+        styleForChange().SetFontSize(std::clamp(word.number / 2, minPointSize, maxPointSize));
+    } else if (word.isNumbered("f")) {
+        auto it = fonts.find(word.number);
+        if (it != fonts.end())
+            styleForChange().SetFontFaceName(it->second);
+    } else if (oneOf(name, underlineOn) || name == "ulnone") {
+        const bool on = name != "ulnone" && !(word.hasNumber && word.number == 0);
+        styleForChange().SetFontUnderlined(on);
+        ensureParagraph();
+    } else if (word.is("b")) {
+        const bool on = !(word.hasNumber && word.number == 0);
+        styleForChange().SetFontWeight(on ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+        ensureParagraph();
+    } else if (word.is("i")) {
+        const bool on = !(word.hasNumber && word.number == 0);
+        styleForChange().SetFontStyle(on ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+        ensureParagraph();
+    } else if (word.kind == Word::Control && oneOf(name, skippedGroups)) {
+        flush();
+        skipGroup();
+        pop();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A UTF-16 code unit; a surrogate pair is joined into one character and a
+// surrogate without its partner becomes the replacement character.
+void RTFReader::handleUnicode(int32_t number)
+{
+    wxLogVerbose("UNICODE_CHAR: %d => %d", number, number);
+    if (number < 0)
+        number += 65536;
+    if (number < 0 || number > 0xFFFF)
+        return;
+    const unsigned unit = static_cast<unsigned>(number);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        if (highSurrogate)
+            pending += replacementChar;
+        highSurrogate = unit;
+        return;
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        if (!highSurrogate) {
+            pending += replacementChar;
+            return;
+        }
+        pending += wxUniChar(0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+        highSurrogate = 0;
+        return;
+    }
+    addChar(wxUniChar(unit));
+}
+
+// Walks the bytes up to and including the closing brace of the current
+// group. Control words go to onWord (false stops the walk), characters to
+// onChar (escaped ones flagged), braces to onBrace with the depth inside the
+// group (an opening brace for which it returns false was consumed by it).
+// Binary data is skipped, so it never counts as braces or text.
+template <class OnWord, class OnChar, class OnBrace>
+void RTFReader::walkGroup(OnWord onWord, OnChar onChar, OnBrace onBrace)
+{
+    int depth = 0;
+    while (!atEnd() && depth >= 0) {
+        const int c = static_cast<unsigned char>(*pos++);
+        if (c == '\\') {
+            if (nextIsEscapedChar()) {
+                onChar(static_cast<unsigned char>(*pos++), true);
+                continue;
+            }
+            const Word word = readTag();
+            if (word.is("bin"))
+                skipBinary(word.number);
+            else if (!onWord(word))
+                return;
+        } else if (c == '{') {
+            if (onBrace(true, depth))
+                ++depth;
+        } else if (c == '}') {
+            --depth;
+            onBrace(false, depth);
+        } else {
+            onChar(c, false);
+        }
+    }
+}
+
+// Font table: each entry's number (\fN) and its face name up to ";". Escaped
+// characters belong to the name; groups inside an entry (alternative names,
+// font classification data) do not.
+void RTFReader::readFontTable()
+{
+    fonts.clear();
+    int number = 0;
+    wxString name;
+    bool afterUnicode = false;
+    walkGroup(
+        [&](const Word& word) {
+            if (word.isNumbered("f"))
+                number = word.number;
+            else if (word.kind == Word::Hex && !afterUnicode)
+                name += ansiChar(word.byte);
+            else if (word.isNumbered("u") && word.number > 0 && word.number <= 0xFFFF)
+                name += wxUniChar(word.number);
+            afterUnicode = word.isNumbered("u");
+            return true;
+        },
+        [&](int c, bool escaped) {
+            afterUnicode = false;
+            if (c == ';' && !escaped) {
+                fonts[number] = name;
+                name.clear();
+            } else if (c >= 32) {
+                name += wxUniChar(c);
+            }
+        },
+        [&](bool open, int depth) {
+            afterUnicode = false;
+            if (!open) {
+                name.clear();
+                return true;
+            }
+            if (depth < 1)
+                return true;
+            skipGroup();
+            return false;
+        });
+}
+
+void RTFReader::readColourTable()
+{
+    colours.clear();
+    int red = -1, green = -1, blue = -1;
+    if (peek() == ';') {
+        ++pos;
+        colours.push_back(buffer->GetBasicStyle().GetTextColour());
+    }
+    walkGroup(
+        [&](const Word& word) {
+            const int value = std::clamp<int32_t>(word.number, 0, 255);
+            if (word.isNumbered("red"))
+                red = value;
+            else if (word.isNumbered("green"))
+                green = value;
+            else if (word.isNumbered("blue"))
+                blue = value;
+            if (red >= 0 && green >= 0 && blue >= 0) {
+                colours.emplace_back(red, green, blue);
+                red = green = blue = -1;
+            }
+            return true;
+        },
+        [](int, bool) {}, [](bool, int) { return true; });
+}
+
+// The word of a hyperlink field that holds a time such as 01:02:03-4.
+bool RTFReader::isStampWord(const std::string& word) const
+{
+    auto digits = [&](size_t& at) {
+        size_t n = 0;
+        while (n < 2 && at < word.size() && isDigit(word[at])) {
+            ++at;
+            ++n;
+        }
+        return n > 0;
+    };
+    for (size_t start = 0; start < word.size(); ++start) {
+        size_t at = start;
+        if (digits(at) && at < word.size() && word[at++] == ':' && digits(at) && at < word.size()
+            && word[at++] == ':' && digits(at) && at < word.size() && word[at++] == '-' && digits(at))
+            return true;
+    }
+    return false;
+}
+
+wxString RTFReader::stampOfWord(const std::string& word) const
+{
+    int64_t parts[4] = {0, 0, 0, 0};
+    size_t piece = 0;
+    size_t from = 0;
+    while (piece < 4 && from <= word.size()) {
+        const size_t cut = word.find_first_of(":-", from);
+        const size_t to = cut == std::string::npos ? word.size() : cut;
+        parts[piece++] = leadingNumber(word.substr(from, to - from));
+        if (cut == std::string::npos)
+            break;
+        from = cut + 1;
+    }
+    const int64_t ms = parts[0] * 3600000 + parts[1] * 60000 + parts[2] * 1000 + parts[3] * 100;
+    return timeToString(saturatedAdd(ms), "#HH:MM:SS-m#");
+}
+
+// A field: a hyperlink whose words hold a time becomes that time stamp, and
+// its displayed text is dropped; any other field keeps its displayed text,
+// which the main loop then reads with its styles.
+void RTFReader::readField()
+{
+    wxString result;
+    std::string word;
+    bool hyperlink = false;
+    bool keepsResult = false;
+    auto completeWord = [&]() {
+        if (wxString(word).IsSameAs("hyperlink", false)) {
+            hyperlink = true;
+        } else if (hyperlink && isStampWord(word)) {
+            result += stampOfWord(word);
+            wxLogMessage("%s", "HYPERLINK FOUND - CONVERT " + wxString::FromUTF8(word) + " TO " + result);
+        }
+        word.clear();
+    };
+    int openGroups = 0;
+    walkGroup(
+        [&](const Word& tag) {
+            word.clear();
+            if (!tag.is("fldrslt"))
+                return true;
+            if (result.empty()) {
+                keepsResult = true;
+                return false;
+            }
+            hyperlink = false;  // the displayed text repeats the time
+            return true;
+        },
+        [&](int c, bool escaped) {
+            if (c == ' ' && !escaped)
+                completeWord();
+            else if (word.size() < maxFieldWordLength)
+                word += static_cast<char>(c);
+        },
+        [&](bool open, int depth) {
+            if (open)
+                word.clear();
+            else
+                completeWord();
+            openGroups = open ? depth + 1 : depth;
+            return true;
+        });
+    if (keepsResult) {
+        // The main loop reads the displayed text; it needs a style for each
+        // group that is still open inside the field.
+        for (int i = 0; i < openGroups; ++i)
+            push();
+        return;
+    }
+    if (atEnd())
+        completeWord();
+    addText(result);
+    flush();
+    pop();
+}
+
+// Reads up to and including the closing brace of the current group.
+void RTFReader::skipGroup()
+{
+    walkGroup([](const Word&) { return true; }, [](int, bool) {}, [](bool, int) { return true; });
+}
+
+void RTFReader::skipBinary(int32_t count)
+{
+    if (count <= 0)
+        return;
+    pos += std::min<size_t>(static_cast<size_t>(count), static_cast<size_t>(end - pos));
+}
+
+void RTFReader::push()
+{
+    if (styles.size() < maxStyleDepth)
+        styles.push_back(styles.back());
+    else
+        ++overflowDepth;
+}
+
+void RTFReader::pop()
+{
+    if (overflowDepth > 0)
+        --overflowDepth;
+    else if (styles.size() > 1)
+        styles.pop_back();
+}
+
+// The current style, after the text collected with it so far has been
+// written.
+wxRichTextAttr& RTFReader::styleForChange()
+{
+    flush();
+    return styles.back();
+}
+
+void RTFReader::ensureParagraph()
+{
+    if (paragraph)
+        return;
+    newParagraph();
+    autoParagraph = true;
+}
+
+void RTFReader::newParagraph()
+{
+    flush();
+    wxRichTextAttr style = styles.back();
+    paragraph = new wxRichTextParagraph(buffer, &style);
+    buffer->AppendChild(paragraph);
+}
+
+void RTFReader::addChar(wxUniChar ch)
+{
+    if (highSurrogate) {
+        pending += replacementChar;
+        highSurrogate = 0;
+    }
+    const unsigned code = ch.GetValue();
+    if (code < 32 && code != '\t' && ch != lineBreakChar)
+        return;
+    pending += ch;
+}
+
+void RTFReader::addText(const wxString& text)
+{
+    for (wxUniChar ch : text)
+        addChar(ch);
+}
+
+// Writes the collected text as one run of the current style into the
+// current paragraph; text before the first paragraph is dropped.
+void RTFReader::flush()
+{
+    if (highSurrogate) {
+        pending += replacementChar;
+        highSurrogate = 0;
+    }
+    if (!pending.empty() && paragraph) {
+        wxRichTextAttr style = styles.back();
+        paragraph->AppendChild(new wxRichTextPlainText(pending, paragraph, &style));
+    }
+    pending.clear();
+}
+
+// Every paragraph gets at least an empty run, and the buffer at least one
+// paragraph, so positions in the document always have a paragraph and run.
+void RTFReader::finish()
+{
+    flush();
+    if (buffer->GetChildCount() == 0)
+        newParagraph();
+    for (wxRichTextObjectList::compatibility_iterator node = buffer->GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        wxRichTextParagraph* para = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        if (para && para->GetChildCount() == 0) {
+            wxRichTextAttr style = para->GetAttributes();
+            para->AppendChild(new wxRichTextPlainText(wxString(), para, &style));
+        }
+    }
+    buffer->UpdateRanges();
+    buffer->Invalidate(wxRICHTEXT_ALL);
+    fonts.clear();
+    colours.clear();
+    styles.clear();
+}

@@ -1,0 +1,84 @@
+#include "editor/SRTHandler.h"
+
+#include "app/PreferenceManager.h"
+#include "app/Util.h"
+
+#include <wx/filename.h>
+#include <wx/stream.h>
+#include <wx/strconv.h>
+
+#include <algorithm>
+#include <memory>
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxRichTextSRTHandler, wxRichTextFileHandler);
+
+namespace {
+
+const wxString cueTimePattern = "HH:MM:SS,mmm";
+
+// A segment as one subtitle line: line breaks and paragraph ends vanish
+// without a blank in their place, white space is trimmed at both ends.
+wxString cueText(wxString segment)
+{
+    segment.erase(std::remove_if(segment.begin(), segment.end(),
+                                 [](wxUniChar c) { return c == 29 || c == '\r' || c == '\n'; }),
+                  segment.end());
+    segment.Trim(true).Trim(false);
+    return segment;
+}
+
+}  // namespace
+
+wxRichTextSRTHandler::wxRichTextSRTHandler()
+    : wxRichTextFileHandler("SRT", "srt", static_cast<wxRichTextFileType>(6))
+{
+}
+
+bool wxRichTextSRTHandler::CanHandle(const wxString& filename) const
+{
+    return wxFileName(filename).GetExt().Lower() == "srt";
+}
+
+wxString wxRichTextSRTHandler::cuesOf(const wxString& text, const wxString& pattern)
+{
+    wxString out;
+    int cue = 1;
+    int32_t start = 0;
+    int from = 0;
+    wxString stamp;
+    int32_t time = 0;
+    int found;
+    // Each round moves past the stamp it found, so the walk ends.
+    while ((found = findTimeStamp(text, from, pattern, stamp, time)) >= 0) {
+        const wxString segment = cueText(text.Mid(from, found - from));
+        const int32_t stampTime = std::max<int32_t>(time, 0);
+        if (!segment.empty()) {
+            const int32_t cueEnd = stampTime > start ? stampTime : start + fallbackCueMs;
+            out << wxString::Format("%i", cue) << "\n"
+                << timeToString(start, cueTimePattern) << " --> " << timeToString(cueEnd, cueTimePattern)
+                << "\n" << segment << "\n\n";
+            ++cue;
+        }
+        start = stampTime;
+        from = found + static_cast<int>(std::max<size_t>(stamp.length(), 1));
+    }
+    return out;
+}
+
+bool wxRichTextSRTHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream)
+{
+    if (!buffer)
+        return false;
+    const wxString pattern = mainPrefs ? mainPrefs->GetPref("TIMESTAMP_FORMAT") : wxString();
+    const wxString cues = cuesOf(buffer->GetText(), pattern);
+
+    std::unique_ptr<wxMBConv> conv;
+    if (!GetEncoding().empty()) {
+        conv = std::make_unique<wxCSConv>(GetEncoding());
+        if (!static_cast<wxCSConv*>(conv.get())->IsOk())
+            conv.reset();
+    }
+    const wxScopedCharBuffer bytes = conv ? cues.mb_str(*conv) : cues.utf8_str();
+    stream.Write(bytes.data(), bytes.length());
+    return stream.IsOk() && stream.LastWrite() == bytes.length();
+}

@@ -1,0 +1,29 @@
+// SubRip export of a transcript: the time stamps cut the text into cues,
+// each shown from the earlier stamp's time to the later one's. Save only.
+#pragma once
+
+#include <wx/richtext/richtextbuffer.h>
+
+#include <string>
+
+class wxRichTextSRTHandler : public wxRichTextFileHandler {
+    wxDECLARE_DYNAMIC_CLASS(wxRichTextSRTHandler);
+
+public:
+    wxRichTextSRTHandler();
+
+    bool CanHandle(const wxString& filename) const override;
+    bool CanSave() const override { return true; }
+    bool CanLoad() const override { return false; }
+
+    // How long a cue lasts whose closing stamp does not lie after its
+    // opening one (stamps out of order or equal).
+    static constexpr int32_t fallbackCueMs = 1000;
+
+    // The cues of a text with stamps in the given pattern.
+    static wxString cuesOf(const wxString& text, const wxString& pattern);
+
+protected:
+    bool DoLoadFile(wxRichTextBuffer*, wxInputStream&) override { return false; }
+    bool DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream) override;
+};

@@ -1,0 +1,11 @@
+// The library's trace lines: the GStreamer debug category "peakra", written
+// to standard error when enabled (GST_DEBUG=peakra:5).
+#pragma once
+
+#include <gst/gst.h>
+
+GST_DEBUG_CATEGORY_EXTERN(peakra_debug);
+
+#define PEAKRA_TRACE(...) GST_CAT_INFO(peakra_debug, __VA_ARGS__)
+// For lines repeated several times a second (progress polls).
+#define PEAKRA_LOG(...) GST_CAT_LOG(peakra_debug, __VA_ARGS__)

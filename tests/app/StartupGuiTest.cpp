@@ -1,0 +1,276 @@
+// Starts the built program as a child process on the test's display, with a
+// configuration folder of its own, closes its window the way a window manager
+// does and checks the log and the preference files it leaves.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/regex.h>
+#include <wx/stopwatch.h>
+#include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using mireltest::TempDir;
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, pipe))
+            out += buf;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The running program with its own home and configuration folders.
+class Program {
+public:
+    explicit Program(const TempDir& dir) : dir_(dir)
+    {
+        // A copy in a folder of its own, so that its log beside the program
+        // is this test's alone.
+        wxFileName::Mkdir(dir.file("bin"));
+        wxCopyFile(MIREL_PROGRAM, dir.file("bin/mirel"));
+        wxFileName(dir.file("bin/mirel")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+        wxFileName::Mkdir(dir.file("home"));
+        wxFileName::Mkdir(dir.file("cfg/Mirel"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }
+
+    ~Program()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool start(std::vector<std::string> args = {})
+    {
+        std::vector<std::string> env = {
+            "HOME=" + path("home"), "XDG_CONFIG_HOME=" + path("cfg"), "LANG=C.UTF-8", "NO_AT_BRIDGE=1",
+            std::string("DISPLAY=") + getenv("DISPLAY"),
+        };
+        args.insert(args.begin(), path("bin/mirel"));
+        std::vector<char*> argv, envp;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        return posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
+    }
+
+    // The program's main window, 0 when it does not appear in time.
+    unsigned long waitForWindow()
+    {
+        const std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^Mirel$'";
+        for (wxStopWatch watch; watch.Time() < 10000; wxMilliSleep(100)) {
+            const std::string out = run(search);
+            if (!out.empty())
+                return std::stoul(out);
+        }
+        return 0;
+    }
+
+    // Asks the window to close, as a window manager's close button does.
+    void closeWindow(unsigned long window)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+        XCloseDisplay(display);
+    }
+
+    // The exit status, or -1 when the program has not ended in time.
+    int waitForExit()
+    {
+        for (wxStopWatch watch; watch.Time() < 10000; wxMilliSleep(50)) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+        }
+        return -1;
+    }
+
+    // Starts, waits for the window, lets something happen, closes and waits.
+    void startAndClose(std::vector<std::string> args = {}, const std::function<void(unsigned long)>& whileShown = {})
+    {
+        ASSERT_TRUE(start(args));
+        const unsigned long window = waitForWindow();
+        ASSERT_NE(window, 0u) << "the main window did not appear";
+        if (whileShown)
+            whileShown(window);
+        closeWindow(window);
+        EXPECT_EQ(waitForExit(), 0);
+    }
+
+    std::string path(const char* name) const { return std::string(dir_.file(name).utf8_str()); }
+
+private:
+    const TempDir& dir_;
+    pid_t pid_ = 0;
+};
+
+// The lines of a preference file, each of which must end with CR LF.
+std::set<std::string> prefLines(const std::string& bytes)
+{
+    std::set<std::string> lines;
+    size_t begin = 0;
+    while (begin < bytes.size()) {
+        const size_t end = bytes.find("\r\n", begin);
+        EXPECT_NE(end, std::string::npos) << "last line without CR LF";
+        if (end == std::string::npos)
+            break;
+        const std::string line = bytes.substr(begin, end - begin);
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a lone line break in " << line;
+        EXPECT_NE(line.find('='), std::string::npos) << line;
+        lines.insert(line);
+        begin = end + 2;
+    }
+    return lines;
+}
+
+std::set<std::string> keysOf(const std::set<std::string>& lines)
+{
+    std::set<std::string> keys;
+    for (const std::string& line : lines)
+        keys.insert(line.substr(0, line.find('=')));
+    return keys;
+}
+
+int count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+const std::set<std::string> kDefaultBindings = {
+    "PLAY_HOTKEY=348", "PLAYPAUSE_HOTKEY=343", "REWIND_HOTKEY=342", "FORWARD_HOTKEY=344",
+    "TIMESTAMP_HOTKEY=347", "TIMESTAMP_AREA_HOTKEY=346", "STOP_HOTKEY=341",
+    "AUTOTEXTKEY_0=ALT+48", "AUTOTEXTKEY_1=ALT+49", "AUTOTEXTKEY_2=ALT+50", "AUTOTEXTKEY_3=ALT+51",
+    "AUTOTEXTKEY_4=ALT+52", "AUTOTEXTKEY_5=ALT+53", "AUTOTEXTKEY_6=ALT+54", "AUTOTEXTKEY_7=ALT+55",
+    "AUTOTEXTKEY_8=ALT+56", "AUTOTEXTKEY_9=ALT+57",
+    "SAVE_KEY=CTRL+83", "SAVEAS_KEY=CTRL+SHIFT+83", "LOAD_KEY=CTRL+79", "NEW_KEY=CTRL+78",
+    "FONTBIGGER_KEY=CTRL+43", "FONTSMALLER_KEY=CTRL+45", "BOLD_KEY=CTRL+66", "ITALIC_KEY=CTRL+73",
+    "UNDERLINE_KEY=CTRL+85", "VOLUME_PLUS_KEY=ALT+315", "VOLUME_MINUS_KEY=ALT+317",
+    "RATE_PLUS_KEY=ALT+316", "RATE_MINUS_KEY=ALT+314",
+};
+
+TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
+{
+    TempDir dir;
+    Program program(dir);
+    const std::string prefFolder = program.path("cfg") + "/Mirel";
+    // The language is chosen already, so no chooser waits for an answer.
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", "LANGUAGE=en\r\n"));
+
+    program.startAndClose();
+
+    const std::string log = mireltest::readBytes(program.path("bin/log.txt"));
+    EXPECT_TRUE(wxRegEx("^[0-9]{2}:[0-9]{2}:[0-9]{2}: ------------Mirel started-----------------\n")
+                    .Matches(wxString::FromUTF8(log)))
+        << log;
+    const char* exitLines[] = {": => OnExit()\n", ": \tdelete Images\n", ": \tsave Hotkeys\n",
+                               ": \tsave Prefs\n", ": \tdelete Prefs\n", ": OnExit() - DONE\n"};
+    size_t at = log.find(": => MAINFRAME::ONQUIT()");
+    EXPECT_NE(at, std::string::npos) << log;
+    for (const char* line : exitLines) {
+        at = log.find(line, at);
+        EXPECT_NE(at, std::string::npos) << "missing or out of order: " << line << log;
+    }
+
+    EXPECT_EQ(prefLines(mireltest::readBytes(prefFolder + "/hotkeys.pref")), kDefaultBindings);
+    const std::set<std::string> prefs = prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"));
+    EXPECT_EQ(prefs.size(), 90u);
+    EXPECT_EQ(keysOf(prefs).size(), 90u);
+    for (const std::string& line :
+         {"PREFERENCE_PATH=" + prefFolder, "AUTOSAVE_DIR=" + prefFolder + "/autosave", std::string("LANGUAGE=en"),
+          std::string("WINDOW_WIDTH=1000"), std::string("WINDOW_HEIGHT=500"), std::string("PROXY="),
+          std::string("TIMESTAMP_FORMAT=#HH:MM:SS-m#"), std::string("SPEAKER01_TEXT=Person 1: ")})
+        EXPECT_EQ(prefs.count(line), 1u) << line;
+    EXPECT_TRUE(wxFileName::DirExists(prefFolder + "/autosave"));
+    EXPECT_TRUE(wxFileName::DirExists(prefFolder + "/presets"));
+
+    // Second start: a changed binding, a foreign preference folder, an
+    // unusable window width, a proxy and a media file on the command line.
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/hotkeys.pref", "STOP_HOTKEY=CTRL+80\r\n"));
+    std::string edited = mireltest::readBytes(prefFolder + "/prefs.pref");
+    edited += "PREFERENCE_PATH=/somewhere/else\r\nWINDOW_WIDTH=abc\r\nAUTOSAVE_DIR=/removed/folder\r\n";
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", edited));
+
+    program.startAndClose({"-p", "proxy.example:3128", "/tmp/some media.wav"}, [&](unsigned long window) {
+        // The changed binding is in force: Ctrl+P stops, F2 is a plain key.
+        const std::string id = std::to_string(window);
+        const auto stops = [&] { return count(mireltest::readBytes(program.path("bin/log.txt")), "\tkey action: stop\n"); };
+        run("xdotool mousemove --window " + id + " 200 200 key F2");
+        wxMilliSleep(300);
+        EXPECT_EQ(stops(), 0) << "the old binding is still in force";
+        run("xdotool key ctrl+p");
+        for (wxStopWatch watch; stops() == 0 && watch.Time() < 3000;)
+            wxMilliSleep(50);
+        EXPECT_EQ(stops(), 1) << "the changed binding is not in force";
+    });
+
+    const std::string log2 = mireltest::readBytes(program.path("bin/log.txt"));
+    EXPECT_EQ(count(log2, ": ------------Mirel started-----------------\n"), 2);
+    EXPECT_NE(log2.find("=> MAINFRAME::LOADMEDIA() /tmp/some media.wav\n"), std::string::npos) << log2;
+    EXPECT_NE(log2.find(": proxy on the command line: proxy.example:3128\n"), std::string::npos) << log2;
+
+    std::set<std::string> bindings = kDefaultBindings;
+    bindings.erase("STOP_HOTKEY=341");
+    bindings.insert("STOP_HOTKEY=CTRL+80");
+    EXPECT_EQ(prefLines(mireltest::readBytes(prefFolder + "/hotkeys.pref")), bindings);
+    const std::set<std::string> prefs2 = prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"));
+    EXPECT_EQ(prefs2.size(), 90u);
+    for (const std::string& line : {"PREFERENCE_PATH=" + prefFolder, std::string("PROXY=proxy.example:3128"),
+                                    std::string("WINDOW_WIDTH=1000"), std::string("LANGUAGE=en"),
+                                    "AUTOSAVE_DIR=" + prefFolder + "/autosave"})
+        EXPECT_EQ(prefs2.count(line), 1u) << line;
+}
+
+TEST(Startup, LogGoesToThePreferenceFolderWhenTheProgramFolderIsNotWritable)
+{
+    TempDir dir;
+    Program program(dir);
+    const std::string prefFolder = program.path("cfg") + "/Mirel";
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", "LANGUAGE=en\r\n"));
+    // A folder in the place of the log file: it cannot be opened (tests may
+    // run as root, for whom no permission is denied).
+    ASSERT_TRUE(wxFileName::Mkdir(program.path("bin/log.txt")));
+
+    program.startAndClose();
+
+    const std::string log = mireltest::readBytes(prefFolder + "/log.txt");
+    EXPECT_EQ(count(log, ": ------------Mirel started-----------------\n"), 1) << log;
+    EXPECT_EQ(count(log, ": OnExit() - DONE\n"), 1) << log;
+}
+
+}  // namespace

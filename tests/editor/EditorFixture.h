@@ -1,0 +1,48 @@
+// Helpers of the transcript-format tests: documents built in a buffer,
+// written to and read from bytes through one handler.
+#pragma once
+
+#include "app/PreferenceManager.h"
+
+#include <wx/richtext/richtextbuffer.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editortest {
+
+// mainPrefs with the given stamp pattern for the life of the object.
+class StampPattern {
+public:
+    explicit StampPattern(const wxString& pattern = "#HH:MM:SS-m#");
+    ~StampPattern();
+
+private:
+    PreferenceManager store;
+    PreferenceManager* previous;
+};
+
+// The style of a run as the editor makes it.
+wxRichTextAttr style(const wxString& face, int points, bool bold = false, bool italic = false,
+                     bool underlined = false, const wxColour& colour = wxColour(0, 0, 0));
+
+// A buffer whose basic style is Arial 12, light, black (the editor's
+// default), holding the given paragraphs; each paragraph is a list of runs.
+struct Run {
+    wxString text;
+    wxRichTextAttr attr;
+};
+using Paragraph = std::vector<Run>;
+std::unique_ptr<wxRichTextBuffer> makeDocument(const std::vector<Paragraph>& paragraphs);
+
+std::string saveToBytes(wxRichTextFileHandler& handler, wxRichTextBuffer& buffer);
+bool loadFromBytes(wxRichTextFileHandler& handler, wxRichTextBuffer& buffer, const std::string& bytes);
+
+// The paragraphs of a buffer with their runs (empty runs left out).
+std::vector<Paragraph> contentOf(wxRichTextBuffer& buffer);
+std::vector<std::string> paragraphTexts(wxRichTextBuffer& buffer);
+
+std::string utf8(const wxString& text);
+
+}  // namespace editortest

@@ -1,0 +1,87 @@
+#include "EditorFixture.h"
+#include "editor/FileHandlers.h"
+#include "editor/RTFHandler.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace editortest;
+
+namespace {
+
+std::vector<std::string> handlerNames()
+{
+    std::vector<std::string> names;
+    for (auto node = wxRichTextBuffer::GetHandlers().GetFirst(); node; node = node->GetNext())
+        names.push_back(static_cast<wxRichTextFileHandler*>(node->GetData())->GetName().ToStdString());
+    return names;
+}
+
+class FileHandlers : public testing::Test {
+protected:
+    void SetUp() override { rtf = installFileHandlers(); }
+    void TearDown() override { removeFileHandlers(); }
+    wxRichTextRTFHandler* rtf = nullptr;
+    StampPattern pattern;
+};
+
+TEST_F(FileHandlers, ListInDialogOrderAndInstalledOnce)
+{
+    EXPECT_EQ(handlerNames(), (std::vector<std::string>{"RTF", "Text", "XML", "SRT"}));
+    rtf = installFileHandlers();
+    EXPECT_EQ(handlerNames(), (std::vector<std::string>{"RTF", "Text", "XML", "SRT"}));
+    EXPECT_EQ(wxRichTextBuffer::FindHandler("RTF"), rtf);
+    const wxString loadable = wxRichTextBuffer::GetExtWildcard(false, false);
+    EXPECT_TRUE(loadable.Contains("*.rtf") && loadable.Contains("*.txt") && loadable.Contains("*.xml"));
+    EXPECT_FALSE(loadable.Contains("*.srt"));
+    EXPECT_TRUE(wxRichTextBuffer::GetExtWildcard(false, true).Contains("*.srt"));
+}
+
+TEST(FileHandlerClasses, CanBeMadeByName)
+{
+    for (const char* name : {"wxRichTextRTFHandler", "wxRichTextSRTHandler", "wxRichTextUTF8TextHandler"}) {
+        std::unique_ptr<wxObject> made(wxCreateDynamicObject(name));
+        EXPECT_NE(wxDynamicCast(made.get(), wxRichTextFileHandler), nullptr) << name;
+    }
+}
+
+TEST_F(FileHandlers, RemovingLeavesTextAndXML)
+{
+    removeFileHandlers();
+    EXPECT_EQ(handlerNames(), (std::vector<std::string>{"Text", "XML"}));
+    rtf = installFileHandlers();
+}
+
+TEST_F(FileHandlers, SavesByExtensionAndLoadsBack)
+{
+    mireltest::TempDir dir;
+    auto buffer = makeDocument({{{wxString::FromUTF8("\xC3\xA4 #00:00:01-0# x"), style("Arial", 12)}}});
+    for (const char* name : {"t.rtf", "t.txt", "t.xml"}) {
+        wxString error;
+        ASSERT_TRUE(saveBufferToFile(*buffer, dir.file(name), &error)) << name << ": " << error;
+        wxRichTextBuffer back;
+        ASSERT_TRUE(back.LoadFile(dir.file(name))) << name;
+        EXPECT_EQ(paragraphTexts(back), std::vector<std::string>{"\xC3\xA4 #00:00:01-0# x"}) << name;
+    }
+    rtf->withTimeStamps = false;
+    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("n.rtf")));
+    EXPECT_EQ(mireltest::readBytes(dir.file("n.rtf")).find("#00"), std::string::npos);
+    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("t.srt")));
+    EXPECT_EQ(mireltest::readBytes(dir.file("t.srt")), "1\n00:00:00,000 --> 00:00:01,000\n\xC3\xA4\n\n");
+}
+
+TEST_F(FileHandlers, FailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    mireltest::TempDir dir;
+    auto buffer = makeDocument({{{"new", style("Arial", 12)}}});
+    wxString error;
+    EXPECT_FALSE(saveBufferToFile(*buffer, dir.file("t.unknown"), &error));
+    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("f"), "old"));
+    error.clear();
+    EXPECT_FALSE(saveBufferToFile(*buffer, dir.file("f") + "/x.rtf", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(mireltest::readBytes(dir.file("f")), "old");
+}
+
+}  // namespace

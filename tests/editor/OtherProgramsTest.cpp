@@ -1,0 +1,171 @@
+// Our files in other programs, and other programs' RTF in ours.
+#include "EditorFixture.h"
+#include "app/Util.h"
+#include "editor/RTFHandler.h"
+#include "editor/SRTHandler.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+
+using namespace editortest;
+
+namespace {
+
+const wxString dataDir = MIREL_EDITOR_TEST_DATA;
+
+bool haveProgram(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string outputOf(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        out.append(chunk, got);
+    ::pclose(pipe);
+    return out;
+}
+
+std::unique_ptr<wxRichTextBuffer> readFile(const wxString& name)
+{
+    auto buffer = std::make_unique<wxRichTextBuffer>();
+    wxRichTextRTFHandler handler;
+    EXPECT_TRUE(loadFromBytes(handler, *buffer, mireltest::readBytes(dataDir + "/" + name))) << name;
+    return buffer;
+}
+
+const editortest::Run* runWith(const std::vector<Paragraph>& content, const wxString& text)
+{
+    for (const Paragraph& runs : content)
+        for (const Run& run : runs)
+            if (run.text.Contains(text))
+                return &run;
+    return nullptr;
+}
+
+struct SampleCase {
+    const char* file;
+    std::vector<std::string> paragraphs;
+    const char* face;         // of the run holding "bold"
+    const char* underlined;   // a run that is underlined
+};
+
+void PrintTo(const SampleCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+const SampleCase samples[] = {
+    {"libreoffice.rtf",
+     {"Gr\xC3\xBC\xC3\x9F" "e bold italic under red \xE2\x82\xAC \xF0\x9F\x98\x80", "serif #00:00:05-0# after",
+      "Link site end", ""},
+     "Liberation Serif", "under"},
+    {"pandoc.rtf",
+     {"Gr\xC3\xBC\xC3\x9F" "e bold italic \xE2\x82\xAC \xF0\x9F\x98\x80 #00:00:05-0#", "second site end", ""},
+     "Helvetica", "site"},
+};
+
+class OtherProgramsRTF : public testing::TestWithParam<SampleCase> {};
+
+TEST_P(OtherProgramsRTF, ReadsTextStampsAndStyles)
+{
+    const SampleCase& c = GetParam();
+    auto buffer = readFile(c.file);
+    EXPECT_EQ(paragraphTexts(*buffer), c.paragraphs);
+
+    wxString stamp;
+    int32_t time = 0;
+    EXPECT_GE(findTimeStamp(buffer->GetText(), 0, "#HH:MM:SS-m#", stamp, time), 0);
+    EXPECT_EQ(time, 5000);
+
+    const auto content = contentOf(*buffer);
+    const editortest::Run* bold = runWith(content, "bold");
+    const editortest::Run* italic = runWith(content, "italic");
+    const editortest::Run* underlined = runWith(content, c.underlined);
+    ASSERT_TRUE(bold && italic && underlined);
+    EXPECT_EQ(bold->attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(bold->attr.GetFontFaceName(), c.face);
+    EXPECT_NE(italic->attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(italic->attr.GetFontStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_TRUE(underlined->attr.GetFontUnderlined());
+    EXPECT_FALSE(bold->attr.GetFontUnderlined());
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, OtherProgramsRTF, testing::ValuesIn(samples),
+                         [](const auto& info) { return std::string(info.param.file).substr(0, 6); });
+
+TEST(OtherProgramsRTF, LibreOfficeColoursAndSizes)
+{
+    auto buffer = readFile("libreoffice.rtf");
+    const auto content = contentOf(*buffer);
+    const editortest::Run* red = runWith(content, "red");
+    const editortest::Run* serif = runWith(content, "serif");
+    ASSERT_TRUE(red && serif);
+    EXPECT_EQ(red->attr.GetTextColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(serif->attr.GetFontSize(), 14);
+    EXPECT_EQ(serif->attr.GetFontFaceName(), "Liberation Serif");
+}
+
+TEST(OtherPrograms, LibreOfficeReadsOurRTFToTheSameText)
+{
+    if (!haveProgram("soffice"))
+        GTEST_SKIP() << "LibreOffice is not installed";
+    StampPattern pattern;
+    mireltest::TempDir dir;
+    const std::vector<std::string> paragraphs = {
+        "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 a\\b{c}", "#00:00:01-0# second line", "bold end"};
+    auto buffer = makeDocument({{{wxString::FromUTF8(paragraphs[0].c_str()), style("Arial", 12)}},
+                                {{"#00:00:01-0#", style("Arial", 12, false, false, false, wxColour(128, 128, 128))},
+                                 {" second line", style("Times New Roman", 14, false, true)}},
+                                {{"bold", style("Arial", 12, true)}, {" end", style("Arial", 12, false, false, true)}}});
+    wxRichTextRTFHandler handler;
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("our.rtf"), saveToBytes(handler, *buffer)));
+    const std::string command = "cd '" + dir.path().ToStdString() + "' && soffice -env:UserInstallation=file://"
+                                + dir.path().ToStdString() + "/profile --headless --convert-to "
+                                "'txt:Text (encoded):UTF8' our.rtf >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string text = mireltest::readBytes(dir.file("our.txt"));
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    // Our paragraph groups open with \par, which LibreOffice reads as an
+    // empty first paragraph; the lines with text are the same.
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t cut = text.find('\n', from);
+        std::string line = text.substr(from, cut == std::string::npos ? std::string::npos : cut - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+        if (cut == std::string::npos)
+            break;
+        from = cut + 1;
+    }
+    EXPECT_EQ(lines, paragraphs);
+}
+
+TEST(OtherPrograms, FfprobeReadsOurCueTimes)
+{
+    if (!haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffprobe is not installed";
+    StampPattern pattern;
+    mireltest::TempDir dir;
+    auto buffer = makeDocument({{{"#00:00:01-0#Hello#00:00:03-5#World#00:00:05-0#", style("Arial", 12)}}});
+    wxRichTextSRTHandler handler;
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("cues.srt"), saveToBytes(handler, *buffer)));
+    const std::string out = outputOf("ffprobe -v error -of csv=p=0 -show_entries packet=pts_time,duration_time '"
+                                     + dir.file("cues.srt").ToStdString() + "'");
+    EXPECT_EQ(out, "1.000000,2.500000\n3.500000,1.500000\n");
+}
+
+}  // namespace

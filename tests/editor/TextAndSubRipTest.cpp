@@ -1,0 +1,113 @@
+#include "EditorFixture.h"
+#include "editor/SRTHandler.h"
+#include "editor/UTF8TextHandler.h"
+
+#include <gtest/gtest.h>
+
+using namespace editortest;
+
+namespace {
+
+const wxUniChar lineBreak = 29;
+
+TEST(TextHandler, WritesUTF8WithoutMarkOneLinePerParagraph)
+{
+    auto buffer = makeDocument({{{wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC ") + wxUniChar(0x1F600), style("Arial", 12)}},
+                                {{wxString("a") + lineBreak + "b\tc", style("Arial", 12)}}});
+    wxRichTextUTF8TextHandler handler;
+    EXPECT_EQ(saveToBytes(handler, *buffer), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80\na\nb\tc");
+    EXPECT_EQ(handler.GetName(), "Text");
+    EXPECT_EQ(handler.GetExtension(), "txt");
+}
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> paragraphs;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ReadCase readCases[] = {
+    {"UTF8", "Gr\xC3\xBC\xC3\x9F" "e\nzwei", {"Gr\xC3\xBC\xC3\x9F" "e", "zwei"}},
+    {"UTF8WithMark", "\xEF\xBB\xBF\xC3\xA4", {"\xC3\xA4"}},
+    {"Latin1Fallback", "Gr\xFC\xDF" "e", {"Gr\xC3\xBC\xC3\x9F" "e"}},
+    {"UTF16WithMark", std::string("\xFF\xFE" "a\0\xE4\0", 6), {"a\xC3\xA4"}},
+    {"WindowsAndOldMacLineEnds", "a\r\nb\rc\n", {"a", "b", "c"}},
+    {"Empty", "", {""}},
+};
+
+class TextRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(TextRead, GivesTheParagraphs)
+{
+    wxRichTextBuffer buffer;
+    wxRichTextUTF8TextHandler handler;
+    ASSERT_TRUE(loadFromBytes(handler, buffer, GetParam().bytes));
+    EXPECT_EQ(paragraphTexts(buffer), GetParam().paragraphs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TextRead, testing::ValuesIn(readCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CueCase {
+    const char* name;
+    wxString text;
+    std::string expected;
+};
+
+void PrintTo(const CueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CueCase cueCases[] = {
+    {"TwoCues", "#00:00:01-0#Hello#00:00:03-5#World#00:00:05-0#",
+     "1\n00:00:01,000 --> 00:00:03,500\nHello\n\n2\n00:00:03,500 --> 00:00:05,000\nWorld\n\n"},
+    {"TextBeforeFirstStamp", "Intro #00:00:02-0#", "1\n00:00:00,000 --> 00:00:02,000\nIntro\n\n"},
+    {"BlankSegmentNoCueButTime", "#00:00:01-0#   #00:00:02-0#x#00:00:03-0#",
+     "1\n00:00:02,000 --> 00:00:03,000\nx\n\n"},
+    {"ParagraphsJoined", "#00:00:01-0#end\nstart#00:00:02-0#", "1\n00:00:01,000 --> 00:00:02,000\nendstart\n\n"},
+    {"LineBreakRemoved", wxString("#00:00:01-0# a") + lineBreak + "b #00:00:02-0#",
+     "1\n00:00:01,000 --> 00:00:02,000\nab\n\n"},
+    {"NoStamp", "just text", ""},
+    {"TextAfterLastStampLeftOut", "#00:00:01-0#a#00:00:02-0#tail", "1\n00:00:01,000 --> 00:00:02,000\na\n\n"},
+    {"HoursOver60Kept", "#60:00:00-0#a#60:00:01-0#", "1\n60:00:00,000 --> 60:00:01,000\na\n\n"},
+    {"OtherPatternIsText", "(1:00:00.0)a#00:00:02-0#", "1\n00:00:00,000 --> 00:00:02,000\n(1:00:00.0)a\n\n"},
+    {"StampsOutOfOrderGetFallback", "#00:00:05-0#late#00:00:02-0#early#00:00:03-0#",
+     "1\n00:00:05,000 --> 00:00:06,000\nlate\n\n2\n00:00:02,000 --> 00:00:03,000\nearly\n\n"},
+    {"EqualStampsGetFallback", "#00:00:05-0#same#00:00:05-0#",
+     "1\n00:00:05,000 --> 00:00:06,000\nsame\n\n"},
+    {"NegativeTimeIsZero", "#00:00:-1--5#a#00:00:01-0#", "1\n00:00:00,000 --> 00:00:01,000\na\n\n"},
+};
+
+class SubRipCues : public testing::TestWithParam<CueCase> {};
+
+TEST_P(SubRipCues, WritesTheCues)
+{
+    EXPECT_EQ(utf8(wxRichTextSRTHandler::cuesOf(GetParam().text, "#HH:MM:SS-m#")), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SubRipCues, testing::ValuesIn(cueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SubRip, EmptyPatternGivesNoCues)
+{
+    EXPECT_EQ(wxRichTextSRTHandler::cuesOf("#00:00:01-0#a#00:00:02-0#", ""), "");
+}
+
+TEST(SubRip, SavesUTF8FromTheBufferWithTheSettingsPattern)
+{
+    StampPattern pattern("[SS]");
+    auto buffer = makeDocument({{{wxString::FromUTF8("[01]Gr\xC3\xBC\xC3\x9F" "e[02]"), style("Arial", 12, true)}}});
+    wxRichTextSRTHandler handler;
+    EXPECT_EQ(saveToBytes(handler, *buffer), "1\n00:00:01,000 --> 00:00:02,000\nGr\xC3\xBC\xC3\x9F" "e\n\n");
+    EXPECT_FALSE(handler.CanLoad());
+    EXPECT_TRUE(handler.CanHandle("x.SRT"));
+    EXPECT_EQ(handler.GetType(), 6);
+}
+
+}  // namespace
