@@ -55,6 +55,9 @@ DropDownCtrl::DropDownCtrl(wxWindow* parent, int id, wxString value, wxArrayStri
     list->Bind(wxEVT_MOTION, &DropDownCtrl::onListMotion, this);
     list->Bind(wxEVT_KEY_DOWN, &DropDownCtrl::onKey, this);
     listTimer = new wxTimer(this, ID_DROPDOWN_TIMER);
+    // The popup list counts as a child: the face must still take the focus
+    // itself, as GTK gives the popup none.
+    SetCanFocus(true);
 }
 
 DropDownCtrl::~DropDownCtrl()

@@ -30,6 +30,9 @@ public:
     bool isMouseOver();
     bool Enable(bool enable = true) override;
     void Hide() override;
+    // The face keeps the keyboard focus while its list is open.
+    bool AcceptsFocus() const override { return IsEnabled(); }
+    void SetFocus() override { wxWindow::SetFocus(); }
 
     const wxArrayString& getItems() const { return items; }
     int getFirstVisible() const { return firstVisible; }
