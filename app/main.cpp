@@ -1,8 +1,11 @@
 #include "app/main.h"
 
 #include "app/Defaults.h"
+#include "app/LanguageTexts.h"
 #include "app/PreferenceManager.h"
 #include "app/Util.h"
+#include "app/images.h"
+#include "app/languageDlg.h"
 
 #include <wx/cmdline.h>
 #include <wx/filename.h>
@@ -86,25 +89,23 @@ CommandLine parseCommandLine(int argc, wxChar** argv)
 
 void buildImageStore()
 {
-    // The built-in image store is created here, registering the toolkit's
-    // image file handlers.
+    images = new ImageDB;
 }
 
 void freeImageStore()
 {
-    // The built-in image store is deleted here.
+    delete images;
+    images = nullptr;
 }
 
 void chooseLanguageAtFirstStart()
 {
-    // While LANGUAGE is "NONE", the language chooser asks for the interface
-    // language here and stores the choice.
+    chooseLanguageIfUnset(*mainPrefs, languagePrefs->GetPref("CHOOSE LANGUAGE"));
 }
 
 void layInInterfaceTexts()
 {
-    // The English interface texts, then those of the chosen language, are
-    // laid into languagePrefs here.
+    applyInterfaceTexts(*languagePrefs, mainPrefs->GetPref("LANGUAGE"));
 }
 
 // True when start-up goes on; false when a downloaded installer was started

@@ -131,6 +131,7 @@ public:
     }
 
     std::string path(const char* name) const { return std::string(dir_.file(name).utf8_str()); }
+    pid_t pid() const { return pid_; }
 
 private:
     const TempDir& dir_;
@@ -274,3 +275,41 @@ TEST(Startup, LogGoesToThePreferenceFolderWhenTheProgramFolderIsNotWritable)
 }
 
 }  // namespace
+
+// The first start asks for the language before the main window: a click on
+// "Français" stores "fr", and the next start goes straight to the main window.
+TEST(Startup, FirstStartAsksForTheLanguageAndStoresTheChoice)
+{
+    TempDir dir;
+    Program program(dir);
+    ASSERT_TRUE(program.start());
+    unsigned long chooser = 0;
+    for (wxStopWatch watch; watch.Time() < 10000 && !chooser; wxMilliSleep(100)) {
+        const std::string out = run("xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) + " ''");
+        if (!out.empty())
+            chooser = std::stoul(out);
+    }
+    ASSERT_NE(chooser, 0u) << "the language chooser did not appear";
+    const std::string geometry = run("xdotool getwindowgeometry --shell " + std::to_string(chooser));
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const wxString& line : wxStringTokenize(geometry, "\n")) {
+        long value = 0;
+        line.AfterFirst('=').ToLong(&value);
+        if (line.StartsWith("X=")) x = value;
+        if (line.StartsWith("Y=")) y = value;
+        if (line.StartsWith("WIDTH=")) width = value;
+        if (line.StartsWith("HEIGHT=")) height = value;
+    }
+    ASSERT_EQ(width, 440);
+    // "Français" is the last button: 144 px from the left edge to 20 px
+    // before the right one, 21 px high, 20 px above the bottom edge.
+    run("xdotool mousemove " + std::to_string(x + 280) + " " + std::to_string(y + height - 30) + " sleep 0.2 click 1");
+    const unsigned long window = program.waitForWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear after the choice";
+    program.closeWindow(window);
+    EXPECT_EQ(program.waitForExit(), 0);
+    const std::string prefs = mireltest::readBytes(program.path("cfg") + "/Mirel/prefs.pref");
+    EXPECT_EQ(prefLines(prefs).count("LANGUAGE=fr"), 1u);
+
+    program.startAndClose();  // the main window comes without a question
+}

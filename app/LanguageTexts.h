@@ -1,0 +1,15 @@
+// The interface texts of the four languages. Every caption, tooltip and
+// message is looked up by its key in languagePrefs; English is laid in
+// first, so a key that the chosen language lacks shows its English text.
+#pragma once
+
+#include "app/PreferenceManager.h"
+
+preferenceMap get_en_lang();
+preferenceMap get_de_lang();
+preferenceMap get_es_lang();
+preferenceMap get_fr_lang();
+
+// Lays the English texts into the store, then those of the language code
+// ("de", "es" or "fr", exactly; any other code keeps English).
+void applyInterfaceTexts(PreferenceManager& texts, const wxString& language);

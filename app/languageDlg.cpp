@@ -1,0 +1,106 @@
+#include "app/languageDlg.h"
+
+#include "app/Drawing.h"
+#include "app/Ids.h"
+#include "app/images.h"
+#include "controls/MirelButton.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+LanguageDlg::LanguageDlg(const wxString& title)
+    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(440, -1), wxSTAY_ON_TOP)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(wxColour(207, 207, 207));
+    const wxFont promptFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+
+    auto* outer = new wxBoxSizer(wxHORIZONTAL);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+
+    struct Choice { const char* caption; int id; };
+    const Choice choices[] = {
+        {"Deutsch", ID_LANG_DE},
+        {"English", ID_LANG_EN},
+        {"Espa\u00f1ol", ID_LANG_ES},
+        {"Fran\u00e7ais", ID_LANG_FR},
+    };
+    std::vector<MirelButton*> buttons;
+    for (const Choice& choice : choices)
+        buttons.push_back(new MirelButton(this, choice.id, wxDefaultPosition, wxSize(-1, 24),
+                                          wxString::FromUTF8(choice.caption), false, *wxWHITE));
+    for (int id : {ID_LANG_DE, ID_LANG_EN, ID_LANG_FR, ID_LANG_ES})
+        Bind(wxEVT_BUTTON, &LanguageDlg::onLanguageButton, this, id);
+
+    auto* prompt = new wxStaticText(
+        this, wxID_ANY,
+        wxString::FromUTF8("Please choose your language:\nBitte w\u00e4hlen Sie ihre Sprache:"));
+    prompt->SetFont(promptFont);
+    prompt->SetForegroundColour(*wxBLACK);
+
+    column->Add(40, 40);
+    column->Add(prompt, 0, wxEXPAND);
+    column->Add(25, 25);
+    for (MirelButton* button : buttons) {
+        column->Add(button, 0, wxEXPAND);
+        column->Add(20, 20);
+    }
+    outer->Add(144, 144);  // the column in which the logo is painted
+    outer->Add(column, 1, wxEXPAND);
+    outer->Add(20, 20);
+    SetSizer(outer);
+
+    // The toolkit's default dialog height can be shorter than the column,
+    // which would cut off the last button.
+    const int needed = outer->GetMinSize().GetHeight();
+    if (GetSize().GetHeight() < needed)
+        SetSize(440, needed);
+    Layout();
+    Centre(wxBOTH);
+
+    Bind(wxEVT_PAINT, &LanguageDlg::onPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &LanguageDlg::onErase, this);
+    Hide();
+}
+
+LanguageDlg::~LanguageDlg() = default;
+
+void LanguageDlg::onLanguageButton(wxCommandEvent& event)
+{
+    EndModal(event.GetId());
+}
+
+void LanguageDlg::onPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    const wxSize size = GetSize();
+    tileBitmap(dc, wxRect(wxPoint(0, 0), size), wxBitmap(*images->grey_bg));
+    const wxBitmap logo(*images->dialog_logo);
+    dc.DrawBitmap(logo, (120 - logo.GetWidth()) / 2, 20, true);
+}
+
+void LanguageDlg::onErase(wxEraseEvent&)
+{
+}
+
+wxString languageOfChoice(int result)
+{
+    switch (result) {
+    case ID_LANG_DE: return "de";
+    case ID_LANG_EN: return "en";
+    case ID_LANG_FR: return "fr";
+    case ID_LANG_ES: return "es";
+    default: return wxString();
+    }
+}
+
+void chooseLanguageIfUnset(PreferenceManager& settings, const wxString& title)
+{
+    if (settings.GetPref("LANGUAGE") != "NONE")
+        return;
+    LanguageDlg dialog(title);
+    const wxString language = languageOfChoice(dialog.ShowModal());
+    if (!language.empty())
+        settings.ChangePref("LANGUAGE", language);
+}

@@ -1,0 +1,18 @@
+// Drop target that turns files dropped on a window into queued messages:
+// one plain enter command (wxEVT_COMMAND_ENTER) per file, carrying the path.
+#pragma once
+
+#include <wx/dnd.h>
+
+class FileDropPanel : public wxFileDropTarget {
+public:
+    // The messages carry the id and go to the handler window's current
+    // event handler; the window that holds this target owns it.
+    FileDropPanel(wxWindow* handler, int id);
+
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& filenames) override;
+
+private:
+    int id;
+    wxWindow* handler;
+};

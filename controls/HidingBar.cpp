@@ -1,0 +1,119 @@
+#include "controls/HidingBar.h"
+
+#include "app/Drawing.h"
+#include "app/images.h"
+#include "controls/PanelDropTarget.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/sizer.h>
+
+HidingBar::HidingBar(wxPanel* parent, const wxPoint& pos, const wxSize& size, HPdirection dir)
+    : HidingPanel(wxString(), parent, false, pos, size), direction(dir), dropTarget(nullptr),
+      handleEnabled(true), inLayout(false)
+{
+    dropTarget = new PanelDropTarget(this, -1);
+    SetDropTarget(dropTarget);
+}
+
+bool HidingBar::Hide()
+{
+    hiding = true;
+    int t = handleEnabled ? HANDLE_THICKNESS : 0;
+    bool across = direction == HP_TOP || direction == HP_BOTTOM;
+    applySize(across ? wxSize(-1, t) : wxSize(t, -1));
+    return true;
+}
+
+bool HidingBar::Layout()
+{
+    // The ancestors' layout sizes this bar, which lays it out again: walk
+    // them only from the outer call.
+    if (inLayout)
+        return wxPanel::Layout();
+    inLayout = true;
+    if (GetSizer())
+        GetSizer()->Layout();
+    refreshParents();
+    bool done = wxPanel::Layout();
+    inLayout = false;
+    return done;
+}
+
+bool HidingBar::inHandleStrip(HPdirection dir, const wxSize& size, const wxPoint& at)
+{
+    // The toolkit delivers the release to the window that got the press,
+    // wherever it happens: only a release over the bar counts.
+    if (!wxRect(size).Contains(at))
+        return false;
+    const int depth = HANDLE_THICKNESS - 1;
+    switch (dir) {
+    case HP_TOP: return at.y >= size.y - depth;
+    case HP_BOTTOM: return at.y > 0 && at.y <= depth;
+    case HP_LEFT: return at.x >= size.x - depth;
+    case HP_RIGHT: return at.x > 0 && at.x <= depth;
+    }
+    return false;
+}
+
+bool HidingBar::collapsedAfterDrag(int panelCount, bool wasHiding)
+{
+    if (panelCount == 0)
+        return true;
+    if (panelCount == 1)
+        return false;
+    return wasHiding;
+}
+
+void HidingBar::OnClick(wxMouseEvent& event)
+{
+    if (!handleEnabled)
+        return;
+    if (inHandleStrip(direction, GetSize(), event.GetPosition())) {
+        if (hiding)
+            Show(true);
+        else
+            Hide();
+    }
+    Refresh(true);
+}
+
+void HidingBar::OnPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    wxSize size = GetSize();
+    const int w = size.x, h = size.y;
+    tileBackground(dc, wxRect(0, 0, w, h));
+    if (!handleEnabled || !images)
+        return;
+
+    wxRect strip;
+    const wxImage* arrow = images->hideBar_right2;
+    wxPoint at;
+    switch (direction) {
+    case HP_TOP:
+        strip = wxRect(0, h - HANDLE_THICKNESS, w, HANDLE_THICKNESS);
+        arrow = images->hideBar_down2;
+        at = wxPoint((w - 150) / 2, h - HANDLE_THICKNESS);
+        break;
+    case HP_BOTTOM:
+        strip = wxRect(0, 0, w, HANDLE_THICKNESS);
+        arrow = images->hideBar_up2;
+        at = wxPoint((w - 150) / 2, 0);
+        break;
+    case HP_LEFT:
+        strip = wxRect(w - HANDLE_THICKNESS, 0, HANDLE_THICKNESS, h);
+        at = wxPoint(w - HANDLE_THICKNESS, (h - 150) / 2);
+        break;
+    case HP_RIGHT:
+        strip = wxRect(0, 0, HANDLE_THICKNESS, h);
+        at = wxPoint(0, (h - 150) / 2);
+        break;
+    }
+    const wxBitmap& dark = bitmapOf(images->dark_bg);
+    {
+        // Whole dark tiles from the strip's corner, cut only at the strip.
+        wxDCClipper clip(dc, strip);
+        tileBitmap(dc, strip, dark);
+    }
+    dc.DrawBitmap(bitmapOf(arrow), at.x, at.y, true);
+}

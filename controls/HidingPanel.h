@@ -1,0 +1,75 @@
+// A titled panel that folds up to its 22-pixel title bar and unfolds again
+// when its title is clicked; unless fixed, it can be dragged by the grip to
+// the right of its title into another edge bar. "Hidden" means collapsed:
+// the window itself stays shown, so callers ask isHiding(), not IsShown().
+#pragma once
+
+#include "controls/MouseSaver.h"
+#include "controls/TransparentPanel.h"
+
+#include <wx/dnd.h>
+
+enum HPdirection { HP_TOP = 0, HP_BOTTOM = 1, HP_LEFT = 2, HP_RIGHT = 3 };
+
+class HidingPanel : public MouseSavePanel, public BackgroundPainter {
+public:
+    static const int TITLE_HEIGHT = 22;
+
+    HidingPanel(const wxString& title, wxPanel* parent, bool fixed,
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~HidingPanel() override;
+
+    bool isHiding() const { return hiding; }
+    void setStatic(bool isStatic) { staticPanel = isStatic; }
+    bool isStatic() const { return staticPanel; }
+    bool isFixed() const { return fixedPanel; }
+    int getTitleZoneWidth() const { return titleZoneWidth; }
+    bool isMouseOverTitle() const { return mouseOverTitle; }
+    const wxString& getTitle() const { return title; }
+
+    // Show(true) expands, Show(false) collapses; neither hides the window.
+    bool Show(bool show = true) override;
+    // Collapses to the title bar.
+    virtual bool Hide();
+    // Lays out and repaints the parent and every ancestor up to the
+    // top-level window, so the window rearranges around a changed size.
+    void refreshParents();
+
+    // Children that draw no background of their own show the tile.
+    void paintBackground(wxDC& dc, const wxRect& area) override;
+
+    virtual void OnClick(wxMouseEvent& event);
+    virtual void OnMotion(wxMouseEvent& event);
+    virtual void OnPaint(wxPaintEvent& event);
+    void onErase(wxEraseEvent&) {}
+    void OnLeave(wxMouseEvent& event);
+
+    // The log text of a drag's result.
+    static wxString dragResultText(wxDragResult result);
+
+protected:
+    // True for a point of the title bar's rows (0 < y <= 21).
+    static bool inTitleRows(int y) { return y > 0 && y < TITLE_HEIGHT; }
+    void tileBackground(wxDC& dc, const wxRect& area);
+    // A picture of the image store as a bitmap, made once.
+    static const wxBitmap& bitmapOf(const wxImage* image);
+    void applySize(const wxSize& size);
+
+    bool hiding;
+    wxPanel* parentPanel;
+    int expandedHeight;
+    int expandedWidth;
+    bool staticPanel;
+    bool fixedPanel;
+    int titleZoneWidth;
+    bool mouseOverTitle;
+    wxString title;
+
+private:
+    void runDrag();
+    void onPaintEvent(wxPaintEvent& event) { OnPaint(event); }
+    void onLeftUp(wxMouseEvent& event) { OnClick(event); }
+    void onMotionEvent(wxMouseEvent& event) { OnMotion(event); }
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,55 @@
+// Drop target of an edge bar: while a panel is dragged over the bar it opens
+// a 20-pixel gap at the item boundary nearest to the pointer; a drop moves the
+// panel into the bar's sizer at that place.
+#pragma once
+
+#include "controls/PanelDropObject.h"
+
+#include <wx/dnd.h>
+
+#include <vector>
+
+class PanelDropTarget : public wxDropTarget {
+public:
+    // The target window must hold a box sizer by the time a panel is dragged
+    // over it; it owns this drop target.
+    PanelDropTarget(wxWindow* target, int id);
+
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override;
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
+    void OnLeave() override;
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
+
+    int getInsertIndex() const { return insertIndex; }
+    wxPanel* getPlaceholder() const { return placeholder; }
+
+    // Moves the panel out of the sizer that holds it into target's sizer at
+    // index (counted before the move; below 0 puts it first, the item count
+    // or more appends), reparents it to target and lays out both sides. The
+    // panel keeps its old item's proportion, flags and border.
+    static void switchSizer(wxPanel* panel, wxWindow* target, int index);
+    static int getChildCount(wxWindow* window);
+    // Lays out and repaints the window and each of its ancestors up to the
+    // top-level window, so the whole window makes room for a moved panel.
+    static void relayoutUpwards(wxWindow* window);
+
+    // The gap nearest to the coordinate m along the sizer's axis, given the
+    // items' starts along that axis: 0 (in front) to the item count (after
+    // the last). Ties go to the later gap.
+    static int gapIndex(const std::vector<int>& itemStarts, int m);
+
+    // The drop only records the move: the dragged panel is reparented once
+    // the drag it started is over. Applies the move recorded for this panel,
+    // if any; true when it moved.
+    static bool finishDrop(wxPanel* panel);
+
+private:
+    int gapAt(wxCoord x, wxCoord y) const;
+    bool carriesOurPanel();
+
+    int id;
+    wxWindow* target;
+    PanelDropObject* dropObject;
+    int insertIndex;
+    wxPanel* placeholder;
+};

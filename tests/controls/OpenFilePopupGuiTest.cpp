@@ -1,0 +1,172 @@
+// The recent-files popup under its button, with real hovering and clicks.
+#include "LayoutTestKit.h"
+
+#include "app/Ids.h"
+#include "app/PreferenceManager.h"
+#include "controls/OpenFilePopup.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <memory>
+
+using layouttest::RecordingPanel;
+
+namespace {
+
+class CountingPopup : public OpenFilePopup {
+public:
+    using OpenFilePopup::OpenFilePopup;
+    bool Show(bool show = true) override
+    {
+        if (show)
+            ++shows;
+        return OpenFilePopup::Show(show);
+    }
+    int shows = 0;
+};
+
+const wxString LONG_PATH = "/home/someone/recordings/" + wxString('n', 60) + ".wav";
+
+class Popup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings = std::make_unique<PreferenceManager>("");
+        texts = std::make_unique<PreferenceManager>("");
+        mainPrefs = settings.get();
+        languagePrefs = texts.get();
+        texts->ChangePref("LAST_OPENED", "Last opened");
+        settings->ChangePref("LAST_MEDIA_1", "/m/one.wav");
+        settings->ChangePref("LAST_MEDIA_2", LONG_PATH);
+        settings->ChangePref("LAST_MEDIA_3", "/m/three.mp3");
+        settings->ChangePref("LAST_MEDIA_4", "");
+
+        frame = new wxFrame(nullptr, wxID_ANY, "popup", wxPoint(0, 0), wxSize(600, 400));
+        owner = new RecordingPanel(frame);
+        anchor = new wxPanel(owner, wxID_ANY, wxPoint(100, 50), wxSize(40, 40));
+        anchor->SetBackgroundColour(*wxBLUE);
+        popup = new CountingPopup(owner, ID_POPUP_MEDIA, "LAST_MEDIA_");
+        popup->Assign(anchor);
+        popup->addCommand("Open media file", ID_LOAD);
+        frame->Show();
+        mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
+        mireltest::pumpFor(100);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        mireltest::pumpFor(30);
+        mainPrefs = nullptr;
+        languagePrefs = nullptr;
+    }
+    void releaseAt(int y)
+    {
+        wxMouseEvent event(wxEVT_LEFT_UP);
+        event.SetPosition(wxPoint(60, y));
+        event.SetEventObject(popup);
+        popup->GetEventHandler()->ProcessEvent(event);
+    }
+    std::unique_ptr<PreferenceManager> settings, texts;
+    wxFrame* frame;
+    RecordingPanel* owner;
+    wxPanel* anchor;
+    CountingPopup* popup;
+};
+
+TEST_F(Popup, OpensUnderItsButtonSizedForItsRows)
+{
+    ASSERT_FALSE(popup->IsShown());
+    popup->Show(true);
+    mireltest::pumpFor(50);
+    ASSERT_TRUE(popup->IsShown());
+    wxPoint a = anchor->GetScreenPosition();
+    EXPECT_EQ(popup->GetScreenPosition(),
+              wxPoint(std::max(35, a.x + (40 - 230) / 2), a.y + 40));
+    EXPECT_EQ(popup->GetSize(), wxSize(230, 22 * 1 + 127)) << "three entries";
+
+    // A file opened meanwhile shows at the next opening.
+    popup->Hide();
+    OpenFilePopup::sortFileList("/m/four.ogg", "LAST_MEDIA_");
+    popup->Show(true);
+    EXPECT_EQ(popup->GetSize().y, 22 + 127 + 18);
+}
+
+TEST_F(Popup, SavePopupHasOnlyItsCommands)
+{
+    auto* save = new OpenFilePopup(owner, -1, "");
+    save->Assign(anchor);
+    save->addCommand("Save", ID_SAVE);
+    save->addCommand("Save as", ID_SAVEAS);
+    save->Show(true);
+    EXPECT_EQ(save->GetSize(), wxSize(230, 81));
+    save->Hide();
+}
+
+TEST_F(Popup, ClickPostsTheRowAndAlwaysHides)
+{
+    const int n = 1;
+    struct { int y; int id; wxString text; } cases[] = {
+        {30, ID_LOAD, ""},
+        {OpenFilePopup::entryTop(n, 1) + 5, ID_POPUP_MEDIA, "/m/one.wav"},
+        {OpenFilePopup::entryTop(n, 2) + 5, ID_POPUP_MEDIA, LONG_PATH},  // shown shortened
+        {OpenFilePopup::entryTop(n, 3) + 17, ID_POPUP_MEDIA, "/m/three.mp3"},
+        {OpenFilePopup::separatorY(n), 0, ""},
+        {OpenFilePopup::titleTop(n) + 5, 0, ""},
+        {OpenFilePopup::entryTop(n, 4) + 5, 0, ""},  // empty fourth slot
+        {8, 0, ""},                                  // the pointer
+    };
+    for (const auto& c : cases) {
+        owner->received.clear();
+        popup->Show(true);
+        releaseAt(c.y);
+        EXPECT_FALSE(popup->IsShown()) << "y " << c.y;
+        EXPECT_TRUE(owner->received.empty()) << "posted, not queued";
+        mireltest::pumpFor(30);
+        if (c.id == 0) {
+            EXPECT_TRUE(owner->received.empty()) << "y " << c.y;
+            continue;
+        }
+        ASSERT_EQ(owner->received.size(), 1u) << "y " << c.y;
+        EXPECT_EQ(owner->received[0].type, wxEVT_COMMAND_BUTTON_CLICKED);
+        EXPECT_EQ(owner->received[0].id, c.id);
+        EXPECT_EQ(owner->received[0].text, c.text);
+    }
+}
+
+TEST_F(Popup, FollowsTheRealPointer)
+{
+    auto run = [](const std::string& steps) {
+        ASSERT_TRUE(layouttest::waitForChild(layouttest::startXdotool(steps)));
+        mireltest::pumpFor(150);
+    };
+    run(layouttest::moveTo(owner, wxPoint(400, 300)) + "sleep 0.1" +
+        layouttest::moveTo(anchor, wxPoint(20, 20)) + "sleep 0.2");
+    EXPECT_TRUE(popup->IsShown()) << "entering the button opens it";
+
+    // Down through the button's bottom rows onto the popup, then rest.
+    run(layouttest::moveTo(anchor, wxPoint(20, 38)) + "sleep 0.05" +
+        layouttest::moveTo(popup, wxPoint(115, 30)) + "sleep 0.1");
+    EXPECT_TRUE(popup->IsShown());
+    popup->shows = 0;
+    mireltest::pumpFor(1000);
+    EXPECT_LE(popup->shows, 1) << "the popup keeps showing itself again";
+    EXPECT_TRUE(popup->IsShown());
+
+    run(layouttest::moveTo(owner, wxPoint(500, 300)) + "sleep 0.1");
+    EXPECT_FALSE(popup->IsShown()) << "leaving the popup closes it";
+
+    run(layouttest::moveTo(anchor, wxPoint(20, 20)) + "sleep 0.2" +
+        layouttest::moveTo(owner, wxPoint(120, 20)) + "sleep 0.1");
+    EXPECT_FALSE(popup->IsShown()) << "leaving the button upward closes it";
+
+    // Out through the bottom rows but beside the popup: it closes shortly.
+    run(layouttest::moveTo(anchor, wxPoint(20, 20)) + "sleep 0.2" +
+        layouttest::moveTo(anchor, wxPoint(20, 38)) + "sleep 0.05" +
+        layouttest::moveTo(owner, wxPoint(450, 95)) + "sleep 0.1");
+    mireltest::pumpFor(600);
+    EXPECT_FALSE(popup->IsShown());
+}
+
+}  // namespace
