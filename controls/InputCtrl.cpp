@@ -66,10 +66,9 @@ void InputCtrl::onSize(wxSizeEvent&)
     Layout();
 }
 
-void InputCtrl::onPaint(wxPaintEvent&)
+void drawFieldFrame(wxDC& dc, const wxSize& size, const wxColour& colour,
+                    const wxBitmap* background)
 {
-    wxBufferedPaintDC dc(this);
-    wxSize size = GetClientSize();
     if (colour.IsOk()) {
         dc.SetBrush(wxBrush(colour));
         dc.SetPen(wxPen(colour, 1));
@@ -80,4 +79,10 @@ void InputCtrl::onPaint(wxPaintEvent&)
     dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
     dc.SetPen(wxPen(wxColour(207, 207, 207), 1));
     dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
+}
+
+void InputCtrl::onPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    drawFieldFrame(dc, GetClientSize(), colour, background);
 }

@@ -9,6 +9,12 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+// The frame of the input and spin fields: the colour (when valid) and the
+// tiled background (when given) under a white rounded box with a light grey
+// border.
+void drawFieldFrame(wxDC& dc, const wxSize& size, const wxColour& colour,
+                    const wxBitmap* background);
+
 class InputCtrl : public wxPanel {
 public:
     // Takes ownership of the background picture (may be null), which is

@@ -6,7 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 
-#include "app/Drawing.h"
+#include "controls/InputCtrl.h"
 #include "app/Ids.h"
 #include "app/Message.h"
 #include "app/images.h"
@@ -195,16 +195,7 @@ void SpinCtrl::onPaint(wxPaintEvent&)
     wxSize size = GetClientSize();
     if (!picture && !colour.IsOk())
         drawBackground(dc);
-    if (colour.IsOk()) {
-        dc.SetBrush(wxBrush(colour));
-        dc.SetPen(wxPen(colour, 1));
-        dc.DrawRectangle(0, 0, size.x, size.y);
-    }
-    if (picture && picture->IsOk())
-        tileBitmap(dc, wxRect(size), *picture);
-    dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
-    dc.SetPen(wxPen(wxColour(207, 207, 207), 1));
-    dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
+    drawFieldFrame(dc, size, colour, picture);
     // The buttons stand centred beside the field, whose height GTK decides.
     wxBitmap buttons(*images->spinbuttons);
     dc.DrawBitmap(buttons, size.x - buttons.GetWidth(), (size.y - buttons.GetHeight()) / 2, true);

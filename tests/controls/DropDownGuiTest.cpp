@@ -21,6 +21,14 @@ wxArrayString numbered(int n)
     return items;
 }
 
+wxArrayString texts(std::initializer_list<const char*> list)
+{
+    wxArrayString items;
+    for (const char* text : list)
+        items.Add(text);
+    return items;
+}
+
 struct DropDown : ::testing::Test {
     HostFrame* frame = new HostFrame(wxSize(400, 400));
     void SetUp() override { ensureImages(); }
@@ -56,11 +64,7 @@ struct DropDown : ::testing::Test {
 
 TEST_F(DropDown, ItemsAreSortedAndTheFaceIsEighteenHigh)
 {
-    wxArrayString items;
-    items.Add("b");
-    items.Add("Z");
-    items.Add("a");
-    DropDownCtrl* drop = make(items);
+    DropDownCtrl* drop = make(texts({"b", "Z", "a"}));
     EXPECT_EQ(drop->getItems()[0], "Z");
     EXPECT_EQ(drop->getItems()[1], "a");
     EXPECT_EQ(drop->getItems()[2], "b");
@@ -152,26 +156,25 @@ TEST_F(DropDown, WheelAndTrackScrollWithinTheItems)
 
 TEST_F(DropDown, KeysMoveTheValueWithoutReporting)
 {
-    wxArrayString fonts;
-    fonts.Add("Tahoma");
-    fonts.Add("arial narrow");
-    fonts.Add("Arial");
-    DropDownCtrl* drop = make(fonts, "Arial");
+    DropDownCtrl* drop = make(texts({"Tahoma", "arial narrow", "Arial"}), "Arial");
     showAndSettle(frame);
     open(drop);
     EXPECT_EQ(wxWindow::FindFocus(), drop);
-    typeKey(WXK_UP);
-    EXPECT_EQ(drop->value, "Arial") << "Up at the first item";
-    typeKey(WXK_DOWN);
-    EXPECT_EQ(drop->value, "Tahoma");
-    typeKey(WXK_DOWN);
-    EXPECT_EQ(drop->value, "arial narrow");
-    typeKey(WXK_DOWN);
-    EXPECT_EQ(drop->value, "arial narrow") << "Down at the last item";
-    typeKey('T');
-    EXPECT_EQ(drop->value, "Tahoma");
-    typeKey('A');
-    EXPECT_EQ(drop->value, "Arial");
+    struct Step {
+        int key;
+        const char* value;
+    } steps[] = {
+        {WXK_UP, "Arial"},  // Up at the first item
+        {WXK_DOWN, "Tahoma"},
+        {WXK_DOWN, "arial narrow"},
+        {WXK_DOWN, "arial narrow"},  // Down at the last item
+        {'T', "Tahoma"},
+        {'A', "Arial"},  // lower-case items start with no key
+    };
+    for (const Step& step : steps) {
+        typeKey(step.key);
+        EXPECT_EQ(drop->value, step.value) << "after key " << step.key;
+    }
     drop->value = "none";
     typeKey(WXK_DOWN);
     EXPECT_EQ(drop->value, "Arial") << "Down from no item takes the first";
@@ -180,10 +183,7 @@ TEST_F(DropDown, KeysMoveTheValueWithoutReporting)
 
 TEST_F(DropDown, SelectionByIndexAndTextAndClearing)
 {
-    wxArrayString fonts;
-    fonts.Add("Arial");
-    fonts.Add("Tahoma");
-    DropDownCtrl* drop = make(fonts, "Tahoma");
+    DropDownCtrl* drop = make(texts({"Arial", "Tahoma"}), "Tahoma");
     drop->SetSelection(wxString("ARIAL"));
     EXPECT_EQ(drop->value, "Arial");
     EXPECT_EQ(drop->FindString("ARIAL"), wxNOT_FOUND);

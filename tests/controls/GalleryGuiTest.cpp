@@ -126,20 +126,20 @@ TEST(Gallery, EveryControlInOneWindow)
     for (long t = 0; t <= 10000; t += 500)
         seek->AddTick(t, t % 2000 ? wxString() : wxString::Format("%ld", t / 1000));
     seek->setValue(3000);
-    auto* volume = new Slider("Volume", grey, ID_SLIDER_VOLUME, panel, wxDefaultPosition,
-                              wxSize(400, 28), 90, false);
-    volume->setRange(0, 100);
-    volume->AddTick(0, "0");
-    volume->AddTick(50, "50");
-    volume->AddTick(100, "100");
-    volume->setValue(80);
-    auto* rate = new Slider("Rate", grey, ID_SLIDER_RATE, panel, wxDefaultPosition,
-                            wxSize(400, 28), 90, false);
-    rate->setRange(50, 200);
-    rate->AddTick(50, "0.5");
-    rate->AddTick(100, "1");
-    rate->AddTick(200, "2");
-    rate->setValue(100);
+    auto ticked = [&](const wxString& label, int id, long min, long max,
+                      std::vector<std::pair<long, wxString>> ticks, long value) {
+        auto* slider = new Slider(label, grey, id, panel, wxDefaultPosition, wxSize(400, 28), 90,
+                                  false);
+        slider->setRange(min, max);
+        for (const auto& tick : ticks)
+            slider->AddTick(tick.first, tick.second);
+        slider->setValue(value);
+        return slider;
+    };
+    Slider* volume = ticked("Volume", ID_SLIDER_VOLUME, 0, 100,
+                            {{0, "0"}, {50, "50"}, {100, "100"}}, 80);
+    Slider* rate = ticked("Rate", ID_SLIDER_RATE, 50, 200, {{50, "0.5"}, {100, "1"}, {200, "2"}},
+                          100);
     auto* position = new Slider("", grey, ID_PLAYER_SLIDER, panel, wxDefaultPosition,
                                 wxSize(400, 12), 0, false);
     position->setRange(0, 60000);
