@@ -84,7 +84,10 @@ void HidingPanel::OnClick(wxMouseEvent& event)
         return;
     int x = event.GetX();
     int y = event.GetY();
-    if (x > 0 && x < titleZoneWidth && inTitleRows(y) && !staticPanel) {
+    // The toolkit sends the release to the window that got the press: a
+    // release beside a narrow panel does not count.
+    bool inside = x < GetClientSize().x;
+    if (inside && x > 0 && x < titleZoneWidth && inTitleRows(y) && !staticPanel) {
         if (hiding)
             Show(true);
         else
@@ -139,6 +142,7 @@ void HidingPanel::runDrag()
     }
 
     wxDragResult result;
+    PanelDropTarget::finishDrop(nullptr);  // forget any drop noted before
     {
         PanelDropObject data(dropData{this});
         wxDropSource source(data, this);

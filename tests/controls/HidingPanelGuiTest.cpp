@@ -1,8 +1,10 @@
 // Collapsible panels and edge bars in a window shaped like the main window.
+#include "ControlTestKit.h"
 #include "LayoutTestKit.h"
 
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
+#include "app/images.h"
 #include "controls/PanelDropTarget.h"
 #include "support/TestSupport.h"
 
@@ -102,6 +104,16 @@ TEST_F(Docking, ReleaseWithoutAPressInsideDoesNothing)
     send(search, wxEVT_ENTER_WINDOW, 5, 10, true);
     send(search, wxEVT_LEFT_UP, 5, 10);
     EXPECT_FALSE(search->isHiding()) << "the pointer left between press and release";
+
+    // A title wider than its panel: the release beside the panel is outside.
+    auto* narrow = new HidingPanel("A rather long title", window->left, false,
+                                   wxDefaultPosition, wxSize(60, 80));
+    paint(narrow);
+    ASSERT_GT(narrow->getTitleZoneWidth(), 70);
+    click(narrow, 70, 10);
+    EXPECT_FALSE(narrow->isHiding());
+    click(narrow, 50, 10);
+    EXPECT_TRUE(narrow->isHiding());
 }
 
 TEST_F(Docking, CollapsedPanelKeepsItsTitleBarAndStaysShown)
@@ -192,6 +204,55 @@ TEST_F(Docking, BarsFoldToTheirHandleOrToNothing)
     mireltest::pumpFor(30);
     EXPECT_EQ(leftBar->GetSize().x, 0);
     EXPECT_TRUE(leftBar->IsShown());
+}
+
+// Pixels of the title bar that are clearly the hover colour.
+int orangePixels(const wxImage& image, int width)
+{
+    int count = 0;
+    for (int y = 2; y < 20; ++y)
+        for (int x = 0; x < width; ++x)
+            if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 170 && image.GetBlue(x, y) < 110)
+                ++count;
+    return count;
+}
+
+wxColour tileAt(int x, int y)
+{
+    const wxImage* tile = images->grey_bg;
+    x %= tile->GetWidth();
+    y %= tile->GetHeight();
+    return wxColour(tile->GetRed(x, y), tile->GetGreen(x, y), tile->GetBlue(x, y));
+}
+
+TEST_F(Docking, PaintShowsGripHoverAndHandle)
+{
+    HidingPanel* search = panel("search");
+    auto* nested = dynamic_cast<HidingPanel*>(panel("control")->GetChildren()[0]);
+    paint(search);
+    paint(nested);
+    const wxImage* grip = images->hidingPanelBar;
+    const wxColour gripColour(grip->GetRed(1, 1), grip->GetGreen(1, 1), grip->GetBlue(1, 1));
+    ASSERT_NE(gripColour, tileAt(search->getTitleZoneWidth() + 1, 11));
+
+    wxImage shown = controltest::grab(search);
+    EXPECT_EQ(controltest::pixel(shown, search->getTitleZoneWidth() + 1, 11), gripColour);
+    EXPECT_EQ(orangePixels(shown, search->getTitleZoneWidth()), 0);
+    wxImage fixed = controltest::grab(nested);
+    EXPECT_EQ(controltest::pixel(fixed, nested->getTitleZoneWidth() + 1, 11),
+              tileAt(nested->getTitleZoneWidth() + 1, 11)) << "a fixed panel has no grip";
+
+    send(search, wxEVT_MOTION, 5, 10);
+    EXPECT_GT(orangePixels(controltest::grab(search), search->getTitleZoneWidth()), 0)
+        << "the title turns orange under the pointer";
+
+    // A bar draws its handle strip dark until it is disabled.
+    HidingBar* bottom = window->bottom;
+    wxImage handle = controltest::grab(bottom);
+    EXPECT_NE(controltest::pixel(handle, 3, 7), tileAt(3, 7));
+    bottom->disableBar();
+    wxImage plain = controltest::grab(bottom);
+    EXPECT_EQ(controltest::pixel(plain, 3, 7), tileAt(3, 7));
 }
 
 // One real drag, with the pointer driven from outside the event loop: the
