@@ -42,6 +42,8 @@ BitmapButton::BitmapButton(wxWindow* parent, int id, const wxPoint&, const wxSiz
     this->colour = colour;
     repeatTimer = new wxTimer(this);
     Bind(wxEVT_LEFT_DOWN, &BitmapButton::onClickDown, this);
+    // A quick second press arrives as a double click.
+    Bind(wxEVT_LEFT_DCLICK, &BitmapButton::onClickDown, this);
     Bind(wxEVT_LEFT_UP, &BitmapButton::onClick, this);
 }
 

@@ -2,6 +2,8 @@
 
 wxBEGIN_EVENT_TABLE(MouseSavePanel, wxPanel)
     EVT_LEFT_DOWN(MouseSavePanel::OnMSDownClick)
+    // A quick second press arrives as a double click.
+    EVT_LEFT_DCLICK(MouseSavePanel::OnMSDownClick)
     EVT_LEAVE_WINDOW(MouseSavePanel::OnMSLeave)
 wxEND_EVENT_TABLE()
 

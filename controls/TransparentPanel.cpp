@@ -64,8 +64,10 @@ void TransparentPanel::setBackground()
 
 void TransparentPanel::drawBackground(wxDC& dc)
 {
-    // A panel moved by its sizer stands on another part of a tiled parent.
-    if (!background || backgroundOffset != GetPosition())
+    // A panel moved or resized by its sizer stands on other pixels of its
+    // parent.
+    if (!background || backgroundOffset != GetPosition()
+        || background->GetSize() != GetClientSize())
         setBackground();
     dc.DrawBitmap(*background, 0, 0, false);
 }

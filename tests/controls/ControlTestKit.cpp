@@ -183,3 +183,15 @@ wxBitmap* makePicture(const wxSize& size, const wxColour& colour)
 }
 
 }  // namespace controltest
+
+#include "app/images.h"
+
+namespace controltest {
+
+void ensureImages()
+{
+    if (!images)
+        images = new ImageDB();
+}
+
+}  // namespace controltest

@@ -77,3 +77,8 @@ namespace controltest {
 // top-left 3x3 corner is transparent.
 wxBitmap* makePicture(const wxSize& size, const wxColour& colour);
 }  // namespace controltest
+
+namespace controltest {
+// Builds the global image store once for the test program.
+void ensureImages();
+}  // namespace controltest

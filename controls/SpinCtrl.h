@@ -1,0 +1,59 @@
+// The program's owner-drawn integer field with up and down buttons: a white
+// rounded box around a borderless native text field (id ID_SPIN_TEXT) with
+// the spin-button picture at its right end. The value is the number in the
+// field, kept between two bounds. After a press on the buttons, a loss of
+// focus or Enter the control queues a spin-updated command event with its id
+// to its parent; the receiver reads GetValue.
+#pragma once
+
+#include <wx/textctrl.h>
+
+#include "controls/TransparentPanel.h"
+
+class SpinCtrl : public TransparentPanel {
+public:
+    // Takes ownership of the background picture (may be null). The colour
+    // fills the control under the frame; wxNullColour means none. The width
+    // is the field's; the control adds the room of the buttons.
+    SpinCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, wxColour colour,
+             wxBitmap* background, int min, int max, int initial);
+    ~SpinCtrl() override;
+
+    // The field's text read as a number, not yet brought into the bounds.
+    int GetValue() const;
+    // Write the number (read from the text) brought into the bounds; no event.
+    void SetValue(int value);
+    void SetValue(const wxString& text);
+
+    wxTextCtrl* field() const { return textCtrl; }
+
+    // Text to number as the field is read: leading blanks, an optional sign,
+    // digits up to the first other character; none read as 0. Numbers beyond
+    // the range of int are held at its ends.
+    static int readNumber(const wxString& text);
+
+private:
+    int clamp(int value) const;
+    void write(int value);
+    void evalValue();
+    void increase();
+    void decrease();
+
+    void onPaint(wxPaintEvent& event);
+    void onErase(wxEraseEvent&) {}
+    void onClick(wxMouseEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onValueChange(wxCommandEvent& event);
+    void onKillFocus(wxFocusEvent& event);
+    void onKey(wxKeyEvent& event);
+    void notify();
+
+    wxWindow* parent;
+    wxColour colour;
+    wxBitmap* picture;  // the caller's background tile
+    wxTextCtrl* textCtrl;
+    int minValue;
+    int maxValue;
+
+    wxDECLARE_EVENT_TABLE();
+};
