@@ -82,6 +82,19 @@ TEST_F(Buttons, OnlyAPressAndReleaseInsideMakeAClick)
     EXPECT_EQ(frame->host->count(wxEVT_BUTTON), 0) << "pressed beside it, released on it";
 }
 
+TEST_F(Buttons, AGestureFromAnotherXClientCountsTheSameWay)
+{
+    BitmapButton* button = make(false, false);
+    showAndSettle(frame);
+    wxPoint on = button->ClientToScreen(wxPoint(10, 10));
+    wxPoint off = button->ClientToScreen(wxPoint(80, 10));
+    ASSERT_TRUE(xdotool(wxString::Format("mousemove %d %d mousedown 1 mousemove %d %d mouseup 1",
+                                         on.x, on.y, off.x, off.y)));
+    EXPECT_EQ(frame->host->count(wxEVT_BUTTON), 0) << "released beside it";
+    ASSERT_TRUE(xdotool(wxString::Format("mousemove %d %d click 1", on.x, on.y)));
+    EXPECT_EQ(frame->host->count(wxEVT_BUTTON, 4711), 1);
+}
+
 TEST_F(Buttons, FacesFollowHoverSelectionAndColour)
 {
     BitmapButton* plain = make(false, false);

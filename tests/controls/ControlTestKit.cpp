@@ -195,3 +195,34 @@ void ensureImages()
 }
 
 }  // namespace controltest
+
+#include <wx/process.h>
+#include <wx/utils.h>
+
+namespace controltest {
+
+bool xdotool(const wxString& arguments)
+{
+    auto* process = new wxProcess();
+    process->Redirect();
+    long pid = wxExecute("xdotool " + arguments, wxEXEC_ASYNC, process);
+    if (pid <= 0) {
+        delete process;
+        return false;
+    }
+    int status = -1;
+    bool ended = false;
+    process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+        status = event.GetExitCode();
+        ended = true;
+    });
+    bool inTime = mireltest::pumpUntil([&] { return ended; }, 10000);
+    if (inTime)
+        delete process;
+    else
+        process->Detach();
+    mireltest::pumpFor(60);
+    return inTime && status == 0;
+}
+
+}  // namespace controltest

@@ -82,3 +82,9 @@ namespace controltest {
 // Builds the global image store once for the test program.
 void ensureImages();
 }  // namespace controltest
+
+namespace controltest {
+// Runs xdotool with the arguments as a separate client of the X server while
+// the event loop goes on; false when it could not run or failed.
+bool xdotool(const wxString& arguments);
+}  // namespace controltest
