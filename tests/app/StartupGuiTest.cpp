@@ -23,19 +23,9 @@ extern char** environ;
 
 namespace {
 
-using mireltest::TempDir;
+using mireltest::commandOutput;
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, pipe))
-            out += buf;
-        pclose(pipe);
-    }
-    return out;
-}
+using mireltest::TempDir;
 
 // The running program with its own home and configuration folders.
 class Program {
@@ -81,7 +71,7 @@ public:
     {
         const std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^Mirel$'";
         for (wxStopWatch watch; watch.Time() < 10000; wxMilliSleep(100)) {
-            const std::string out = run(search);
+            const std::string out = commandOutput(search);
             if (!out.empty())
                 return std::stoul(out);
         }
@@ -231,10 +221,10 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
         // The changed binding is in force: Ctrl+P stops, F2 is a plain key.
         const std::string id = std::to_string(window);
         const auto stops = [&] { return count(mireltest::readBytes(program.path("bin/log.txt")), "\tkey action: stop\n"); };
-        run("xdotool mousemove --window " + id + " 200 200 key F2");
+        commandOutput("xdotool mousemove --window " + id + " 200 200 key F2");
         wxMilliSleep(300);
         EXPECT_EQ(stops(), 0) << "the old binding is still in force";
-        run("xdotool key ctrl+p");
+        commandOutput("xdotool key ctrl+p");
         for (wxStopWatch watch; stops() == 0 && watch.Time() < 3000;)
             wxMilliSleep(50);
         EXPECT_EQ(stops(), 1) << "the changed binding is not in force";
@@ -285,12 +275,12 @@ TEST(Startup, FirstStartAsksForTheLanguageAndStoresTheChoice)
     ASSERT_TRUE(program.start());
     unsigned long chooser = 0;
     for (wxStopWatch watch; watch.Time() < 10000 && !chooser; wxMilliSleep(100)) {
-        const std::string out = run("xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) + " ''");
+        const std::string out = commandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) + " ''");
         if (!out.empty())
             chooser = std::stoul(out);
     }
     ASSERT_NE(chooser, 0u) << "the language chooser did not appear";
-    const std::string geometry = run("xdotool getwindowgeometry --shell " + std::to_string(chooser));
+    const std::string geometry = commandOutput("xdotool getwindowgeometry --shell " + std::to_string(chooser));
     int x = 0, y = 0, width = 0, height = 0;
     for (const wxString& line : wxStringTokenize(geometry, "\n")) {
         long value = 0;
@@ -303,7 +293,7 @@ TEST(Startup, FirstStartAsksForTheLanguageAndStoresTheChoice)
     ASSERT_EQ(width, 440);
     // "Français" is the last button: 144 px from the left edge to 20 px
     // before the right one, 21 px high, 20 px above the bottom edge.
-    run("xdotool mousemove " + std::to_string(x + 280) + " " + std::to_string(y + height - 30) + " sleep 0.2 click 1");
+    commandOutput("xdotool mousemove " + std::to_string(x + 280) + " " + std::to_string(y + height - 30) + " sleep 0.2 click 1");
     const unsigned long window = program.waitForWindow();
     ASSERT_NE(window, 0u) << "the main window did not appear after the choice";
     program.closeWindow(window);

@@ -21,20 +21,6 @@ bool haveProgram(const char* name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string outputOf(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        out.append(chunk, got);
-    ::pclose(pipe);
-    return out;
-}
-
 std::unique_ptr<wxRichTextBuffer> readFile(const wxString& name)
 {
     auto buffer = std::make_unique<wxRichTextBuffer>();
@@ -163,7 +149,7 @@ TEST(OtherPrograms, FfprobeReadsOurCueTimes)
     auto buffer = makeDocument({{{"#00:00:01-0#Hello#00:00:03-5#World#00:00:05-0#", style("Arial", 12)}}});
     wxRichTextSRTHandler handler;
     ASSERT_TRUE(mireltest::writeBytes(dir.file("cues.srt"), saveToBytes(handler, *buffer)));
-    const std::string out = outputOf("ffprobe -v error -of csv=p=0 -show_entries packet=pts_time,duration_time '"
+    const std::string out = mireltest::commandOutput("ffprobe -v error -of csv=p=0 -show_entries packet=pts_time,duration_time '"
                                      + dir.file("cues.srt").ToStdString() + "'");
     EXPECT_EQ(out, "1.000000,2.500000\n3.500000,1.500000\n");
 }

@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -77,6 +78,20 @@ void pumpFor(int ms)
 {
     wxStopWatch watch;
     pumpUntil([&] { return watch.Time() >= ms; }, ms + 1000);
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        out.append(chunk, got);
+    ::pclose(pipe);
+    return out;
 }
 
 std::string readBytes(const wxString& path)

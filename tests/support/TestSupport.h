@@ -32,6 +32,9 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Runs the GUI event loop for about the given time.
 void pumpFor(int ms);
 
+// What a shell command prints on its standard output ("" when it cannot run).
+std::string commandOutput(const std::string& command);
+
 // Reads or writes a whole file as bytes.
 std::string readBytes(const wxString& path);
 bool writeBytes(const wxString& path, const std::string& bytes);

@@ -18,17 +18,7 @@
 
 namespace {
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
+using mireltest::commandOutput;
 
 std::string utf8(const wxString& text)
 {
@@ -40,15 +30,15 @@ bool answerYes(pid_t pid)
 {
     for (wxStopWatch watch; watch.Time() < 10000; wxMilliSleep(100)) {
         const std::string window =
-            run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Question$'");
+            commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Question$'");
         if (window.empty())
             continue;
         int x = 0, y = 0, width = 0, height = 0;
-        const std::string geometry = run("xdotool getwindowgeometry --shell " + window);
+        const std::string geometry = commandOutput("xdotool getwindowgeometry --shell " + window);
         if (sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &x, &y, &width,
                    &height) != 4)
             return false;
-        run("xdotool mousemove " + std::to_string(x + width * 3 / 4) + " " +
+        commandOutput("xdotool mousemove " + std::to_string(x + width * 3 / 4) + " " +
             std::to_string(y + height - 12) + " click 1");
         return true;
     }
