@@ -4,7 +4,6 @@
 // toolkit's own update-UI events would reach the same handlers at idle time.
 #pragma once
 
-#include <cstdint>
 #include <wx/event.h>
 
 wxDECLARE_EVENT(MIREL_EVT_MESSAGE, wxCommandEvent);

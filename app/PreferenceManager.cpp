@@ -6,7 +6,6 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/strconv.h>
 
 PreferenceManager* mainPrefs = nullptr;
 PreferenceManager* hotKeyPrefs = nullptr;
