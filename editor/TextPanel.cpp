@@ -73,8 +73,7 @@ TextPanel::TextPanel(wxPanel* parent)
 
 TextPanel::~TextPanel()
 {
-    if (GetThread() && GetThread()->IsRunning())
-        GetThread()->Wait();
+    abandonJob();
     delete formatBar;
     formatBar = nullptr;
     delete rtfQuestion;

@@ -23,6 +23,10 @@
 // with no rescaling around them.
 #pragma once
 
+#include "editor/AutosaveCopies.h"
+#include "editor/EditorJob.h"
+#include "editor/TranscriptFiles.h"
+
 #include <wx/richtext/richtextctrl.h>
 #include <wx/thread.h>
 
@@ -30,9 +34,11 @@
 
 class Loader;
 class MirelAutoToolTip;
+class SynchroBracket;
 class TextCtrlPanel;
 class rtfDlg;
 class wxRichTextRTFHandler;
+class wxTimer;
 
 class TextPanel : public wxRichTextCtrl, public wxThreadHelper {
 public:
@@ -74,11 +80,22 @@ public:
     void decreaseSize(int n);
 
     // ---- Files ----
+
+    // Loads a transcript (an empty path asks for one); asks first about
+    // unsaved changes. True when the file counts as a transcript, also
+    // when it could not be read (the open text then stays).
     bool load(wxString path);
+    // Saves under the known name or, with askName or without one, under a
+    // chosen one. True only when the file was written.
     bool save(bool askName);
     bool save(wxString path);
+    // Offers to save unsaved changes, writes the autosave copies and starts
+    // an empty text. The text stays when the user cancels or its save fails.
     void newText();
-    void quit();
+    // Synchro mode off, then as newText with the RTF question modal. False
+    // when the text stays (cancelled, not saved): the window should stay.
+    bool quit();
+    // Writes the autosave copies when the text changed since the last ones.
     void autosave();
     void mediaFileChange(wxString mediaPath);
     static bool extSupported(wxString extension);
@@ -162,6 +179,48 @@ protected:
     // buffer.
     bool jobRunning() const { return jobCode != JOB_NONE; }
 
+    // ---- Synchro mode and painting (TextPanelSync.cpp) ----
+    SynchroBracket synchroBracket() const;
+    void keepSynchroBracket(const SynchroBracket& bracket);
+    // The first position at or after pos whose line is not empty.
+    long lineWithText(long pos);
+    // Scrolls the line of pos towards the middle; true when it scrolled.
+    bool scrollToMiddle(long pos, long oldPos);
+    // The synchro band of the line of pos, in window coordinates.
+    wxRect bandOnWindow(long pos);
+    void paintParagraphNumbers(wxDC& dc, int top, int bottom);
+    void paintMatches(wxDC& dc, int bottom);
+
+    // ---- Files and autosave (TextPanelFiles.cpp) ----
+    TranscriptFiles::Saved saveTranscript(bool askName, bool modalRtfQuestion);
+    TranscriptFiles::Saved writeTranscript(const wxString& path);
+    // Before the text goes (new text, quit, load): asks about unsaved
+    // changes; true when the text may go now.
+    bool mayReplaceText(bool modalRtfQuestion);
+    bool startNewText(bool quitting);
+    void clearText();
+    void closePendingRtfQuestion();
+    bool readTranscript(const wxString& path, wxString& error);
+    void tellUser(const wxString& message);
+
+    // ---- Search and worker jobs (TextPanelSearch.cpp) ----
+    // The buffer's text with the buffer's positions: paragraphs joined by
+    // "\n", an object that is no text (a picture) as one U+FFFC each.
+    wxString bufferText(long from = 0, long to = -1);
+    void startJob(EditorJob::Snapshot job);
+    void joinWorker();
+    // The computed edits are ready: the undo step opens.
+    void beginApply();
+    // Applies the next share of the computed edits, then yields.
+    void applyJobStep();
+    void applyEdit(const TextEdit& edit);
+    void endJob();
+    // Waits for a running worker and applies its edits at once.
+    void finishJob();
+    // The editor goes: the worker is waited for and its edits dropped.
+    void abandonJob();
+    bool workerJobRunning() const { return jobCode == JOB_CONVERT_STAMPS || jobCode == JOB_REPLACE_ALL; }
+
     // ---- Members ----
     double zoom = 1.0;
     long curTime = 0;
@@ -191,6 +250,23 @@ protected:
     std::atomic<int> jobCode{JOB_NONE};
     std::atomic<int> jobPercent{-1};
     wxString jobText;
+
+    // The running job: what the worker reads, what it computed (read by the
+    // GUI thread only after the worker has ended) and how far it is applied.
+    EditorJob::Snapshot jobSnapshot;
+    std::vector<TextEdit> jobEdits;
+    size_t jobNext = 0;
+    size_t jobChunk = 16;
+    long jobSerial = 0;
+    long jobCaret = -1;
+    bool jobApplying = false;
+    bool jobThreadStarted = false;
+    bool jobHadFocus = false;
+    wxRichTextAttr jobDefaultStyle;
+    wxFont jobStampFont;
+    wxColour jobStampColour;
+    wxTimer* jobStepTimer = nullptr;
+    AutosaveCopies autosaveCopies;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,341 @@
+// Search, highlighting and replacing, and the two long edits: replacing
+// every match and converting every time stamp to a new pattern.
+//
+// A long edit runs in three steps. The GUI thread copies the text and the
+// settings, the worker thread computes the list of edits from the copy
+// (it never touches the control: GTK must only be called from the GUI
+// thread), and the GUI thread applies the edits from the end of the text
+// backwards as one undo step, a share at a time so that input keeps
+// flowing. While a job owns the buffer the editor takes no input and
+// paints only the busy animation.
+#include "editor/TextPanel.h"
+
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "app/PreferenceManager.h"
+#include "app/Util.h"
+#include "editor/TextSearch.h"
+
+#include <wx/log.h>
+#include <wx/timer.h>
+
+#include <chrono>
+
+namespace {
+
+// What one share of the edits may take before the editor returns to the
+// event loop, layout included.
+constexpr double stepBudgetMs = 25.0;
+
+const wxUniChar objectCharacter = 0xFFFC;
+
+wxString setting(const char* key)
+{
+    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
+}
+
+// Runs the next share of a job once the event loop has taken its input.
+class JobStepTimer : public wxTimer {
+public:
+    explicit JobStepTimer(TextPanel* editor, void (TextPanel::*step)()) : editor(editor), step(step) {}
+    void Notify() override { (editor->*step)(); }
+
+private:
+    TextPanel* editor;
+    void (TextPanel::*step)();
+};
+
+}  // namespace
+
+wxString TextPanel::bufferText(long from, long to)
+{
+    wxString text;
+    long paragraphStart = 0;
+    bool first = true;
+    for (auto node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
+        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        if (!paragraph)
+            continue;
+        const wxRichTextRange range = paragraph->GetRange();
+        if (to >= 0 && range.GetStart() >= to)
+            break;
+        if (range.GetEnd() < from)
+            continue;
+        if (first) {
+            paragraphStart = range.GetStart();
+            first = false;
+        } else {
+            text += '\n';
+        }
+        for (auto child = paragraph->GetChildren().GetFirst(); child; child = child->GetNext()) {
+            wxRichTextObject* object = child->GetData();
+            if (auto* run = wxDynamicCast(object, wxRichTextPlainText))
+                text += run->GetText();
+            else
+                text += wxString(objectCharacter, static_cast<size_t>(std::max(object->GetRange().GetLength(), 0L)));
+        }
+    }
+    const long start = std::max(from - paragraphStart, 0L);
+    if (start == 0 && to < 0)
+        return text;
+    return text.Mid(static_cast<size_t>(start), to < 0 ? wxString::npos : static_cast<size_t>(std::max(to - from, 0L)));
+}
+
+// ---- Search ----
+
+long TextPanel::findString(wxString text, bool caseSense, int direction, bool select)
+{
+    searchString = text;
+    caseSensitive = caseSense;
+    long start = std::max(GetCaretPosition(), 0L);
+    if (HasSelection())
+        start = GetSelectionRange().GetStart();
+    const long found = TextSearch(bufferText(), text, caseSense).find(start, direction);
+    if (select) {
+        if (found >= 0) {
+            SetSelection(found, found + static_cast<long>(text.length()));
+            ShowPosition(found);
+        } else {
+            SelectNone();
+        }
+    }
+    Refresh(false);
+    return found;
+}
+
+void TextPanel::highlightString(bool on)
+{
+    highlight = on;
+    Refresh(false);
+}
+
+void TextPanel::replaceCurrentSearchString(wxString replacement)
+{
+    if (jobRunning())
+        return;
+    if (!HasSelection()) {
+        if (searchString.empty())
+            return;
+        if (findString(searchString, caseSensitive, 0, true) < 0) {
+            // Nothing behind the caret: the first match from the start is
+            // shown, nothing is replaced.
+            SetCaretPosition(0);
+            findString(searchString, caseSensitive, 0, true);
+            return;
+        }
+    }
+    const wxRichTextRange selected = GetSelectionRange();
+    const long start = selected.GetStart();
+    BeginBatchUndo("replace");
+    Remove(start, selected.GetEnd());
+    SetInsertionPoint(start);
+    WriteText(replacement);
+    EndBatchUndo();
+    SetCaretPosition(start + static_cast<long>(replacement.length()) - 1);
+    if (findString(searchString, caseSensitive, 0, true) < 0) {
+        SetCaretPosition(0);
+        findString(searchString, caseSensitive, 0, true);
+    }
+}
+
+// ---- Worker jobs ----
+
+void TextPanel::replaceAllSearchStrings(wxString replacement)
+{
+    wxLogMessage("TEXTPANEL => REPLACE STRINGS - START");
+    EditorJob::Snapshot job;
+    job.code = EditorJob::ReplaceAll;
+    job.search = searchString;
+    job.caseSensitive = caseSensitive;
+    job.replacement = replacement;
+    startJob(job);
+    wxLogMessage("TEXTPANEL => REPLACE STRINGS - END");
+}
+
+void TextPanel::convertTimeStamps(wxString previousPattern, int)
+{
+    wxLogMessage("TEXTPANEL => CONVERT TIMESTAMPS - START");
+    EditorJob::Snapshot job;
+    job.code = EditorJob::ConvertStamps;
+    job.previousPattern = previousPattern;
+    job.pattern = setting("TIMESTAMP_FORMAT");
+    startJob(job);
+    wxLogMessage("TEXTPANEL => CONVERT TIMESTAMPS - END");
+}
+
+void TextPanel::startJob(EditorJob::Snapshot job)
+{
+    if (jobCode != JOB_NONE)
+        return;
+    synchroBeforeJob = synchro;
+    setSynchro(false);
+    jobText = job.code == EditorJob::ConvertStamps ? job.previousPattern : job.replacement;
+    jobStampFont = textToFont(setting("TIMESTAMP_FONT"));
+    jobStampColour = textToColour(setting("TIMESTAMP_COLOUR"));
+    jobCaret = GetCaretPosition();
+    SelectNone();
+    job.text = bufferText();
+    jobSnapshot = job;
+    jobEdits.clear();
+    jobNext = 0;
+    jobApplying = false;
+    ++jobSerial;
+    jobCode = job.code;
+    jobPercent = 0;
+    jobHadFocus = FindFocus() == this;
+    Enable(false);
+    Refresh(false);
+
+    wxThread* worker = nullptr;
+    if (CreateThread(wxTHREAD_JOINABLE) != wxTHREAD_NO_ERROR || !(worker = GetThread())) {
+        wxLogError("Could not create the worker thread!");
+    } else {
+        worker->SetPriority(wxPRIORITY_MIN);
+        if (worker->Run() == wxTHREAD_NO_ERROR) {
+            jobThreadStarted = true;
+            return;
+        }
+        wxLogError("Could not run the worker thread!");
+    }
+    // Without a worker the job is computed here; the editor never stays busy.
+    jobEdits = EditorJob::compute(jobSnapshot);
+    postMessage(this, ID_EDITOR_WORKER, "THAW", jobSerial);
+}
+
+void TextPanel::joinWorker()
+{
+    if (jobThreadStarted && GetThread())
+        GetThread()->Wait();
+    jobThreadStarted = false;
+}
+
+void TextPanel::beginApply()
+{
+    joinWorker();
+    if (jobApplying)
+        return;
+    jobApplying = true;
+    jobNext = jobEdits.size();
+    jobDefaultStyle = GetDefaultStyleEx();
+    BeginBatchUndo(jobCode == JOB_CONVERT_STAMPS ? "convert time stamps" : "replace all");
+}
+
+wxThread::ExitCode TextPanel::Entry()
+{
+    const int code = jobCode;
+    const long serial = jobSerial;
+    wxLogMessage("TEXTPANEL => THREAD ENTRY %d - START", code);
+    std::vector<TextEdit> edits = EditorJob::compute(jobSnapshot, [this, serial](int percent) {
+        jobPercent = percent;
+        postMessage(this, ID_EDITOR_WORKER, "REFRESH", serial);
+    });
+    jobEdits = std::move(edits);
+    postMessage(this, ID_EDITOR_WORKER, "THAW", serial);
+    wxLogMessage("TEXTPANEL => THREAD ENTRY %d - END", code);
+    return 0;
+}
+
+void TextPanel::OnThreadUpdate(wxCommandEvent& event)
+{
+    if (event.GetExtraLong() != jobSerial || !workerJobRunning())
+        return;
+    if (event.GetString() == "REFRESH") {
+        Refresh(false);
+    } else if (event.GetString() == "THAW" && !jobApplying) {
+        beginApply();
+        applyJobStep();
+    }
+}
+
+void TextPanel::applyJobStep()
+{
+    if (!jobApplying)
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    const size_t total = jobEdits.size();
+    // Frozen, the buffer lays out only once, for the lines of this share.
+    Freeze();
+    for (size_t n = 0; n < jobChunk && jobNext > 0; ++n)
+        applyEdit(jobEdits[--jobNext]);
+    Thaw();
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (took > stepBudgetMs)
+        jobChunk = std::max<size_t>(1, jobChunk / 2);
+    else if (took < stepBudgetMs / 2)
+        jobChunk = std::min<size_t>(4096, jobChunk * 2);
+    if (jobNext == 0) {
+        endJob();
+        return;
+    }
+    jobPercent = static_cast<int>(100.0 * static_cast<double>(total - jobNext) / static_cast<double>(total));
+    Refresh(false);
+    // A queued call would run before the event loop looks at input again.
+    if (!jobStepTimer)
+        jobStepTimer = new JobStepTimer(this, &TextPanel::applyJobStep);
+    jobStepTimer->StartOnce(1);
+}
+
+void TextPanel::applyEdit(const TextEdit& edit)
+{
+    // The new text takes the style of the text it replaces; a converted stamp
+    // takes the stamp font and colour unless the stamp font is the
+    // surrounding one.
+    wxRichTextAttr style;
+    GetStyle(edit.length > 0 ? edit.position : std::max(edit.position - 1, 0L), style);
+    style.SetFlags(style.GetFlags() & wxTEXT_ATTR_CHARACTER);
+    if (edit.stamp && jobStampFont.IsOk()) {
+        style.SetFont(jobStampFont);
+        style.SetTextColour(jobStampColour);
+    }
+    if (edit.length > 0)
+        GetBuffer().DeleteRangeWithUndo(wxRichTextRange(edit.position, edit.position + edit.length - 1), this);
+    if (!edit.text.empty()) {
+        SetDefaultStyle(style);
+        GetBuffer().InsertTextWithUndo(edit.position, edit.text, this, 0);
+    }
+    // The caret keeps its place in the text.
+    if (jobCaret >= edit.position + edit.length - 1)
+        jobCaret += static_cast<long>(edit.text.length()) - edit.length;
+}
+
+void TextPanel::endJob()
+{
+    const bool converted = jobCode == JOB_CONVERT_STAMPS;
+    if (jobApplying) {
+        EndBatchUndo();
+        SetDefaultStyle(jobDefaultStyle);
+    }
+    jobApplying = false;
+    jobEdits.clear();
+    jobPercent = -1;
+    jobCode = JOB_NONE;
+    wxLogMessage("ENABLE");
+    Enable(true);
+    if (jobHadFocus)
+        SetFocus();
+    SetCaretPosition(std::clamp(jobCaret, -1L, GetLastPosition()));
+    ShowPosition(std::max(GetCaretPosition(), 0L));
+    setSynchro(synchroBeforeJob);
+    Refresh(false);
+    wxLogMessage(converted ? "TEXTPANEL => CONVERT TIMESTAMPS - DONE" : "TEXTPANEL => REPLACE STRINGS - DONE");
+}
+
+void TextPanel::finishJob()
+{
+    if (!workerJobRunning())
+        return;
+    beginApply();
+    jobChunk = jobEdits.size() + 1;
+    applyJobStep();
+}
+
+void TextPanel::abandonJob()
+{
+    delete jobStepTimer;
+    jobStepTimer = nullptr;
+    joinWorker();
+    if (jobApplying)
+        EndBatchUndo();
+    jobApplying = false;
+    jobEdits.clear();
+}
