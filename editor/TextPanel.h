@@ -35,6 +35,8 @@
 class Loader;
 class MirelAutoToolTip;
 class SynchroBracket;
+class EditorJobCommand;
+struct JobChange;
 class TextCtrlPanel;
 class rtfDlg;
 class wxRichTextRTFHandler;
@@ -119,6 +121,15 @@ public:
     void replaceCurrentSearchString(wxString replacement);
     void replaceAllSearchStrings(wxString replacement);
     void convertTimeStamps(wxString previousPattern, int unused = 0);
+    // Undo and redo wait while a job owns the buffer; a job's own undo step
+    // undoes and redoes in shares as the job itself.
+    void Undo() override;
+    void Redo() override;
+    bool CanUndo() const override;
+    bool CanRedo() const override;
+    // Starts applying a job's changes (forward) or taking them back; false
+    // while another run goes on.
+    bool runJobCommand(EditorJobCommand* command, bool forward);
 
     // ---- State the main window and the tests read ----
     double getZoom() const { return zoom; }
@@ -208,12 +219,16 @@ protected:
     // "\n", an object that is no text (a picture) as one U+FFFC each.
     wxString bufferText(long from = 0, long to = -1);
     void startJob(EditorJob::Snapshot job);
+    // The editor takes no input and shows the busy animation.
+    void beginBusy(int code);
     void joinWorker();
-    // The computed edits are ready: the undo step opens.
-    void beginApply();
-    // Applies the next share of the computed edits, then yields.
+    // The computed edits become the job's undo step, which is done at once.
+    void submitJob();
+    // Applies (or takes back) the next share of the changes, then yields.
     void applyJobStep();
-    void applyEdit(const TextEdit& edit);
+    void applyChange(JobChange& change);
+    void revertChange(JobChange& change);
+    void moveJobCaret(long changedEnd, long delta);
     void endJob();
     // Waits for a running worker and applies its edits at once.
     void finishJob();
@@ -252,14 +267,16 @@ protected:
     wxString jobText;
 
     // The running job: what the worker reads, what it computed (read by the
-    // GUI thread only after the worker has ended) and how far it is applied.
+    // GUI thread only after the worker has ended) and the undo step being
+    // applied or taken back (owned by the command processor).
     EditorJob::Snapshot jobSnapshot;
     std::vector<TextEdit> jobEdits;
+    EditorJobCommand* jobRun = nullptr;
+    bool jobForward = true;
     size_t jobNext = 0;
     size_t jobChunk = 16;
     long jobSerial = 0;
     long jobCaret = -1;
-    bool jobApplying = false;
     bool jobThreadStarted = false;
     bool jobHadFocus = false;
     wxRichTextAttr jobDefaultStyle;

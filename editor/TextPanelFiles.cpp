@@ -19,7 +19,6 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include <fstream>
 
 using Saved = TranscriptFiles::Saved;
 
@@ -66,14 +65,6 @@ wxString chosenPath(const wxFileDialog& dialog)
     return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
 }
 
-std::string firstBytes(const wxString& path, size_t count)
-{
-    std::ifstream file(path.fn_str(), std::ios::binary);
-    std::string head(count, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(count));
-    head.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    return head;
-}
 
 }  // namespace
 
@@ -342,14 +333,8 @@ bool TextPanel::readTranscript(const wxString& path, wxString& error)
         error = "no transcript type for this name";
         return false;
     }
-    // Our RTF reader takes anything; a file that is no RTF would load as an
-    // empty text.
-    if (handler->GetType() == rtfHandler->GetType() && !TranscriptFiles::looksLikeRtf(firstBytes(path, 64))) {
-        error = "the file is no RTF document";
-        return false;
-    }
     if (!readFile(path)) {
-        error = "the file could not be read as " + handler->GetName();
+        error = "the file is no " + handler->GetName() + " document or is damaged";
         return false;
     }
     return true;

@@ -5,9 +5,10 @@
 // settings, the worker thread computes the list of edits from the copy
 // (it never touches the control: GTK must only be called from the GUI
 // thread), and the GUI thread applies the edits from the end of the text
-// backwards as one undo step, a share at a time so that input keeps
-// flowing. While a job owns the buffer the editor takes no input and
-// paints only the busy animation.
+// backwards, a share at a time so that input keeps flowing. The edits form
+// one undo step of their own, which undoes and redoes in shares too. While
+// a job owns the buffer the editor takes no input and paints only the busy
+// animation.
 #include "editor/TextPanel.h"
 
 #include "app/Ids.h"
@@ -20,6 +21,8 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -163,28 +166,45 @@ void TextPanel::convertTimeStamps(wxString previousPattern, int)
     wxLogMessage("TEXTPANEL => CONVERT TIMESTAMPS - END");
 }
 
+// One change of a job: what it replaced (with its styles, for undoing) and
+// what it wrote.
+struct JobChange {
+    TextEdit edit;
+    wxRichTextAttr style;  // of the new text, taken when first applied
+    std::unique_ptr<wxRichTextParagraphLayoutBox> replaced;
+    long shift = 0;  // while applied: how far the changes before it moved it
+};
+
+// The job's undo step. Doing and undoing it start a run of shares that
+// the editor's timer completes.
+class EditorJobCommand : public wxCommand {
+public:
+    EditorJobCommand(TextPanel* editor, int code, std::vector<JobChange> changes)
+        : wxCommand(true, code == EditorJob::ConvertStamps ? "convert time stamps" : "replace all"),
+          editor(editor), code(code), changes(std::move(changes))
+    {
+    }
+    bool Do() override { return editor->runJobCommand(this, true); }
+    bool Undo() override { return editor->runJobCommand(this, false); }
+
+    TextPanel* editor;
+    int code;
+    std::vector<JobChange> changes;
+};
+
 void TextPanel::startJob(EditorJob::Snapshot job)
 {
     if (jobCode != JOB_NONE)
         return;
-    synchroBeforeJob = synchro;
-    setSynchro(false);
     jobText = job.code == EditorJob::ConvertStamps ? job.previousPattern : job.replacement;
     jobStampFont = textToFont(setting("TIMESTAMP_FONT"));
     jobStampColour = textToColour(setting("TIMESTAMP_COLOUR"));
-    jobCaret = GetCaretPosition();
     SelectNone();
     job.text = bufferText();
     jobSnapshot = job;
     jobEdits.clear();
-    jobNext = 0;
-    jobApplying = false;
     ++jobSerial;
-    jobCode = job.code;
-    jobPercent = 0;
-    jobHadFocus = FindFocus() == this;
-    Enable(false);
-    Refresh(false);
+    beginBusy(job.code);
 
     wxThread* worker = nullptr;
     if (CreateThread(wxTHREAD_JOINABLE) != wxTHREAD_NO_ERROR || !(worker = GetThread())) {
@@ -202,22 +222,16 @@ void TextPanel::startJob(EditorJob::Snapshot job)
     postMessage(this, ID_EDITOR_WORKER, "THAW", jobSerial);
 }
 
-void TextPanel::joinWorker()
+void TextPanel::beginBusy(int code)
 {
-    if (jobThreadStarted && GetThread())
-        GetThread()->Wait();
-    jobThreadStarted = false;
-}
-
-void TextPanel::beginApply()
-{
-    joinWorker();
-    if (jobApplying)
-        return;
-    jobApplying = true;
-    jobNext = jobEdits.size();
-    jobDefaultStyle = GetDefaultStyleEx();
-    BeginBatchUndo(jobCode == JOB_CONVERT_STAMPS ? "convert time stamps" : "replace all");
+    synchroBeforeJob = synchro;
+    setSynchro(false);
+    jobCode = code;
+    jobPercent = 0;
+    jobCaret = GetCaretPosition();
+    jobHadFocus = FindFocus() == this;
+    Enable(false);
+    Refresh(false);
 }
 
 wxThread::ExitCode TextPanel::Entry()
@@ -235,28 +249,76 @@ wxThread::ExitCode TextPanel::Entry()
     return 0;
 }
 
+void TextPanel::joinWorker()
+{
+    if (jobThreadStarted && GetThread())
+        GetThread()->Wait();
+    jobThreadStarted = false;
+}
+
 void TextPanel::OnThreadUpdate(wxCommandEvent& event)
 {
     if (event.GetExtraLong() != jobSerial || !workerJobRunning())
         return;
-    if (event.GetString() == "REFRESH") {
+    if (event.GetString() == "REFRESH")
         Refresh(false);
-    } else if (event.GetString() == "THAW" && !jobApplying) {
-        beginApply();
-        applyJobStep();
+    else if (event.GetString() == "THAW" && !jobRun)
+        submitJob();
+}
+
+void TextPanel::submitJob()
+{
+    joinWorker();
+    std::vector<JobChange> changes;
+    changes.reserve(jobEdits.size());
+    for (const TextEdit& edit : jobEdits)
+        changes.push_back({edit, wxRichTextAttr(), nullptr, 0});
+    jobEdits.clear();
+    if (changes.empty()) {
+        endJob();
+        return;
     }
+    // Submitting does the command, which starts applying it.
+    GetCommandProcessor()->Submit(new EditorJobCommand(this, jobCode, std::move(changes)));
+}
+
+bool TextPanel::runJobCommand(EditorJobCommand* command, bool forward)
+{
+    if (jobRun)
+        return false;
+    // Undo and redo reach the command with the editor idle.
+    if (jobCode == JOB_NONE)
+        beginBusy(command->code);
+    jobRun = command;
+    jobForward = forward;
+    jobNext = command->changes.size();
+    long shift = 0;
+    for (JobChange& change : command->changes) {
+        change.shift = shift;
+        shift += static_cast<long>(change.edit.text.length()) - change.edit.length;
+    }
+    jobDefaultStyle = GetDefaultStyleEx();
+    applyJobStep();
+    return true;
 }
 
 void TextPanel::applyJobStep()
 {
-    if (!jobApplying)
+    if (!jobRun)
         return;
     const auto start = std::chrono::steady_clock::now();
-    const size_t total = jobEdits.size();
+    const size_t total = jobRun->changes.size();
     // Frozen, the buffer lays out only once, for the lines of this share.
     Freeze();
-    for (size_t n = 0; n < jobChunk && jobNext > 0; ++n)
-        applyEdit(jobEdits[--jobNext]);
+    GetBuffer().BeginSuppressUndo();
+    for (size_t n = 0; n < jobChunk && jobNext > 0; ++n) {
+        JobChange& change = jobRun->changes[--jobNext];
+        if (jobForward)
+            applyChange(change);
+        else
+            revertChange(change);
+    }
+    GetBuffer().EndSuppressUndo();
     Thaw();
     const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (took > stepBudgetMs)
@@ -275,37 +337,59 @@ void TextPanel::applyJobStep()
     jobStepTimer->StartOnce(1);
 }
 
-void TextPanel::applyEdit(const TextEdit& edit)
+void TextPanel::applyChange(JobChange& change)
 {
-    // The new text takes the style of the text it replaces; a converted stamp
-    // takes the stamp font and colour unless the stamp font is the
-    // surrounding one.
-    wxRichTextAttr style;
-    GetStyle(edit.length > 0 ? edit.position : std::max(edit.position - 1, 0L), style);
-    style.SetFlags(style.GetFlags() & wxTEXT_ATTR_CHARACTER);
-    if (edit.stamp && jobStampFont.IsOk()) {
-        style.SetFont(jobStampFont);
-        style.SetTextColour(jobStampColour);
+    const TextEdit& edit = change.edit;
+    if (!change.replaced) {
+        // The new text takes the style of the text it replaces; a converted
+        // stamp takes the stamp font and colour unless the stamp font is the
+        // surrounding one.
+        GetStyle(edit.length > 0 ? edit.position : std::max(edit.position - 1, 0L), change.style);
+        change.style.SetFlags(change.style.GetFlags() & wxTEXT_ATTR_CHARACTER);
+        if (edit.stamp && jobStampFont.IsOk()) {
+            change.style.SetFont(jobStampFont);
+            change.style.SetTextColour(jobStampColour);
+        }
+        change.replaced = std::make_unique<wxRichTextParagraphLayoutBox>();
+        if (edit.length > 0)
+            GetBuffer().CopyFragment(wxRichTextRange(edit.position, edit.position + edit.length - 1), *change.replaced);
     }
     if (edit.length > 0)
         GetBuffer().DeleteRangeWithUndo(wxRichTextRange(edit.position, edit.position + edit.length - 1), this);
     if (!edit.text.empty()) {
-        SetDefaultStyle(style);
+        SetDefaultStyle(change.style);
         GetBuffer().InsertTextWithUndo(edit.position, edit.text, this, 0);
     }
+    moveJobCaret(edit.position + edit.length, static_cast<long>(edit.text.length()) - edit.length);
+}
+
+void TextPanel::revertChange(JobChange& change)
+{
+    const TextEdit& edit = change.edit;
+    const long at = edit.position + change.shift;
+    const long written = static_cast<long>(edit.text.length());
+    if (written > 0)
+        GetBuffer().DeleteRangeWithUndo(wxRichTextRange(at, at + written - 1), this);
+    if (change.replaced && edit.length > 0)
+        GetBuffer().InsertParagraphsWithUndo(at, *change.replaced, this, 0);
+    moveJobCaret(at + written, edit.length - written);
+}
+
+void TextPanel::moveJobCaret(long changedEnd, long delta)
+{
     // The caret keeps its place in the text.
-    if (jobCaret >= edit.position + edit.length - 1)
-        jobCaret += static_cast<long>(edit.text.length()) - edit.length;
+    if (jobCaret >= changedEnd - 1)
+        jobCaret += delta;
 }
 
 void TextPanel::endJob()
 {
     const bool converted = jobCode == JOB_CONVERT_STAMPS;
-    if (jobApplying) {
-        EndBatchUndo();
+    if (jobRun) {
         SetDefaultStyle(jobDefaultStyle);
+        GetBuffer().Modify(true);
     }
-    jobApplying = false;
+    jobRun = nullptr;
     jobEdits.clear();
     jobPercent = -1;
     jobCode = JOB_NONE;
@@ -324,9 +408,12 @@ void TextPanel::finishJob()
 {
     if (!workerJobRunning())
         return;
-    beginApply();
-    jobChunk = jobEdits.size() + 1;
+    if (!jobRun)
+        submitJob();
+    // The rest in one share.
+    jobChunk = std::numeric_limits<size_t>::max();
     applyJobStep();
+    jobChunk = 16;
 }
 
 void TextPanel::abandonJob()
@@ -334,8 +421,28 @@ void TextPanel::abandonJob()
     delete jobStepTimer;
     jobStepTimer = nullptr;
     joinWorker();
-    if (jobApplying)
-        EndBatchUndo();
-    jobApplying = false;
+    jobRun = nullptr;
     jobEdits.clear();
+}
+
+void TextPanel::Undo()
+{
+    if (!jobRunning())
+        wxRichTextCtrl::Undo();
+}
+
+void TextPanel::Redo()
+{
+    if (!jobRunning())
+        wxRichTextCtrl::Redo();
+}
+
+bool TextPanel::CanUndo() const
+{
+    return !jobRunning() && wxRichTextCtrl::CanUndo();
+}
+
+bool TextPanel::CanRedo() const
+{
+    return !jobRunning() && wxRichTextCtrl::CanRedo();
 }

@@ -9,7 +9,7 @@
 #include "editor/SynchroBracket.h"
 #include "editor/TextSearch.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/log.h>
 
 namespace {
@@ -168,7 +168,8 @@ wxRect TextPanel::bandOnWindow(long pos)
 void TextPanel::OnPaint(wxPaintEvent& event)
 {
     if (jobPercent >= 0 || jobCode != JOB_NONE) {
-        wxBufferedPaintDC dc(this);
+        // GTK 3 draws every window through a buffer of its own.
+        wxPaintDC dc(this);
         loader->draw(dc, jobPercent, wxRect(wxPoint(0, 0), GetSize()), wxString());
         return;
     }

@@ -94,7 +94,7 @@ void fillTranscript(TextPanel* editor)
         for (int w = 0; w < 20; ++w)
             body << " " << wxString::FromUTF8(words[next++ % (sizeof words / sizeof *words)]);
         if (p == 999)
-            body << " Gesprächsende";
+            body << wxString::FromUTF8(" Gespr\xC3\xA4" "chsende");
         attr = text;
         para->AppendChild(new wxRichTextPlainText(body, para, &attr));
     }
@@ -178,7 +178,7 @@ public:
         long found = -1;
         fast &= measure("search to the last paragraph", [&] {
             editor->SetCaretPosition(-1);
-            found = editor->findString("gesprächsende", false, 0, true);
+            found = editor->findString(wxString::FromUTF8("gespr\xC3\xA4" "chsende"), false, 0, true);
         });
         fast &= measure("highlight all matches of \"dann\"", [&] {
             editor->findString("dann", false, 0, false);
@@ -197,7 +197,7 @@ public:
         const bool converted = editor->GetValue().Contains("[00:59:52]") && !editor->GetValue().Contains("#00:");
         fast &= measure("undo the conversion", [&] { editor->Undo(); });
         const bool undone = editor->GetValue().Contains("#00:59:52-8#");
-        std::printf("results: found at %ld, replaced %s, converted %s, undone %s\n", found, replaced ? "yes" : "NO",
+        std::printf("found at %ld of %ld, replaced %s, converted %s, undone %s\n", found, editor->GetLastPosition(), replaced ? "yes" : "NO",
                     converted ? "yes" : "NO", undone ? "yes" : "NO");
         benchResult = fast && found > 0 && replaced && converted && undone ? 0 : 1;
         frame->Destroy();

@@ -311,8 +311,9 @@ TEST_F(EditorFiles, NewTextKeepsTheTextUnlessItIsSavedOrGivenUp)
         EXPECT_EQ(dialogs.seen.at(0), "Would you like to save the changes in your transcript?") << c.name;
         EXPECT_EQ(value(), c.emptied ? wxString() : text) << c.name;
         // A text that goes unsaved or stays changed has its copies.
-        if (!c.emptied || std::string(c.name) == "Discard")
+        if (!c.emptied || std::string(c.name) == "Discard") {
             EXPECT_EQ(filesIn(autosaveFolder), copiesBefore + 2) << c.name;
+        }
         wxSleep(1);  // the copies of the next case get names of their own
     }
     EXPECT_EQ(mireltest::readBytes(saved).substr(0, 10), "Person 1: ");
