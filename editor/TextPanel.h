@@ -23,6 +23,8 @@
 // with no rescaling around them.
 #pragma once
 
+#include "controls/TransparentPanel.h"
+
 #include <wx/richtext/richtextctrl.h>
 #include <wx/thread.h>
 
@@ -34,7 +36,7 @@ class TextCtrlPanel;
 class rtfDlg;
 class wxRichTextRTFHandler;
 
-class TextPanel : public wxRichTextCtrl, public wxThreadHelper {
+class TextPanel : public wxRichTextCtrl, public wxThreadHelper, public BackgroundPainter {
 public:
     // Job codes: what owns the buffer besides the user.
     enum Job { JOB_NONE = 0, JOB_CONVERT_STAMPS = 1, JOB_REPLACE_ALL = 2, JOB_SAVE = 3, JOB_AUTOSAVE = 4 };
@@ -120,6 +122,9 @@ public:
     // text: the toolkit's hit test reports such a point as on the last
     // character.
     bool isBelowText(const wxPoint& point) const;
+
+    // The text as the window shows it, for the format bar floating over it.
+    void paintBackground(wxDC& dc, const wxRect& area) override;
 
     // Draws under the text: margin band, paragraph numbers, synchro band and
     // search matches.

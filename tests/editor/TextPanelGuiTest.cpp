@@ -3,9 +3,13 @@
 #include "TextPanelTestKit.h"
 #include "app/Ids.h"
 #include "app/Util.h"
+#include "editor/TextCtrlPanel.h"
 #include "editor/TextPanel.h"
 
+#include "support/ScreenGrab.h"
+
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 
 using namespace editortest;
 
@@ -190,6 +194,106 @@ TEST_F(Editor, SpeakerLabelsAlternateAndFollowAClickedParagraph)
     typeKey(WXK_RETURN);
     EXPECT_EQ(paragraphTexts().back(), "");
     EXPECT_EQ(editor->getSpeakerToggle(), 1);
+}
+
+// Each character with the parts of its style that a transcript keeps.
+std::vector<std::string> characterStyles(wxRichTextBuffer& buffer)
+{
+    std::vector<std::string> out;
+    for (const StyledRun& run : runsOf(buffer)) {
+        const wxRichTextAttr& a = run.attr;
+        const std::string style = wxString::Format(
+            "%s %d %s%s%s %s", a.GetFontFaceName(), a.GetFontSize(),
+            a.GetFontWeight() >= wxFONTWEIGHT_SEMIBOLD ? "b" : "-",
+            a.GetFontStyle() == wxFONTSTYLE_ITALIC ? "i" : "-", a.GetFontUnderlined() ? "u" : "-",
+            a.GetTextColour().GetAsString(wxC2S_HTML_SYNTAX)).ToStdString();
+        for (wxUniChar c : run.text)
+            out.push_back(wxString(c).ToStdString() + " " + style);
+    }
+    return out;
+}
+
+TEST_F(Editor, TranscriptSavedAndReadBackKeepsEveryStyle)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    prefs().ChangePref("SPEAKER02_FONT", "Liberation Mono:11:0:0:1");
+    prefs().ChangePref("SPEAKER02_COLOUR", "0,0,160");
+    prefs().ChangePref("TIMESTAMP_FONT", "Liberation Sans:10:0:0:0");
+    editor->setCurTime(5000);
+    typeText("Welcome");
+    typeKey(WXK_RETURN);
+    typeText("first answer");
+    editor->setCurTime(12300);
+    typeKey(WXK_F8);
+    typeKey(WXK_RETURN);
+    editor->addText(wxString::FromUTF8("Gr\u00fc\u00dfe, "), textToFont("Liberation Serif:14:0:1:1"), wxColour(200, 0, 0), false);
+    typeText("second");
+    editor->doZoom(1.5);
+    const std::vector<std::string> written = characterStyles(editor->GetBuffer());
+    ASSERT_GT(written.size(), 60u);
+
+    mireltest::TempDir dir;
+    const wxString path = dir.file("interview.rtf");
+    wxString error;
+    ASSERT_TRUE(editor->writeFile(path, true, &error)) << error;
+    EXPECT_TRUE(editor->IsModified());  // a plain write is no save
+
+    EditorWindow* other = new EditorWindow();
+    showAndSettle(other);
+    other->editor->doZoom(2.0);
+    ASSERT_TRUE(other->editor->readFile(path));
+    EXPECT_EQ(other->editor->GetValue(), editor->GetValue());
+    EXPECT_EQ(characterStyles(other->editor->GetBuffer()), written);
+    EXPECT_FALSE(other->editor->IsModified());
+    EXPECT_EQ(other->editor->GetFontScale(), 2.0);
+    // The reader's own basic style gave way to the editor's.
+    EXPECT_EQ(other->editor->GetBuffer().GetBasicStyle().GetFontFaceName(), "Arial");
+    other->editor->SetInsertionPointEnd();
+    other->editor->Newline();
+    other->editor->WriteText("typed");
+    EXPECT_EQ(runAt(other->editor->GetBuffer(), other->editor->GetLastPosition() - 2).attr.GetFontFaceName(),
+              "Arial");
+    // A file that cannot be read leaves the transcript as it was.
+    const wxString before = other->editor->GetValue();
+    EXPECT_FALSE(other->editor->readFile(dir.file("missing.rtf")));
+    EXPECT_EQ(other->editor->GetValue(), before);
+    other->Destroy();
+}
+
+// Saves screens/editor.png below the test's working folder: a transcript
+// with stamps and speakers, a selection and the format bar over it.
+TEST_F(Editor, Screenshot)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    prefs().ChangePref("SPEAKER02_COLOUR", "30,80,160");
+    prefs().ChangePref("TIMESTAMP_FONT", "Liberation Sans:10:0:0:0");
+    const char* answers[] = {
+        "So tell me how the project started.",
+        "It started with a recording of my grandmother, really. We had hours of tape and nobody "
+        "who had the time to write it all down.",
+        "And the time stamps?",
+        "They let you jump back into the recording from any line of the transcript.",
+    };
+    editor->setCurTime(4200);
+    typeKey(WXK_RETURN);
+    long time = 4200;
+    for (const char* answer : answers) {
+        editor->WriteText(answer);
+        time += 13700;
+        editor->setCurTime(time);
+        typeKey(WXK_RETURN);
+    }
+    editor->doZoom(1.5);
+    mireltest::pumpFor(200);
+    const long word = editor->GetValue().Find("grandmother");
+    dragBetween(editor, pointBefore(editor, word), pointBefore(editor, word + 11));
+    ASSERT_TRUE(editor->getFormatBar()->IsShown());
+    mireltest::pumpFor(300);
+
+    const wxString folder = wxFileName::GetCwd() + "/screens";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxImage shot = mireltest::grabWindow(window);
+    EXPECT_TRUE(shot.SaveFile(folder + "/editor.png", wxBITMAP_TYPE_PNG));
 }
 
 }  // namespace

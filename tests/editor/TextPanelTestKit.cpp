@@ -78,6 +78,30 @@ void EditorWindow::onCharHook(wxKeyEvent& event)
     event.Skip();
 }
 
+RecordingFrame::RecordingFrame(int id, const wxSize& size)
+    : wxFrame(nullptr, id, "host", wxPoint(30, 30), size)
+{
+    panel = new wxPanel(this);
+    panel->SetBackgroundColour(wxColour(90, 140, 200));
+    panel->Bind(wxEVT_BUTTON, &RecordingFrame::record, this);
+    panel->Bind(wxEVT_TEXT, &RecordingFrame::record, this);
+    panel->Bind(MIREL_EVT_MESSAGE, &RecordingFrame::record, this);
+}
+
+int RecordingFrame::count(wxEventType type, int id) const
+{
+    int n = 0;
+    for (const Event& event : events)
+        n += event.type == type && (id == wxID_ANY || event.id == id);
+    return n;
+}
+
+void RecordingFrame::record(wxCommandEvent& event)
+{
+    const wxString stored = watchedKey.empty() || !mainPrefs ? wxString() : mainPrefs->GetPref(watchedKey);
+    events.push_back({event.GetEventType(), event.GetId(), event.GetString(), stored});
+}
+
 void EditorCase::SetUp()
 {
     window = new EditorWindow();

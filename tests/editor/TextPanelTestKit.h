@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/richtext/richtextbuffer.h>
 
 #include <memory>
@@ -56,6 +57,29 @@ public:
 private:
     void onMessage(wxCommandEvent& event);
     void onCharHook(wxKeyEvent& event);
+};
+
+// A frame whose panel records the command events that reach it: the
+// parent of a format bar, a text-preset control or the RTF question's
+// editor in the tests of those windows.
+class RecordingFrame : public wxFrame {
+public:
+    explicit RecordingFrame(int id = wxID_ANY, const wxSize& size = wxSize(500, 300));
+    struct Event {
+        wxEventType type;
+        int id;
+        wxString text;
+        wxString storedText;  // the value of watchedKey when it arrived
+    };
+    std::vector<Event> events;
+    int count(wxEventType type, int id = wxID_ANY) const;
+    // Waits for queued events.
+    void settle() { mireltest::pumpFor(60); }
+    wxString watchedKey;
+    wxPanel* panel;
+
+private:
+    void record(wxCommandEvent& event);
 };
 
 // A test with a shown editor that has the keyboard focus.
