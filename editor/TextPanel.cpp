@@ -273,6 +273,22 @@ void TextPanel::speakerFromParagraph()
     speakerToggle = speakerToggleAfterClick(head, label1, label2, speakerToggle);
 }
 
+void TextPanel::paintBackground(wxDC& dc, const wxRect& area)
+{
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(area);
+    // The buffer draws in unscrolled coordinates.
+    const wxPoint origin = dc.GetDeviceOrigin();
+    const wxPoint scrolled = CalcUnscrolledPosition(wxPoint(0, 0));
+    dc.SetDeviceOrigin(origin.x - scrolled.x, origin.y - scrolled.y);
+    wxRect visible(area);
+    visible.Offset(scrolled);
+    wxRichTextDrawingContext context(&GetBuffer());
+    GetBuffer().Draw(dc, context, GetBuffer().GetOwnRange(), GetSelection(), visible, 0, 0);
+    dc.SetDeviceOrigin(origin.x, origin.y);
+}
+
 // ---- Files ----
 
 bool TextPanel::writeFile(const wxString& path, bool withTimeStamps, wxString* error)

@@ -23,6 +23,7 @@
 // with no rescaling around them.
 #pragma once
 
+#include "controls/TransparentPanel.h"
 #include "editor/AutosaveCopies.h"
 #include "editor/EditorJob.h"
 #include "editor/TranscriptFiles.h"
@@ -42,7 +43,7 @@ class rtfDlg;
 class wxRichTextRTFHandler;
 class wxTimer;
 
-class TextPanel : public wxRichTextCtrl, public wxThreadHelper {
+class TextPanel : public wxRichTextCtrl, public wxThreadHelper, public BackgroundPainter {
 public:
     // Job codes: what owns the buffer besides the user.
     enum Job { JOB_NONE = 0, JOB_CONVERT_STAMPS = 1, JOB_REPLACE_ALL = 2, JOB_SAVE = 3, JOB_AUTOSAVE = 4 };
@@ -148,6 +149,9 @@ public:
     // text: the toolkit's hit test reports such a point as on the last
     // character.
     bool isBelowText(const wxPoint& point) const;
+
+    // The text as the window shows it, for the format bar floating over it.
+    void paintBackground(wxDC& dc, const wxRect& area) override;
 
     // Draws under the text: margin band, paragraph numbers, synchro band and
     // search matches.
