@@ -7,6 +7,8 @@
 // modifier flags of the binding set.
 #pragma once
 
+#include "app/KeyBindings.h"
+
 #include <wx/event.h>
 #include <wx/string.h>
 
@@ -14,12 +16,7 @@ class wxWindow;
 
 wxDECLARE_EVENT(MIREL_EVT_HOTKEY, wxKeyEvent);
 
-// Modifier flags of a hot key (they add up).
-enum HotkeyModifier {
-    HOTKEY_MOD_ALT = 1,
-    HOTKEY_MOD_CONTROL = 2,
-    HOTKEY_MOD_SHIFT = 4,
-};
+// The modifier flags of a hot key are the HOTKEY_MOD_* flags of key bindings.
 
 // Grabs the key (a toolkit key code) with the modifier flags for the window
 // under the id. Any earlier binding of the window under that id is released

@@ -317,4 +317,14 @@ TEST_F(Docking, RealDragMovesThePanelToTheGapAndTheStoredPlaceRestoresIt)
     EXPECT_EQ(window->order(window->left), "search,autosave");
 }
 
+TEST(HidingPanelLog, DragResultsAreLoggedByName)
+{
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragError), "drag Error");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragNone), "drag None");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragCopy), "drag Copy");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragMove), "drag Move");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragLink), "drag Link");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragCancel), "drag Canceled");
+}
+
 }  // namespace
