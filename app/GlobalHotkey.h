@@ -16,9 +16,8 @@ class wxWindow;
 
 wxDECLARE_EVENT(MIREL_EVT_HOTKEY, wxKeyEvent);
 
-// The modifier flags of a hot key are the HOTKEY_MOD_* flags of key bindings.
-
-// Grabs the key (a toolkit key code) with the modifier flags for the window
+// Grabs the key (a toolkit key code) with the modifier flags (HOTKEY_MOD_*,
+// app/KeyBindings.h) for the window
 // under the id. Any earlier binding of the window under that id is released
 // only once the new one is held, so a refusal leaves it in force. Refused
 // (false) when there is no X11 display, the key has no key on this keyboard,

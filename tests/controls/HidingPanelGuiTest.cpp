@@ -206,6 +206,23 @@ TEST_F(Docking, BarsFoldToTheirHandleOrToNothing)
     EXPECT_TRUE(leftBar->IsShown());
 }
 
+TEST_F(Docking, HidingThroughAWindowPointerCollapses)
+{
+    // A sizer or any other code that holds the bar as a plain window hides
+    // it through the toolkit's Hide(): the bar collapses to its handle and
+    // stays shown.
+    wxWindow* bar = window->top;
+    bar->Hide();
+    mireltest::pumpFor(30);
+    EXPECT_TRUE(window->top->isHiding());
+    EXPECT_EQ(bar->GetSize().y, 15);
+    EXPECT_TRUE(bar->IsShown());
+    wxWindow* search = panel("search");
+    search->Hide();
+    EXPECT_TRUE(panel("search")->isHiding());
+    EXPECT_EQ(search->GetSize().y, 22);
+}
+
 // Pixels of the title bar that are clearly the hover colour.
 int orangePixels(const wxImage& image, int width)
 {
