@@ -53,10 +53,10 @@ void PrintTo(const SampleCase& c, std::ostream* os)
 const SampleCase samples[] = {
     {"libreoffice.rtf",
      {"Gr\xC3\xBC\xC3\x9F" "e bold italic under red \xE2\x82\xAC \xF0\x9F\x98\x80", "serif #00:00:05-0# after",
-      "Link site end", ""},
+      "Link site end"},
      "Liberation Serif", "under"},
     {"pandoc.rtf",
-     {"Gr\xC3\xBC\xC3\x9F" "e bold italic \xE2\x82\xAC \xF0\x9F\x98\x80 #00:00:05-0#", "second site end", ""},
+     {"Gr\xC3\xBC\xC3\x9F" "e bold italic \xE2\x82\xAC \xF0\x9F\x98\x80 #00:00:05-0#", "second site end"},
      "Helvetica", "site"},
 };
 
@@ -99,6 +99,86 @@ TEST(OtherProgramsRTF, LibreOfficeColoursAndSizes)
     EXPECT_EQ(red->attr.GetTextColour(), wxColour(255, 0, 0));
     EXPECT_EQ(serif->attr.GetFontSize(), 14);
     EXPECT_EQ(serif->attr.GetFontFaceName(), "Liberation Serif");
+}
+
+// Whitespace as the programs' text exports set it: runs of blanks and tabs
+// as one blank, none at the ends of a paragraph.
+std::string normalised(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (blank && (out.empty() || out.back() == ' '))
+            continue;
+        out += blank ? ' ' : c;
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+std::vector<std::string> normalised(const std::vector<std::string>& paragraphs)
+{
+    std::vector<std::string> out;
+    for (const std::string& paragraph : paragraphs)
+        out.push_back(normalised(paragraph));
+    return out;
+}
+
+// The lines of a text file, without a byte-order mark and line ends.
+std::vector<std::string> linesOf(std::string text)
+{
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t cut = text.find('\n', from);
+        if (cut == std::string::npos)
+            cut = text.size();
+        std::string line = text.substr(from, cut - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        from = cut + 1;
+    }
+    return lines;
+}
+
+// A document with a page header, a footer with the page number, a numbered
+// list, a footnote, a table, dashes, curly quotes and Greek, Cyrillic and
+// CJK text, as LibreOffice writes it: it reads to the paragraphs of
+// LibreOffice's own text export of that document.
+TEST(OtherProgramsRTF, LibreOfficeDocumentReadsAsLibreOfficeShowsIt)
+{
+    auto buffer = readFile("libreoffice-interview.rtf");
+    const auto exported = linesOf(mireltest::readBytes(dataDir + "/libreoffice-interview.txt"));
+    ASSERT_EQ(exported.size(), 12u);
+    EXPECT_EQ(normalised(paragraphTexts(*buffer)), normalised(exported));
+}
+
+// The same text through pandoc. Its plain-text export sets the table as a
+// grid and the footnote mark as "[1]"; pandoc's RTF puts each table cell in
+// a paragraph and an empty paragraph after the table.
+TEST(OtherProgramsRTF, PandocDocumentReadsAsPandocShowsIt)
+{
+    auto buffer = readFile("pandoc-interview.rtf");
+    const std::vector<std::string> expected = {
+        "Interview with Dr.\u00A0Müller — recorded 3–4 May",
+        "“Quoted words,” she said, ‘single’ too… #00:00:05-0# then more",
+        "1.\tFirst point",
+        "2.\tSecond point",
+        "A note follows here1 and the line goes on.",
+        "Ελληνικά: καλημέρα — Русский: доброе утро",
+        "中文：早上好，日本語のテキスト",
+        "Speaker",
+        "Line",
+        "Anna",
+        "Hello there",
+        "",
+        "End of the transcript.",
+    };
+    EXPECT_EQ(paragraphTexts(*buffer), expected);
 }
 
 TEST(OtherPrograms, LibreOfficeReadsOurRTFToTheSameText)
