@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace editortest;
@@ -199,24 +200,10 @@ TEST(OtherPrograms, LibreOfficeReadsOurRTFToTheSameText)
                                 + dir.path().ToStdString() + "/profile --headless --convert-to "
                                 "'txt:Text (encoded):UTF8' our.rtf >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string text = mireltest::readBytes(dir.file("our.txt"));
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
     // Our paragraph groups open with \par, which LibreOffice reads as an
     // empty first paragraph; the lines with text are the same.
-    std::vector<std::string> lines;
-    size_t from = 0;
-    while (from <= text.size()) {
-        size_t cut = text.find('\n', from);
-        std::string line = text.substr(from, cut == std::string::npos ? std::string::npos : cut - from);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(line);
-        if (cut == std::string::npos)
-            break;
-        from = cut + 1;
-    }
+    std::vector<std::string> lines = linesOf(mireltest::readBytes(dir.file("our.txt")));
+    lines.erase(std::remove(lines.begin(), lines.end(), std::string()), lines.end());
     EXPECT_EQ(lines, paragraphs);
 }
 
