@@ -148,6 +148,7 @@ Saved TextPanel::writeTranscript(const wxString& path)
     wxLogMessage("\t\t SAVE:\tget CaretPos");
     const long caret = GetCaretPosition();
     wxBusyCursor busy;
+    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
     wxString error;
     // Writing leaves the RTF handler's time-stamp choice as it is.
     const bool written = writeFile(path, rtfHandler ? rtfHandler->withTimeStamps : true, &error);
@@ -371,6 +372,7 @@ void TextPanel::autosave()
     // The copies always keep the time stamps, whatever the last RTF
     // question chose for the user's file.
     std::string content;
+    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
     const bool choice = rtfHandler->withTimeStamps;
     rtfHandler->withTimeStamps = true;
     const bool rendered = IsModified() && renderBuffer(GetBuffer(), "copy.rtf", content);
