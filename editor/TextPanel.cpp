@@ -14,6 +14,9 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+#include <functional>
+
 wxBEGIN_EVENT_TABLE(TextPanel, wxRichTextCtrl)
     EVT_PAINT(TextPanel::OnPaint)
     EVT_CHAR(TextPanel::OnChar)
@@ -52,6 +55,10 @@ TextPanel::TextPanel(wxPanel* parent)
     toolTip = new MirelAutoToolTip(this);
     rtfHandler = installFileHandlers();
 
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        dpi = wxDefaultSize;
+        event.Skip();
+    });
     formatBar = new TextCtrlPanel(this, ID_FORMAT_BAR, wxNullColour, false);
     Bind(MIREL_EVT_MESSAGE, &TextPanel::onFontChange, this, ID_FORMAT_BAR);
     Bind(MIREL_EVT_MESSAGE, &TextPanel::RTFDlgHide, this, ID_RTF_DIALOG);
@@ -151,11 +158,37 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
     }
     const AutoTextPlan plan =
         planAutoText(text, stampText(curTime, setting("TIMESTAMP_FORMAT"), false, 0));
+    const bool ownStyle = font.IsOk();
+    const bool textOnly = std::all_of(plan.pieces.begin(), plan.pieces.end(), [](const AutoTextPiece& p) {
+        return p.kind == AutoTextPiece::Text;
+    });
+    if (textOnly) {
+        // Stamps, labels and most auto-texts: one edit, laid out once.
+        wxString body;
+        for (const AutoTextPiece& piece : plan.pieces)
+            body += piece.text;
+        wxRichTextAttr caret = GetDefaultStyleEx();
+        caret.GetTextBoxAttr().Reset();
+        wxRichTextAttr own = caret;
+        if (ownStyle) {
+            own.SetFont(font);
+            own.SetTextColour(colour.IsOk() ? colour : *wxBLACK);
+        }
+        std::vector<StyledText> runs;
+        if (spaces)
+            runs.push_back({" ", caret});
+        runs.push_back({body, own});
+        wxString after = spaces ? " " : "";
+        after += wxString(' ', plan.trailingBlanks);
+        runs.push_back({after, caret});
+        writeStyledText(runs);
+        showCaret();
+        return;
+    }
     // One undo step takes the whole insertion back.
     BeginBatchUndo("insert");
     if (spaces)
         WriteText(" ");
-    const bool ownStyle = font.IsOk();
     if (ownStyle) {
         BeginFont(font);
         BeginTextColour(colour.IsOk() ? colour : *wxBLACK);
@@ -177,7 +210,79 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
     if (plan.trailingBlanks > 0)
         WriteText(wxString(' ', plan.trailingBlanks));
     EndBatchUndo();
-    ShowPosition(GetCaretPosition());
+    showCaret();
+}
+
+void TextPanel::writeStyledText(const std::vector<StyledText>& runs)
+{
+    wxRichTextParagraphLayoutBox fragment;
+    fragment.SetPartialParagraph(true);
+    auto* paragraph = new wxRichTextParagraph(&fragment);
+    fragment.AppendChild(paragraph);
+    long length = 0;
+    for (const StyledText& run : runs) {
+        if (run.text.empty())
+            continue;
+        wxRichTextAttr style = run.style;
+        paragraph->AppendChild(new wxRichTextPlainText(run.text, paragraph, &style));
+        length += static_cast<long>(run.text.length());
+    }
+    if (length == 0)
+        return;
+    fragment.UpdateRanges();
+    const long at = GetCaretPosition() + 1;
+    editInPlace([&] {
+        GetFocusObject()->InsertParagraphsWithUndo(&GetBuffer(), at, fragment, this, 0);
+        SetCaretPosition(at + length - 1);
+        SetDefaultStyleToCursorStyle();
+    });
+}
+
+wxRect TextPanel::caretParagraphArea()
+{
+    wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(std::max(0L, GetCaretPosition()), true);
+    if (!paragraph)
+        return wxRect();
+    const wxRect area = paragraph->GetRect();
+    return wxRect(GetPhysicalPoint(area.GetPosition()), area.GetSize());
+}
+
+int TextPanel::caretLineTop()
+{
+    wxRect caret;
+    if (!GetCaretPositionForIndex(GetCaretPosition(), caret))
+        return 0;
+    return GetPhysicalPoint(caret.GetPosition()).y;
+}
+
+void TextPanel::editInPlace(const std::function<void()>& edit)
+{
+    if (IsFrozen()) {
+        edit();
+        return;
+    }
+    const wxRect before = caretParagraphArea();
+    const int lineBefore = caretLineTop();
+    narrowRefresh = true;
+    wholeRefresh = false;
+    edit();
+    narrowRefresh = false;
+    if (wholeRefresh || before.IsEmpty()) {
+        Refresh(false);
+        return;
+    }
+    const wxRect after = caretParagraphArea();
+    const wxSize client = GetClientSize();
+    // From the caret's line down: the lines above it stand as they were,
+    // unless the paragraph itself moved.
+    const bool moved = after.y != before.y || after.height != before.height;
+    int top = std::min(lineBefore, caretLineTop());
+    if (after.y != before.y)
+        top = std::min({top, after.y, before.y});
+    top = std::max(0, top);
+    const int bottom = moved ? client.y : std::min(client.y, after.GetBottom() + 1);
+    if (bottom > top)
+        RefreshRect(wxRect(0, top, client.x, bottom - top), false);
 }
 
 void TextPanel::insertOnParaEnd()
@@ -222,7 +327,69 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     Enable(true);
     SetFocus();
     if (fromKey)
+        showCaret();
+}
+
+void TextPanel::showCaret()
+{
+    wxRect caret;
+    if (!GetCaretPositionForIndex(GetCaretPosition(), caret))
+        return;
+    // The toolkit scrolls even when the caret is in view, and every scroll
+    // repaints the whole window.
+    const int top = GetPhysicalPoint(caret.GetPosition()).y;
+    if (top < 0 || top + caret.height > GetClientSize().y)
         ShowPosition(GetCaretPosition() + 1);
+    keepCaretAwayFromBottom();
+}
+
+void TextPanel::keepCaretAwayFromBottom()
+{
+    if (IsFrozen())
+        return;
+    wxRect caret;
+    if (!GetCaretPositionForIndex(GetCaretPosition(), caret) || caret.height <= 0)
+        return;
+    const int height = GetClientSize().y;
+    const int top = GetPhysicalPoint(caret.GetPosition()).y;
+    if (height < 4 * caret.height || top + 2 * caret.height <= height || top >= height)
+        return;
+    int unitX = 0, unitY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY <= 0)
+        return;
+    const int wanted = caret.y - height / 2;
+    Scroll(-1, std::max(0, wanted / unitY));
+}
+
+wxSize TextPanel::GetDPI() const
+{
+    if (dpi == wxDefaultSize)
+        dpi = wxRichTextCtrl::GetDPI();
+    return dpi;
+}
+
+void TextPanel::SetupScrollbars(bool atTop, bool fromOnPaint)
+{
+    const wxPoint start = GetViewStart();
+    scrollbarsOnly = true;
+    wxRichTextCtrl::SetupScrollbars(atTop, fromOnPaint);
+    scrollbarsOnly = false;
+    if (GetViewStart() != start)
+        Refresh(false);
+}
+
+void TextPanel::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    if (scrollbarsOnly)
+        return;
+    if (narrowRefresh) {
+        // The edit's own area follows once it is done; only a repaint of
+        // everything (a scroll) stands.
+        wholeRefresh = wholeRefresh || !rect;
+        return;
+    }
+    wxRichTextCtrl::Refresh(eraseBackground, rect);
 }
 
 // ---- Clicks ----

@@ -32,6 +32,8 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 class Loader;
 class MirelAutoToolTip;
@@ -156,6 +158,14 @@ public:
     // Draws under the text: margin band, paragraph numbers, synchro band and
     // search matches.
     void PaintBackground(wxDC& dc) override;
+    // Every layout and paint asks for it once per paragraph; finding the
+    // window's display each time costs a round trip to the X server.
+    wxSize GetDPI() const override;
+    // A new text height alone changes only the scroll bar: the control would
+    // repaint the whole window for it at every new line.
+    void SetupScrollbars(bool atTop = false, bool fromOnPaint = false) override;
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+
 
 protected:
     // The worker thread's body.
@@ -182,6 +192,28 @@ protected:
     // paragraph, the speaker label and the paragraph-start stamp; with alt
     // only the new paragraph. From the key it scrolls the caret into view.
     void enterSequence(bool alt, bool fromKey);
+    // Writes the runs at the caret as one edit (one layout, one undo step)
+    // and leaves the caret after them.
+    struct StyledText {
+        wxString text;
+        wxRichTextAttr style;
+    };
+    void writeStyledText(const std::vector<StyledText>& runs);
+    // Runs the edit and repaints only the caret's paragraph (and what lies
+    // below it when its height changed): the control's own repaint after an
+    // edit often takes the whole window.
+    void editInPlace(const std::function<void()>& edit);
+    // The window rectangle of the paragraph that holds the caret.
+    wxRect caretParagraphArea();
+    int caretLineTop();
+    // Once the caret reaches the last visible line, the text scrolls (where
+    // it can) so that the caret stands in the middle: the control repaints
+    // the whole window for every scroll, so scrolling by one line at each
+    // new line would make every line break at the bottom a full repaint.
+    void keepCaretAwayFromBottom();
+    // Scrolls the caret into view when it is not, then keeps it away from
+    // the bottom edge.
+    void showCaret();
     // A click on an inner character of a stamp posts its time.
     void postClickedStamp(const wxPoint& point);
     // The next speaker label follows the label the caret's paragraph starts with.
@@ -269,6 +301,10 @@ protected:
     std::atomic<int> jobCode{JOB_NONE};
     std::atomic<int> jobPercent{-1};
     wxString jobText;
+    mutable wxSize dpi = wxDefaultSize;
+    bool scrollbarsOnly = false;
+    bool narrowRefresh = false;
+    bool wholeRefresh = false;
 
     // The running job: what the worker reads, what it computed (read by the
     // GUI thread only after the worker has ended) and the undo step being

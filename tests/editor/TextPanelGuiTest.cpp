@@ -9,6 +9,7 @@
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
+#include <wx/caret.h>
 #include <wx/filename.h>
 
 using namespace editortest;
@@ -260,6 +261,59 @@ TEST_F(Editor, TranscriptSavedAndReadBackKeepsEveryStyle)
     other->Destroy();
 }
 
+// The editor repaints only the lines an insertion touched: what the screen
+// shows after many edits must equal a repaint of the whole window.
+TEST_F(Editor, RepaintsAfterEditsMatchAWholeRepaint)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    prefs().ChangePref("TIMESTAMP_FONT", "Liberation Sans:10:0:0:0");
+    editor->doZoom(1.5);
+    for (int turn = 0; turn < 6; ++turn) {
+        editor->WriteText("words that run on until the line wraps over an");
+        typeText("d on");
+        editor->setCurTime(turn * 3100);
+        typeKey(WXK_F8);
+        editor->addText("Yes. ", textToFont("Liberation Serif:16:1:0:0"), wxColour(0, 90, 0), false);
+        typeKey(WXK_RETURN);
+    }
+    typeKey(WXK_BACK);
+    typeKey(WXK_BACK);
+    typeText("end");
+    // Into a paragraph in view with more below it: that moves down.
+    editor->Scroll(0, 0);
+    mireltest::pumpFor(100);
+    editor->SetCaretPosition(30);
+    for (int n = 0; n < 4; ++n) {
+        editor->addTimeStamp(n * 1000, true);
+        typeText("xy");
+    }
+    typeKey(WXK_BACK);
+    editor->SetInsertionPointEnd();
+    typeText("last");
+    mireltest::pumpFor(150);
+    // The caret blinks: it is hidden while the screen is read.
+    ASSERT_TRUE(editor->GetCaret());
+    editor->GetCaret()->Hide();
+    mireltest::pumpFor(150);
+    const wxImage edited = mireltest::grabWindow(editor);
+    editor->Refresh();
+    editor->Update();
+    mireltest::pumpFor(150);
+    const wxImage whole = mireltest::grabWindow(editor);
+    ASSERT_EQ(edited.GetSize(), whole.GetSize());
+    int differing = 0;
+    wxRect where;
+    // GTK's overlay scroll bar at the right edge fades on its own.
+    for (int y = 0; y < whole.GetHeight(); ++y)
+        for (int x = 0; x < whole.GetWidth() - 12; ++x)
+            if (edited.GetRed(x, y) != whole.GetRed(x, y) || edited.GetGreen(x, y) != whole.GetGreen(x, y)
+                || edited.GetBlue(x, y) != whole.GetBlue(x, y)) {
+                ++differing;
+                where.Union(wxRect(x, y, 1, 1));
+            }
+    EXPECT_EQ(differing, 0) << "at " << where.x << "," << where.y << " " << where.width << "x" << where.height;
+}
+
 // Saves screens/editor.png below the test's working folder: a transcript
 // with stamps and speakers, a selection and the format bar over it.
 TEST_F(Editor, Screenshot)
@@ -284,6 +338,7 @@ TEST_F(Editor, Screenshot)
         typeKey(WXK_RETURN);
     }
     editor->doZoom(1.5);
+    editor->Scroll(0, 0);
     mireltest::pumpFor(200);
     const long word = editor->GetValue().Find("grandmother");
     dragBetween(editor, pointBefore(editor, word), pointBefore(editor, word + 11));
