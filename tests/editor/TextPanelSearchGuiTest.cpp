@@ -76,10 +76,11 @@ TEST_F(EditorSearch, ReplaceCurrentReplacesTheMatchAndSelectsTheNext)
 
 TEST_F(EditorSearch, ReplaceAllIsOneUndoStepInTheReplacedStyle)
 {
-    const wxFont bold = textToFont("Times New Roman:14:1:0:0");
-    write("und dann ");
-    write("und", bold, *wxRED);
-    write(" wir und");
+    write("und dann und wir und");
+    wxRichTextAttr boldRed;
+    boldRed.SetFontWeight(wxFONTWEIGHT_BOLD);
+    boldRed.SetTextColour(*wxRED);
+    editor->SetStyle(9, 12, boldRed);
     editor->findString("UND", false, 0, false);
     editor->replaceAllSearchStrings("oder");
     ASSERT_TRUE(jobDone());
@@ -88,6 +89,7 @@ TEST_F(EditorSearch, ReplaceAllIsOneUndoStepInTheReplacedStyle)
     EXPECT_EQ(replacedBold.text, "oder");
     EXPECT_EQ(replacedBold.attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(replacedBold.attr.GetTextColour(), *wxRED);
+    EXPECT_NE(runAt(editor->GetBuffer(), 1).attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_TRUE(editor->IsEnabled());
     EXPECT_FALSE(editor->IsFrozen());
 
