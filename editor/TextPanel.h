@@ -263,6 +263,9 @@ protected:
     // Applies (or takes back) the next share of the changes, then yields.
     void applyJobStep();
     void applyChange(JobChange& change);
+    // Replaces text that lies inside one text run, in the run's style;
+    // false (and nothing changed) when it does not.
+    bool replaceInRun(long position, long length, const wxString& text);
     void revertChange(JobChange& change);
     void moveJobCaret(long changedEnd, long delta);
     void endJob();

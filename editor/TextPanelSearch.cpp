@@ -28,7 +28,7 @@ namespace {
 
 // What one share of the edits may take before the editor returns to the
 // event loop, layout included.
-constexpr double stepBudgetMs = 25.0;
+constexpr double stepBudgetMs = 20.0;
 
 const wxUniChar objectCharacter = 0xFFFC;
 
@@ -170,8 +170,10 @@ void TextPanel::convertTimeStamps(wxString previousPattern, int)
 // what it wrote.
 struct JobChange {
     TextEdit edit;
+    wxString oldText;      // the text it replaced
     wxRichTextAttr style;  // of the new text, taken when first applied
-    std::unique_ptr<wxRichTextParagraphLayoutBox> replaced;
+    std::unique_ptr<wxRichTextParagraphLayoutBox> replaced;  // with its styles
+    bool inPlace = false;  // applied inside one text run
     long shift = 0;  // while applied: how far the changes before it moved it
 };
 
@@ -272,7 +274,8 @@ void TextPanel::submitJob()
     std::vector<JobChange> changes;
     changes.reserve(jobEdits.size());
     for (const TextEdit& edit : jobEdits)
-        changes.push_back({edit, wxRichTextAttr(), nullptr, 0});
+        changes.push_back({edit, jobSnapshot.text.Mid(static_cast<size_t>(edit.position), static_cast<size_t>(edit.length)),
+                           wxRichTextAttr(), nullptr, false, 0});
     jobEdits.clear();
     if (changes.empty()) {
         endJob();
@@ -311,24 +314,38 @@ void TextPanel::applyJobStep()
     // Frozen, the buffer lays out only once, for the lines of this share.
     Freeze();
     GetBuffer().BeginSuppressUndo();
+    // The stretch of text the share rewrote, in the positions after it.
+    long regionStart = -1, regionEnd = -1;
     for (size_t n = 0; n < jobChunk && jobNext > 0; ++n) {
         JobChange& change = jobRun->changes[--jobNext];
+        const long written = static_cast<long>(change.edit.text.length());
+        const long at = jobForward ? change.edit.position : change.edit.position + change.shift;
+        const long after = jobForward ? written : change.edit.length;
+        if (regionEnd < 0)
+            regionEnd = at + after;
+        else
+            regionEnd += after - (jobForward ? change.edit.length : written);
+        regionStart = at;
         if (jobForward)
             applyChange(change);
         else
             revertChange(change);
     }
+    // Text changed inside runs: ranges and layout are brought up to date once.
+    GetBuffer().UpdateRanges();
+    if (regionStart >= 0)
+        GetBuffer().Invalidate(wxRichTextRange(regionStart, std::max(regionStart, regionEnd)));
     GetBuffer().EndSuppressUndo();
     Thaw();
-    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (took > stepBudgetMs)
-        jobChunk = std::max<size_t>(1, jobChunk / 2);
-    else if (took < stepBudgetMs / 2)
-        jobChunk = std::min<size_t>(4096, jobChunk * 2);
     if (jobNext == 0) {
         endJob();
         return;
     }
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // The next share as large as the budget allows, growing slowly: a share
+    // of longer paragraphs takes longer to lay out.
+    const double scale = std::clamp(stepBudgetMs / std::max(took, 0.1), 0.5, 1.5);
+    jobChunk = std::clamp<size_t>(static_cast<size_t>(static_cast<double>(jobChunk) * scale), 1, 4096);
     jobPercent = static_cast<int>(100.0 * static_cast<double>(total - jobNext) / static_cast<double>(total));
     Refresh(false);
     // A queued call would run before the event loop looks at input again.
@@ -337,30 +354,53 @@ void TextPanel::applyJobStep()
     jobStepTimer->StartOnce(1);
 }
 
+bool TextPanel::replaceInRun(long position, long length, const wxString& text)
+{
+    if (length <= 0 || text.empty() || text.Contains('\n'))
+        return false;
+    auto* run = wxDynamicCast(GetBuffer().GetLeafObjectAtPosition(position), wxRichTextPlainText);
+    if (!run)
+        return false;
+    const wxRichTextRange range = run->GetRange();
+    if (position < range.GetStart() || position + length - 1 > range.GetEnd())
+        return false;
+    wxString runText = run->GetText();
+    runText.replace(static_cast<size_t>(position - range.GetStart()), static_cast<size_t>(length), text);
+    run->SetText(runText);
+    return true;
+}
+
 void TextPanel::applyChange(JobChange& change)
 {
     const TextEdit& edit = change.edit;
-    if (!change.replaced) {
-        // The new text takes the style of the text it replaces; a converted
-        // stamp takes the stamp font and colour unless the stamp font is the
-        // surrounding one.
-        GetStyle(edit.length > 0 ? edit.position : std::max(edit.position - 1, 0L), change.style);
-        change.style.SetFlags(change.style.GetFlags() & wxTEXT_ATTR_CHARACTER);
-        if (edit.stamp && jobStampFont.IsOk()) {
-            change.style.SetFont(jobStampFont);
-            change.style.SetTextColour(jobStampColour);
+    const long written = static_cast<long>(edit.text.length());
+    // Inside one run the new text simply takes the run's style; a stamp in a
+    // font of its own needs a run of its own.
+    const bool ownStampStyle = edit.stamp && jobStampFont.IsOk();
+    change.inPlace = !ownStampStyle && replaceInRun(edit.position, edit.length, edit.text);
+    if (!change.inPlace) {
+        if (!change.replaced) {
+            // The new text takes the style of the text it replaces; a
+            // converted stamp takes the stamp font and colour.
+            GetStyle(edit.length > 0 ? edit.position : std::max(edit.position - 1, 0L), change.style);
+            change.style.SetFlags(change.style.GetFlags() & wxTEXT_ATTR_CHARACTER);
+            if (ownStampStyle) {
+                change.style.SetFont(jobStampFont);
+                change.style.SetTextColour(jobStampColour);
+            }
+            change.replaced = std::make_unique<wxRichTextParagraphLayoutBox>();
+            if (edit.length > 0)
+                GetBuffer().CopyFragment(wxRichTextRange(edit.position, edit.position + edit.length - 1),
+                                         *change.replaced);
         }
-        change.replaced = std::make_unique<wxRichTextParagraphLayoutBox>();
         if (edit.length > 0)
-            GetBuffer().CopyFragment(wxRichTextRange(edit.position, edit.position + edit.length - 1), *change.replaced);
+            GetBuffer().DeleteRangeWithUndo(wxRichTextRange(edit.position, edit.position + edit.length - 1), this);
+        if (written > 0) {
+            SetDefaultStyle(change.style);
+            GetBuffer().InsertTextWithUndo(edit.position, edit.text, this, 0);
+        }
     }
-    if (edit.length > 0)
-        GetBuffer().DeleteRangeWithUndo(wxRichTextRange(edit.position, edit.position + edit.length - 1), this);
-    if (!edit.text.empty()) {
-        SetDefaultStyle(change.style);
-        GetBuffer().InsertTextWithUndo(edit.position, edit.text, this, 0);
-    }
-    moveJobCaret(edit.position + edit.length, static_cast<long>(edit.text.length()) - edit.length);
+    moveJobCaret(edit.position + edit.length, written - edit.length);
 }
 
 void TextPanel::revertChange(JobChange& change)
@@ -368,10 +408,20 @@ void TextPanel::revertChange(JobChange& change)
     const TextEdit& edit = change.edit;
     const long at = edit.position + change.shift;
     const long written = static_cast<long>(edit.text.length());
-    if (written > 0)
-        GetBuffer().DeleteRangeWithUndo(wxRichTextRange(at, at + written - 1), this);
-    if (change.replaced && edit.length > 0)
-        GetBuffer().InsertParagraphsWithUndo(at, *change.replaced, this, 0);
+    if (!(change.inPlace && replaceInRun(at, written, change.oldText))) {
+        if (written > 0)
+            GetBuffer().DeleteRangeWithUndo(wxRichTextRange(at, at + written - 1), this);
+        if (change.replaced && !change.inPlace) {
+            if (edit.length > 0)
+                GetBuffer().InsertParagraphsWithUndo(at, *change.replaced, this, 0);
+        } else if (!change.oldText.empty()) {
+            wxRichTextAttr style;
+            GetStyle(std::max(at - 1, 0L), style);
+            style.SetFlags(style.GetFlags() & wxTEXT_ATTR_CHARACTER);
+            SetDefaultStyle(style);
+            GetBuffer().InsertTextWithUndo(at, change.oldText, this, 0);
+        }
+    }
     moveJobCaret(at + written, edit.length - written);
 }
 

@@ -160,6 +160,8 @@ public:
         step();
         pumpUntil([&] { return editor->getJobCode() == TextPanel::JOB_NONE; });
         const double whole = msSince(start);
+        // The repaint that follows counts as well.
+        pumpFor(300);
         const double longest = watch.stop();
         std::printf("%-44s %8.0f ms %10.0f ms\n", name, whole, longest);
         std::fflush(stdout);
@@ -186,8 +188,9 @@ public:
             editor->Update();
         });
         editor->highlightString(false);
+        editor->SetCaretPosition(-1);
+        editor->ShowPosition(0);
         fast &= measure("replace all \"dann\" (1,111 matches)", [&] {
-            editor->SetCaretPosition(-1);
             editor->findString("dann", false, 0, false);
             editor->replaceAllSearchStrings("denn");
         });

@@ -94,9 +94,41 @@ TEST_F(EditorSearch, ReplaceAllIsOneUndoStepInTheReplacedStyle)
     EXPECT_FALSE(editor->IsFrozen());
 
     editor->Undo();
+    ASSERT_TRUE(jobDone());
     EXPECT_EQ(editor->GetValue(), "und dann und wir und");
+    EXPECT_EQ(runAt(editor->GetBuffer(), 10).attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
     editor->Redo();
+    ASSERT_TRUE(jobDone());
     EXPECT_EQ(editor->GetValue(), "oder dann oder wir oder");
+}
+
+TEST_F(EditorSearch, LongJobUndoesInOneStepWhileInputFlows)
+{
+    wxString paragraph;
+    for (int w = 0; w < 30; ++w)
+        paragraph << "und dann ";
+    for (int p = 0; p < 60; ++p) {
+        write(paragraph);
+        editor->Newline();
+    }
+    write("before the job");
+    const wxString original = editor->GetValue();
+    editor->findString("dann", false, 0, false);
+    editor->replaceAllSearchStrings("denn");
+    ASSERT_TRUE(jobDone());
+    const wxString replaced = editor->GetValue();
+    EXPECT_FALSE(replaced.Contains("dann"));
+    editor->Undo();
+    // The undo runs in shares: meanwhile the editor is busy and refuses more.
+    EXPECT_NE(editor->getJobCode(), TextPanel::JOB_NONE);
+    EXPECT_FALSE(editor->CanUndo());
+    editor->Undo();
+    ASSERT_TRUE(jobDone());
+    EXPECT_EQ(editor->GetValue(), original);
+    EXPECT_TRUE(editor->CanRedo());
+    editor->Redo();
+    ASSERT_TRUE(jobDone());
+    EXPECT_EQ(editor->GetValue(), replaced);
 }
 
 TEST_F(EditorSearch, ReplaceAllOverAPictureHitsTheRightCharacters)
@@ -128,6 +160,7 @@ TEST_F(EditorSearch, ConvertsStampsShowingTheSameTimeInTheStampStyle)
     EXPECT_EQ(stamp.attr.GetFontSize(), 10);
     EXPECT_EQ(stamp.attr.GetTextColour(), wxColour(128, 128, 128));
     editor->Undo();
+    ASSERT_TRUE(jobDone());
     EXPECT_EQ(editor->GetValue(), "Hello #00:00:05-0# world #01:02:03-4#");
 }
 
