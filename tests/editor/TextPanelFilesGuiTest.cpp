@@ -349,6 +349,30 @@ TEST_F(EditorFiles, QuitAsksTheRtfQuestionModallyAndWritesFirst)
     EXPECT_FALSE(editor->isSynchro());
 }
 
+TEST_F(EditorFiles, QuitsOnlyOnceTheModalRtfQuestionIsAnsweredOnTheScreen)
+{
+    writeSample();
+    const wxString path = dir.file("shown.rtf");
+    // The question is shown for real; a click on its button, by the X server,
+    // answers it.
+    wxTimer click;
+    click.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxWindow* ok = editor->getRtfQuestion()->FindWindow(wxID_OK);
+        if (!ok || !editor->getRtfQuestion()->IsShownOnScreen()) {
+            click.StartOnce(100);
+            return;
+        }
+        clickAt(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+    });
+    click.StartOnce(300);
+    ScriptedDialogs dialogs({answer(wxID_YES), fileDialog(path), answer(wxID_NONE)});
+    EXPECT_TRUE(editor->quit());
+    EXPECT_EQ(dialogs.seen.at(2), "rtf");
+    EXPECT_NE(mireltest::readBytes(path).find("Person 1"), std::string::npos);
+    EXPECT_FALSE(editor->getRtfQuestion()->IsShown());
+    EXPECT_EQ(value(), "");
+}
+
 TEST_F(EditorFiles, CancelledQuitKeepsTheTextAndTheMode)
 {
     writeSample();
