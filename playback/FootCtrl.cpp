@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -26,14 +28,29 @@ bool readable(const void* address, size_t length)
     return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(length);
 }
 
+// Whether the address lies in the library itself: a lookup by name also
+// searches what the library links to, and a driver without "kill" would
+// otherwise hand out the system's kill(pid, signal).
+bool definedIn(wxDynamicLibrary& library, void* address)
+{
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (!address || !dladdr(address, &info) || !info.dli_fname)
+        return false;
+    if (dlinfo(library.GetLibHandle(), RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+        return false;
+    return std::strcmp(info.dli_fname, map->l_name) == 0;
+}
+
 template <typename Fn>
 Fn symbol(wxDynamicLibrary& library, const char* name)
 {
-    if (!library.HasSymbol(name)) {
+    void* address = library.HasSymbol(name) ? library.GetSymbol(name) : nullptr;
+    if (!definedIn(library, address)) {
         wxLogMessage("FOOTSWITCH: the driver has no function %s", name);
         return nullptr;
     }
-    return reinterpret_cast<Fn>(library.GetSymbol(name));
+    return reinterpret_cast<Fn>(address);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <wx/mediactrl.h>
 #include <wx/sizer.h>
 
+#include <gtk/gtk.h>
+
 #include "app/Ids.h"
 #include "app/LoadingTimer.h"
 #include "app/Message.h"
@@ -121,10 +123,11 @@ MediaDlg::MediaDlg(wxWindow* parent)
     SetMinClientSize(wxSize(400, stripHeight));
     Fit();
 
-    // A video sink finds its place in the window only once the window has
-    // been realised; never shown, it would open a window of its own.
-    wxDialog::Show(true);
-    wxDialog::Hide();
+    // The video sink draws into the control's own window once that exists;
+    // before, it would open a window of its own. Realising the widgets makes
+    // the windows without showing anything.
+    if (mediaCtrl)
+        gtk_widget_realize(mediaCtrl->GetHandle());
 }
 
 MediaDlg::~MediaDlg()
@@ -354,10 +357,12 @@ void MediaDlg::fitVideo()
     mediaCtrl->SetMinSize(wxSize(400, static_cast<int>(ratio * 400)));
     Fit();
     // Fitting alone gives the minimum; the picture shows at its own size
-    // where the screen allows.
-    const wxSize maxSize = mediaCtrl->GetMaxSize();
-    const int width = std::max(std::min(w, maxSize.x), GetClientSize().x);
-    SetClientSize(width, std::min(h, maxSize.y) + stripHeight);
+    // within the limits.
+    const wxSize least = mediaCtrl->GetMinSize();
+    const wxSize most = mediaCtrl->GetMaxSize();
+    const int width = std::max(std::clamp(w, least.x, std::max(least.x, most.x)), GetClientSize().x);
+    const int height = std::clamp(h, least.y, std::max(least.y, most.y));
+    SetClientSize(width, height + stripHeight);
 }
 
 void MediaDlg::fitAudio()
