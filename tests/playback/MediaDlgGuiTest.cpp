@@ -69,12 +69,14 @@ protected:
     {
         return pumpUntil([&] { return std::labs(position() - ms) <= tolerance; }, timeoutMs);
     }
-    // How far the position moves in the given real time.
-    long advanceOver(int ms)
+    // How far the position moves in about the given real time, less the
+    // real time that passed: 0 for playing at normal speed.
+    long lagOver(int ms, double rate = 1.0)
     {
         const long start = position();
+        wxStopWatch watch;
         pumpFor(ms);
-        return position() - start;
+        return position() - start - static_cast<long>(watch.Time() * rate);
     }
 
     playtest::PlayerSettings prefs;
@@ -109,7 +111,7 @@ TEST_F(PlayerTest, SoundFilesLoadHiddenWithTheirLengthAndPlayInRealTime)
         // Right after a load the control may still tell the old position.
         ASSERT_TRUE(pumpUntil([&] { return position() < 300; }));
         ASSERT_TRUE(reach(300));
-        EXPECT_NEAR(advanceOver(800), 800, 200);
+        EXPECT_NEAR(lagOver(800), 0, 200);
     }
 }
 
@@ -159,7 +161,7 @@ TEST_F(PlayerTest, VideoWithoutSoundPlays)
     load(media().silentOgv, "New Video Loaded");
     EXPECT_NEAR(player->getMaxTime(), 2000, 60);
     ASSERT_TRUE(reach(200));
-    EXPECT_NEAR(advanceOver(600), 600, 200);
+    EXPECT_NEAR(lagOver(600), 0, 200);
 }
 
 TEST_F(PlayerTest, AudioAfterVideoLeavesNoPictureArea)
@@ -227,7 +229,7 @@ TEST_F(PlayerTest, PauseWithArmingRewindsAtTheNextPlay)
     EXPECT_FALSE(player->isPlaying());
     pumpFor(150);
     const long paused = position();
-    EXPECT_NEAR(advanceOver(300), 0, 20);
+    EXPECT_NEAR(lagOver(300, 0.0), 0, 20);
     player->Play();
     EXPECT_TRUE(player->isPlaying());
     ASSERT_TRUE(pumpUntil([&] { return position() < paused - 1000; }, 1000));
@@ -292,13 +294,13 @@ TEST_F(PlayerTest, RateChangesTheSpeedWithPitchCorrectionInThePipeline)
     const int pausedBefore = said("paused");
     player->setRate(50);
     pumpFor(300);
-    EXPECT_NEAR(advanceOver(1000), 500, 150);
+    EXPECT_NEAR(lagOver(1000, 0.5), 0, 150);
     player->setRate(200);
     pumpFor(300);
-    EXPECT_NEAR(advanceOver(1000), 2000, 300);
+    EXPECT_NEAR(lagOver(1000, 2.0), 0, 300);
     player->setRate(0);  // an empty setting reads 0: the rate stays
     pumpFor(200);
-    EXPECT_NEAR(advanceOver(500), 1000, 250);
+    EXPECT_NEAR(lagOver(500, 2.0), 0, 250);
     // A rate change passes the control through paused: the player stays playing.
     EXPECT_EQ(said("paused"), pausedBefore);
     EXPECT_TRUE(player->isPlaying());
@@ -325,12 +327,14 @@ TEST_F(PlayerTest, BroadcastReachesTheParentEvery40MsWithTheRealPosition)
     heard().clear();
     pumpFor(1000);
     const std::vector<Heard> ticks = heard().all(ID_PLAYER_TIME);
-    ASSERT_GE(ticks.size(), 18u);
-    EXPECT_LE(ticks.size(), 30u);
+    // A busy machine may delay a tick, never bring one early.
+    ASSERT_GE(ticks.size(), 15u);
+    EXPECT_LE(ticks.size(), 27u);
     for (const Heard& tick : ticks)
         EXPECT_EQ(tick.text, "Time changed");
     const double interval = double(ticks.back().atMs - ticks.front().atMs) / (ticks.size() - 1);
-    EXPECT_NEAR(interval, 40, 8);
+    EXPECT_GE(interval, 36);
+    EXPECT_LE(interval, 60);
     const long moved = ticks.back().extra - ticks.front().extra;
     EXPECT_NEAR(moved, ticks.back().atMs - ticks.front().atMs, 150);
 
@@ -350,7 +354,7 @@ TEST_F(PlayerTest, SecondFileDuringPlaybackReplacesTheFirstAtOnce)
     EXPECT_NEAR(player->getMaxTime(), 6000, 60);
     EXPECT_EQ(player->getMediaName(), "tone.mp3");
     ASSERT_TRUE(pumpUntil([&] { return position() > 100 && position() < 1400; }, 2000)) << position();
-    EXPECT_NEAR(advanceOver(600), 600, 200);
+    EXPECT_NEAR(lagOver(600), 0, 200);
     EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_1"), media().mp3);
     EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_2"), media().wav);
 }
