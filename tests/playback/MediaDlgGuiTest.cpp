@@ -173,18 +173,8 @@ TEST_F(PlayerTest, AudioAfterVideoLeavesNoPictureArea)
 
 TEST_F(PlayerTest, FilesThatCannotPlayFailClearlyAndTheNextFilePlays)
 {
-    struct Case {
-        wxString path;
-        const char* reason;
-    } cases[] = {
-        {media().missing, "does not exist"},
-        {media().folder, "folder"},
-        {media().empty, "empty"},
-        {media().garbage, "not a playable media file"},
-        {media().cutHeader, "not a playable media file"},
-    };
     load(media().wav);
-    for (const Case& c : cases) {
+    for (const playtest::Unplayable& c : playtest::unplayableFiles()) {
         SCOPED_TRACE(c.path.utf8_str().data());
         heard().clear();
         EXPECT_FALSE(player->loadMedia(c.path));
