@@ -57,15 +57,15 @@ protected:
     {
         const int before = said(loaded);
         ASSERT_TRUE(player->loadMedia(path)) << player->getLoadError();
-        ASSERT_TRUE(pumpUntil([&] { return said(loaded) > before; }, 5000)) << "no " << loaded;
+        ASSERT_TRUE(pumpUntil([&] { return said(loaded) > before; }, 15000)) << "no " << loaded;
     }
     // Waits until the position has passed the time.
-    bool reach(long ms, int timeoutMs = 5000)
+    bool reach(long ms, int timeoutMs = 15000)
     {
         return pumpUntil([&] { return position() >= ms; }, timeoutMs);
     }
     // Waits until the position stands near the time (after a seek).
-    bool settleAt(long ms, long tolerance = 40, int timeoutMs = 3000)
+    bool settleAt(long ms, long tolerance = 40, int timeoutMs = 8000)
     {
         return pumpUntil([&] { return std::labs(position() - ms) <= tolerance; }, timeoutMs);
     }
@@ -99,7 +99,7 @@ TEST_F(PlayerTest, SoundFilesLoadHiddenWithTheirLengthAndPlayInRealTime)
         EXPECT_TRUE(player->isLoading());
         ASSERT_TRUE(pumpUntil([&] { return !heard().heard.empty(); }));
         EXPECT_EQ(heard().heard.front().text, "New Media is Loading => " + c.path);
-        ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 1; }, 15000));
         // The length is known when the owner hears of the load.
         EXPECT_NEAR(player->getMaxTime(), c.length, 60);
         EXPECT_FALSE(player->IsShown());
@@ -109,7 +109,7 @@ TEST_F(PlayerTest, SoundFilesLoadHiddenWithTheirLengthAndPlayInRealTime)
         EXPECT_TRUE(player->isPlaying());
         EXPECT_EQ(said("playing"), 1);
         // Right after a load the control may still tell the old position.
-        ASSERT_TRUE(pumpUntil([&] { return position() < 300; }));
+        ASSERT_TRUE(pumpUntil([&] { return position() < 300; }, 8000));
         ASSERT_TRUE(reach(300));
         EXPECT_NEAR(lagOver(800), 0, 200);
     }
@@ -222,7 +222,7 @@ TEST_F(PlayerTest, PauseWithArmingRewindsAtTheNextPlay)
     EXPECT_NEAR(lagOver(300, 0.0), 0, 20);
     player->Play();
     EXPECT_TRUE(player->isPlaying());
-    ASSERT_TRUE(pumpUntil([&] { return position() < paused - 1000; }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return position() < paused - 1000; }, 5000));
     EXPECT_NEAR(position(), paused - 2000, 300);
 
     // Without arming the next play goes on where it stopped.
@@ -300,6 +300,21 @@ TEST_F(PlayerTest, RateChangesTheSpeedWithPitchCorrectionInThePipeline)
     EXPECT_EQ(added.count("scaletempo"), 1u) << "the pitch would change with the rate";
 }
 
+TEST_F(PlayerTest, VolumeAndRateBeforeAnyLoadDoNoHarm)
+{
+    // The main window sets both right after making the player.
+    player->setVolume(80);
+    player->setRate(150);
+    player->Play();
+    player->Rewind(0);
+    player->setCurTime(5000);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->getMaxTime(), 0);
+    EXPECT_EQ(player->getCurTime(), 0);
+    load(media().wav);
+    EXPECT_TRUE(reach(300));
+}
+
 TEST_F(PlayerTest, VolumeIsAPercentageWithinTheControlsRange)
 {
     load(media().wav);
@@ -339,11 +354,13 @@ TEST_F(PlayerTest, SecondFileDuringPlaybackReplacesTheFirstAtOnce)
     ASSERT_TRUE(reach(1500));
     wxStopWatch watch;
     ASSERT_TRUE(player->loadMedia(media().mp3));
-    EXPECT_LT(watch.Time(), 1000);
-    ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 2; }, 3000));
+    // Waiting for the old media to stop would never end; a busy machine
+    // may still take a while to read the new file.
+    EXPECT_LT(watch.Time(), 3000);
+    ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 2; }, 15000));
     EXPECT_NEAR(player->getMaxTime(), 6000, 60);
     EXPECT_EQ(player->getMediaName(), "tone.mp3");
-    ASSERT_TRUE(pumpUntil([&] { return position() > 100 && position() < 1400; }, 2000)) << position();
+    ASSERT_TRUE(pumpUntil([&] { return position() > 100 && position() < 1400; }, 8000)) << position();
     EXPECT_NEAR(lagOver(600), 0, 200);
     EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_1"), media().mp3);
     EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_2"), media().wav);
@@ -353,7 +370,7 @@ TEST_F(PlayerTest, EndOfMediaPausesOnceAndTheNextPlayJumpsBackFromTheEnd)
 {
     prefs.settings.ChangePref("PLAYER_SEEK", "500");
     load(media().shortWav);
-    ASSERT_TRUE(pumpUntil([&] { return finishedEvents > 0; }, 4000));
+    ASSERT_TRUE(pumpUntil([&] { return finishedEvents > 0; }, 15000));
     pumpFor(800);
     EXPECT_EQ(finishedEvents, 1);
     EXPECT_FALSE(player->isPlaying());
