@@ -7,7 +7,7 @@
 
 #include "app/Drawing.h"
 #include "app/Message.h"
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 #include "app/images.h"
 #include "playback/TimeBarGeometry.h"
 #include "playback/Waveform.h"

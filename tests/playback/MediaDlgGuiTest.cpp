@@ -254,7 +254,11 @@ TEST_F(PlayerTest, StepsAccelerateInOneDirectionAndStartAnewInTheOther)
     EXPECT_EQ(expected, 1000 + 29 * 100 + 6 * 200);
     player->Rewind(0);
     EXPECT_TRUE(settleAt(expected - 100)) << position();
-    player->Forward(700);
+    // Steps faster than a seek lands are not lost.
+    for (int call = 1; call <= 10; ++call)
+        player->Rewind(0);
+    EXPECT_TRUE(settleAt(expected - 1100)) << position();
+    player->Forward(1700);
     EXPECT_TRUE(settleAt(expected + 600)) << position();
     // Steps stop at the ends.
     player->Rewind(60000);
