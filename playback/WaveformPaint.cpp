@@ -107,7 +107,10 @@ wxBitmap frameOverlayFor(const wxSize& size, const PixelRect& wave, const PixelR
 
 void Waveform::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
+    // Drawn in the program's memory and copied in one step: on X11 the
+    // window's own buffer lives in the server, where every one of the many
+    // small drawing steps would be a request of its own.
+    wxBufferedPaintDC dc(this);
     Paint(dc);
 }
 
