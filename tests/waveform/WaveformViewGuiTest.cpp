@@ -294,10 +294,12 @@ TEST_F(View, AReplacedLoadsLateMessageIsIgnored)
 
     // A message of a failed load that arrives once the new load has finished
     // shows no error: the current load's own result counts.
+    const wxString third = media.file("third.wav");
+    ASSERT_TRUE(mireltest::writeBytes(third, "third"));
     fake->reset();
     fake->result = 3;
     mireltest::DialogCatcher catcher;
-    view->loadWaveform(first);
+    view->loadWaveform(third);
     wxMilliSleep(300);
     fake->result = 0;
     fake->peak = 90;
@@ -306,6 +308,7 @@ TEST_F(View, AReplacedLoadsLateMessageIsIgnored)
     ASSERT_TRUE(mireltest::pumpUntil([&] { return view->getLoadState() == 100; }));
     mireltest::pumpFor(50);
     EXPECT_TRUE(catcher.seen.empty());
+    EXPECT_EQ(fake->handlesMade.load(), 2) << "both decoded";
     EXPECT_EQ(fake->misuse.load(), 0);
 }
 
