@@ -65,6 +65,16 @@ wxString silentVideo(const wxString& folder, const wxString& name)
                           + quoted(path));
 }
 
+int countOf(const wxImage& image, const wxRect& area, const wxColour& colour)
+{
+    int n = 0;
+    for (int y = area.y; y <= area.GetBottom(); ++y)
+        for (int x = area.x; x <= area.GetRight(); ++x)
+            if (controltest::pixel(image, x, y) == colour)
+                ++n;
+    return n;
+}
+
 wxString fakeFolder(const char* variant)
 {
     return wxString(FAKE_PEAKRA_DIR) + "/" + variant;

@@ -17,6 +17,22 @@
 
 namespace wavetest {
 
+// Colours of the painted view.
+const wxColour background(240, 240, 240);
+const wxColour peaks(141, 141, 141);
+const wxColour played(248, 177, 120);
+const wxColour selectionFill(216, 226, 239);
+const wxColour selectionEdge(58, 82, 105);
+const wxColour cursor(239, 8, 8);
+const wxColour stripBackground(219, 219, 219);
+const wxColour stripVisible(131, 131, 131);
+const wxColour surround(203, 203, 203);
+const wxColour wheelBackground(58, 82, 105);
+const wxColour labelOrange(250, 122, 32);
+
+// How many pixels of the area show the colour.
+int countOf(const wxImage& image, const wxRect& area, const wxColour& colour);
+
 // Runs a shell command quietly; true when it succeeded.
 bool shell(const std::string& command);
 std::string quoted(const wxString& path);

@@ -16,22 +16,6 @@ using controltest::pixel;
 
 namespace {
 
-const wxColour selectionFill(216, 226, 239);
-const wxColour selectionEdge(58, 82, 105);
-const wxColour cursor(239, 8, 8);
-const wxColour peaks(141, 141, 141);
-const wxColour orange(250, 122, 32);
-
-int countOf(const wxImage& image, const wxRect& area, const wxColour& colour)
-{
-    int n = 0;
-    for (int y = area.y; y <= area.GetBottom(); ++y)
-        for (int x = area.x; x <= area.GetRight(); ++x)
-            if (pixel(image, x, y) == colour)
-                ++n;
-    return n;
-}
-
 class Mouse : public ViewTest {
 protected:
     void SetUp() override
@@ -168,8 +152,8 @@ TEST_F(Mouse, ZoomButtonsAndTheHoverLabel)
 
     controltest::moveTo(view, wxPoint(300, 60));
     image = shot();
-    EXPECT_GT(countOf(image, wxRect(310, 57, 70, 20), orange), 30) << "the hover label";
+    EXPECT_GT(countOf(image, wxRect(310, 57, 70, 20), labelOrange), 30) << "the hover label";
     controltest::parkPointer();
     image = shot();
-    EXPECT_EQ(countOf(image, wxRect(310, 57, 70, 20), orange), 0) << "gone with the pointer";
+    EXPECT_EQ(countOf(image, wxRect(310, 57, 70, 20), labelOrange), 0) << "gone with the pointer";
 }

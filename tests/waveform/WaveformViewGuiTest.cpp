@@ -22,28 +22,8 @@ using controltest::pixel;
 
 namespace {
 
-const wxColour background(240, 240, 240);
-const wxColour peaks(141, 141, 141);
-const wxColour played(248, 177, 120);
-const wxColour selection(216, 226, 239);
-const wxColour cursor(239, 8, 8);
-const wxColour stripBackground(219, 219, 219);
-const wxColour stripVisible(131, 131, 131);
-const wxColour surround(203, 203, 203);
-const wxColour wheelBackground(58, 82, 105);
-
 // The view's wave area is (0, 12, 860, 111), its track centre row 67.
 constexpr int centreRow = 12 + 55;
-
-int countOf(const wxImage& image, const wxRect& area, const wxColour& colour)
-{
-    int n = 0;
-    for (int y = area.y; y < area.GetBottom() + 1; ++y)
-        for (int x = area.x; x < area.GetRight() + 1; ++x)
-            if (pixel(image, x, y) == colour)
-                ++n;
-    return n;
-}
 
 // Rows of a column that show the peak grey, off the centre line.
 int peakRows(const wxImage& image, int x)
