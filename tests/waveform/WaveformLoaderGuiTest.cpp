@@ -29,7 +29,7 @@ struct Receiver : wxEvtHandler {
     std::vector<Message> got;
 };
 
-class LoaderThread : public WaveformTest {
+class WaveformLoader : public WaveformTest {
 protected:
     void SetUp() override
     {
@@ -70,7 +70,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LoaderThread, DecodesOnceThenReadsTheCache)
+TEST_F(WaveformLoader, DecodesOnceThenReadsTheCache)
 {
     useFake();
     fake->pairs = 30;
@@ -104,7 +104,7 @@ TEST_F(LoaderThread, DecodesOnceThenReadsTheCache)
     EXPECT_EQ(fake->misuse.load(), 0);
 }
 
-TEST_F(LoaderThread, OutcomesOfTheLibrary)
+TEST_F(WaveformLoader, OutcomesOfTheLibrary)
 {
     struct Case {
         const char* variant;
@@ -144,7 +144,7 @@ TEST_F(LoaderThread, OutcomesOfTheLibrary)
     }
 }
 
-TEST_F(LoaderThread, StopDuringADecodeEndsItPromptlyAndSilently)
+TEST_F(WaveformLoader, StopDuringADecodeEndsItPromptlyAndSilently)
 {
     useFake();
     fake->blockUntilKilled = true;
@@ -168,7 +168,7 @@ TEST_F(LoaderThread, StopDuringADecodeEndsItPromptlyAndSilently)
     EXPECT_EQ(fake->misuse.load(), 0);
 }
 
-TEST_F(LoaderThread, EveryHandleIsEndedExactlyOnceWhenEverTheStopComes)
+TEST_F(WaveformLoader, EveryHandleIsEndedExactlyOnceWhenEverTheStopComes)
 {
     useFake();
     fake->pairs = 2000;
@@ -194,7 +194,7 @@ TEST_F(LoaderThread, EveryHandleIsEndedExactlyOnceWhenEverTheStopComes)
     EXPECT_LE(messages, 60);
 }
 
-TEST_F(LoaderThread, AMissingLibraryIsReportedByTheGuiThread)
+TEST_F(WaveformLoader, AMissingLibraryIsReportedByTheGuiThread)
 {
     mireltest::TempDir empty;
     WaveformLoaderThread::setLibraryFolder(empty.path());

@@ -16,7 +16,7 @@ using controltest::pixel;
 
 namespace {
 
-class Mouse : public ViewTest {
+class WaveformMouse : public ViewTest {
 protected:
     void SetUp() override
     {
@@ -52,7 +52,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Mouse, AClickInTheWaveAreaSeeksThere)
+TEST_F(WaveformMouse, AClickInTheWaveAreaSeeksThere)
 {
     controltest::clickAt(view, wxPoint(120, 60));
     auto got = take();
@@ -68,7 +68,7 @@ TEST_F(Mouse, AClickInTheWaveAreaSeeksThere)
     EXPECT_EQ(got[0].extra, 3300);
 }
 
-TEST_F(Mouse, ADraggedSelectionPlaysToItsEndThenPauses)
+TEST_F(WaveformMouse, ADraggedSelectionPlaysToItsEndThenPauses)
 {
     controltest::pressAt(view, wxPoint(40, 60));
     take();  // the press seeks to 4000
@@ -112,7 +112,7 @@ TEST_F(Mouse, ADraggedSelectionPlaysToItsEndThenPauses)
     EXPECT_EQ(countOf(shot(), wxRect(20, 20, 300, 90), selectionFill), 0);
 }
 
-TEST_F(Mouse, TheOverviewStripSeeksOrOnlyScrolls)
+TEST_F(WaveformMouse, TheOverviewStripSeeksOrOnlyScrolls)
 {
     // The overview is 200 columns wide for the 20 s: 100 ms per column.
     ctrlClickAt(wxPoint(100, 145));
@@ -127,7 +127,7 @@ TEST_F(Mouse, TheOverviewStripSeeksOrOnlyScrolls)
     EXPECT_EQ(pixel(shot(), 100, 145), cursor);
 }
 
-TEST_F(Mouse, ZoomButtonsAndTheHoverLabel)
+TEST_F(WaveformMouse, ZoomButtonsAndTheHoverLabel)
 {
     wxWindow* in = view->FindWindow(ID_WAVE_ZOOM_IN);
     wxWindow* out = view->FindWindow(ID_WAVE_ZOOM_OUT);

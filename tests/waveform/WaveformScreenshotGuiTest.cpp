@@ -10,7 +10,11 @@
 using namespace wavetest;
 using controltest::pixel;
 
-TEST_F(ViewTest, ScreenshotsAtThreeZoomLevels)
+namespace {
+class WaveformLook : public ViewTest {};
+}  // namespace
+
+TEST_F(WaveformLook, ScreenshotsAtThreeZoomLevels)
 {
     const wxString sentence = media.file("sentence.wav");
     const wxString speech = media.file("speech.wav");

@@ -48,7 +48,7 @@ int plateLeft(const Label& label, int row)
 
 }  // namespace
 
-TEST(TimeLabel, ThreeShadesOfTheBaseColour)
+TEST(WaveformTimeLabel, ThreeShadesOfTheBaseColour)
 {
     struct Case {
         wxColour base, light, dark;
@@ -73,7 +73,7 @@ TEST(TimeLabel, ThreeShadesOfTheBaseColour)
     }
 }
 
-TEST(TimeLabel, StandsAtThePointOrCentredInTheRectangle)
+TEST(WaveformTimeLabel, StandsAtThePointOrCentredInTheRectangle)
 {
     const wxColour grey(96, 96, 96);
     // Without a rectangle: at x, and 3 pixels above y.

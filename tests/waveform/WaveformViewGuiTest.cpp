@@ -35,7 +35,7 @@ int peakRows(const wxImage& image, int x)
     return n;
 }
 
-class View : public ViewTest {
+class WaveformView : public ViewTest {
 protected:
     // 10 s of silence, then 10 s of a square wave: 100 columns of each at
     // zoom 0.2.
@@ -56,7 +56,7 @@ protected:
 
 }  // namespace
 
-TEST_F(View, ShowsTheWheelWhileDecodingThenThePeaksThenLoadsFromTheCache)
+TEST_F(WaveformView, ShowsTheWheelWhileDecodingThenThePeaksThenLoadsFromTheCache)
 {
     const wxString path = noiseMp3(media.path(), "talk.mp3", 120);
     ASSERT_FALSE(path.empty());
@@ -106,7 +106,7 @@ TEST_F(View, ShowsTheWheelWhileDecodingThenThePeaksThenLoadsFromTheCache)
         EXPECT_EQ(peakRows(again, x), peakRows(image, x)) << x;
 }
 
-TEST_F(View, DrawsThePeaksPlayedPartStripFramesAndLabels)
+TEST_F(WaveformView, DrawsThePeaksPlayedPartStripFramesAndLabels)
 {
     const wxString path = halfSilent();
     ASSERT_TRUE(loadAndWait(path));
@@ -153,7 +153,7 @@ TEST_F(View, DrawsThePeaksPlayedPartStripFramesAndLabels)
     EXPECT_GT(countOf(image, wxRect(770, 130, 90, 30), wxColour(82, 68, 73)), 20);
 }
 
-TEST_F(View, StereoShowsTwoTracks)
+TEST_F(WaveformView, StereoShowsTwoTracks)
 {
     const wxString path = media.file("stereo.wav");
     ASSERT_TRUE(shell("sox -D -n -r 8000 -c 2 -b 16 " + quoted(path)
@@ -173,7 +173,7 @@ TEST_F(View, StereoShowsTwoTracks)
     EXPECT_EQ(pixel(image, 500, 93), peaks) << "the second centre line";
 }
 
-TEST_F(View, BrokenCachesLeadToAFreshDecode)
+TEST_F(WaveformView, BrokenCachesLeadToAFreshDecode)
 {
     const wxString path = halfSilent();
     const uint64_t size = wxFileName::GetSize(path).GetValue();
@@ -213,7 +213,7 @@ TEST_F(View, BrokenCachesLeadToAFreshDecode)
     }
 }
 
-TEST_F(View, WithoutTheLibraryTheViewShowsNoPeaks)
+TEST_F(WaveformView, WithoutTheLibraryTheViewShowsNoPeaks)
 {
     const wxString path = halfSilent();
     mireltest::TempDir empty;
@@ -233,7 +233,7 @@ TEST_F(View, WithoutTheLibraryTheViewShowsNoPeaks)
     EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
 }
 
-TEST_F(View, FilesThatGiveNoWaveformShowTheLoadError)
+TEST_F(WaveformView, FilesThatGiveNoWaveformShowTheLoadError)
 {
     const wxString garbage = media.file("garbage.mp3");
     ASSERT_TRUE(mireltest::writeBytes(garbage, std::string(4096, 'g')));
@@ -253,7 +253,7 @@ TEST_F(View, FilesThatGiveNoWaveformShowTheLoadError)
     }
 }
 
-TEST_F(View, AReplacedLoadsLateMessageIsIgnored)
+TEST_F(WaveformView, AReplacedLoadsLateMessageIsIgnored)
 {
     useFake();
     const wxString first = media.file("first.wav");
@@ -292,7 +292,7 @@ TEST_F(View, AReplacedLoadsLateMessageIsIgnored)
     EXPECT_EQ(fake->misuse.load(), 0);
 }
 
-TEST_F(View, StoppingMidDecodeEndsTheThreadPromptly)
+TEST_F(WaveformView, StoppingMidDecodeEndsTheThreadPromptly)
 {
     useFake();
     fake->blockUntilKilled = true;
@@ -321,7 +321,7 @@ TEST_F(View, StoppingMidDecodeEndsTheThreadPromptly)
     EXPECT_FALSE(wxFileName::FileExists(cacheOf(file)));
 }
 
-TEST_F(View, StoppingTheRealLibraryMidDecodeIsPrompt)
+TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
 {
     const wxString path = longMp3(media.path(), "long.mp3", 9);
     ASSERT_FALSE(path.empty());
