@@ -265,7 +265,6 @@ TEST(RTFReader, DeepNestingStillPairsBraces)
 
 TEST(RTFReader, ReadsBackWhatTheWriterWrote)
 {
-    StampPattern pattern;
     const wxString odd = wxString::FromUTF8("\xC3\x96z;{}\\ \xE5\xAE\x8B");
     const wxString text = wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC a\\b{c}") + wxUniChar(29) + "\t"
                           + wxUniChar(0x1F600) + " #00:01:02-3#";

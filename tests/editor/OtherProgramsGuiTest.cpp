@@ -186,7 +186,6 @@ TEST(OtherPrograms, LibreOfficeReadsOurRTFToTheSameText)
 {
     if (!haveProgram("soffice"))
         GTEST_SKIP() << "LibreOffice is not installed";
-    StampPattern pattern;
     mireltest::TempDir dir;
     const std::vector<std::string> paragraphs = {
         "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 a\\b{c}", "#00:00:01-0# second line", "bold end"};
@@ -211,7 +210,6 @@ TEST(OtherPrograms, FfprobeReadsOurCueTimes)
 {
     if (!haveProgram("ffprobe"))
         GTEST_SKIP() << "ffprobe is not installed";
-    StampPattern pattern;
     mireltest::TempDir dir;
     auto buffer = makeDocument({{{"#00:00:01-0#Hello#00:00:03-5#World#00:00:05-0#", style("Arial", 12)}}});
     wxRichTextSRTHandler handler;
