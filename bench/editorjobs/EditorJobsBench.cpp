@@ -172,7 +172,8 @@ public:
     {
         pumpFor(300);
         fillTranscript(editor);
-        pumpFor(500);
+        // The toolkit lays a large text out in full a moment after it is shown.
+        pumpFor(1500);
         const wxString text = editor->GetValue();
         std::printf("transcript: %ld characters, 1000 paragraphs, 1000 stamps\n", editor->GetLastPosition());
         std::printf("%-44s %11s %13s\n", "step", "whole", "longest block");
