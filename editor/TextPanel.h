@@ -13,10 +13,9 @@
 //                      files with the basic style kept
 //   TextPanelKeys.cpp  keys, mouse, wheel, context menu, zoom, font sizes and
 //                      the format bar's messages
-//   TextPanelSync.cpp, TextPanelFiles.cpp, TextPanelSearch.cpp: synchro mode
-//                      and painting, files and autosave, search and the
-//                      worker jobs (TextPanelPending.cpp holds their
-//                      stand-ins until then)
+//   TextPanelSync.cpp  synchro mode and painting
+//   TextPanelFiles.cpp load, save, new text, quit and the autosave copies
+//   TextPanelSearch.cpp search, replace and the long edits (worker jobs)
 //
 // Zoom is a view scale (wxRichTextCtrl::SetFontScale): the buffer always
 // holds the true point sizes, so files are written and read as they are,
