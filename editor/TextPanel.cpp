@@ -12,6 +12,7 @@
 #include "editor/TranscriptRules.h"
 #include "editor/rtfDlg.h"
 
+#include <wx/dcclient.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -247,12 +248,20 @@ wxRect TextPanel::caretParagraphArea()
     return wxRect(GetPhysicalPoint(area.GetPosition()), area.GetSize());
 }
 
-int TextPanel::caretLineTop()
+bool TextPanel::caretLineArea(wxRect& area) const
 {
-    wxRect caret;
-    if (!GetCaretPositionForIndex(GetCaretPosition(), caret))
-        return 0;
-    return GetPhysicalPoint(caret.GetPosition()).y;
+    // The line's own rectangle: the caret's x would cost a measure of the text.
+    wxRichTextLine* line = GetVisibleLineForCaretPosition(GetCaretPosition());
+    if (!line)
+        return false;
+    area = wxRect(GetPhysicalPoint(line->GetAbsolutePosition()), line->GetSize());
+    return true;
+}
+
+int TextPanel::caretLineTop() const
+{
+    wxRect line;
+    return caretLineArea(line) ? line.y : 0;
 }
 
 void TextPanel::editInPlace(const std::function<void()>& edit)
@@ -332,13 +341,12 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
 
 void TextPanel::showCaret()
 {
-    wxRect caret;
-    if (!GetCaretPositionForIndex(GetCaretPosition(), caret))
+    wxRect line;
+    if (!caretLineArea(line))
         return;
     // The toolkit scrolls even when the caret is in view, and every scroll
     // repaints the whole window.
-    const int top = GetPhysicalPoint(caret.GetPosition()).y;
-    if (top < 0 || top + caret.height > GetClientSize().y)
+    if (line.y < 0 || line.GetBottom() >= GetClientSize().y)
         ShowPosition(GetCaretPosition() + 1);
     keepCaretAwayFromBottom();
 }
@@ -347,19 +355,49 @@ void TextPanel::keepCaretAwayFromBottom()
 {
     if (IsFrozen())
         return;
-    wxRect caret;
-    if (!GetCaretPositionForIndex(GetCaretPosition(), caret) || caret.height <= 0)
+    wxRect line;
+    if (!caretLineArea(line) || line.height <= 0)
         return;
     const int height = GetClientSize().y;
-    const int top = GetPhysicalPoint(caret.GetPosition()).y;
-    if (height < 4 * caret.height || top + 2 * caret.height <= height || top >= height)
+    const int top = line.y;
+    if (height < 4 * line.height || top + 2 * line.height <= height || top >= height)
         return;
     int unitX = 0, unitY = 0;
     GetScrollPixelsPerUnit(&unitX, &unitY);
     if (unitY <= 0)
         return;
-    const int wanted = caret.y - height / 2;
-    Scroll(-1, std::max(0, wanted / unitY));
+    // At the end of the text there is nothing further to scroll to.
+    const int lastStart = std::max(0, (GetVirtualSize().y - height) / unitY);
+    const int logicalTop = top + GetViewStart().y * unitY;
+    const int wanted = std::min(lastStart, std::max(0, (logicalTop - height / 2) / unitY));
+    if (wanted > GetViewStart().y)
+        Scroll(-1, wanted);
+}
+
+bool TextPanel::LayoutContent(bool onlyVisibleRect)
+{
+    // The toolkit merges the runs of the whole text before every layout;
+    // after an edit only the edited paragraphs can hold runs to merge.
+    const wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
+    if (onlyVisibleRect || !GetBuffer().IsDirty() || invalid == wxRICHTEXT_ALL
+        || invalid.GetStart() < 0)
+        return wxRichTextCtrl::LayoutContent(onlyVisibleRect);
+    wxRect space(GetUnscaledSize(GetClientSize()));
+    space.width = std::max(space.width, 10);
+    space.height = std::max(space.height, 10);
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetFont(GetFont());
+    dc.SetUserScale(GetScale(), GetScale());
+    wxRichTextDrawingContext context(&GetBuffer());
+    GetBuffer().Defragment(context, invalid);
+    GetBuffer().UpdateRanges();
+    DoLayoutBuffer(GetBuffer(), dc, context, space, space, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    GetBuffer().Invalidate(wxRICHTEXT_NONE);
+    dc.SetUserScale(1.0, 1.0);
+    if (!IsFrozen())
+        SetupScrollbars();
+    return true;
 }
 
 wxSize TextPanel::GetDPI() const
@@ -371,9 +409,28 @@ wxSize TextPanel::GetDPI() const
 
 void TextPanel::SetupScrollbars(bool atTop, bool fromOnPaint)
 {
+    wxUnusedVar(fromOnPaint);
+    if (IsFrozen())
+        return;
+    // The text may scroll on by half a window beyond its end, so that the
+    // caret can stand in the middle also while the text grows at its end.
+    const int unit = 5;
+    const int client = GetClientSize().y;
+    const int textHeight = static_cast<int>(
+        0.5 + GetScale() * (GetBuffer().GetCachedSize().y + GetBuffer().GetTopMargin()));
+    const int height = GetBuffer().IsEmpty() || textHeight <= client ? textHeight : textHeight + client / 2;
+    const int units = (height + unit - 1) / unit;
+    const int lastStart = std::max(0, (units * unit - client + unit - 1) / unit);
     const wxPoint start = GetViewStart();
+    const int newStart = atTop ? 0 : std::min(lastStart, start.y);
+    int unitX = 0, unitY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY == unit && GetVirtualSize().y == units * unit && newStart == start.y)
+        return;
+    // A new height alone changes only the scroll bar: the control would
+    // repaint the whole window for it.
     scrollbarsOnly = true;
-    wxRichTextCtrl::SetupScrollbars(atTop, fromOnPaint);
+    SetScrollbars(0, unit, 0, units, 0, newStart, true);
     scrollbarsOnly = false;
     if (GetViewStart() != start)
         Refresh(false);

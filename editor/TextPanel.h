@@ -160,8 +160,10 @@ public:
     // Every layout and paint asks for it once per paragraph; finding the
     // window's display each time costs a round trip to the X server.
     wxSize GetDPI() const override;
-    // A new text height alone changes only the scroll bar: the control would
-    // repaint the whole window for it at every new line.
+    bool LayoutContent(bool onlyVisibleRect = false) override;
+    // The text scrolls on by half a window beyond its end (so that the caret
+    // can stay clear of the bottom edge while the text grows there), and a
+    // new text height alone repaints nothing but the scroll bar.
     void SetupScrollbars(bool atTop = false, bool fromOnPaint = false) override;
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
@@ -204,11 +206,13 @@ protected:
     void editInPlace(const std::function<void()>& edit);
     // The window rectangle of the paragraph that holds the caret.
     wxRect caretParagraphArea();
-    int caretLineTop();
-    // Once the caret reaches the last visible line, the text scrolls (where
-    // it can) so that the caret stands in the middle: the control repaints
-    // the whole window for every scroll, so scrolling by one line at each
-    // new line would make every line break at the bottom a full repaint.
+    int caretLineTop() const;
+    // The window rectangle of the caret's line.
+    bool caretLineArea(wxRect& area) const;
+    // Once the caret reaches the last visible line, the text scrolls so that
+    // the caret stands in the middle: the control repaints the whole window
+    // for every scroll, so scrolling by one line at each new line would make
+    // every line break at the bottom a full repaint.
     void keepCaretAwayFromBottom();
     // Scrolls the caret into view when it is not, then keeps it away from
     // the bottom edge.

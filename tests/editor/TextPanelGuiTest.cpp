@@ -81,16 +81,30 @@ TEST_F(Editor, ClicksBesideOrBelowAStampPostNothing)
     clickAt(editor, pointOfCharacter(editor, 4));
     ASSERT_EQ(stampClicks(), 1);
     EXPECT_EQ(window->messages.back().extra, 65000);
-    // On the stamp's first character, and far below the only line.
+    // On the stamp's first character nothing is posted.
     clickAt(editor, pointOfCharacter(editor, 0));
-    const wxPoint inner = pointOfCharacter(editor, 4);
-    clickAt(editor, wxPoint(inner.x, editor->GetClientSize().y - 20));
     EXPECT_EQ(stampClicks(), 1);
-    EXPECT_TRUE(editor->isBelowText(wxPoint(inner.x, editor->GetClientSize().y - 20)));
-    EXPECT_FALSE(editor->isBelowText(inner));
     // An empty pattern recognises no stamp.
     prefs().ChangePref("TIMESTAMP_FORMAT", "");
-    clickAt(editor, inner);
+    clickAt(editor, pointOfCharacter(editor, 4));
+    EXPECT_EQ(stampClicks(), 1);
+}
+
+// The toolkit takes a point under the last line for its last character; a
+// pattern without closing sign counts that one as inside the stamp.
+TEST_F(Editor, ClickUnderTheLastLineSeeksNot)
+{
+    prefs().ChangePref("TIMESTAMP_FORMAT", "HH:MM:SS");
+    editor->WriteText("first line\nlast 00:01:05");
+    mireltest::pumpFor(100);
+    const wxPoint onStamp = pointOfCharacter(editor, editor->GetLastPosition() - 2);
+    clickAt(editor, onStamp);
+    ASSERT_EQ(stampClicks(), 1);
+    EXPECT_EQ(window->messages.back().extra, 65000);
+    const wxPoint below(onStamp.x, editor->GetClientSize().y - 20);
+    EXPECT_TRUE(editor->isBelowText(below));
+    EXPECT_FALSE(editor->isBelowText(onStamp));
+    clickAt(editor, below);
     EXPECT_EQ(stampClicks(), 1);
 }
 

@@ -154,6 +154,32 @@ TEST_F(EditorKeys, ControlWheelZoomsAndThePlainWheelScrolls)
     EXPECT_GT(editor->GetViewStart().y, top);
 }
 
+TEST_F(EditorKeys, WritingAtTheBottomScrollsTheCaretToTheMiddle)
+{
+    editor->doZoom(1.5);
+    for (int n = 0; n < 30; ++n)
+        editor->WriteText(wxString::Format("line %d\n", n));
+    editor->ShowPosition(editor->GetLastPosition());
+    mireltest::pumpFor(100);
+    auto caretTop = [&] {
+        wxRect caret;
+        editor->GetCaretPositionForIndex(editor->GetCaretPosition(), caret);
+        return editor->GetPhysicalPoint(caret.GetPosition()).y;
+    };
+    const int height = editor->GetClientSize().y;
+    ASSERT_GT(caretTop(), height * 3 / 4);  // the text ends at the bottom edge
+    typeText("x");
+    // The text scrolls on beyond its end, so the caret rises to the middle.
+    EXPECT_LT(caretTop(), height * 2 / 3);
+    EXPECT_GT(caretTop(), height / 3);
+    EXPECT_GT(editor->GetVirtualSize().y, editor->GetBuffer().GetCachedSize().y + height / 3);
+    // A short text has nothing to scroll.
+    editor->Clear();
+    editor->WriteText("short");
+    editor->LayoutContent();
+    EXPECT_LE(editor->GetVirtualSize().y, height);
+}
+
 TEST_F(EditorKeys, FormattingKeysToggleTheSelection)
 {
     typeText("make bold");
