@@ -65,6 +65,19 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// FNV-1a over both channels' values: equal sums, equal waveforms.
+uint64_t checksum(const std::vector<int32_t>& channel1, const std::vector<int32_t>& channel2)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const auto* channel : {&channel1, &channel2}) {
+        for (int32_t value : *channel) {
+            hash ^= uint32_t(value);
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
 long peakResidentKb()
 {
     rusage usage {};
@@ -84,8 +97,10 @@ int extract(const Exports& peakra, const char* file)
     peakra.getWavedata(handle, &sink1, &sink2, &maximum);
     peakra.killHandle(handle);
     const double valueMb = double((channel1.size() + channel2.size()) * sizeof(int32_t)) / 1e6;
-    std::printf("result=%d seconds=%.3f values=%zu+%zu max=%d peak_rss_mb=%.1f values_mb=%.1f\n",
+    std::printf("result=%d seconds=%.3f values=%zu+%zu max=%d checksum=%016llx peak_rss_mb=%.1f "
+                "values_mb=%.1f\n",
                 result, seconds, channel1.size(), channel2.size(), maximum,
+                static_cast<unsigned long long>(checksum(channel1, channel2)),
                 double(peakResidentKb()) / 1024.0, valueMb);
     return result;
 }
