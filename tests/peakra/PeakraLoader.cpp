@@ -1,0 +1,111 @@
+#include "PeakraLoader.h"
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+namespace peakratest {
+
+wxString libraryPath()
+{
+    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    return folder + "/" + wxDynamicLibrary::CanonicalizeName("peakra");
+}
+
+bool Peakra::load()
+{
+    if (!library.Load(libraryPath(), wxDL_NOW))
+        return false;
+    makeHandle = reinterpret_cast<PeakraMakeHandle>(library.GetSymbol("makeHandle"));
+    loadFile = reinterpret_cast<PeakraLoadFile>(library.GetSymbol("loadFile"));
+    getState = reinterpret_cast<PeakraGetState>(library.GetSymbol("getState"));
+    getWavedata = reinterpret_cast<PeakraGetWavedata>(library.GetSymbol("getWavedata"));
+    killHandle = reinterpret_cast<PeakraKillHandle>(library.GetSymbol("killHandle"));
+    return makeHandle && loadFile && getState && getWavedata && killHandle;
+}
+
+void appendTo(void* context, const int32_t* values, size_t count)
+{
+    auto* target = static_cast<std::vector<int32_t>*>(context);
+    target->insert(target->end(), values, values + count);
+}
+
+std::string quoted(const wxString& path)
+{
+    return "'" + std::string(path.utf8_str().data()) + "'";
+}
+
+bool shell(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+ThreadsSetting::ThreadsSetting(const char* threads)
+{
+    if (*threads)
+        setenv("PEAKRA_THREADS", threads, 1);
+    else
+        unsetenv("PEAKRA_THREADS");
+}
+
+ThreadsSetting::~ThreadsSetting()
+{
+    unsetenv("PEAKRA_THREADS");
+}
+
+int descriptorsOpenOn(const wxString& path)
+{
+    char wanted[PATH_MAX];
+    if (!realpath(path.utf8_str().data(), wanted))
+        return 0;
+    int count = 0;
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds)
+        return 0;
+    while (dirent* entry = readdir(fds)) {
+        char target[PATH_MAX];
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        if (length > 0 && std::string(target, size_t(length)) == wanted)
+            ++count;
+    }
+    closedir(fds);
+    return count;
+}
+
+int64_t bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    return -1;
+}
+
+void PeakraLibrary::SetUp()
+{
+    ASSERT_TRUE(peakra.load()) << libraryPath();
+}
+
+Peaks PeakraLibrary::extract(const wxString& file)
+{
+    Peaks peaks;
+    void* handle = peakra.makeHandle();
+    EXPECT_NE(handle, nullptr);
+    peaks.result = peakra.loadFile(handle, file.utf8_str().data());
+    PeakraSink first {&peaks.channel1, appendTo}, second {&peaks.channel2, appendTo};
+    EXPECT_EQ(peakra.getWavedata(handle, &first, &second, &peaks.maximum), 0);
+    peakra.killHandle(handle);
+    return peaks;
+}
+
+}  // namespace peakratest
