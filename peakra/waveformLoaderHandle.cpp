@@ -208,25 +208,27 @@ void waveformLoaderHandle::restartProgress()
 
 int32_t waveformLoaderHandle::getState()
 {
-    int32_t percent = 0;
     switch (progress_.load()) {
     case Progress::Idle:
-        return 0;
+        break;
     case Progress::Counting: {
         const int64_t total = total_;
         if (total > 0)
-            percent = int32_t(std::min<int64_t>(100, std::max<int64_t>(0, done_) * 100 / total));
+            return int32_t(std::min<int64_t>(100, std::max<int64_t>(0, done_) * 100 / total));
         break;
     }
     case Progress::Asking: {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (whole_)
-            percent = whole_->percent();
-        break;
+        int32_t percent = 0;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (whole_)
+                percent = whole_->percent();
+        }
+        const int32_t base = base_;
+        return base + (100 - base) * percent / 100;
     }
     }
-    const int32_t base = base_;
-    return base + (100 - base) * percent / 100;
+    return 0;
 }
 
 void waveformLoaderHandle::kill()
