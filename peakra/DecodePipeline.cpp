@@ -473,11 +473,7 @@ bool DecodePipeline::takeFormat(const void* caps)
         return false;
     if (format == format_)
         return true;
-    PEAKRA_TRACE("WAVEFORMATEX");
-    PEAKRA_TRACE("Kanäle: %d", format.channels);
-    PEAKRA_TRACE("SamplesPerSec: %d", format.rate);
-    PEAKRA_TRACE("BlockAlign: %d", format.blockAlign);
-    PEAKRA_TRACE("Bits per Sample: %d", format.bitsPerSample);
+    traceFormat(format.channels, format.rate, format.blockAlign, format.bitsPerSample);
     format_ = format;
     reducer_.init(format.channels, format.bitsPerSample, format.blockAlign, format.rate);
     return true;

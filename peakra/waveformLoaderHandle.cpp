@@ -108,11 +108,7 @@ bool waveformLoaderHandle::reducePcmWav(const char* utf8Path, int32_t& result)
         close(fd);
         return false;
     }
-    PEAKRA_TRACE("WAVEFORMATEX");
-    PEAKRA_TRACE("Kanäle: %d", wav.channels);
-    PEAKRA_TRACE("SamplesPerSec: %d", wav.samplesPerSecond);
-    PEAKRA_TRACE("BlockAlign: %d", wav.blockAlign);
-    PEAKRA_TRACE("Bits per Sample: %d", wav.bitsPerSample);
+    traceFormat(wav.channels, wav.samplesPerSecond, wav.blockAlign, wav.bitsPerSample);
     countProgress(int64_t(wav.dataSize));
     PcmFileReduction reduction(fd, wav, kBlocksPerSecond, done_);
     const bool read = reduction.run(usableThreads(), stop_);

@@ -246,39 +246,23 @@ TEST_F(PeakraFiles, RefusesNullAndEndedHandles)
     EXPECT_EQ(maximum, 5);
 }
 
+// Progress of one pipeline over the whole file (a file without a known
+// duration: position against the estimated duration).
 TEST_F(PeakraFiles, ReportsProgressOnlyWhileDecoding)
 {
     const wxString file = longMp3();
     void* handle = peakra.makeHandle();
     EXPECT_EQ(peakra.getState(handle), 0);
-    std::atomic<bool> done {false};
-    int32_t result = -1;
-    std::thread loader([&] {
-        result = peakra.loadFile(handle, file.utf8_str().data());
-        done = true;
-    });
-    std::vector<int32_t> seen;
-    while (!done) {
-        seen.push_back(peakra.getState(handle));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    loader.join();
-    EXPECT_EQ(result, 0);
+    BackgroundLoad load(peakra, handle, file);
+    const std::vector<int32_t> seen = load.progress(std::chrono::milliseconds(2));
+    EXPECT_EQ(load.result(), 0);
     EXPECT_EQ(peakra.getState(handle), 0);
     std::vector<int32_t> peaks;
     PeakraSink sink {&peaks, appendTo};
     peakra.getWavedata(handle, &sink, nullptr, nullptr);
     EXPECT_NEAR(double(peaks.size()), 600.0 * 40, 240);  // each piece adds the encoder's delay
     peakra.killHandle(handle);
-
-    // The last polls may come after the decode ended, and read 0 again.
-    while (!seen.empty() && seen.back() == 0)
-        seen.pop_back();
-    ASSERT_FALSE(seen.empty());
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress never goes back";
-    EXPECT_LE(seen.back(), 100);
-    EXPECT_GE(seen.front(), 0);
-    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int32_t p) { return p > 0 && p < 100; }));
+    expectSteadyProgress(seen);
 }
 
 // Run under AddressSanitizer: the handle lives until the interrupted load
@@ -287,22 +271,15 @@ TEST_F(PeakraFiles, KillFromAnotherThreadEndsTheLoadPromptly)
 {
     const wxString file = longMp3();
     void* handle = peakra.makeHandle();
-    std::atomic<bool> done {false};
-    int32_t result = -1;
-    std::chrono::steady_clock::time_point returned;
-    std::thread loader([&] {
-        result = peakra.loadFile(handle, file.utf8_str().data());
-        returned = std::chrono::steady_clock::now();
-        done = true;
-    });
-    while (!done && peakra.getState(handle) < 5)
+    BackgroundLoad load(peakra, handle, file);
+    while (!load.done() && peakra.getState(handle) < 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_FALSE(done) << "the decode ended before it could be aborted";
+    ASSERT_FALSE(load.done()) << "the decode ended before it could be aborted";
     const auto killed = std::chrono::steady_clock::now();
     peakra.killHandle(handle);
-    loader.join();
-    EXPECT_EQ(result, 0);
-    EXPECT_LT(returned - killed, std::chrono::milliseconds(500));
+    load.join();
+    EXPECT_EQ(load.result(), 0);
+    EXPECT_LT(load.returned() - killed, std::chrono::milliseconds(500));
 }
 
 // A WAV file is read straight from disk; a kill part-way through ends the
@@ -323,20 +300,15 @@ TEST_F(PeakraFiles, KillDuringAWavReadEndsItToo)
     bool killedWhileReading = false;
     for (int attempt = 0; attempt < 5 && !killedWhileReading; ++attempt) {
         void* handle = peakra.makeHandle();
-        std::atomic<bool> done {false};
-        int32_t result = -1;
         const int64_t before = bytesReadSoFar();
-        std::thread loader([&] {
-            result = peakra.loadFile(handle, file.utf8_str().data());
-            done = true;
-        });
-        while (!done && peakra.getState(handle) < 10)
+        BackgroundLoad load(peakra, handle, file);
+        while (!load.done() && peakra.getState(handle) < 10)
             std::this_thread::yield();
-        killedWhileReading = !done;
+        killedWhileReading = !load.done();
         peakra.killHandle(handle);
-        loader.join();
+        load.join();
         const int64_t read = bytesReadSoFar() - before;
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(load.result(), 0);
         if (killedWhileReading) {
             EXPECT_GT(read, int64_t(data.size()) / 20);
             EXPECT_LT(read, int64_t(data.size()) * 6 / 10) << "the read went on after the kill";

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -89,6 +90,45 @@ int64_t bytesReadSoFar()
             return value;
     }
     return -1;
+}
+
+BackgroundLoad::BackgroundLoad(const Peakra& peakra, void* handle, const wxString& file)
+    : peakra_(peakra), handle_(handle)
+{
+    thread_ = std::thread([this, path = std::string(file.utf8_str().data())] {
+        result_ = peakra_.loadFile(handle_, path.c_str());
+        returned_ = std::chrono::steady_clock::now();
+        done_ = true;
+    });
+}
+
+void BackgroundLoad::join()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::vector<int32_t> BackgroundLoad::progress(std::chrono::microseconds interval)
+{
+    std::vector<int32_t> seen;
+    while (!done_) {
+        seen.push_back(peakra_.getState(handle_));
+        std::this_thread::sleep_for(interval);
+    }
+    join();
+    while (!seen.empty() && seen.back() == 0)
+        seen.pop_back();
+    return seen;
+}
+
+void expectSteadyProgress(const std::vector<int32_t>& seen)
+{
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress went back";
+    EXPECT_GE(seen.front(), 0);
+    EXPECT_LE(seen.back(), 100);
+    const auto between = std::count_if(seen.begin(), seen.end(), [](int32_t p) { return p > 10 && p < 90; });
+    EXPECT_GT(between, 3);
 }
 
 void PeakraLibrary::SetUp()

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <wx/dynlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace peakratest {
@@ -52,6 +55,37 @@ public:
 int descriptorsOpenOn(const wxString& path);
 // Bytes this process has read through read calls so far.
 int64_t bytesReadSoFar();
+
+// loadFile on a thread of its own, watched from the test's thread.
+class BackgroundLoad {
+public:
+    BackgroundLoad(const Peakra& peakra, void* handle, const wxString& file);
+    ~BackgroundLoad() { join(); }
+    BackgroundLoad(const BackgroundLoad&) = delete;
+    BackgroundLoad& operator=(const BackgroundLoad&) = delete;
+
+    bool done() const { return done_; }
+    void join();
+    // After join: what loadFile gave, and when it returned.
+    int32_t result() const { return result_; }
+    std::chrono::steady_clock::time_point returned() const { return returned_; }
+
+    // Polls getState until the load is done; the values seen, less the
+    // polls after the end, which read 0 again.
+    std::vector<int32_t> progress(std::chrono::microseconds interval);
+
+private:
+    const Peakra& peakra_;
+    void* handle_;
+    std::atomic<bool> done_ {false};
+    int32_t result_ = -1;
+    std::chrono::steady_clock::time_point returned_;
+    std::thread thread_;
+};
+
+// Progress seen while loading: 0 to 100, never going back, and several
+// values between the ends.
+void expectSteadyProgress(const std::vector<int32_t>& seen);
 
 class PeakraLibrary : public testing::Test {
 protected:

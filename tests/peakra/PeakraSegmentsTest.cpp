@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <thread>
 
 using namespace peakratest;
@@ -127,37 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
         Format {"wma", "a.wma", "ffmpeg -v error -i SOURCE -c:a wmav2 -b:a 128k TARGET", true},
         Format {"aac", "a.m4a", "ffmpeg -v error -i SOURCE -c:a aac -b:a 128k TARGET", true}));
 
-// Progress over several segments: 0 to 100, never going back, and seen
-// between the ends.
+// Progress counted over several segments.
 TEST_F(PeakraSegments, ProgressRisesSteadily)
 {
     ASSERT_TRUE(made);
     const wxString file = converted("a.ogg", "sox SOURCE -C 3 TARGET");
     const ThreadsSetting setting("4");
     void* handle = peakra.makeHandle();
-    std::atomic<bool> done {false};
-    int32_t result = -1;
-    std::thread loader([&] {
-        result = peakra.loadFile(handle, file.utf8_str().data());
-        done = true;
-    });
-    std::vector<int32_t> seen;
-    while (!done) {
-        seen.push_back(peakra.getState(handle));
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    loader.join();
-    EXPECT_EQ(result, 0);
+    BackgroundLoad load(peakra, handle, file);
+    const std::vector<int32_t> seen = load.progress(std::chrono::microseconds(300));
+    EXPECT_EQ(load.result(), 0);
     EXPECT_EQ(peakra.getState(handle), 0);
     peakra.killHandle(handle);
-    while (!seen.empty() && seen.back() == 0)
-        seen.pop_back();  // polls after the end read 0 again
-    ASSERT_FALSE(seen.empty());
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress went back";
-    EXPECT_GE(seen.front(), 0);
-    EXPECT_LE(seen.back(), 100);
-    const auto between = std::count_if(seen.begin(), seen.end(), [](int32_t p) { return p > 10 && p < 90; });
-    EXPECT_GT(between, 3);
+    expectSteadyProgress(seen);
 }
 
 // A kill ends every pipeline within 100 ms, long before the segments
@@ -169,22 +150,15 @@ TEST_F(PeakraSegments, KillEndsEveryPipeline)
     // Two long segments besides the short first one.
     const ThreadsSetting setting("2");
     void* handle = peakra.makeHandle();
-    std::atomic<bool> done {false};
-    int32_t result = -1;
-    std::chrono::steady_clock::time_point returned;
-    std::thread loader([&] {
-        result = peakra.loadFile(handle, file.utf8_str().data());
-        returned = std::chrono::steady_clock::now();
-        done = true;
-    });
-    while (!done && (peakra.getState(handle) < 10 || descriptorsOpenOn(file) < 2))
+    BackgroundLoad load(peakra, handle, file);
+    while (!load.done() && (peakra.getState(handle) < 10 || descriptorsOpenOn(file) < 2))
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    ASSERT_FALSE(done) << "the decode ended before it could be killed";
+    ASSERT_FALSE(load.done()) << "the decode ended before it could be killed";
     const auto killed = std::chrono::steady_clock::now();
     peakra.killHandle(handle);
-    loader.join();
-    EXPECT_EQ(result, 0);
-    EXPECT_LT(returned - killed, std::chrono::milliseconds(100));
+    load.join();
+    EXPECT_EQ(load.result(), 0);
+    EXPECT_LT(load.returned() - killed, std::chrono::milliseconds(100));
     EXPECT_EQ(descriptorsOpenOn(file), 0) << "a pipeline still runs";
 }
 

@@ -94,20 +94,15 @@ TEST_F(PeakraLibrary, APipelineThatCannotStartGivesUp)
     ASSERT_TRUE(mireltest::writeBytes(file, std::string(4096, 'x')));
 
     void* handle = peakra.makeHandle();
-    std::atomic<bool> done {false};
-    int32_t result = -1;
-    std::thread loader([&] {
-        result = peakra.loadFile(handle, file.utf8_str().data());
-        done = true;
-    });
+    BackgroundLoad load(peakra, handle, file);
     const auto start = std::chrono::steady_clock::now();
-    while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    while (!load.done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const bool gaveUp = done;
+    const bool gaveUp = load.done();
     peakra.killHandle(handle);  // frees a load still waiting, should it be
-    loader.join();
+    load.join();
     EXPECT_TRUE(gaveUp) << "loadFile still waited after ten seconds";
-    EXPECT_EQ(result, gaveUp ? PEAKRA_ERROR_CANNOT_PLAY : PEAKRA_OK);
+    EXPECT_EQ(load.result(), gaveUp ? PEAKRA_ERROR_CANNOT_PLAY : PEAKRA_OK);
 }
 
 }  // namespace
