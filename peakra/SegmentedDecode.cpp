@@ -222,6 +222,7 @@ SegmentedDecode::Result SegmentedDecode::decodeAgain(const std::vector<size_t>& 
     std::vector<std::vector<uint8_t>> heads;
     bool started = true;
     for (size_t i : again) {
+        PEAKRA_TRACE("segment %zu decoded again at its place", i);
         heads.push_back(segments_[i].pipeline->head());
         if (started)
             started = start(i, segments_[i].shift);
