@@ -25,6 +25,15 @@ constexpr GstClockTime kPrerollTimeout = 20 * GST_SECOND;
 constexpr GstClockTime kFailureReportTimeout = 2 * GST_SECOND;
 constexpr GstClockTime kNoTimeout = GST_CLOCK_TIME_NONE;
 
+// Parsers whose accurate seek reads every frame from the file's start up to
+// the target, and what that costs per frame against decoding one (MP3:
+// GStreamer's parser against mpg123, measured on 128 kbit/s files).
+struct ScanningParser {
+    const char* factory;
+    double seekCost;
+};
+const ScanningParser kScanningParsers[] = {{"mpegaudioparse", 0.06}};
+
 // Decoders to try first when several of one rank could decode a stream: the
 // libav MP3 decoder ranks with mpg123 and sorts first by name, yet is about
 // half as fast.
@@ -136,6 +145,7 @@ DecodePipeline::Outcome DecodePipeline::build(const char* uri, StopSwitch& stop)
     g_signal_connect(decoder, "pad-added", G_CALLBACK(onPadAdded), this);
     g_signal_connect(decoder, "no-more-pads", G_CALLBACK(onNoMorePads), this);
     g_signal_connect(decoder, "autoplug-sort", G_CALLBACK(preferFastDecoders), nullptr);
+    g_signal_connect(bin, "deep-element-added", G_CALLBACK(onElementAdded), this);
 
     // Plain truncation: dither noise would move the means of quiet blocks,
     // and would differ between two decodes of the same samples.
@@ -297,6 +307,7 @@ void DecodePipeline::readFacts()
         return;
     facts_.format = {GST_AUDIO_INFO_CHANNELS(&info), GST_AUDIO_INFO_WIDTH(&info),
                      GST_AUDIO_INFO_BPF(&info), GST_AUDIO_INFO_RATE(&info)};
+    facts_.seekCost = seekCost_;
     gint64 duration = -1;
     if (gst_element_query_duration(bin_, GST_FORMAT_TIME, &duration) && duration > 0)
         facts_.durationNs = duration;
@@ -409,6 +420,18 @@ int32_t DecodePipeline::percent()
     }
     gst_object_unref(bin);
     return result;
+}
+
+void DecodePipeline::onElementAdded(GstBin*, GstBin*, GstElement* element, void* self)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory)
+        return;
+    const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
+    for (const ScanningParser& parser : kScanningParsers) {
+        if (std::strcmp(name, parser.factory) == 0)
+            static_cast<DecodePipeline*>(self)->seekCost_ = parser.seekCost;
+    }
 }
 
 void DecodePipeline::onPadAdded(GstElement*, GstPad* pad, void* self)

@@ -19,6 +19,7 @@
 typedef struct _GstElement GstElement;
 typedef struct _GstPad GstPad;
 typedef struct _GstAppSink GstAppSink;
+typedef struct _GstBin GstBin;
 typedef struct _GstMessage GstMessage;
 
 struct StreamFormat {
@@ -41,6 +42,9 @@ struct StreamFacts {
     int64_t durationNs = -1;  // -1: unknown
     bool seekable = false;
     int64_t firstFrame = 0;  // time stamp of the first sample, in frames
+    // What an accurate seek costs per frame of its position, as a share of
+    // decoding a frame (0: next to nothing).
+    double seekCost = 0;
 };
 
 class DecodePipeline : public StopSwitch::Member {
@@ -129,6 +133,7 @@ private:
     void capture(std::vector<uint8_t>& into, int64_t from, int64_t bufferStart,
                  const uint8_t* bytes, int64_t frames);
 
+    static void onElementAdded(GstBin* bin, GstBin* child, GstElement* element, void* self);
     static void onPadAdded(GstElement* decoder, GstPad* pad, void* self);
     static void onNoMorePads(GstElement* decoder, void* self);
     static int onNewSample(GstAppSink* sink, void* self);
@@ -140,6 +145,7 @@ private:
     StopSwitch* switch_ = nullptr;
     std::atomic<bool> stopped_{false};
     std::atomic<bool> audioTapped_{false};
+    std::atomic<double> seekCost_{0};
     std::atomic<int64_t>* framesDone_;
     StreamFacts facts_;
     int32_t errorCode_ = 0;

@@ -1,6 +1,7 @@
 #include "peakra/SegmentPlan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,7 +21,8 @@ int64_t roundUp(int64_t frames, int64_t block)
 
 }  // namespace
 
-SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int threads)
+SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int threads,
+                         double seekCost)
 {
     SegmentPlan plan;
     plan.starts.push_back(0);
@@ -32,9 +34,18 @@ SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int 
     const int64_t segments = std::min<int64_t>(threads, rest / (kMinSegmentSeconds * rate));
     if (segments < 2)
         return plan;
+    // Segment k takes seekCost * start + length; equal for all, the starts
+    // grow as start' = (1 - c) * start + t, with t chosen to end at the end.
+    const double c = std::clamp(seekCost, 0.0, 0.5);
+    const double shrink = std::pow(1 - c, double(segments));
+    const double t = c > 0 ? (double(totalFrames) - shrink * double(first)) * c / (1 - shrink)
+                           : double(rest) / double(segments);
+    double start = double(first);
     plan.starts.push_back(first);
-    for (int64_t k = 1; k < segments; ++k)
-        plan.starts.push_back(first + rest * k / segments / block * block);
+    for (int64_t k = 1; k < segments; ++k) {
+        start = (1 - c) * start + t;
+        plan.starts.push_back(std::max(plan.starts.back() + block, int64_t(start) / block * block));
+    }
     plan.searchRange = kSearchRange;
     plan.window = kComparedFrames / 2 + kSearchRange;
     plan.warmup = std::max<int64_t>(kWarmupMs * rate / 1000, 2 * plan.window);

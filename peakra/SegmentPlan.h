@@ -29,8 +29,12 @@ struct SegmentPlan {
 // The first segment is short: its seam with the second, matched first,
 // comes early, so a file whose seeks cannot be matched is found out before
 // much work is done. The rest of the file is cut into as many segments as
-// there are threads, none shorter than a minimum.
-SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int threads);
+// there are threads, none shorter than a minimum. seekCost is what a seek
+// costs per frame of its target position, as a share of decoding a frame
+// (0 for seeks that cost nothing to speak of): later segments are made that
+// much shorter, so that all end together.
+SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int threads,
+                         double seekCost = 0);
 
 // Two neighbours' windows over the frames around their seam, each in its
 // own decoder's numbering: the shift d for which the later one's frame c is

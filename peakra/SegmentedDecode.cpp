@@ -26,7 +26,8 @@ SegmentedDecode::Result SegmentedDecode::run(std::unique_ptr<DecodePipeline> fir
     facts_ = first->facts();
     segments_.resize(plan.starts.size());
     segments_[0].pipeline = std::move(first);
-    PEAKRA_TRACE("decoding in %zu segments", segments_.size());
+    PEAKRA_TRACE("decoding in %zu segments (seeks cost %.2f of a decode per frame)", segments_.size(),
+                 facts_.seekCost);
     std::vector<size_t> all;
     for (size_t i = 0; i < segments_.size(); ++i)
         all.push_back(i);

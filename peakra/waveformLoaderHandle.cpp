@@ -143,7 +143,7 @@ int32_t waveformLoaderHandle::decode(const char* uri)
             int64_t(gst_util_uint64_scale_round(guint64(facts.durationNs), guint64(facts.format.rate),
                                                 GST_SECOND)) - facts.firstFrame;
         plan = planSegments(frames, facts.format.rate, std::max(1, facts.format.rate / kBlocksPerSecond),
-                            usableThreads());
+                            usableThreads(), facts.seekCost);
         if (plan.segmented()) {
             askProgress(nullptr);
             countProgress(frames);

@@ -24,6 +24,28 @@ TEST(SegmentPlan, CutsALongFileOnBlocksIntoOneSegmentPerThread)
     EXPECT_GT(plan.window, plan.searchRange);
 }
 
+// Where a seek costs in proportion to its position, later segments are
+// shorter by as much, so every segment's seek and decode take alike.
+TEST(SegmentPlan, CostlySeeksMakeLaterSegmentsShorter)
+{
+    const int rate = 44100, block = 2205;
+    const int64_t hours = int64_t(rate) * 3600 * 3;
+    const double cost = 0.06;
+    const SegmentPlan plan = planSegments(hours, rate, block, 8, cost);
+    ASSERT_EQ(plan.starts.size(), 9u);
+    std::vector<double> work;
+    for (size_t i = 1; i < plan.starts.size(); ++i) {
+        const int64_t end = i + 1 < plan.starts.size() ? plan.starts[i + 1] : hours;
+        EXPECT_EQ(plan.starts[i] % block, 0) << i;
+        work.push_back(cost * double(plan.starts[i]) + double(end - plan.starts[i]));
+        if (i > 1) {
+            EXPECT_LT(end - plan.starts[i], plan.starts[i] - plan.starts[i - 1]) << i;
+        }
+    }
+    for (double w : work)
+        EXPECT_NEAR(w, work.front(), 2 * block);
+}
+
 TEST(SegmentPlan, ShortFilesAndOneThreadGoInOnePass)
 {
     const int rate = 44100, block = 2205;
