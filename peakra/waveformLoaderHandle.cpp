@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kBlocksPerSecond = 20;
 constexpr size_t kHeaderReadSize = 64 * 1024;
+// Reading a WAV file is bound by memory: beyond this many threads it gets no
+// faster, and every thread more is one more to end on an abort.
+constexpr int kMaxReadThreads = 4;
 
 using Outcome = DecodePipeline::Outcome;
 
@@ -111,7 +114,7 @@ bool waveformLoaderHandle::reducePcmWav(const char* utf8Path, int32_t& result)
     traceFormat(wav.channels, wav.samplesPerSecond, wav.blockAlign, wav.bitsPerSample);
     countProgress(int64_t(wav.dataSize));
     PcmFileReduction reduction(fd, wav, kBlocksPerSecond, done_);
-    const bool read = reduction.run(usableThreads(), stop_);
+    const bool read = reduction.run(std::min(usableThreads(), kMaxReadThreads), stop_);
     close(fd);
     PEAKRA_TRACE("PLAYBACK COMPLETED");
     result = PEAKRA_OK;
