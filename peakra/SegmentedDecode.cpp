@@ -54,10 +54,22 @@ SegmentedDecode::Result SegmentedDecode::run(std::unique_ptr<DecodePipeline> fir
     }
     if (result != Result::Done)
         return outer_.stopped() ? Result::Stopped : result;
+    // The blocks are closed: their sums go before the values are joined,
+    // and each segment's values as soon as they are copied.
+    size_t values1 = 0, values2 = 0;
+    for (Segment& segment : segments_) {
+        segment.pipeline.reset();
+        values1 += segment.channel1.size();
+        values2 += segment.channel2.size();
+    }
+    channel1_.reserve(values1);
+    channel2_.reserve(values2);
     for (Segment& segment : segments_) {
         channel1_.insert(channel1_.end(), segment.channel1.begin(), segment.channel1.end());
         channel2_.insert(channel2_.end(), segment.channel2.begin(), segment.channel2.end());
         maximum_ = std::max(maximum_, segment.maximum);
+        std::vector<int32_t>().swap(segment.channel1);
+        std::vector<int32_t>().swap(segment.channel2);
     }
     return Result::Done;
 }
