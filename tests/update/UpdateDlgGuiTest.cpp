@@ -187,6 +187,30 @@ TEST_F(UpdateDialogTest, UncheckedOrBrokenInstallerIsNeverRunAndTheUserIsTold)
     }
 }
 
+// Without a key no installer could be checked and started: the user is not
+// asked a question whose Yes leads nowhere, but told at once to update by
+// hand, and nothing is downloaded.
+TEST_F(UpdateDialogTest, WithoutAKeyTheUserIsToldInsteadOfAsked)
+{
+    for (const char* key : {"", "not a key", "00ff"}) {
+        SCOPED_TRACE(key);
+        serve("NEW VERSION: 5300\n", signedInstaller(fakeInstallerBytes()));
+        settings.ChangePref("UPDATE_PUBLIC_KEY", key);
+        mireltest::DialogCatcher catcher(wxID_YES);
+        log.lines.clear();
+        EXPECT_FALSE(runUpdateStep(*dialog, folder.path()));
+        ASSERT_EQ(catcher.seen.size(), 1u);
+        EXPECT_EQ(catcher.seen[0].message,
+                  "Cant start update-Installer. Please replace the current version with the newer "
+                  "one from our website.");
+        EXPECT_FALSE(catcher.seen[0].style & wxYES_NO);
+        EXPECT_EQ(server->targets(), std::vector<std::string>{std::string("/?v=") + MIREL_VERSION});
+        EXPECT_FALSE(wxFileExists(installerFile()));
+        EXPECT_TRUE(log.has("NEW VERSION AVAILABLE"));
+        EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
+    }
+}
+
 TEST_F(UpdateDialogTest, VerifiedInstallerIsStartedAndSeenRunning)
 {
     const wxString out = folder.file("arguments.txt");
@@ -195,6 +219,8 @@ TEST_F(UpdateDialogTest, VerifiedInstallerIsStartedAndSeenRunning)
     mireltest::DialogCatcher catcher(wxID_YES);
     EXPECT_TRUE(runUpdateStep(*dialog, "/opt/mirel"));
     unsetenv("MIREL_FAKE_INSTALLER_OUT");
+    // The version the build defines is the one the server is told.
+    EXPECT_EQ(server->targets(), (std::vector<std::string>{std::string("/?v=") + MIREL_VERSION, "/?u=5300"}));
     EXPECT_EQ(catcher.seen.size(), 1u);  // the question only
     EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
     ASSERT_TRUE(mireltest::pumpUntil([&] { return wxFileExists(out); }, 3000));
