@@ -69,28 +69,9 @@ public:
     }
 
     // The program's main window, 0 when it does not appear in time.
-    unsigned long waitForWindow()
-    {
-        const std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^Mirel$'";
-        for (wxStopWatch watch; watch.Time() < 10000; wxMilliSleep(100)) {
-            const std::string out = commandOutput(search);
-            if (!out.empty())
-                return std::stoul(out);
-        }
-        return 0;
-    }
-
+    unsigned long waitForWindow() { return waitForVisible("--name '^Mirel$'"); }
     // Any visible window of the program, 0 when none appears in time.
-    unsigned long waitForAnyWindow()
-    {
-        const std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " ''";
-        for (wxStopWatch watch; watch.Time() < 10000; wxMilliSleep(100)) {
-            const std::string out = commandOutput(search);
-            if (!out.empty())
-                return std::stoul(out);
-        }
-        return 0;
-    }
+    unsigned long waitForAnyWindow() { return waitForVisible("''"); }
 
     // Asks the window to close, as a window manager's close button does.
     void closeWindow(unsigned long window)
@@ -138,6 +119,17 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
+    unsigned long waitForVisible(const std::string& which)
+    {
+        const std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " " + which;
+        for (wxStopWatch watch; watch.Time() < 10000; wxMilliSleep(100)) {
+            const std::string out = commandOutput(search);
+            if (!out.empty())
+                return std::stoul(out);
+        }
+        return 0;
+    }
+
     const TempDir& dir_;
     pid_t pid_ = 0;
 };
