@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 
 using namespace editortest;
 
@@ -25,7 +26,13 @@ protected:
         frame = new RecordingFrame();
         bar = new TextCtrlPanel(frame->panel, ID_FORMAT_BAR, wxNullColour, false);
         bar->Move(40, 20);
+        // The keyboard focus stays outside the bar, as the editor keeps it
+        // while its bar is used; the bar's buttons never take it.
+        auto* focusHolder = new wxTextCtrl(frame->panel, wxID_ANY, wxString(), wxPoint(300, 200));
         showAndSettle(frame);
+        focusHolder->SetFocus();
+        frame->settle();
+        frame->events.clear();
     }
     void TearDown() override
     {
