@@ -12,7 +12,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
-const char* const UPDATE_VERSION = "5200";
+const char* const UPDATE_VERSION = MIREL_VERSION;
 
 namespace {
 
@@ -36,17 +36,14 @@ wxString updateFolder()
 
 UpdateDlg::UpdateDlg(const wxString& title)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(250, 200), wxSTAY_ON_TOP),
-      loader(new Loader(this))
+      loader(std::make_unique<Loader>(this))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &UpdateDlg::onPaint, this);
     Centre(wxBOTH);
 }
 
-UpdateDlg::~UpdateDlg()
-{
-    delete loader;
-}
+UpdateDlg::~UpdateDlg() = default;
 
 int UpdateDlg::getUpdate(wxString version)
 {
@@ -66,6 +63,14 @@ int UpdateDlg::getUpdate(wxString version)
         return UPDATE_NONE;
 
     wxLogMessage("NEW VERSION AVAILABLE");
+    // Without a key no installer can be checked, so none would be started:
+    // a Yes would lead nowhere. The user learns of the new version from the
+    // message that asks to update by hand instead.
+    std::vector<unsigned char> key;
+    if (!decodePublicKey(setting("UPDATE_PUBLIC_KEY"), key)) {
+        wxLogMessage("Update not offered: no usable key in UPDATE_PUBLIC_KEY to check it");
+        return UPDATE_DOWNLOAD_FAILED;
+    }
     wxMessageDialog question(this, text("LOAD_UPDATE"), text("QUESTION_TITLE"),
                              wxYES_NO | wxCENTRE | wxICON_QUESTION | wxSTAY_ON_TOP);
     if (question.ShowModal() != wxID_YES)
@@ -123,7 +128,7 @@ bool runUpdateStep(UpdateDlg& dialog, const wxString& programFolder)
     if (result == UPDATE_DOWNLOADED)
         running = installerRuns(startInstaller(dialog.installerPath(), programFolder));
     if (result == UPDATE_DOWNLOAD_FAILED || (result == UPDATE_DOWNLOADED && !running))
-        wxMessageBox(text("ERROR_START_UPDATE"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP);
+        showErrorMessage(text("ERROR_START_UPDATE"));
     wxLogMessage("UPDATE-CHECK PASSED");
     return running;
 }

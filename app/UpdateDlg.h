@@ -6,10 +6,13 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
+
 class Loader;
 class wxPaintEvent;
 
-// The program's version number as the update server knows it.
+// The program's version number as the update server knows it: the
+// project's version in the build (MIREL_VERSION).
 extern const char* const UPDATE_VERSION;
 
 class UpdateDlg : public wxDialog {
@@ -19,7 +22,8 @@ public:
 
     // Runs the check, the question and the download; one of UpdateResult.
     // The settings read: UPDATE_SERVER (empty: no check), PROXY,
-    // UPDATE_PUBLIC_KEY and PREFERENCE_PATH.
+    // UPDATE_PUBLIC_KEY and PREFERENCE_PATH. A new version without a usable
+    // key gives UPDATE_DOWNLOAD_FAILED at once, without the question.
     int getUpdate(wxString version);
 
     // The verified installer after a result of UPDATE_DOWNLOADED.
@@ -36,7 +40,7 @@ private:
     // Lets the window paint for the given time; other events wait.
     void paintFor(int ms);
 
-    Loader* loader;
+    std::unique_ptr<Loader> loader;
     int percent = 0;
     wxString caption;
     wxString installer;

@@ -80,43 +80,9 @@ bool MainFrame::handToFocusedKeyPicker(wxKeyEvent&)
 
 bool MainFrame::runFirstMatchingAction(const wxKeyEvent& event)
 {
-    struct Action {
-        const char* binding;
-        void (MainFrame::*run)();
-    };
-    static const Action actions[] = {
-        {"PLAY_HOTKEY", &MainFrame::play},
-        {"PLAYPAUSE_HOTKEY", &MainFrame::playPause},
-        {"REWIND_HOTKEY", &MainFrame::rewindStep},
-        {"FORWARD_HOTKEY", &MainFrame::forwardStep},
-        {"STOP_HOTKEY", &MainFrame::stop},
-        {"TIMESTAMP_HOTKEY", &MainFrame::insertTimeStamp},
-        {"TIMESTAMP_AREA_HOTKEY", &MainFrame::insertTimeArea},
-        {"SAVE_KEY", &MainFrame::save},
-        {"SAVEAS_KEY", &MainFrame::saveAs},
-        {"LOAD_KEY", &MainFrame::openFileDialog},
-        {"NEW_KEY", &MainFrame::newTranscript},
-    };
-    for (const Action& action : actions) {
-        if (matches(action.binding, event)) {
-            (this->*action.run)();
-            return true;
-        }
-    }
-    struct Step {
-        const char* binding;
-        void (MainFrame::*run)(int);
-        int delta;
-    };
-    static const Step steps[] = {
-        {"VOLUME_PLUS_KEY", &MainFrame::volumeStep, 5},
-        {"VOLUME_MINUS_KEY", &MainFrame::volumeStep, -5},
-        {"RATE_PLUS_KEY", &MainFrame::rateStep, 5},
-        {"RATE_MINUS_KEY", &MainFrame::rateStep, -5},
-    };
-    for (const Step& step : steps) {
-        if (matches(step.binding, event)) {
-            (this->*step.run)(step.delta);
+    for (const BoundKey& key : boundKeys()) {
+        if (key.action != KeyAction::AutoText && matches(key.binding, event)) {
+            runKeyAction(key);
             return true;
         }
     }
@@ -125,9 +91,29 @@ bool MainFrame::runFirstMatchingAction(const wxKeyEvent& event)
 
 void MainFrame::insertMatchingAutoTexts(const wxKeyEvent& event)
 {
-    for (int n = 0; n < 10; ++n)
-        if (matches(wxString::Format("AUTOTEXTKEY_%d", n), event))
-            insertAutoText(n);
+    for (const BoundKey& key : boundKeys())
+        if (key.action == KeyAction::AutoText && matches(key.binding, event))
+            insertAutoText(key.number);
+}
+
+void MainFrame::runKeyAction(const BoundKey& key)
+{
+    switch (key.action) {
+    case KeyAction::Play: play(); break;
+    case KeyAction::PlayPause: playPause(); break;
+    case KeyAction::Rewind: rewindStep(); break;
+    case KeyAction::Forward: forwardStep(); break;
+    case KeyAction::Stop: stop(); break;
+    case KeyAction::TimeStamp: insertTimeStamp(); break;
+    case KeyAction::TimeArea: insertTimeArea(); break;
+    case KeyAction::Save: save(); break;
+    case KeyAction::SaveAs: saveAs(); break;
+    case KeyAction::Load: openFileDialog(); break;
+    case KeyAction::New: newTranscript(); break;
+    case KeyAction::Volume: volumeStep(key.number); break;
+    case KeyAction::Rate: rateStep(key.number); break;
+    case KeyAction::AutoText: insertAutoText(key.number); break;
+    }
 }
 
 // The actions reach the player and the editor, which are not built yet; each

@@ -3,6 +3,8 @@
 // messages and dispatches the bound keys.
 #pragma once
 
+#include "app/KeyBindings.h"
+
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -36,6 +38,7 @@ private:
     // bindings that matches; false when none does.
     bool runFirstMatchingAction(const wxKeyEvent& event);
     void insertMatchingAutoTexts(const wxKeyEvent& event);
+    void runKeyAction(const BoundKey& key);
 
     // The bound actions.
     void play();

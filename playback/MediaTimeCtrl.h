@@ -1,0 +1,31 @@
+// The time display: the playback position as "HH:MM:SS-m" in large white
+// figures, centred on a tiled or plain background. The owner sets curTime
+// and repaints it.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/panel.h>
+
+class MediaTimeCtrl : public wxPanel {
+public:
+    // Takes ownership of the tile, which may be null.
+    MediaTimeCtrl(wxWindow* parent, int id, wxColour background, wxBitmap* tile);
+    ~MediaTimeCtrl() override;
+
+    void draw(wxDC& dc, const wxSize& size);
+
+    // The time shown, in ms.
+    long curTime = 0;
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void onErase(wxEraseEvent&) {}
+    void onSize(wxSizeEvent& event);
+
+    wxWindow* parent;
+    wxColour background;
+    wxBitmap* tile;
+
+    wxDECLARE_EVENT_TABLE();
+};
