@@ -267,7 +267,8 @@ int TextPanel::caretLineTop() const
 
 void TextPanel::editInPlace(const std::function<void()>& edit)
 {
-    if (IsFrozen()) {
+    // Within another such edit, the outer one repaints.
+    if (IsFrozen() || narrowRefresh) {
         edit();
         return;
     }
@@ -323,18 +324,20 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
 {
     if (jobRunning())
         return;
-    // The editor takes no input while the sequence writes.
-    Enable(false);
-    BeginBatchUndo("new paragraph");
-    if (!alt)
-        insertOnParaEnd();
-    Newline();
-    if (!alt) {
-        insertSpeaker();
-        insertOnParaStart();
-    }
-    EndBatchUndo();
-    Enable(true);
+    editInPlace([&] {
+        // The editor takes no input while the sequence writes.
+        Enable(false);
+        BeginBatchUndo("new paragraph");
+        if (!alt)
+            insertOnParaEnd();
+        Newline();
+        if (!alt) {
+            insertSpeaker();
+            insertOnParaStart();
+        }
+        EndBatchUndo();
+        Enable(true);
+    });
     SetFocus();
     if (fromKey)
         showCaret();
