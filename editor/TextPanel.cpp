@@ -449,6 +449,10 @@ void TextPanel::Refresh(bool eraseBackground, const wxRect* rect)
         wholeRefresh = wholeRefresh || !rect;
         return;
     }
+    // A selection that reaches beyond the window makes the control ask for
+    // an area of negative height; GTK refuses such an area.
+    if (rect && (rect->width < 0 || rect->height < 0))
+        rect = nullptr;
     wxRichTextCtrl::Refresh(eraseBackground, rect);
 }
 
