@@ -157,6 +157,7 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
         ShowPosition(GetCaretPosition());
         return;
     }
+    dropSelection();
     const AutoTextPlan plan =
         planAutoText(text, stampText(curTime, setting("TIMESTAMP_FORMAT"), false, 0));
     const bool ownStyle = font.IsOk();
@@ -323,6 +324,7 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
 {
     if (jobRunning())
         return;
+    dropSelection();
     editInPlace([&] {
         // The editor takes no input while the sequence writes.
         Enable(false);
@@ -340,6 +342,15 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     SetFocus();
     if (fromKey)
         showCaret();
+}
+
+void TextPanel::dropSelection()
+{
+    // Insertions go in at the caret and keep the selected text; a selection
+    // left standing would afterwards cover other characters than the user
+    // chose, and the next typed key would replace those.
+    if (HasSelection())
+        SelectNone();
 }
 
 void TextPanel::showCaret()
