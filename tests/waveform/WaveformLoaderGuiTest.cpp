@@ -194,6 +194,20 @@ TEST_F(WaveformLoader, EveryHandleIsEndedExactlyOnceWhenEverTheStopComes)
     EXPECT_LE(messages, 60);
 }
 
+// A name is text, never a format: conversions in it would read arguments
+// that were never passed.
+TEST_F(WaveformLoader, NamesWithPercentSignsLoadAndCache)
+{
+    useFake();
+    fake->pairs = 10;
+    file = media.file("100%s%s%s%n take.wav");
+    ASSERT_TRUE(mireltest::writeBytes(file, std::string(1000, 'x')));
+    auto loader = runToEnd();
+    ASSERT_EQ(receiver.got.size(), 1u);
+    EXPECT_EQ(receiver.got[0].text, "Waveform loaded");
+    EXPECT_EQ(cached().channel1.size(), 20u);
+}
+
 TEST_F(WaveformLoader, AMissingLibraryIsReportedByTheGuiThread)
 {
     mireltest::TempDir empty;
