@@ -168,6 +168,25 @@ TEST_F(WaveformLoader, StopDuringADecodeEndsItPromptlyAndSilently)
     EXPECT_EQ(fake->misuse.load(), 0);
 }
 
+// A stop that comes once the decode is over, while the values are taken,
+// still leaves no cache and no end message.
+TEST_F(WaveformLoader, StopAfterTheDecodeEndsSilentlyToo)
+{
+    useFake();
+    fake->wavedataDelayMs = 300;
+    auto loader = std::make_unique<WaveformLoaderThread>(&receiver, file);
+    ASSERT_TRUE(loader->start());
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return fake->wavedataCalls.load() == 1; }));
+    loader->stop();
+    mireltest::pumpFor(50);
+    EXPECT_TRUE(receiver.got.empty());
+    EXPECT_FALSE(loader->isFinished());
+    EXPECT_FALSE(wxFileName::FileExists(cacheOf(file)));
+    loader.reset();
+    EXPECT_EQ(fake->kills.load(), 1);
+    EXPECT_EQ(fake->misuse.load(), 0);
+}
+
 TEST_F(WaveformLoader, EveryHandleIsEndedExactlyOnceWhenEverTheStopComes)
 {
     useFake();
