@@ -4,6 +4,7 @@
 #include "editor/TextSearch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -99,4 +100,12 @@ wxString EditorJob::applied(wxString text, const std::vector<TextEdit>& edits)
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
         text.replace(static_cast<size_t>(edit->position), static_cast<size_t>(edit->length), edit->text);
     return text;
+}
+
+size_t EditorJob::nextShare(size_t edits, double tookMs, double budgetMs)
+{
+    const double scale = std::clamp(budgetMs / std::max(tookMs, 0.1), 0.5, 1.5);
+    // Rounded up, so that a share of one edit can grow again.
+    const double next = std::ceil(static_cast<double>(std::max<size_t>(edits, 1)) * scale);
+    return std::clamp<size_t>(static_cast<size_t>(next), 1, 4096);
 }

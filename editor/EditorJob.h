@@ -49,6 +49,13 @@ public:
     // The text with the edits made, the last one first, so that the
     // positions of the earlier ones stay valid.
     static wxString applied(wxString text, const std::vector<TextEdit>& edits);
+
+    // How many edits the GUI thread applies in its next share, after a share
+    // of `edits` took tookMs: as many as fit the budget, halved at most and
+    // grown by half at most (a share of longer paragraphs takes longer to lay
+    // out), always at least one more after a fast share, within 1 .. 4096.
+    static constexpr size_t firstShare = 16;
+    static size_t nextShare(size_t edits, double tookMs, double budgetMs);
 };
 
 // Where a stamp found at index really begins: findTimeStamp passes over

@@ -322,7 +322,7 @@ protected:
     EditorJobCommand* jobRun = nullptr;
     bool jobForward = true;
     size_t jobNext = 0;
-    size_t jobChunk = 16;
+    size_t jobChunk = EditorJob::firstShare;
     long jobSerial = 0;
     long jobCaret = -1;
     bool jobThreadStarted = false;

@@ -301,6 +301,9 @@ bool TextPanel::runJobCommand(EditorJobCommand* command, bool forward)
         shift += static_cast<long>(change.edit.text.length()) - change.edit.length;
     }
     jobDefaultStyle = GetDefaultStyleEx();
+    // Every run measures its own shares: a slow moment of an earlier run
+    // does not make this one crawl.
+    jobChunk = EditorJob::firstShare;
     applyJobStep();
     return true;
 }
@@ -342,10 +345,7 @@ void TextPanel::applyJobStep()
         return;
     }
     const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // The next share as large as the budget allows, growing slowly: a share
-    // of longer paragraphs takes longer to lay out.
-    const double scale = std::clamp(stepBudgetMs / std::max(took, 0.1), 0.5, 1.5);
-    jobChunk = std::clamp<size_t>(static_cast<size_t>(static_cast<double>(jobChunk) * scale), 1, 4096);
+    jobChunk = EditorJob::nextShare(jobChunk, took, stepBudgetMs);
     jobPercent = static_cast<int>(100.0 * static_cast<double>(total - jobNext) / static_cast<double>(total));
     Refresh(false);
     // A queued call would run before the event loop looks at input again.
@@ -463,7 +463,7 @@ void TextPanel::finishJob()
     // The rest in one share.
     jobChunk = std::numeric_limits<size_t>::max();
     applyJobStep();
-    jobChunk = 16;
+    jobChunk = EditorJob::firstShare;
 }
 
 void TextPanel::abandonJob()

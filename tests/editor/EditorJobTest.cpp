@@ -123,4 +123,35 @@ TEST(EditorJob, AppliedWorksFromTheEndBackwards)
     EXPECT_EQ(EditorJob::applied("abcd", edits), "AAAbd!");
 }
 
+TEST(EditorJob, ShareFollowsTheBudgetAndRecoversFromOneEdit)
+{
+    struct Case {
+        size_t edits;
+        double tookMs;
+        size_t next;
+    };
+    const Case cases[] = {
+        {16, 20.0, 16},   // on budget
+        {16, 10.0, 24},   // fast: grows by half at most
+        {16, 1.0, 24},
+        {16, 40.0, 8},    // slow: halves at most
+        {16, 400.0, 8},
+        {1, 400.0, 1},    // never below one
+        {1, 5.0, 2},      // and from one it grows again
+        {2, 5.0, 3},
+        {4000, 1.0, 4096},
+        {0, 0.0, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EditorJob::nextShare(c.edits, c.tookMs, 20.0), c.next) << c.edits << " edits in " << c.tookMs << " ms";
+    // A run of slow shares followed by fast ones gets back to full size.
+    size_t share = EditorJob::firstShare;
+    for (int n = 0; n < 10; ++n)
+        share = EditorJob::nextShare(share, 500.0, 20.0);
+    ASSERT_EQ(share, 1u);
+    for (int n = 0; n < 30; ++n)
+        share = EditorJob::nextShare(share, 2.0, 20.0);
+    EXPECT_EQ(share, 4096u);
+}
+
 }  // namespace
