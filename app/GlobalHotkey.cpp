@@ -320,13 +320,21 @@ wxString readableBinding(const wxString& binding, int keyCode)
 
 }  // namespace
 
-void changeGlobalHotkey(wxWindow* window, int id, wxString binding)
+bool registerGlobalHotkeyBinding(wxWindow* window, int id, const wxString& binding)
 {
     const int keyCode = keyNumberOfBinding(binding);
-    if (registerGlobalHotkey(window, id, modifiersOfBinding(binding), keyCode,
-                             virtualKeyOf(keyCode)))
-        return;
+    return registerGlobalHotkey(window, id, modifiersOfBinding(binding), keyCode, virtualKeyOf(keyCode));
+}
+
+void reportRefusedHotkey(const wxString& binding)
+{
     const wxString text = languagePrefs ? languagePrefs->GetPref("ERROR_CANT_SET_HOTKEY") : wxString();
-    wxMessageBox(text + readableBinding(binding, keyCode), "", wxOK | wxCENTRE | wxSTAY_ON_TOP,
-                 nullptr);
+    wxMessageBox(text + readableBinding(binding, keyNumberOfBinding(binding)), "",
+                 wxOK | wxCENTRE | wxSTAY_ON_TOP, nullptr);
+}
+
+void changeGlobalHotkey(wxWindow* window, int id, wxString binding)
+{
+    if (!registerGlobalHotkeyBinding(window, id, binding))
+        reportRefusedHotkey(binding);
 }
