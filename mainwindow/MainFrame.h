@@ -92,6 +92,14 @@ public:
     MediaSlider* getTimeBar() const { return timeBar; }
     MediaTimeCtrl* getTimeDisplay() const { return timeDisplay; }
     HidingBar* getBar(EdgeBar bar) const;
+    HidingPanel* getWaveformPanel() const { return waveformPanel; }
+    HidingPanel* getTextSettingsPanel() const { return textSettingsPanel; }
+    HidingPanel* getSearchPanel() const { return searchPanel; }
+    HidingPanel* getAutosavePanel() const { return autosavePanel; }
+    HidingPanel* getControlPanel() const { return controlPanel; }
+    HidingPanel* getGeneralPanel() const { return generalPanel; }
+    HidingPanel* getPlaybackPanel() const { return playbackPanel; }
+    HidingPanel* getHotkeyPanel() const { return hotkeyPanel; }
     wxTimer* getAutosaveTimer() const { return autosaveTimer.get(); }
     FootCtrl* getFootSwitch() const { return footSwitch.get(); }
     Slider* getVolumeSlider() const { return volumeSlider; }

@@ -2,6 +2,7 @@
 
 #include "app/Defaults.h"
 #include "app/LanguageTexts.h"
+#include "app/Message.h"
 #include "app/PreferenceManager.h"
 #include "app/images.h"
 
@@ -62,4 +63,22 @@ bool MainWindowTest::closeWindow()
         return false;
     frame = nullptr;
     return true;
+}
+
+void MainWindowTest::restart()
+{
+    TearDown();
+    SetUp();
+}
+
+void MainWindowTest::post(wxEventType type, int id, const wxString& text)
+{
+    postCommand(frame->GetEventHandler(), type, id, text);
+    mireltest::pumpFor(30);
+}
+
+void MainWindowTest::message(int id, const wxString& text, long extra, int code)
+{
+    postMessage(frame->GetEventHandler(), id, text, extra, code);
+    mireltest::pumpFor(30);
 }

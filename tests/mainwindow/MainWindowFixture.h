@@ -21,6 +21,14 @@ protected:
     MainFrame* build(const wxSize& size = wxSize(1000, 500));
     // Asks the window to close as its close box does; true when it went.
     bool closeWindow();
+    // Fresh stores and no window, for the next case of a table.
+    void restart();
+    // Queues a command event on the frame as a child control does, and lets
+    // it arrive.
+    void post(wxEventType type, int id, const wxString& text = wxString());
+    void click(int id) { post(wxEVT_BUTTON, id); }
+    // Queues one of the children's messages on the frame and lets it arrive.
+    void message(int id, const wxString& text, long extra = 0, int code = 0);
     // The frame's window, cast to its class, by window id.
     template <class T>
     T* find(int id) const
