@@ -67,6 +67,9 @@ enum MirelId {
     ID_MEDIA_SLIDER = 198,
     ID_AUTOTEXTCTRL = 199,
     ID_VIDEO_ON_TOP = 200,
+    // The buttons of the player's control bar (a window of their own).
+    ID_CONTROLBAR_LOGO = 200,
+    ID_CONTROLBAR_PLAYPAUSE = 201,
 
     ID_PLAYER_STATE = 300,
     ID_PLAYER_SLIDER = 301,

@@ -1,71 +1,119 @@
-// Stand-in of the player window until the real one lands: it keeps a
-// position, a length and a play state and reports them as the player does,
-// but plays nothing.
+// The player window: the only place where media is played. It holds the
+// toolkit's media control (the video area), a position slider and a busy
+// wheel, owns the position broadcaster, and reports to its parent by queued
+// messages under ID_PLAYER_STATE ("New Media is Loading => <path>",
+// "New Audio Loaded", "New Video Loaded", "playing", "paused", "show",
+// "hide"). Its owner drives it only by calls.
+//
+// The toolkit's GStreamer control says "loaded" for any file and reports
+// neither length nor picture size until much later, lags one loop turn with
+// its state and passes through paused on every seek. So the player reads each
+// file with GStreamer's discoverer before loading it and keeps its own
+// playing or paused state, which alone decides the transport rules.
 #pragma once
 
-#include "app/Ids.h"
-#include "app/Message.h"
-#include "controls/OpenFilePopup.h"
-
 #include <wx/dialog.h>
-#include <wx/filename.h>
 
-class MediaDlg : public wxDialog {
+#include "playback/MediaProbe.h"
+#include "playback/PlaybackSteps.h"
+
+class wxBoxSizer;
+class wxMediaCtrl;
+class wxMediaEvent;
+class Loader;
+class MediaStatusTimer;
+class Slider;
+
+class MediaDlg : public wxDialog, private MediaPort {
 public:
-    explicit MediaDlg(wxWindow* parent)
-        : wxDialog(parent, wxID_ANY, "Mirel-MediaPlayer"), owner(parent)
-    {
-    }
+    // Built hidden; the broadcaster runs from now on with the parent as its
+    // listener.
+    explicit MediaDlg(wxWindow* parent);
+    ~MediaDlg() override;
 
-    bool loadMedia(const wxString& path)
-    {
-        postMessage(owner->GetEventHandler(), ID_PLAYER_STATE, "New Media is Loading => " + path);
-        mediaName = wxFileName(path).GetFullName();
-        OpenFilePopup::sortFileList(path, "LAST_MEDIA_");
-        const bool loaded = wxFileName::FileExists(path);
-        if (loaded) {
-            postMessage(owner->GetEventHandler(), ID_PLAYER_STATE, "New Audio Loaded");
-            Play();
-        }
-        return loaded;
-    }
-    void Play() { setPlaying(true); }
-    void Pause(bool) { setPlaying(false); }
-    void PlayPause() { setPlaying(!playing); }
-    void Stop() { setPlaying(false); }
-    void Forward(long ms) { curTime += ms > 0 ? ms : 1000; }
-    void Rewind(long ms) { curTime = std::max(0L, curTime - (ms > 0 ? ms : 1000)); }
-    void setCurTime(long ms) { curTime = ms; }
-    void updateTime(long ms) { curTime = ms; }
-    int getCurTime() const { return int(curTime); }
-    int getMaxTime() const { return int(maxTime); }
-    wxString getMediaName() const { return mediaName; }
-    void setRate(int percent) { rate = percent; }
-    void setVolume(int percent) { volume = percent; }
-    bool canSetPlayback() const { return true; }
-    bool Show(bool show = true) override
-    {
-        postMessage(owner->GetEventHandler(), ID_PLAYER_STATE, show ? "show" : "hide");
-        return wxDialog::Show(show);
-    }
+    // Stops the current media, reads the file and, when it can be played,
+    // loads and starts it. False when it cannot be played (the reason is
+    // logged and kept in getLoadError). The path goes first in the recent
+    // media list either way.
+    bool loadMedia(const wxString& path);
 
-    bool isPlaying() const { return playing; }
-    int getVolume() const { return volume; }
-    int getRate() const { return rate; }
+    // Plays; from a pause with the automatic rewind armed it first jumps back
+    // PLAYER_SEEK ms.
+    void Play();
+    // Pauses; true arms the automatic rewind (unless a skip run goes on).
+    void Pause(bool arm);
+    void PlayPause();
+    void Stop();
+    // Skip by ms when above 0, else by the accelerating step.
+    void Forward(long ms);
+    void Rewind(long ms);
+
+    // Seeks to ms from the start and disarms the automatic rewind.
+    void setCurTime(long ms);
+    // Takes a reported position for display; seeks nothing, posts nothing.
+    void updateTime(long ms);
+    // The last position taken by updateTime or chosen on the slider.
+    int getCurTime();
+    // The length of the loaded media in ms; 0 without playable media.
+    int getMaxTime();
+    wxString getMediaName();
+    // Percentages: 100 is normal speed (pitch kept), full volume.
+    void setRate(int percent);
+    void setVolume(int percent);
+    bool canSetPlayback() { return true; }
+
+    // Queues "show" or "hide", then shows or hides the window.
+    bool Show(bool show = true) override;
+
+    // Whether the player plays now, as it was told (not the control's
+    // lagging report).
+    bool isPlaying() const override { return playing; }
+    bool isLoading() const { return loading; }
+    // Why the last load failed; empty after a good load.
+    const wxString& getLoadError() const { return loadError; }
+    wxMediaCtrl* getMediaCtrl() const { return mediaCtrl; }
+    const SkipState& getSkipState() const { return skip; }
+
+    // Mouse handlers bound to no event: play/pause, and an open dialog.
+    void onPlayPause(wxMouseEvent& event);
+    void onLoadMedia(wxMouseEvent& event);
 
 private:
-    void setPlaying(bool on)
-    {
-        if (on != playing)
-            postMessage(owner->GetEventHandler(), ID_PLAYER_STATE, on ? "playing" : "paused");
-        playing = on;
-    }
+    // MediaPort over the control.
+    void seekBy(int32_t deltaMs) override;
+    void pause() override;
+    void play() override;
 
-    wxWindow* owner;
+    void setPlaying(bool nowPlaying);
+    void seekTo(long ms);
+    bool hasMedia() const { return mediaCtrl && mediaReady; }
+    int32_t seekTime() const;
+    void post(const wxString& text);
+    void failLoad(const wxString& path, const wxString& reason);
+    void fitVideo();
+    void fitAudio();
+
+    void onLoaded(wxMediaEvent& event);
+    void onFinished(wxMediaEvent& event);
+    void onSliderMessage(wxCommandEvent& event);
+    void onPaint(wxPaintEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onErase(wxEraseEvent&) {}
+    void onClose(wxCloseEvent& event);
+
+    wxWindow* parent;
+    wxBoxSizer* sizer = nullptr;
+    Slider* slider = nullptr;
+    wxMediaCtrl* mediaCtrl = nullptr;
+    Loader* loader = nullptr;
+    MediaStatusTimer* statusTimer = nullptr;
     wxString mediaName;
-    long curTime = 0;
-    long maxTime = 0;
+    bool loading = false;
+    SkipState skip;
+
+    // The adapter's own state.
     bool playing = false;
-    int volume = 100;
-    int rate = 100;
+    bool mediaReady = false;
+    MediaProbe probe;
+    wxString loadError;
 };

@@ -1,36 +1,45 @@
-// Stand-in of the time bar until the real one lands: a dark strip that shows
-// how far playback has come.
+// The time bar: across the editor area it shows how far playback has come
+// and lets the user seek by clicking or dragging. The chosen time goes to the
+// parent as a queued "Value changed by User" message under the bar's id with
+// the time as extra long; the bar shows it once the owner answers with
+// setCurTime. Over the groove a label shows the time under the pointer.
 #pragma once
 
-#include <wx/dcclient.h>
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 
 class MediaSlider : public wxPanel {
 public:
-    MediaSlider(wxWindow* parent, int id) : wxPanel(parent, id)
-    {
-        SetMinSize(wxSize(-1, 28));
-        SetMaxSize(wxSize(-1, 28));
-        Bind(wxEVT_PAINT, &MediaSlider::onPaint, this);
-    }
-    void setCurTime(long ms) { curTime = ms; Refresh(); }
-    void setMaxTime(long ms) { maxTime = ms; Refresh(); }
+    MediaSlider(wxWindow* parent, int id);
+    ~MediaSlider() override;
+
+    // Store the time (ms) and repaint.
+    void setCurTime(long ms);
+    void setMaxTime(long ms);
     long getCurTime() const { return curTime; }
     long getMaxTime() const { return maxTime; }
 
+    // The time under the point's x.
+    long posToTime(wxPoint p);
+    void notifyUserEvent();
+
+    // Paints the whole bar, the hover label for the pointer at (mx, my) in
+    // the bar's coordinates.
+    void draw(wxDC& dc, const wxSize& size, const wxPoint& pointer);
+
 private:
-    void onPaint(wxPaintEvent&)
-    {
-        wxPaintDC dc(this);
-        const wxSize size = GetClientSize();
-        dc.SetBrush(wxColour(40, 40, 40));
-        dc.SetPen(wxColour(27, 27, 27));
-        dc.DrawRoundedRectangle(0, (size.y - 9) / 2, size.x, 9, 4);
-        if (maxTime > 0) {
-            dc.SetBrush(wxColour(245, 120, 20));
-            dc.DrawRoundedRectangle(1, (size.y - 9) / 2 + 1, int(double(size.x) * curTime / maxTime), 7, 3);
-        }
-    }
+    void OnPaint(wxPaintEvent& event);
+    void OnClick(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void onErase(wxEraseEvent&) {}
+    void seekTo(int x);
+
+    wxWindow* parent;
     long curTime = 0;
     long maxTime = 0;
+    wxBitmap tile;
+    wxBitmap knob;
+
+    wxDECLARE_EVENT_TABLE();
 };

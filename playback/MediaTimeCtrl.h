@@ -1,32 +1,31 @@
-// Stand-in of the time display until the real one lands.
+// The time display: the playback position as "HH:MM:SS-m" in large white
+// figures, centred on a tiled or plain background. The owner sets curTime
+// and repaints it.
 #pragma once
 
-#include "app/Util.h"
-
 #include <wx/bitmap.h>
-#include <wx/dcclient.h>
+#include <wx/colour.h>
 #include <wx/panel.h>
-
-#include <memory>
 
 class MediaTimeCtrl : public wxPanel {
 public:
-    MediaTimeCtrl(wxWindow* parent, int id, wxColour background, wxBitmap* tile)
-        : wxPanel(parent, id, wxDefaultPosition, wxSize(150, 20)), tile(tile)
-    {
-        SetBackgroundColour(background);
-        Bind(wxEVT_PAINT, &MediaTimeCtrl::onPaint, this);
-    }
+    // Takes ownership of the tile, which may be null.
+    MediaTimeCtrl(wxWindow* parent, int id, wxColour background, wxBitmap* tile);
+    ~MediaTimeCtrl() override;
+
+    void draw(wxDC& dc, const wxSize& size);
+
+    // The time shown, in ms.
     long curTime = 0;
 
 private:
-    void onPaint(wxPaintEvent&)
-    {
-        wxPaintDC dc(this);
-        dc.SetBackground(wxColour(60, 60, 60));
-        dc.Clear();
-        dc.SetTextForeground(*wxWHITE);
-        dc.DrawText(timeToString(int32_t(curTime), "HH:MM:SS-m"), 30, 2);
-    }
-    std::unique_ptr<wxBitmap> tile;
+    void onPaint(wxPaintEvent& event);
+    void onErase(wxEraseEvent&) {}
+    void onSize(wxSizeEvent& event);
+
+    wxWindow* parent;
+    wxColour background;
+    wxBitmap* tile;
+
+    wxDECLARE_EVENT_TABLE();
 };

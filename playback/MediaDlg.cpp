@@ -1,0 +1,478 @@
+#include "playback/MediaDlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <wx/dcbuffer.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mediactrl.h>
+#include <wx/sizer.h>
+
+#include <gtk/gtk.h>
+
+#include "app/Ids.h"
+#include "app/LoadingTimer.h"
+#include "app/Message.h"
+#include "app/PreferenceManager.h"
+#include "app/images.h"
+#include "controls/OpenFilePopup.h"
+#include "controls/Slider.h"
+#include "playback/MediaStatusTimer.h"
+#include "playback/MediaTimeText.h"
+
+namespace {
+
+constexpr int stripHeight = 128;
+const wxColour stripTop(13, 21, 35);
+const wxColour stripBottom(58, 82, 105);
+
+long readNumber(PreferenceManager* store, const wxString& key)
+{
+    long value = 0;
+    if (!store || !store->GetPref(key).ToLong(&value))
+        return 0;
+    return value;
+}
+
+int32_t clampToInt32(long v)
+{
+    return static_cast<int32_t>(std::clamp<long>(v, std::numeric_limits<int32_t>::min(),
+                                                 std::numeric_limits<int32_t>::max()));
+}
+
+void rememberRecent(const wxString& path)
+{
+    if (mainPrefs)
+        OpenFilePopup::sortFileList(path, "LAST_MEDIA_");
+}
+
+long styleFromSettings()
+{
+    long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER;
+    if (readNumber(mainPrefs, "VIDEO_ON_TOP") == 1)
+        style |= wxSTAY_ON_TOP;
+    return style;
+}
+
+wxFont lightSwiss(int points)
+{
+    return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
+}
+
+}  // namespace
+
+MediaDlg::MediaDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Mirel-MediaPlayer", wxDefaultPosition, wxDefaultSize,
+               styleFromSettings()),
+      parent(parent),
+      skip(*this)
+{
+    if (images) {
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(*images->dialog_logo));
+        SetIcon(icon);
+    }
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    loader = new Loader(this);
+
+    mediaCtrl = new wxMediaCtrl;
+    if (!mediaCtrl->Create(this, ID_MEDIA_CTRL, wxEmptyString, wxDefaultPosition, wxSize(400, 300), 0,
+                           wxMEDIABACKEND_GSTREAMER, wxDefaultValidator, "mediaCtrl")) {
+        wxLogMessage("CANT CREATE MEDIABACKEND");
+        delete mediaCtrl;
+        mediaCtrl = nullptr;
+    }
+    if (mediaCtrl) {
+        // No video area until a video is loaded.
+        mediaCtrl->SetSize(-1, 0);
+        mediaCtrl->SetMinSize(wxSize(-1, 0));
+        mediaCtrl->SetMaxSize(wxSize(-1, 0));
+    }
+
+    slider = new Slider("", wxColour(255, 255, 237), ID_PLAYER_SLIDER, this, wxPoint(100, 50),
+                        wxSize(200, 6), 0, false);
+
+    statusTimer = new MediaStatusTimer;
+    statusTimer->setPlayer(mediaCtrl);
+    statusTimer->AddStatusListener(parent);
+    statusTimer->Start(40);
+
+    if (mediaCtrl) {
+        mediaCtrl->Bind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
+        mediaCtrl->Bind(wxEVT_MEDIA_FINISHED, &MediaDlg::onFinished, this);
+    }
+    Bind(MIREL_EVT_MESSAGE, &MediaDlg::onSliderMessage, this, ID_PLAYER_SLIDER);
+    Bind(wxEVT_PAINT, &MediaDlg::onPaint, this);
+    Bind(wxEVT_SIZE, &MediaDlg::onSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &MediaDlg::onErase, this);
+    Bind(wxEVT_CLOSE_WINDOW, &MediaDlg::onClose, this);
+
+    sizer = new wxBoxSizer(wxVERTICAL);
+    if (mediaCtrl)
+        sizer->Add(mediaCtrl, 1, wxEXPAND | wxFIXED_MINSIZE, 0);
+    else
+        sizer->AddStretchSpacer(1);
+    sizer->Add(50, 50);
+    sizer->Add(slider, 0, wxALIGN_CENTER);
+    sizer->Add(72, 72);
+    SetSizer(sizer);
+    SetMinClientSize(wxSize(400, stripHeight));
+    Fit();
+
+    // The video sink draws into the control's own window once that exists;
+    // before, it would open a window of its own. Realising the widgets makes
+    // the windows without showing anything.
+    if (mediaCtrl)
+        gtk_widget_realize(mediaCtrl->GetHandle());
+}
+
+MediaDlg::~MediaDlg()
+{
+    loader->Stop();
+    statusTimer->Stop();
+    delete statusTimer;
+    delete loader;
+}
+
+void MediaDlg::post(const wxString& text)
+{
+    postMessage(parent ? parent->GetEventHandler() : nullptr, ID_PLAYER_STATE, text);
+}
+
+int32_t MediaDlg::seekTime() const
+{
+    return clampToInt32(readNumber(mainPrefs, "PLAYER_SEEK"));
+}
+
+// ---- what the transport rules do to the control
+
+void MediaDlg::setPlaying(bool nowPlaying)
+{
+    if (playing == nowPlaying)
+        return;
+    playing = nowPlaying;
+    post(playing ? "playing" : "paused");
+}
+
+void MediaDlg::seekTo(long ms)
+{
+    if (!hasMedia())
+        return;
+    const long end = getMaxTime();
+    mediaCtrl->Seek(std::clamp<long>(ms, 0, std::max<long>(end, 0)));
+}
+
+void MediaDlg::seekBy(int32_t deltaMs)
+{
+    if (!hasMedia())
+        return;
+    seekTo(static_cast<long>(mediaCtrl->Tell()) + deltaMs);
+}
+
+void MediaDlg::pause()
+{
+    if (hasMedia())
+        mediaCtrl->Pause();
+    setPlaying(false);
+}
+
+void MediaDlg::play()
+{
+    if (!hasMedia())
+        return;
+    if (mediaCtrl->Play())
+        setPlaying(true);
+}
+
+// ---- operations
+
+void MediaDlg::Play()
+{
+    skip.play(seekTime());
+    Refresh();
+}
+
+void MediaDlg::Pause(bool arm)
+{
+    skip.pause(arm);
+    Refresh();
+}
+
+void MediaDlg::PlayPause()
+{
+    skip.playPause(seekTime());
+    Refresh();
+}
+
+void MediaDlg::Stop()
+{
+    if (mediaCtrl)
+        mediaCtrl->Stop();
+    setPlaying(false);
+    Refresh();
+}
+
+void MediaDlg::Forward(long ms)
+{
+    skip.forward(clampToInt32(ms), seekTime());
+}
+
+void MediaDlg::Rewind(long ms)
+{
+    skip.rewind(clampToInt32(ms), seekTime());
+}
+
+void MediaDlg::setCurTime(long ms)
+{
+    seekTo(ms);
+    skip.absoluteSeek();
+    Refresh();
+}
+
+void MediaDlg::updateTime(long ms)
+{
+    slider->setValue(ms);
+    Refresh();
+}
+
+int MediaDlg::getCurTime()
+{
+    return clampToInt32(slider->getValue());
+}
+
+int MediaDlg::getMaxTime()
+{
+    if (!hasMedia())
+        return 0;
+    if (probe.duration > 0)
+        return probe.duration;
+    const wxFileOffset length = mediaCtrl->Length();
+    return length > 0 ? static_cast<int32_t>(length & 0xffffffff) : 0;
+}
+
+wxString MediaDlg::getMediaName()
+{
+    return mediaName;
+}
+
+void MediaDlg::setRate(int percent)
+{
+    // 0 (an empty or garbled setting) would stop the clock altogether.
+    if (mediaCtrl && percent > 0)
+        mediaCtrl->SetPlaybackRate(percent / 100.0);
+}
+
+void MediaDlg::setVolume(int percent)
+{
+    if (mediaCtrl)
+        mediaCtrl->SetVolume(std::clamp(percent, 0, 100) / 100.0);
+}
+
+bool MediaDlg::Show(bool show)
+{
+    post(show ? "show" : "hide");
+    return wxDialog::Show(show);
+}
+
+// ---- loading
+
+bool MediaDlg::loadMedia(const wxString& path)
+{
+    loading = true;
+    if (!loader->IsRunning())
+        loader->Start(1000);
+    slider->Hide();
+    post("New Media is Loading => " + path);
+    mediaName = mediaNameOf(path);
+
+    // The control changes its state only when the event loop runs: waiting
+    // here for "stopped" would never end.
+    Stop();
+    mediaReady = false;
+    loadError.clear();
+
+    probe = probeMedia(path);
+    if (!probe.playable) {
+        failLoad(path, probe.error);
+        return false;
+    }
+    if (!mediaCtrl || !mediaCtrl->Load(path)) {
+        failLoad(path, mediaCtrl ? "the media control refused it" : "there is no media control");
+        return false;
+    }
+    mediaReady = true;
+    play();
+    rememberRecent(path);
+    Refresh();
+    return true;
+}
+
+void MediaDlg::failLoad(const wxString& path, const wxString& reason)
+{
+    loadError = reason;
+    wxLogMessage("Cannot play %s: %s", path, reason);
+    loader->Stop();
+    // The wheel would stand still over the strip until the next load.
+    loading = false;
+    slider->Show();
+    slider->setRange(0, 0);
+    slider->setValue(0);
+    rememberRecent(path);
+    Layout();
+    Refresh();
+}
+
+void MediaDlg::onLoaded(wxMediaEvent&)
+{
+    loader->Stop();
+    slider->Show();
+    if (!loading)
+        return;
+    loading = false;
+
+    slider->setRange(0, getMaxTime());
+    if (probe.hasVideo && probe.videoHeight >= 1 && probe.videoWidth >= 1) {
+        fitVideo();
+        Show(true);
+        post("New Video Loaded");
+    } else {
+        fitAudio();
+        post("New Audio Loaded");
+    }
+    Refresh();
+}
+
+void MediaDlg::fitVideo()
+{
+    const int w = probe.videoWidth;
+    const int h = probe.videoHeight;
+    const double ratio = static_cast<double>(h) / w;
+    const int maxH = wxDisplay(0u).GetGeometry().GetHeight() - 160;
+    mediaCtrl->SetMaxSize(wxSize(static_cast<int>(maxH / ratio), maxH));
+    mediaCtrl->SetSize(w, h);
+    mediaCtrl->SetMinSize(wxSize(400, static_cast<int>(ratio * 400)));
+    Fit();
+    // Fitting alone gives the minimum; the picture shows at its own size
+    // within the limits.
+    const wxSize least = mediaCtrl->GetMinSize();
+    const wxSize most = mediaCtrl->GetMaxSize();
+    const int width = std::max(std::clamp(w, least.x, std::max(least.x, most.x)), GetClientSize().x);
+    const int height = std::clamp(h, least.y, std::max(least.y, most.y));
+    SetClientSize(width, height + stripHeight);
+}
+
+void MediaDlg::fitAudio()
+{
+    // A video loaded before leaves no empty picture area behind.
+    mediaCtrl->SetMinSize(wxSize(-1, 0));
+    mediaCtrl->SetMaxSize(wxSize(-1, 0));
+    mediaCtrl->SetSize(-1, 0);
+    Fit();
+}
+
+void MediaDlg::onFinished(wxMediaEvent&)
+{
+    // The control has stopped by itself at the end; no seek here (a seek
+    // beyond the end would end the media again at once, for ever).
+    setPlaying(false);
+    skip.finished();
+    Refresh();
+}
+
+void MediaDlg::onSliderMessage(wxCommandEvent& event)
+{
+    const wxString text = event.GetString();
+    if (text != "Value changed by User" && text != "Timestamp clicked")
+        return;
+    seekTo(event.GetExtraLong());
+    skip.absoluteSeek();
+    Refresh();
+}
+
+// ---- window
+
+void MediaDlg::onPaint(wxPaintEvent& event)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    const int W = size.x;
+    const wxRect strip(0, size.y - stripHeight, W, stripHeight);
+
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.DrawRectangle(0, 0, W, size.y);
+
+    if (loading) {
+        loader->draw(dc, -1, strip, "");
+        event.Skip();
+        return;
+    }
+
+    dc.GradientFillLinear(strip, stripTop, stripBottom, wxDOWN);
+    if (images) {
+        const wxBitmap panel(*images->media_bg);
+        dc.DrawBitmap(panel, strip.x + (W - panel.GetWidth()) / 2, strip.y + 20, true);
+    }
+
+    wxString name = mediaName;
+    if (name.empty() && languagePrefs)
+        name = languagePrefs->GetPref("NO_MEDIA_LOADED");
+    if (!loadError.empty())
+        name << " - " << loadError;
+    dc.SetFont(*wxNORMAL_FONT);
+    dc.SetTextForeground(wxColour(230, 236, 242));
+    wxCoord tw = 0, th = 0;
+    dc.GetTextExtent(name, &tw, &th);
+    dc.DrawText(name, strip.x + (W - tw) / 2, strip.y + 25);
+
+    const wxFileOffset tell = hasMedia() ? mediaCtrl->Tell() : 0;
+    const long position = tell > 0 ? static_cast<int32_t>(tell & 0xffffffff) : 0;
+
+    dc.SetFont(lightSwiss(8));
+    dc.GetTextExtent(getTimeString(position, true), &tw, &th);
+    dc.DrawText(getTimeString(getMaxTime(), false), strip.x + (W - 200) / 2 + 202,
+                strip.y + 50 - (th - 6) / 2);
+
+    dc.SetFont(lightSwiss(30));
+    dc.SetTextForeground(*wxWHITE);
+    const wxString now = getTimeString(position, false);
+    dc.GetTextExtent(now, &tw, &th);
+    dc.DrawText(now, strip.x + (W - tw) / 2, strip.y + (stripHeight - th - 66) / 2 + 66);
+    event.Skip();
+}
+
+void MediaDlg::onSize(wxSizeEvent& event)
+{
+    Layout();
+    Refresh();
+    event.Skip();
+}
+
+void MediaDlg::onClose(wxCloseEvent& event)
+{
+    if (!event.CanVeto()) {
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    Show(false);
+}
+
+void MediaDlg::onPlayPause(wxMouseEvent&)
+{
+    PlayPause();
+}
+
+void MediaDlg::onLoadMedia(wxMouseEvent&)
+{
+    wxFileDialog dialog(this, _("Neue Media-Datei öffnen"), "", "",
+                        "Audiodateien (*.wav;*.mp3;*.wma)|*.wav;*.mp3;*.wma|"
+                        "Videodateien (*.mpg;*.avi;*.flv)|*.mpg;*.avi;*.flv",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_OK)
+        loadMedia(dialog.GetPath());
+}

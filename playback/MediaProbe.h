@@ -1,0 +1,23 @@
+// What a media file holds, read before it is handed to the media control:
+// whether it can be played at all, its length and its picture size. The
+// toolkit's GStreamer control accepts any file and reports neither until long
+// after it says "loaded", so the player asks GStreamer's discoverer first.
+#pragma once
+
+#include <cstdint>
+#include <wx/string.h>
+
+struct MediaProbe {
+    bool playable = false;
+    // Why not, in words for the user; empty when playable.
+    wxString error;
+    int32_t duration = 0;  // ms; 0 when unknown or empty
+    bool hasAudio = false;
+    // The first moving picture (cover art of a sound file does not count).
+    bool hasVideo = false;
+    int videoWidth = 0;
+    int videoHeight = 0;
+};
+
+// Reads the file's streams; blocks for at most the time-out.
+MediaProbe probeMedia(const wxString& path, int timeoutMs = 5000);

@@ -1,0 +1,133 @@
+#include "playback/MediaSlider.h"
+
+#include <algorithm>
+
+#include <wx/dcbuffer.h>
+#include <wx/utils.h>
+
+#include "app/Drawing.h"
+#include "app/Message.h"
+#include "app/Util.h"
+#include "app/images.h"
+#include "playback/TimeBarGeometry.h"
+#include "playback/Waveform.h"
+
+wxBEGIN_EVENT_TABLE(MediaSlider, wxPanel)
+    EVT_PAINT(MediaSlider::OnPaint)
+    EVT_LEFT_UP(MediaSlider::OnClick)
+    EVT_MOTION(MediaSlider::OnMotion)
+    EVT_LEAVE_WINDOW(MediaSlider::onLeave)
+    EVT_ERASE_BACKGROUND(MediaSlider::onErase)
+wxEND_EVENT_TABLE()
+
+MediaSlider::MediaSlider(wxWindow* parent, int id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      parent(parent)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetMinSize(wxSize(-1, timebar::barHeight));
+    SetMaxSize(wxSize(-1, timebar::barHeight));
+    SetSize(-1, timebar::barHeight);
+    if (images) {
+        tile = wxBitmap(*images->dark_bg);
+        knob = wxBitmap(*images->slider_but);
+    }
+}
+
+MediaSlider::~MediaSlider() = default;
+
+void MediaSlider::setCurTime(long ms)
+{
+    curTime = ms;
+    Refresh();
+}
+
+void MediaSlider::setMaxTime(long ms)
+{
+    maxTime = ms;
+    Refresh();
+}
+
+long MediaSlider::posToTime(wxPoint p)
+{
+    return timebar::timeAt(maxTime, GetSize().x, p.x);
+}
+
+void MediaSlider::notifyUserEvent()
+{
+    postMessage(parent->GetEventHandler(), GetId(), "Value changed by User", curTime);
+}
+
+void MediaSlider::draw(wxDC& dc, const wxSize& size, const wxPoint& pointer)
+{
+    const int W = size.x;
+    const int H = size.y;
+    const wxRect all(0, 0, W, H);
+    if (tile.IsOk()) {
+        tileBitmap(dc, all, tile);
+    } else {
+        dc.SetBrush(wxBrush(wxColour(30, 30, 30)));
+        dc.DrawRectangle(all);
+    }
+
+    const int g = timebar::grooveTop(H);
+    dc.SetBrush(wxBrush(wxColour(40, 40, 40)));
+    dc.SetPen(wxPen(wxColour(27, 27, 27), 1));
+    dc.DrawRoundedRectangle(0, g, W, timebar::grooveHeight, 4.0);
+
+    const int played = timebar::playedWidth(W, curTime, maxTime);
+    // Past the end the played part stops inside the groove's frame.
+    const int shown = std::min(played, W - 2);
+    if (shown > 0)
+        drawGradiendRoundedRect(dc, wxRect(1, g + 1, shown, 7), 3, wxColour(251, 143, 37),
+                                wxColour(235, 93, 8), wxDOWN);
+
+    if (knob.IsOk())
+        dc.DrawBitmap(knob, timebar::knobX(W, played), g - 1, true);
+
+    if (timebar::overGroove(W, H, pointer.x, pointer.y)) {
+        dc.SetTextForeground(wxColour(255, 255, 255));
+        const wxString text = timeToString(static_cast<int32_t>(posToTime(pointer)), "HH:MM:SS-m");
+        Waveform::drawTimeRect(dc, text, timebar::hoverLabelX(W, pointer.x), g - 3, -1, -1,
+                               wxColour(250, 122, 32));
+    }
+}
+
+void MediaSlider::OnPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    const wxPoint pointer = wxGetMousePosition() - GetScreenPosition();
+    draw(dc, GetClientSize(), pointer);
+}
+
+void MediaSlider::seekTo(int x)
+{
+    if (maxTime <= 0 || GetSize().x <= 0)
+        return;
+    curTime = timebar::timeAt(maxTime, GetSize().x, x);
+    notifyUserEvent();
+}
+
+void MediaSlider::OnClick(wxMouseEvent& event)
+{
+    seekTo(event.GetX());
+    event.Skip();
+}
+
+void MediaSlider::OnMotion(wxMouseEvent& event)
+{
+    if (maxTime > 0) {
+        if (event.Dragging())
+            seekTo(event.GetX());
+        else
+            Refresh();
+    }
+    event.Skip();
+}
+
+void MediaSlider::onLeave(wxMouseEvent& event)
+{
+    // The hover label goes with the pointer.
+    Refresh();
+    event.Skip();
+}

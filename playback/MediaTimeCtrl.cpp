@@ -1,0 +1,56 @@
+#include "playback/MediaTimeCtrl.h"
+
+#include <wx/dcbuffer.h>
+
+#include "app/Drawing.h"
+#include "app/Util.h"
+
+wxBEGIN_EVENT_TABLE(MediaTimeCtrl, wxPanel)
+    EVT_PAINT(MediaTimeCtrl::onPaint)
+    EVT_ERASE_BACKGROUND(MediaTimeCtrl::onErase)
+    EVT_SIZE(MediaTimeCtrl::onSize)
+wxEND_EVENT_TABLE()
+
+MediaTimeCtrl::MediaTimeCtrl(wxWindow* parent, int id, wxColour background, wxBitmap* tile)
+    : wxPanel(parent, id, wxDefaultPosition, wxSize(150, 20), wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      parent(parent),
+      background(background),
+      tile(tile)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
+
+MediaTimeCtrl::~MediaTimeCtrl()
+{
+    delete tile;
+}
+
+void MediaTimeCtrl::draw(wxDC& dc, const wxSize& size)
+{
+    const wxRect all(0, 0, size.x, size.y);
+    dc.SetBrush(wxBrush(background));
+    dc.SetPen(wxPen(background, 1));
+    dc.DrawRectangle(all);
+    if (tile && tile->IsOk())
+        tileBitmap(dc, all, *tile);
+
+    const wxString text = timeToString(static_cast<int32_t>(curTime), "HH:MM:SS-m");
+    dc.SetTextForeground(wxColour(255, 255, 255));
+    dc.SetFont(wxFont(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(text, &w, &h);
+    dc.DrawText(text, (size.x - w) / 2, (size.y - h) / 2);
+}
+
+void MediaTimeCtrl::onPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    draw(dc, GetClientSize());
+}
+
+void MediaTimeCtrl::onSize(wxSizeEvent& event)
+{
+    Layout();
+    Refresh();
+    event.Skip();
+}

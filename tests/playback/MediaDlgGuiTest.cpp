@@ -1,0 +1,428 @@
+// The player window with the real GStreamer control on small generated
+// files: loading, playing in real time, the automatic rewind, the
+// accelerating steps, rate and volume, the position broadcast, files that
+// cannot play, and loading during playback.
+#include "playback/MediaDlg.h"
+
+#include "MediaFiles.h"
+#include "PlaybackKit.h"
+#include "support/ScreenGrab.h"
+#include "support/TestSupport.h"
+
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/mediactrl.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "controls/Slider.h"
+
+namespace {
+
+using mireltest::pumpFor;
+using mireltest::pumpUntil;
+using playtest::Heard;
+using playtest::media;
+
+class PlayerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new playtest::ListenerFrame;
+        frame->Show();
+        player = new MediaDlg(frame->listener);
+        player->getMediaCtrl()->Bind(wxEVT_MEDIA_FINISHED, [this](wxMediaEvent& e) {
+            ++finishedEvents;
+            e.Skip();
+        });
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        pumpFor(30);
+    }
+
+    playtest::Listener& heard() { return *frame->listener; }
+    int said(const wxString& text) const { return frame->listener->count(ID_PLAYER_STATE, text); }
+    long position() const { return static_cast<long>(player->getMediaCtrl()->Tell()); }
+
+    // Loads the file and waits for the player's "loaded" message.
+    void load(const wxString& path, const wxString& loaded = "New Audio Loaded")
+    {
+        const int before = said(loaded);
+        ASSERT_TRUE(player->loadMedia(path)) << player->getLoadError();
+        ASSERT_TRUE(pumpUntil([&] { return said(loaded) > before; }, 5000)) << "no " << loaded;
+    }
+    // Waits until the position has passed the time.
+    bool reach(long ms, int timeoutMs = 5000)
+    {
+        return pumpUntil([&] { return position() >= ms; }, timeoutMs);
+    }
+    // Waits until the position stands near the time (after a seek).
+    bool settleAt(long ms, long tolerance = 40, int timeoutMs = 3000)
+    {
+        return pumpUntil([&] { return std::labs(position() - ms) <= tolerance; }, timeoutMs);
+    }
+    // How far the position moves in the given real time.
+    long advanceOver(int ms)
+    {
+        const long start = position();
+        pumpFor(ms);
+        return position() - start;
+    }
+
+    playtest::PlayerSettings prefs;
+    playtest::ListenerFrame* frame = nullptr;
+    MediaDlg* player = nullptr;
+    int finishedEvents = 0;
+};
+
+TEST_F(PlayerTest, SoundFilesLoadHiddenWithTheirLengthAndPlayInRealTime)
+{
+    struct Case {
+        wxString path;
+        const char* name;
+        int length;
+    } cases[] = {{media().wav, "tone.wav", 10000}, {media().mp3, "tone.mp3", 6000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard().clear();
+        ASSERT_TRUE(player->loadMedia(c.path));
+        EXPECT_TRUE(player->isLoading());
+        ASSERT_TRUE(pumpUntil([&] { return !heard().heard.empty(); }));
+        EXPECT_EQ(heard().heard.front().text, "New Media is Loading => " + c.path);
+        ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 1; }));
+        // The length is known when the owner hears of the load.
+        EXPECT_NEAR(player->getMaxTime(), c.length, 60);
+        EXPECT_FALSE(player->IsShown());
+        EXPECT_FALSE(player->isLoading());
+        EXPECT_EQ(player->getMediaName(), c.name);
+        EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_1"), c.path);
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_EQ(said("playing"), 1);
+        // Right after a load the control may still tell the old position.
+        ASSERT_TRUE(pumpUntil([&] { return position() < 300; }));
+        ASSERT_TRUE(reach(300));
+        EXPECT_NEAR(advanceOver(800), 800, 200);
+    }
+}
+
+TEST_F(PlayerTest, NamesWithSpacesAndOtherLettersPlay)
+{
+    load(media().spaced);
+    EXPECT_EQ(player->getMediaName(), wxString::FromUTF8("a talk #2 – Müller.wav"));
+    EXPECT_TRUE(reach(200));
+}
+
+TEST_F(PlayerTest, VideoShowsTheWindowAtItsSizeInsideIt)
+{
+    const std::string windowsBefore = mireltest::commandOutput("xwininfo -root -children");
+    load(media().ogv, "New Video Loaded");
+    const int shown = heard().indexOf(ID_PLAYER_STATE, "show");
+    ASSERT_GE(shown, 0);
+    EXPECT_LT(shown, heard().indexOf(ID_PLAYER_STATE, "New Video Loaded"));
+    EXPECT_TRUE(player->IsShown());
+
+    wxMediaCtrl* video = player->getMediaCtrl();
+    const int maxH = wxDisplay(0u).GetGeometry().GetHeight() - 160;
+    EXPECT_EQ(video->GetMaxSize(), wxSize(static_cast<int>(maxH / 0.75), maxH));
+    EXPECT_EQ(video->GetMinSize(), wxSize(400, 300));
+    EXPECT_TRUE(reach(800));
+    pumpFor(200);
+    EXPECT_FALSE(player->getMediaCtrl()->GetHandle() == nullptr);
+    EXPECT_GE(video->GetSize().x, 400);
+    EXPECT_GE(video->GetSize().y, 300);
+
+    // The picture is drawn in the player: no window of the video sink's own.
+    const std::string windowsAfter = mireltest::commandOutput("xwininfo -root -children");
+    EXPECT_EQ(windowsAfter.find("renderer"), std::string::npos) << windowsAfter;
+
+    // Something moves in the picture area (the test picture, not black).
+    const wxImage picture = mireltest::grabWindow(video);
+    int coloured = 0;
+    for (int y = 0; y < picture.GetHeight(); y += 7)
+        for (int x = 0; x < picture.GetWidth(); x += 7)
+            coloured += picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) > 150;
+    EXPECT_GT(coloured, 100);
+    wxFileName::Mkdir(MIREL_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    mireltest::grabWindow(player).SaveFile(MIREL_SCREENS_DIR "/player-video.png", wxBITMAP_TYPE_PNG);
+}
+
+TEST_F(PlayerTest, VideoWithoutSoundPlays)
+{
+    load(media().silentOgv, "New Video Loaded");
+    EXPECT_NEAR(player->getMaxTime(), 2000, 60);
+    ASSERT_TRUE(reach(200));
+    EXPECT_NEAR(advanceOver(600), 600, 200);
+}
+
+TEST_F(PlayerTest, AudioAfterVideoLeavesNoPictureArea)
+{
+    load(media().ogv, "New Video Loaded");
+    load(media().wav);
+    EXPECT_EQ(player->getMediaCtrl()->GetSize().y, 0);
+}
+
+TEST_F(PlayerTest, FilesThatCannotPlayFailClearlyAndTheNextFilePlays)
+{
+    struct Case {
+        wxString path;
+        const char* reason;
+    } cases[] = {
+        {media().missing, "does not exist"},
+        {media().folder, "folder"},
+        {media().empty, "empty"},
+        {media().garbage, "not a playable media file"},
+        {media().cutHeader, "not a playable media file"},
+    };
+    load(media().wav);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.utf8_str().data());
+        heard().clear();
+        EXPECT_FALSE(player->loadMedia(c.path));
+        EXPECT_NE(player->getLoadError().Find(c.reason), wxNOT_FOUND) << player->getLoadError();
+        EXPECT_FALSE(player->isLoading());
+        EXPECT_FALSE(player->isPlaying());
+        EXPECT_EQ(player->getMaxTime(), 0);
+        EXPECT_EQ(player->getMediaName(), wxFileName(c.path).GetFullName());
+        EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_1"), c.path);
+        pumpFor(300);
+        EXPECT_EQ(said("New Audio Loaded") + said("New Video Loaded"), 0);
+        EXPECT_EQ(heard().heard.front().text, "New Media is Loading => " + c.path);
+        // Nothing plays and the transport does nothing harmful.
+        player->Play();
+        player->Forward(0);
+        EXPECT_FALSE(player->isPlaying());
+    }
+    load(media().mp3);
+    EXPECT_TRUE(player->getLoadError().empty());
+    EXPECT_TRUE(reach(300));
+}
+
+TEST_F(PlayerTest, SoundFileOfNoLengthEndsWithoutAStorm)
+{
+    const bool loaded = player->loadMedia(media().zeroWav);
+    pumpFor(1500);
+    EXPECT_LE(finishedEvents, 1);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->isLoading());
+    if (!loaded) {
+        EXPECT_FALSE(player->getLoadError().empty());
+    }
+    load(media().wav);
+    EXPECT_TRUE(reach(300));
+}
+
+TEST_F(PlayerTest, PauseWithArmingRewindsAtTheNextPlay)
+{
+    load(media().wav);
+    ASSERT_TRUE(reach(3000));
+    player->Pause(true);
+    EXPECT_FALSE(player->isPlaying());
+    pumpFor(150);
+    const long paused = position();
+    EXPECT_NEAR(advanceOver(300), 0, 20);
+    player->Play();
+    EXPECT_TRUE(player->isPlaying());
+    ASSERT_TRUE(pumpUntil([&] { return position() < paused - 1000; }, 1000));
+    EXPECT_NEAR(position(), paused - 2000, 300);
+
+    // Without arming the next play goes on where it stopped.
+    ASSERT_TRUE(reach(paused));
+    player->Pause(false);
+    pumpFor(150);
+    const long second = position();
+    player->Play();
+    pumpFor(300);
+    EXPECT_GE(position(), second);
+    EXPECT_EQ(said("paused"), 2);
+}
+
+TEST_F(PlayerTest, StepsAccelerateInOneDirectionAndStartAnewInTheOther)
+{
+    prefs.settings.ChangePref("PLAYER_SEEK", "200");
+    load(media().wav);
+    player->Pause(false);
+    player->setCurTime(1000);
+    ASSERT_TRUE(settleAt(1000));
+    // A held pedal: one step every 50 ms.
+    long expected = 1000;
+    for (int call = 1; call <= 35; ++call) {
+        player->Forward(0);
+        expected += call < 30 ? 100 : 200;
+        pumpFor(50);
+    }
+    EXPECT_TRUE(settleAt(expected)) << position() << " instead of " << expected;
+    EXPECT_EQ(expected, 1000 + 29 * 100 + 6 * 200);
+    player->Rewind(0);
+    EXPECT_TRUE(settleAt(expected - 100)) << position();
+    player->Forward(700);
+    EXPECT_TRUE(settleAt(expected + 600)) << position();
+    // Steps stop at the ends.
+    player->Rewind(60000);
+    EXPECT_TRUE(settleAt(0));
+    EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(PlayerTest, RateChangesTheSpeedWithPitchCorrectionInThePipeline)
+{
+    static std::mutex lock;
+    static std::set<std::string> added;
+    const guint signal = g_signal_lookup("element-added", GST_TYPE_BIN);
+    const gulong hook = g_signal_add_emission_hook(
+        signal, 0,
+        [](GSignalInvocationHint*, guint, const GValue* values, gpointer) -> gboolean {
+            auto* element = GST_ELEMENT(g_value_get_object(&values[1]));
+            if (GstElementFactory* factory = gst_element_get_factory(element)) {
+                std::lock_guard<std::mutex> guard(lock);
+                added.insert(GST_OBJECT_NAME(factory));
+            }
+            return TRUE;
+        },
+        nullptr, nullptr);
+
+    load(media().wav);
+    ASSERT_TRUE(reach(300));
+    const int pausedBefore = said("paused");
+    player->setRate(50);
+    pumpFor(300);
+    EXPECT_NEAR(advanceOver(1000), 500, 150);
+    player->setRate(200);
+    pumpFor(300);
+    EXPECT_NEAR(advanceOver(1000), 2000, 300);
+    player->setRate(0);  // an empty setting reads 0: the rate stays
+    pumpFor(200);
+    EXPECT_NEAR(advanceOver(500), 1000, 250);
+    // A rate change passes the control through paused: the player stays playing.
+    EXPECT_EQ(said("paused"), pausedBefore);
+    EXPECT_TRUE(player->isPlaying());
+
+    g_signal_remove_emission_hook(signal, hook);
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(added.count("scaletempo"), 1u) << "the pitch would change with the rate";
+}
+
+TEST_F(PlayerTest, VolumeIsAPercentageWithinTheControlsRange)
+{
+    load(media().wav);
+    const std::pair<int, double> cases[] = {{40, 0.4}, {100, 1.0}, {250, 1.0}, {-3, 0.0}, {0, 0.0}};
+    for (const auto& [percent, volume] : cases) {
+        player->setVolume(percent);
+        EXPECT_NEAR(player->getMediaCtrl()->GetVolume(), volume, 0.01) << percent;
+    }
+}
+
+TEST_F(PlayerTest, BroadcastReachesTheParentEvery40MsWithTheRealPosition)
+{
+    load(media().wav);
+    ASSERT_TRUE(reach(300));
+    heard().clear();
+    pumpFor(1000);
+    const std::vector<Heard> ticks = heard().all(ID_PLAYER_TIME);
+    ASSERT_GE(ticks.size(), 18u);
+    EXPECT_LE(ticks.size(), 30u);
+    for (const Heard& tick : ticks)
+        EXPECT_EQ(tick.text, "Time changed");
+    const double interval = double(ticks.back().atMs - ticks.front().atMs) / (ticks.size() - 1);
+    EXPECT_NEAR(interval, 40, 8);
+    const long moved = ticks.back().extra - ticks.front().extra;
+    EXPECT_NEAR(moved, ticks.back().atMs - ticks.front().atMs, 150);
+
+    // The owner hands the positions back for display.
+    player->updateTime(ticks.back().extra);
+    EXPECT_EQ(player->getCurTime(), ticks.back().extra);
+}
+
+TEST_F(PlayerTest, SecondFileDuringPlaybackReplacesTheFirstAtOnce)
+{
+    load(media().wav);
+    ASSERT_TRUE(reach(1500));
+    wxStopWatch watch;
+    ASSERT_TRUE(player->loadMedia(media().mp3));
+    EXPECT_LT(watch.Time(), 1000);
+    ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 2; }, 3000));
+    EXPECT_NEAR(player->getMaxTime(), 6000, 60);
+    EXPECT_EQ(player->getMediaName(), "tone.mp3");
+    ASSERT_TRUE(pumpUntil([&] { return position() > 100 && position() < 1400; }, 2000)) << position();
+    EXPECT_NEAR(advanceOver(600), 600, 200);
+    EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_1"), media().mp3);
+    EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_2"), media().wav);
+}
+
+TEST_F(PlayerTest, EndOfMediaPausesOnceAndTheNextPlayJumpsBackFromTheEnd)
+{
+    prefs.settings.ChangePref("PLAYER_SEEK", "500");
+    load(media().shortWav);
+    ASSERT_TRUE(pumpUntil([&] { return finishedEvents > 0; }, 4000));
+    pumpFor(800);
+    EXPECT_EQ(finishedEvents, 1);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(heard().all(ID_PLAYER_STATE).back().text, "paused");
+    player->Play();
+    EXPECT_TRUE(player->isPlaying());
+    pumpFor(150);
+    EXPECT_GE(position(), 450);
+    EXPECT_LT(position(), 800);
+}
+
+TEST_F(PlayerTest, SliderMessagesSeekAndOtherStringsDoNothing)
+{
+    load(media().wav);
+    player->Pause(true);
+    postMessage(player, ID_PLAYER_SLIDER, "Value changed by User", 4000);
+    EXPECT_TRUE(settleAt(4000));
+    postMessage(player, ID_PLAYER_SLIDER, "Timestamp clicked", 2500);
+    EXPECT_TRUE(settleAt(2500));
+    EXPECT_FALSE(player->getSkipState().rewindArmed());
+    postMessage(player, ID_PLAYER_SLIDER, "Something else", 7000);
+    pumpFor(300);
+    EXPECT_NEAR(position(), 2500, 40);
+}
+
+TEST_F(PlayerTest, ShowAndCloseBoxReportAndOnlyHide)
+{
+    EXPECT_TRUE(player->Show(true));
+    pumpFor(100);
+    EXPECT_TRUE(player->IsShown());
+    EXPECT_EQ(said("show"), 1);
+    player->Close();
+    pumpFor(100);
+    EXPECT_FALSE(player->IsShown());
+    EXPECT_EQ(said("hide"), 1);
+    EXPECT_TRUE(player->Show(true));
+}
+
+TEST_F(PlayerTest, StripBeforeAndAfterALoad)
+{
+    player->Show(true);
+    player->SetClientSize(480, 128);
+    pumpFor(300);
+    const wxImage empty = mireltest::grabWindow(player);
+    load(media().wav);
+    player->Pause(false);
+    player->setCurTime(3723);
+    ASSERT_TRUE(settleAt(3723));
+    player->updateTime(3723);
+    pumpFor(300);
+    const wxImage loaded = mireltest::grabWindow(player);
+    // The strip's gradient runs from dark at the top to lighter at the bottom.
+    const int bottom = player->GetClientSize().y - 3;
+    EXPECT_LT(loaded.GetBlue(5, 3) + 0, loaded.GetBlue(5, bottom) + 0);
+    // The texts differ (name, length, position).
+    int differing = 0;
+    for (int y = 0; y < std::min(empty.GetHeight(), loaded.GetHeight()); ++y)
+        for (int x = 0; x < std::min(empty.GetWidth(), loaded.GetWidth()); ++x)
+            differing += empty.GetRed(x, y) != loaded.GetRed(x, y);
+    EXPECT_GT(differing, 200);
+    wxFileName::Mkdir(MIREL_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    empty.SaveFile(MIREL_SCREENS_DIR "/player-empty.png", wxBITMAP_TYPE_PNG);
+    loaded.SaveFile(MIREL_SCREENS_DIR "/player-audio.png", wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace

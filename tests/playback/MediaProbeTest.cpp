@@ -1,0 +1,107 @@
+// Reading a media file before it is played: length, streams and picture
+// size of good files, and a reason in words for every file that cannot play.
+#include "playback/MediaProbe.h"
+
+#include "MediaFiles.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+using playtest::media;
+
+TEST(MediaProbe, SoundFilesHaveTheirLength)
+{
+    struct Case {
+        wxString path;
+        int32_t duration;
+    } cases[] = {{media().wav, 10000}, {media().mp3, 6000}, {media().spaced, 10000}};
+    for (const Case& c : cases) {
+        const MediaProbe probe = probeMedia(c.path);
+        SCOPED_TRACE(c.path.utf8_str().data());
+        EXPECT_TRUE(probe.playable) << probe.error;
+        EXPECT_TRUE(probe.error.empty());
+        EXPECT_NEAR(probe.duration, c.duration, 60);
+        EXPECT_TRUE(probe.hasAudio);
+        EXPECT_FALSE(probe.hasVideo);
+    }
+}
+
+TEST(MediaProbe, CoverArtIsNoVideo)
+{
+    const MediaProbe probe = probeMedia(media().coverMp3);
+    EXPECT_TRUE(probe.playable) << probe.error;
+    EXPECT_FALSE(probe.hasVideo);
+    EXPECT_EQ(probe.videoHeight, 0);
+}
+
+TEST(MediaProbe, VideoHasItsPictureSize)
+{
+    const MediaProbe probe = probeMedia(media().ogv);
+    EXPECT_TRUE(probe.playable) << probe.error;
+    EXPECT_TRUE(probe.hasVideo);
+    EXPECT_TRUE(probe.hasAudio);
+    EXPECT_EQ(probe.videoWidth, 320);
+    EXPECT_EQ(probe.videoHeight, 240);
+    EXPECT_NEAR(probe.duration, 3000, 60);
+
+    const MediaProbe silent = probeMedia(media().silentOgv);
+    EXPECT_TRUE(silent.playable) << silent.error;
+    EXPECT_TRUE(silent.hasVideo);
+    EXPECT_FALSE(silent.hasAudio);
+}
+
+TEST(MediaProbe, TruncatedMp3PlaysWhatIsThere)
+{
+    const MediaProbe probe = probeMedia(media().truncatedMp3);
+    EXPECT_TRUE(probe.playable) << probe.error;
+    EXPECT_NEAR(probe.duration, 3000, 200);
+}
+
+TEST(MediaProbe, FilesThatCannotPlayGiveAReason)
+{
+    struct Case {
+        wxString path;
+        const char* reason;
+    } cases[] = {
+        {media().missing, "the file does not exist"},
+        {media().folder, "it is a folder, not a file"},
+        {media().empty, "the file is empty"},
+        {media().garbage, "not a playable media file"},
+        {media().cutHeader, "not a playable media file"},
+        {"", "no file given"},
+    };
+    for (const Case& c : cases) {
+        const MediaProbe probe = probeMedia(c.path);
+        SCOPED_TRACE(c.path.utf8_str().data());
+        EXPECT_FALSE(probe.playable);
+        EXPECT_NE(probe.error.Find(c.reason), wxNOT_FOUND) << probe.error;
+        EXPECT_EQ(probe.duration, 0);
+    }
+}
+
+TEST(MediaProbe, UnreadableFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const wxString path = media().folder + "/locked.wav";
+    ASSERT_TRUE(playtest::run("cp '" + media().wav + "' '" + path + "' && chmod 000 '" + path + "'"));
+    const MediaProbe probe = probeMedia(path);
+    EXPECT_FALSE(probe.playable);
+    EXPECT_NE(probe.error.Find("cannot be read"), wxNOT_FOUND) << probe.error;
+}
+
+TEST(MediaProbe, SoundFileOfNoLength)
+{
+    const MediaProbe probe = probeMedia(media().zeroWav);
+    // Either way the player must cope; the length is 0.
+    EXPECT_EQ(probe.duration, 0);
+    if (!probe.playable) {
+        EXPECT_FALSE(probe.error.empty());
+    }
+}
+
+}  // namespace

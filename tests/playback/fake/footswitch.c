@@ -1,0 +1,68 @@
+/* A stand-in for the foot-switch driver library. By default it reports the
+ * pause pedal (code 0) and never changes the device kind, so the program runs
+ * as without a device. Tests reach the same loaded copy through dlopen and set
+ * the pedal code and the device kind with the fake* functions below. Built in
+ * variants that lack an export or hand out a bad handle. */
+#include <stdint.h>
+#include <stdlib.h>
+
+#define EXPORT __attribute__((visibility("default")))
+
+struct Handle {
+    void* impl;
+    int32_t deviceKind; /* at byte offset 8 */
+};
+
+static int32_t code = 0;
+static int32_t kindAtNextPoll = -1;
+static int kills = 0;
+static int polls = 0;
+static struct Handle* current = 0;
+
+EXPORT void fakeFootswitchReset(void)
+{
+    code = 0;
+    kindAtNextPoll = -1;
+    kills = 0;
+    polls = 0;
+}
+EXPORT void fakeFootswitchSetCode(int32_t value) { code = value; }
+/* The kind changes while the next getState runs (between the poller's two reads). */
+EXPORT void fakeFootswitchSetKindAtNextPoll(int32_t kind) { kindAtNextPoll = kind; }
+EXPORT int fakeFootswitchKills(void) { return kills; }
+EXPORT int fakeFootswitchPolls(void) { return polls; }
+
+EXPORT void* makeHandle(void)
+{
+#if defined(FAKE_NULL_HANDLE)
+    return 0;
+#elif defined(FAKE_BAD_HANDLE)
+    return (void*)16;
+#else
+    current = calloc(1, sizeof(struct Handle));
+    return current;
+#endif
+}
+
+#if !defined(FAKE_NO_GETSTATE)
+EXPORT int32_t getState(void* handle)
+{
+    struct Handle* h = handle;
+    ++polls;
+    if (kindAtNextPoll >= 0) {
+        h->deviceKind = kindAtNextPoll;
+        kindAtNextPoll = -1;
+    }
+    return code;
+}
+#endif
+
+#if !defined(FAKE_NO_KILL)
+EXPORT void kill(void* handle)
+{
+    ++kills;
+    if (handle == current)
+        current = 0;
+    free(handle);
+}
+#endif
