@@ -1,35 +1,70 @@
-// The waveform view. Until the real view lands this is a stand-in: an empty
-// 160-pixel panel that keeps the length, the cursor and a selection, and the
-// time label, which the main window's time bar draws as well.
+// The waveform view: the 160 pixel high panel that shows the sound of the
+// current recording around the playback position. The wave area shows the
+// peaks of one or two channels, the part already played, the cursor and a
+// selection made with the mouse; below it the overview strip shows the whole
+// recording with the visible part shaded, beside two zoom buttons and the
+// length. While the peaks are obtained (WaveformLoaderThread) it shows a
+// loading wheel.
+//
+// The main window calls loadWaveform for every new medium, setMaxTime with
+// its length and setCurTime with every position; the view reports a click
+// as "Value changed by User" with the time, and a played selection's end as
+// "Value changed by User" with its start followed by "Pause", both queued
+// under its message id on the parent's handler.
 #pragma once
 
+#include "app/LoadingTimer.h"
+#include "controls/BitmapButton.h"
 #include "controls/MouseSaver.h"
+#include "playback/WaveformCache.h"
+#include "playback/WaveformViewModel.h"
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/dc.h>
 #include <wx/string.h>
 
+#include <vector>
+
+class WaveformLoaderThread;
+
 class Waveform : public MouseSavePanel {
 public:
-    Waveform(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
-        : MouseSavePanel(parent, -1, pos, size), messageId(id)
-    {
-        SetMinSize(wxSize(-1, 160));
-        SetMaxSize(wxSize(-1, 160));
-        SetSize(-1, -1, -1, 160, wxSIZE_USE_EXISTING);
-        SetBackgroundColour(wxColour(240, 240, 240));
-    }
+    // The id is the message id of the view's reports; the window id is -1.
+    Waveform(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size);
+    ~Waveform() override;
 
-    void loadWaveform(const wxString& path) { mediaPath = path; }
-    void setMaxTime(long ms) { maxTime = ms; }
-    void setCurTime(long ms) { curTime = ms; }
-    void deselect() { selectionStart = selectionEnd = -1; }
-    long getSelectionStart() const { return selectionStart; }
-    long getSelectionEnd() const { return selectionEnd; }
-    void setSelection(long start, long end) { selectionStart = start; selectionEnd = end; }
-    long getCurTime() const { return curTime; }
-    long getMaxTime() const { return maxTime; }
-    const wxString& getMediaPath() const { return mediaPath; }
+    // Discards the shown peaks, stops the running load and starts a new one.
+    void loadWaveform(const wxString& mediaPath);
+    void setMaxTime(int32_t ms);
+    // Moves the cursor; follows playback, scrolls a selection drag held at
+    // an edge and reports the end of a played selection.
+    void setCurTime(int32_t ms);
+    // No selection; no repaint.
+    void deselect();
+
+    // The selection's ends as made (start first, not sorted); -1 when unset.
+    int32_t getSelectionStart() const { return model.selectionStart(); }
+    int32_t getSelectionEnd() const { return model.selectionEnd(); }
+    // -1 no waveform, 0 loading, 1..100 percent, 100 loaded.
+    int getLoadState() const { return loadState; }
+    const WaveformViewModel& getModel() const { return model; }
+
+    // "+" shows more detail (zoom - 0.1), "-" less; zoom 0.1 .. 1.0.
+    void zoomIn();
+    void zoomOut();
+    void doZoom(double zoom);
+
+    // Draws the whole view.
+    void Paint(wxDC& dc);
+    // Paints at once, outside the paint cycle.
+    void redraw();
+
+    // Makes the bitmap a picture of the peaks in the colour: the overview
+    // (the whole recording in at most `width` columns, channels merged), or
+    // `width` columns of the wave picture from firstColumn on.
+    void makeWaveformBitmap(wxBitmap& bitmap, const wxColour& colour, bool overview, int height,
+                            int width, int firstColumn = 0);
 
     // Draws a time label: a rounded plate in three shades of the base colour
     // with the text on it, in the dc's current text colour. A width or height
@@ -42,10 +77,56 @@ protected:
     wxSize DoGetBestSize() const override { return wxSize(-1, 160); }
 
 private:
+    // The wave picture of the whole recording is far wider than a bitmap may
+    // be: it is kept as tiles of columns, built where the view shows them.
+    struct WaveTile {
+        int firstColumn;
+        wxBitmap bitmap;
+    };
+
+    void OnPaint(wxPaintEvent& event);
+    void OnErase(wxEraseEvent&) {}
+    void OnClick(wxMouseEvent& event);
+    void OnMouseUp(wxMouseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnMouseLeave(wxMouseEvent& event);
+    void OnMouseEnter(wxMouseEvent& event);
+    void onLoadFinished(wxCommandEvent& event);
+    void onZoomCommand(wxCommandEvent& event);
+
+    void recalcSize();
+    void centerMarcPos();
+    void post(const wxString& text, int32_t time);
+    static wxString interfaceText(const char* key);
+    void stopLoader();
+    // Starts the wave picture afresh for the peaks at the current zoom.
+    void makeWavePicture();
+    bool haveWavePicture() const { return wavePictureMade; }
+
+    // Painting (WaveformPaint.cpp).
+    void paintLoaded(wxDC& dc);
+    void paintLoading(wxDC& dc);
+    void paintWave(wxDC& dc);
+    void paintLabels(wxDC& dc);
+    void paintFrames(wxDC& dc);
+    const WaveTile& tileAt(int firstColumn);
+
+    wxWindow* parentPanel;
+    // The view's own copy of the peaks; absent before the first load.
+    WaveformPeaks shown;
+    bool peaksMade = false;
+    Loader* busy;
     int messageId;
-    wxString mediaPath;
-    long maxTime = 0;
-    long curTime = 0;
-    long selectionStart = -1;
-    long selectionEnd = -1;
+    WaveformLoaderThread* loader = nullptr;
+    WaveformViewModel model;
+    int loadState = -1;
+    BitmapButton* zoomInButton = nullptr;
+    BitmapButton* zoomOutButton = nullptr;
+
+    bool wavePictureMade = false;
+    int wavePictureColumns = 0;
+    std::vector<WaveTile> tiles;
+    wxBitmap overviewBitmap;
+    wxBitmap frameOverlay;  // frames and their surround, per size
 };

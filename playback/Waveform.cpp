@@ -1,0 +1,295 @@
+#include "playback/Waveform.h"
+
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "app/PreferenceManager.h"
+#include "app/images.h"
+#include "playback/WaveformLoaderThread.h"
+
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+#include <cmath>
+
+namespace {
+
+const wxColour overviewPeaks(100, 100, 100);
+
+wxBitmap* pictureOf(const wxImage* image)
+{
+    return image ? new wxBitmap(*image) : new wxBitmap();
+}
+
+}  // namespace
+
+Waveform::Waveform(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+    : MouseSavePanel(parent, -1, pos, size), parentPanel(parent), messageId(id)
+{
+    // Every pixel is painted by the view itself: no background erasing.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(MIREL_EVT_MESSAGE, &Waveform::onLoadFinished, this, ID_WAVEFORM_LOADED);
+    busy = new Loader(this);
+
+    SetMinSize(wxSize(-1, 160));
+    SetMaxSize(wxSize(-1, 160));
+    SetSize(wxSize(GetSize().GetWidth(), 160));
+    recalcSize();
+
+    zoomInButton = new BitmapButton(this, ID_WAVE_ZOOM_IN, wxDefaultPosition, wxDefaultSize,
+                                    pictureOf(images ? images->zoom_in_grey : nullptr),
+                                    pictureOf(images ? images->zoom_in_grey_active : nullptr),
+                                    false, false, wxNullColour);
+    zoomInButton->SetToolTip(interfaceText("TOOLTIP_WAVE_PLUS"));
+    zoomOutButton = new BitmapButton(this, ID_WAVE_ZOOM_OUT, wxDefaultPosition, wxDefaultSize,
+                                     pictureOf(images ? images->zoom_out_grey : nullptr),
+                                     pictureOf(images ? images->zoom_out_grey_active : nullptr),
+                                     false, false, wxNullColour);
+    zoomOutButton->SetToolTip(interfaceText("TOOLTIP_WAVE_MINUS"));
+
+    // The buttons stand in the overview strip's row, right of the strip and
+    // left of the 90 pixel wide length label.
+    const PixelRect& strip = model.stripArea();
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->AddSpacer(strip.y + (strip.height - 22) / 2);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(zoomInButton, 0, 0, 0);
+    row->Add(zoomOutButton, 0, wxRIGHT, 90);
+    column->Add(row, 0, wxALIGN_RIGHT);
+    SetSizer(column);
+
+    Bind(wxEVT_BUTTON, &Waveform::onZoomCommand, this, ID_WAVE_ZOOM_IN);
+    Bind(wxEVT_BUTTON, &Waveform::onZoomCommand, this, ID_WAVE_ZOOM_OUT);
+    Bind(wxEVT_PAINT, &Waveform::OnPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &Waveform::OnErase, this);
+    Bind(wxEVT_LEFT_DOWN, &Waveform::OnClick, this);
+    // A quick second press arrives as a double click: it is a press too.
+    Bind(wxEVT_LEFT_DCLICK, &Waveform::OnClick, this);
+    Bind(wxEVT_LEFT_UP, &Waveform::OnMouseUp, this);
+    Bind(wxEVT_SIZE, &Waveform::OnSize, this);
+    Bind(wxEVT_MOTION, &Waveform::OnMotion, this);
+    // Replaces the base panel's leave handler: the press flag stays set.
+    Bind(wxEVT_LEAVE_WINDOW, &Waveform::OnMouseLeave, this);
+    Bind(wxEVT_ENTER_WINDOW, &Waveform::OnMouseEnter, this);
+}
+
+Waveform::~Waveform()
+{
+    busy->Stop();
+    stopLoader();
+    delete busy;
+}
+
+wxString Waveform::interfaceText(const char* key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
+}
+
+void Waveform::recalcSize()
+{
+    const wxSize size = GetClientSize();
+    model.recalcSize(size.GetWidth(), size.GetHeight());
+    wxLogMessage("recalc Waveformsize: %d %d => %d %d %d %d ", size.GetWidth(), size.GetHeight(),
+                 model.width(), model.waveArea().height, model.stripArea().width,
+                 WaveformViewModel::stripHeight);
+}
+
+void Waveform::stopLoader()
+{
+    // Deleting stops a running decode and joins the thread.
+    delete loader;
+    loader = nullptr;
+}
+
+void Waveform::post(const wxString& text, int32_t time)
+{
+    postMessage(parentPanel ? parentPanel->GetEventHandler() : nullptr, messageId, text, time);
+}
+
+void Waveform::loadWaveform(const wxString& mediaPath)
+{
+    shown = WaveformPeaks();
+    peaksMade = true;
+    recalcSize();
+    busy->Start(250);
+    model.deselect();
+    loadState = 0;
+    stopLoader();
+    loader = new WaveformLoaderThread(this, mediaPath);
+    // When the thread cannot start, the loading display stays until the
+    // next load.
+    loader->start();
+}
+
+void Waveform::onLoadFinished(wxCommandEvent& event)
+{
+    wxLogMessage("WAVEFORM loaded");
+    // A message of a loader that has been replaced finds the new one
+    // unfinished (or none) and is dropped.
+    if (!loader || !loader->isFinished())
+        return;
+    const wxString text = event.GetString();
+    if (text != "no Waveform" && text != "Waveform loaded")
+        return;
+    loader->stop();
+
+    // The loader's own outcome decides, not the text of a message that may
+    // have been queued by a loader replaced in the meantime.
+    if (loader->failed()) {
+        loadState = -1;
+        busy->Stop();
+        stopLoader();
+        Refresh();
+        wxMessageBox(interfaceText("WAVEFORM_LOAD_ERROR"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP,
+                     nullptr);
+        return;
+    }
+
+    shown = WaveformPeaks();
+    int maximum = 0;
+    loader->getWaveform(shown.channel1, shown.channel2, maximum);
+    shown.maximum = maximum;
+    stopLoader();
+    wxLogMessage("Samples: %d %d %d", static_cast<int>(shown.channel1.size()),
+                 static_cast<int>(shown.channel2.size()), shown.maximum);
+
+    model.setZoomTenths(WaveformViewModel::loadedZoomTenths);
+    model.setCursorOffset(model.visibleSpan() / 2);
+    recalcSize();
+    wxLogMessage("make SliderBitmap");
+    makeWaveformBitmap(overviewBitmap, overviewPeaks, true, model.stripArea().height,
+                       model.stripArea().width);
+    wxLogMessage("make WaveformBitmap");
+    makeWavePicture();
+    wxLogMessage("WF_BITMAP_SIZE: %d %d", wavePictureColumns,
+                 wavePictureColumns > 0 ? model.waveArea().height : 0);
+    loadState = 100;
+    busy->Stop();
+    centerMarcPos();
+    wxLogMessage("WAVEFORM loaded - done");
+}
+
+void Waveform::setMaxTime(int32_t ms)
+{
+    model.setLength(ms);
+    Refresh();
+}
+
+void Waveform::setCurTime(int32_t ms)
+{
+    const WaveformViewModel::TimeAnswer answer = model.setCurTime(ms, haveWavePicture());
+    if (answer.repaint)
+        redraw();
+    if (answer.selectionPlayed) {
+        post("Value changed by User", *answer.selectionPlayed);
+        post("Pause", *answer.selectionPlayed);
+    }
+}
+
+void Waveform::deselect()
+{
+    model.deselect();
+}
+
+void Waveform::centerMarcPos()
+{
+    model.centre();
+    redraw();
+}
+
+void Waveform::zoomIn()
+{
+    doZoom((model.zoomTenths() - 1) / 10.0);
+}
+
+void Waveform::zoomOut()
+{
+    doZoom((model.zoomTenths() + 1) / 10.0);
+}
+
+void Waveform::doZoom(double zoom)
+{
+    wxLogMessage("WAVEFORM::doZoom");
+    model.setZoomTenths(static_cast<int>(std::lround(zoom * 10)));
+    const int stripHeight = model.stripArea().height;
+    recalcSize();
+    if (peaksMade && model.stripArea().height != stripHeight)
+        makeWaveformBitmap(overviewBitmap, overviewPeaks, true, model.stripArea().height,
+                           model.stripArea().width);
+    makeWavePicture();
+    centerMarcPos();
+    Layout();
+}
+
+void Waveform::onZoomCommand(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_WAVE_ZOOM_IN)
+        zoomIn();
+    else if (event.GetId() == ID_WAVE_ZOOM_OUT)
+        zoomOut();
+}
+
+void Waveform::OnClick(wxMouseEvent& event)
+{
+    OnMSDownClick(event);
+    const int overviewWidth = overviewBitmap.IsOk() ? overviewBitmap.GetWidth() : 0;
+    const WaveformViewModel::PressAnswer answer =
+        model.press(event.GetX(), event.GetY(), event.ControlDown(), overviewWidth);
+    if (answer.seek)
+        post("Value changed by User", *answer.seek);
+    if (answer.centre)
+        centerMarcPos();
+    else if (answer.repaint)
+        redraw();
+    else
+        Refresh();  // a cleared selection goes at once
+}
+
+void Waveform::OnMouseUp(wxMouseEvent&)
+{
+    if (pressedInside)
+        model.release();
+}
+
+void Waveform::OnMotion(wxMouseEvent& event)
+{
+    const bool dragging = pressedInside && event.ButtonIsDown(wxMOUSE_BTN_ANY);
+    switch (model.motion(event.GetX(), event.GetY(), dragging)) {
+    case WaveformViewModel::MotionAnswer::redraw:
+        redraw();
+        break;
+    case WaveformViewModel::MotionAnswer::refresh:
+        Refresh();
+        break;
+    case WaveformViewModel::MotionAnswer::nothing:
+        break;
+    }
+}
+
+void Waveform::OnMouseEnter(wxMouseEvent&)
+{
+    model.setHover(true);
+    Refresh();
+}
+
+void Waveform::OnMouseLeave(wxMouseEvent&)
+{
+    model.setHover(false);
+    Refresh();
+}
+
+void Waveform::OnSize(wxSizeEvent&)
+{
+    const int waveHeight = model.waveArea().height;
+    recalcSize();
+    if (peaksMade) {
+        // The overview's width follows the view's; the wave picture depends
+        // only on the wave area's height.
+        makeWaveformBitmap(overviewBitmap, overviewPeaks, true, model.stripArea().height,
+                           model.stripArea().width);
+        if (model.waveArea().height != waveHeight)
+            makeWavePicture();
+    }
+    centerMarcPos();
+    Layout();
+}

@@ -1,0 +1,242 @@
+#include "playback/WaveformLoaderThread.h"
+
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "app/PreferenceManager.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+
+#include <algorithm>
+
+namespace {
+
+wxString libraryFolderOverride;
+
+void appendValues(void* context, const int32_t* values, size_t count)
+{
+    auto* target = static_cast<std::vector<int32_t>*>(context);
+    target->insert(target->end(), values, values + count);
+}
+
+template <typename Function>
+Function bind(const wxDynamicLibrary& library, const char* name)
+{
+    // HasSymbol first: a missing export is expected and must not be logged
+    // as an error.
+    if (!library.HasSymbol(name))
+        return nullptr;
+    return reinterpret_cast<Function>(library.GetSymbol(name));
+}
+
+}  // namespace
+
+void WaveformLoaderThread::setLibraryFolder(const wxString& folder)
+{
+    libraryFolderOverride = folder.Clone();
+}
+
+WaveformLoaderThread::WaveformLoaderThread(wxEvtHandler* view, const wxString& mediaPath)
+    : wxThread(wxTHREAD_JOINABLE), view(view), mediaPath(mediaPath.Clone())
+{
+    if (mainPrefs)
+        cacheFolder = mainPrefs->GetPref("PREFERENCE_PATH").Clone();
+    wxString folder = libraryFolderOverride;
+    if (folder.empty())
+        folder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
+    libraryPath = folder + wxFileName::GetPathSeparator() + wxDynamicLibrary::CanonicalizeName("peakra");
+}
+
+WaveformLoaderThread::~WaveformLoaderThread()
+{
+    stop();
+    end();
+}
+
+bool WaveformLoaderThread::start()
+{
+    if (Create() != wxTHREAD_NO_ERROR)
+        return false;
+    SetPriority(wxPRIORITY_MIN);
+    if (Run() != wxTHREAD_NO_ERROR) {
+        wxLogMessage("Fehler beim Starten des WaveformLoader-Threads!");
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+int WaveformLoaderThread::getState()
+{
+    std::lock_guard<std::mutex> lock(handleLock);
+    if (!handle || !boundGetState)
+        return 0;
+    return std::clamp<int32_t>(boundGetState(handle), 0, 100);
+}
+
+void WaveformLoaderThread::stop()
+{
+    void* taken = nullptr;
+    PeakraKillHandle kill = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(handleLock);
+        stopFlag = true;
+        taken = handle;
+        handle = nullptr;
+        kill = boundKillHandle;
+    }
+    // Ending the handle makes a running loadFile return at once.
+    if (taken && kill)
+        kill(taken);
+    join();
+}
+
+void WaveformLoaderThread::join()
+{
+    if (started && !joined) {
+        Wait();
+        joined = true;
+    }
+}
+
+void WaveformLoaderThread::getWaveform(std::vector<int32_t>& channel1,
+                                       std::vector<int32_t>& channel2, int& maximum) const
+{
+    channel1.insert(channel1.end(), peaks.channel1.begin(), peaks.channel1.end());
+    channel2.insert(channel2.end(), peaks.channel2.begin(), peaks.channel2.end());
+    maximum = peaks.maximum;
+}
+
+void WaveformLoaderThread::end()
+{
+    // Only a library without makeHandle is still attached: the others stay
+    // loaded for the rest of the process.
+    if (library.IsLoaded())
+        library.Unload();
+    void* left = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(handleLock);
+        left = handle;
+        handle = nullptr;
+    }
+    if (left && boundKillHandle)
+        boundKillHandle(left);
+    peaks = WaveformPeaks();
+}
+
+wxThread::ExitCode WaveformLoaderThread::Entry()
+{
+    try {
+        if (stopFlag)
+            return nullptr;
+        if (!readCache(mediaPath)) {
+            if (!decode())
+                return nullptr;
+            if (!stopFlag && errorCode == 0 && !peaks.channel1.empty())
+                writeCache(mediaPath);
+        }
+        std::lock_guard<std::mutex> lock(handleLock);
+        if (stopFlag)
+            return nullptr;
+        finished = true;
+        postMessage(view, ID_WAVEFORM_LOADED, errorCode != 0 ? "no Waveform" : "Waveform loaded");
+    } catch (...) {
+        wxLogMessage("WAVEFORM-EXCEPTION OCCURED");
+    }
+    return nullptr;
+}
+
+bool WaveformLoaderThread::decode()
+{
+    if (!library.Load(libraryPath, wxDL_NOW)) {
+        askForLibraryErrorBox();
+        return true;
+    }
+    const auto makeHandle = bind<PeakraMakeHandle>(library, "makeHandle");
+    const auto loadFile = bind<PeakraLoadFile>(library, "loadFile");
+    const auto getWavedata = bind<PeakraGetWavedata>(library, "getWavedata");
+    const auto getState = bind<PeakraGetState>(library, "getState");
+    const auto killHandle = bind<PeakraKillHandle>(library, "killHandle");
+    if (!makeHandle)
+        return true;
+    // The library stays loaded until the process ends: handles of it may
+    // still be ending when this loader is gone.
+    library.Detach();
+
+    void* made = makeHandle();
+    if (!made)
+        return true;
+    {
+        std::unique_lock<std::mutex> lock(handleLock);
+        if (stopFlag) {
+            lock.unlock();
+            if (killHandle)
+                killHandle(made);
+            return false;
+        }
+        handle = made;
+        boundGetState = getState;
+        boundKillHandle = killHandle;
+    }
+
+    bool loaded = false;
+    if (loadFile && !stopFlag) {
+        const int32_t result = loadFile(made, mediaPath.utf8_str().data());
+        loaded = true;
+        if (result != 0) {
+            wxLogMessage("WAVEFORM_LOADING_ERROR: %d", result);
+            errorCode = result;
+        }
+    } else if (!loadFile) {
+        wxLogMessage("LOADFILE nicht möglich");
+    }
+
+    {
+        std::lock_guard<std::mutex> lock(handleLock);
+        if (!handle)
+            return false;  // stop has taken and ended it
+        handle = nullptr;
+    }
+    if (!stopFlag && loaded) {
+        if (getWavedata) {
+            PeakraSink one{&peaks.channel1, appendValues};
+            PeakraSink two{&peaks.channel2, appendValues};
+            getWavedata(made, &one, &two, &peaks.maximum);
+        } else {
+            wxLogMessage("no getWavedata-Method");
+        }
+    }
+    if (killHandle)
+        killHandle(made);
+    return true;
+}
+
+void WaveformLoaderThread::askForLibraryErrorBox()
+{
+    // Shown by the GUI thread; this thread does not wait for it.
+    if (wxTheApp)
+        wxTheApp->CallAfter([] {
+            wxMessageBox("ERROR WHILE LOADING LIB", "", wxOK | wxCENTRE | wxSTAY_ON_TOP, nullptr);
+        });
+}
+
+bool WaveformLoaderThread::readCache(const wxString& path)
+{
+    wxLogMessage("read Cache for " + path);
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize || cacheFolder.empty())
+        return false;
+    return readWaveformCache(waveformCachePath(cacheFolder, path), size.GetValue(), peaks);
+}
+
+void WaveformLoaderThread::writeCache(const wxString& path)
+{
+    wxLogMessage("write Cache for " + path);
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize || cacheFolder.empty())
+        return;
+    writeWaveformCache(waveformCachePath(cacheFolder, path), size.GetValue(), peaks);
+}

@@ -1,0 +1,318 @@
+// Painting of the waveform view: the loaded picture (played part, selection,
+// overview strip, peaks, cursor, labels) or the loading display, framed by
+// rounded frames on a grey surround.
+#include "playback/Waveform.h"
+
+#include "app/Drawing.h"
+#include "app/Util.h"
+#include "playback/WaveformLoaderThread.h"
+#include "playback/WaveformRaster.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Columns per tile of the wave picture: small enough that the tiles in view
+// are cheap to make, large enough that following playback rarely makes one.
+constexpr int tileColumns = 512;
+
+const wxColour background(240, 240, 240);
+const wxColour playedPart(248, 177, 120);
+const wxColour selectionFill(216, 226, 239);
+const wxColour selectionEdge(58, 82, 105);
+const wxColour centreLine(141, 141, 141);
+const wxColour wavePeaks(141, 141, 141);
+const wxColour cursorLine(239, 8, 8);
+const wxColour stripBackground(219, 219, 219);
+const wxColour stripVisible(131, 131, 131);
+const wxColour frameOuter(159, 159, 159);
+const wxColour frameInner(220, 220, 220);
+const wxColour surround(203, 203, 203);
+const wxColour loadingBackground(58, 82, 105);
+const wxColour loadingBlocks(186, 210, 233);
+const wxColour labelShadow(90, 90, 90);
+const wxColour labelDark(236, 94, 9);
+const wxColour labelBase(250, 122, 32);
+const wxColour lengthBase(96, 96, 96);
+
+void select(wxDC& dc, const wxColour& colour)
+{
+    dc.SetPen(wxPen(colour));
+    dc.SetBrush(wxBrush(colour));
+}
+
+wxBitmap toBitmap(const RasterImage& raster)
+{
+    if (raster.width <= 0 || raster.height <= 0)
+        return wxBitmap();
+    wxImage image(raster.width, raster.height, false);
+    std::memcpy(image.GetData(), raster.rgb.data(), raster.rgb.size());
+    image.SetAlpha();
+    std::memcpy(image.GetAlpha(), raster.alpha.data(), raster.alpha.size());
+    return wxBitmap(image, 32);
+}
+
+Rgb rgbOf(const wxColour& colour)
+{
+    return {colour.Red(), colour.Green(), colour.Blue()};
+}
+
+wxString labelText(int32_t time)
+{
+    return timeToString(time, "HH:MM:SS-m");
+}
+
+// The frames of the wave area and the overview strip, and the grey
+// surround outside them, for a view of the size: transparent inside the
+// frames. Each area has a light rounded frame, with a dark line just inside
+// its top and left edge.
+wxBitmap frameOverlayFor(const wxSize& size, const PixelRect& wave, const PixelRect& strip)
+{
+    RasterImage overlay(size.GetWidth(), size.GetHeight());
+    std::vector<PixelRect> areas{wave};
+    if (strip.height > 0 && strip.width > 0)
+        areas.push_back(strip);
+    constexpr int radius = 5;
+    for (int y = 0; y < overlay.height; ++y)
+        for (int x = 0; x < overlay.width; ++x) {
+            bool inside = false;
+            for (const PixelRect& area : areas) {
+                const int ix = x - (area.x + 1), iy = y - (area.y + 1);
+                const int w = area.width - 2, h = area.height - 2;
+                if (ix > radius && iy > radius && ix < w - radius - 1 && iy < h - radius - 1) {
+                    inside = true;  // well inside: nothing to draw
+                    break;
+                }
+                if (!insideRoundedRect(ix, iy, w, h, radius))
+                    continue;
+                inside = true;
+                if (onRoundedOutline(ix, iy, w, h, radius))
+                    overlay.put(x, y, rgbOf(frameInner));
+                else if (onRoundedOutline(ix - 1, iy - 1, w, h, radius))
+                    overlay.put(x, y, rgbOf(frameOuter));
+                break;
+            }
+            if (!inside)
+                overlay.put(x, y, rgbOf(surround));
+        }
+    return toBitmap(overlay);
+}
+
+}  // namespace
+
+void Waveform::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    Paint(dc);
+}
+
+void Waveform::redraw()
+{
+    Refresh(false);
+    Update();
+}
+
+void Waveform::makeWaveformBitmap(wxBitmap& bitmap, const wxColour& colour, bool overview,
+                                  int height, int width, int firstColumn)
+{
+    if (!peaksMade)
+        return;
+    const RasterImage raster =
+        overview ? rasterOverview(shown, model.zoomTenths(), height, width, rgbOf(colour))
+                 : rasterWaveColumns(shown, model.zoomTenths(), height, firstColumn, width,
+                                     rgbOf(colour));
+    bitmap = toBitmap(raster);
+}
+
+void Waveform::makeWavePicture()
+{
+    wavePictureMade = true;
+    wavePictureColumns = wavePictureWidth(shown.channel1.size(), model.zoomTenths());
+    tiles.clear();
+}
+
+const Waveform::WaveTile& Waveform::tileAt(int firstColumn)
+{
+    for (const WaveTile& tile : tiles)
+        if (tile.firstColumn == firstColumn)
+            return tile;
+    tiles.push_back({firstColumn, wxBitmap()});
+    makeWaveformBitmap(tiles.back().bitmap, wavePeaks, false, model.waveArea().height,
+                       tileColumns, firstColumn);
+    return tiles.back();
+}
+
+void Waveform::Paint(wxDC& dc)
+{
+    const wxSize size = GetClientSize();
+    select(dc, background);
+    dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+
+    // While the wheel runs the previous recording's pictures must not show,
+    // even once the loader reports 100 percent.
+    const bool loaded = haveWavePicture() && loadState == 100 && !busy->IsRunning();
+    if (loaded)
+        paintLoaded(dc);
+    else
+        paintLoading(dc);
+    paintFrames(dc);
+    if (loaded)
+        paintLabels(dc);
+
+    const PixelRect& strip = model.stripArea();
+    if (strip.height > 0) {
+        dc.SetTextForeground(*wxWHITE);
+        drawTimeRect(dc, labelText(model.length()), size.GetWidth() - 90, strip.y, 90,
+                     strip.height, lengthBase);
+    }
+}
+
+void Waveform::paintLoaded(wxDC& dc)
+{
+    const PixelRect& wave = model.waveArea();
+    const PixelRect& strip = model.stripArea();
+    const bool stereo = !shown.channel2.empty();
+    const int centre1 = stereo ? wave.y + wave.height / 4 : wave.y + wave.height / 2;
+    const int centre2 = wave.y + 3 * (wave.height / 4);
+    const int cursor = static_cast<int>(std::clamp<int64_t>(model.cursorX(), -1, model.width() + 1));
+
+    const int played = std::min(cursor, wave.x + wave.width) - wave.x;
+    if (played > 0) {
+        select(dc, playedPart);
+        dc.DrawRectangle(wave.x, wave.y, played, wave.height);
+    }
+    if (const auto selection = model.selectionColumns()) {
+        select(dc, selectionFill);
+        dc.DrawRectangle(selection->first, wave.y, selection->second - selection->first,
+                         wave.height);
+        dc.SetPen(wxPen(selectionEdge));
+        dc.DrawLine(selection->first, wave.y, selection->first, wave.y + wave.height);
+        dc.DrawLine(selection->second, wave.y, selection->second, wave.y + wave.height);
+    }
+
+    const int overviewWidth = overviewBitmap.IsOk() ? overviewBitmap.GetWidth() : 0;
+    const bool strip_shown = strip.height > 0 && strip.width > 0 && overviewWidth > 0;
+    if (strip_shown) {
+        select(dc, stripBackground);
+        dc.DrawRectangle(strip.x, strip.y, strip.width, strip.height);
+        const PixelRect visible = model.overviewVisible(wavePictureColumns, overviewWidth);
+        select(dc, stripVisible);
+        dc.DrawRectangle(visible.x, visible.y, visible.width, visible.height);
+    }
+
+    paintWave(dc);
+    if (strip_shown)
+        dc.DrawBitmap(overviewBitmap, strip.x, strip.y, true);
+
+    dc.SetPen(wxPen(centreLine));
+    if (stereo)
+        dc.DrawLine(wave.x, centre2, wave.width, centre2);
+    dc.DrawLine(wave.x, centre1, wave.width, centre1);
+
+    dc.SetPen(wxPen(cursorLine));
+    dc.DrawLine(cursor, wave.y, cursor, wave.y + wave.height);
+    if (strip_shown && model.length() > 0) {
+        const int b = std::min(model.overviewCursor(overviewWidth), strip.x + strip.width + 1);
+        dc.DrawLine(b, strip.y, b, strip.y + strip.height);
+        dc.DrawLine(b + 1, strip.y, b + 1, strip.y + strip.height);
+    }
+}
+
+void Waveform::paintWave(wxDC& dc)
+{
+    const PixelRect& wave = model.waveArea();
+    const int first = model.sourceColumn(wavePictureColumns);
+    const int width = model.sourceWidth(wavePictureColumns);
+    if (width <= 0 || wave.height <= 0)
+        return;
+    const int firstTile = first / tileColumns * tileColumns;
+    const int end = first + width;
+    // Only the tiles in view are kept, however wide the whole picture is.
+    tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                               [&](const WaveTile& tile) {
+                                   return tile.firstColumn < firstTile || tile.firstColumn >= end;
+                               }),
+                tiles.end());
+    dc.SetClippingRegion(wave.x, wave.y, width, wave.height);
+    for (int column = firstTile; column < end; column += tileColumns) {
+        const WaveTile& tile = tileAt(column);
+        if (tile.bitmap.IsOk())
+            dc.DrawBitmap(tile.bitmap, wave.x + column - first, wave.y, true);
+    }
+    dc.DestroyClippingRegion();
+}
+
+void Waveform::paintLoading(wxDC& dc)
+{
+    const PixelRect& wave = model.waveArea();
+    const PixelRect& strip = model.stripArea();
+    dc.SetBrush(wxBrush(loadingBackground));
+    dc.SetFont(wxFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
+    dc.SetTextForeground(*wxBLACK);
+    wxString text;
+    if (loadState == -1)
+        text = interfaceText("WAVEFORM_NOT_LOADED");
+    else if (loadState >= 1 && loadState <= 100)
+        text = interfaceText("WAVEFORM_LOADING_PERCENT");
+    else
+        text = interfaceText("WAVEFORM_LOADING");
+
+    if (busy->IsRunning()) {
+        model.deselect();
+        loadState = loader ? loader->getState() : 0;
+        busy->draw(dc, loadState, wxRect(wave.x, wave.y, wave.width, wave.height), "");
+    } else {
+        wxCoord tw = 0, th = 0;
+        dc.GetTextExtent(text, &tw, &th);
+        dc.DrawText(text, (model.width() - tw) / 2, wave.y + (wave.height - th) / 2);
+    }
+
+    if (strip.height > 0 && strip.width > 0 && loadState >= 1 && loadState <= 100) {
+        select(dc, loadingBackground);
+        dc.DrawRectangle(strip.x, strip.y, strip.width, strip.height);
+        select(dc, loadingBlocks);
+        if (loadState > 1) {
+            const int block = static_cast<int>(strip.width / 50.0);
+            for (int i = 0; i < loadState / 2; ++i)
+                dc.DrawRectangle(strip.x + 2 + i * block, strip.y + 4, block - 4, strip.height - 8);
+        }
+    }
+}
+
+void Waveform::paintFrames(wxDC& dc)
+{
+    const wxSize size = GetClientSize();
+    if (!frameOverlay.IsOk() || frameOverlay.GetSize() != size)
+        frameOverlay = frameOverlayFor(size, model.waveArea(), model.stripArea());
+    if (frameOverlay.IsOk())
+        dc.DrawBitmap(frameOverlay, 0, 0, true);
+}
+
+void Waveform::paintLabels(wxDC& dc)
+{
+    dc.SetTextForeground(*wxWHITE);
+    const wxString text = labelText(model.currentTime());
+    dc.SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    wxCoord tw = 0, th = 0;
+    dc.GetTextExtent(text, &tw, &th);
+    const WaveformViewModel::Point at = model.cursorLabel(tw, th);
+    const int cursor = static_cast<int>(std::clamp<int64_t>(model.cursorX(), -100, model.width() + 100));
+
+    // A pointer below the plate, towards the cursor line.
+    const wxPoint pointer[] = {wxPoint(0, 0), wxPoint(-4, -3), wxPoint(4, -3)};
+    select(dc, labelShadow);
+    dc.DrawRoundedRectangle(at.x, at.y + 1, tw + 10, th + 4, 3);
+    dc.DrawPolygon(3, pointer, cursor, at.y + th + 8, wxODDEVEN_RULE);
+    select(dc, labelDark);
+    dc.DrawPolygon(3, pointer, cursor, at.y + th + 7, wxODDEVEN_RULE);
+    drawTimeRect(dc, text, at.x, at.y + 3, -1, -1, labelBase);
+
+    const int overviewWidth = overviewBitmap.IsOk() ? overviewBitmap.GetWidth() : 0;
+    if (const auto hover = model.hoverLabel(overviewWidth))
+        drawTimeRect(dc, labelText(hover->time), hover->at.x, hover->at.y, -1, -1, labelBase);
+}

@@ -1,0 +1,274 @@
+#include "playback/WaveformViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int32_t toTime(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+int32_t truncatedTime(double value)
+{
+    if (!(value == value))  // NaN
+        return 0;
+    return toTime(static_cast<int64_t>(std::clamp(value, -2147483648.0, 2147483647.0)));
+}
+
+int toInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min() / 2,
+                                                std::numeric_limits<int>::max() / 2));
+}
+
+}  // namespace
+
+void WaveformViewModel::recalcSize(int width, int height)
+{
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    wave_ = {0, topMargin, width_, std::max(height_ - topMargin - bottomGap - stripHeight, 0)};
+    strip_ = {0, height_ - stripHeight, std::max(width_ - stripRightSpace, 0), stripHeight};
+}
+
+void WaveformViewModel::setZoomTenths(int tenths)
+{
+    zoomTenths_ = std::clamp(tenths, minZoomTenths, maxZoomTenths);
+}
+
+int32_t WaveformViewModel::posToTime(int x) const
+{
+    return toTime(static_cast<int64_t>(x) * msPerPixel() + firstVisible_);
+}
+
+int64_t WaveformViewModel::xOfTime(int32_t time) const
+{
+    return (static_cast<int64_t>(time) - firstVisible_) / msPerPixel();
+}
+
+int32_t WaveformViewModel::visibleSpan() const
+{
+    return toTime(static_cast<int64_t>(width_) * msPerPixel());
+}
+
+int32_t WaveformViewModel::clampFirst(int64_t first) const
+{
+    const int64_t last = static_cast<int64_t>(length_) - visibleSpan();
+    if (first > last)
+        first = last;
+    return toTime(std::max<int64_t>(first, 0));
+}
+
+void WaveformViewModel::scrollTo(int32_t time)
+{
+    firstVisible_ = clampFirst(time > cursorOffset_ ? static_cast<int64_t>(time) - cursorOffset_ : 0);
+}
+
+void WaveformViewModel::scroll(int n)
+{
+    const int pixelsPerSecond = 2 * 10 / zoomTenths_;
+    firstVisible_ = clampFirst(static_cast<int64_t>(firstVisible_) + static_cast<int64_t>(n) * pixelsPerSecond);
+}
+
+void WaveformViewModel::centre()
+{
+    cursorOffset_ = visibleSpan() / 2;
+    userScrolled_ = false;
+    scrollTo(currentTime_);
+}
+
+void WaveformViewModel::deselect()
+{
+    selectionDrag_ = false;
+    selectionStart_ = -1;
+    selectionEnd_ = -1;
+}
+
+WaveformViewModel::TimeAnswer WaveformViewModel::setCurTime(int32_t time, bool haveWave)
+{
+    TimeAnswer answer;
+    const int32_t old = currentTime_;
+    currentTime_ = time;
+
+    bool edgeStep = selectionDrag_;
+    if (time != old && haveWave && !selectionDrag_) {
+        if (!userScrolled_)
+            scrollTo(time);
+        answer.repaint = true;
+    }
+    if (edgeStep) {
+        // While a selection is dragged, the pointer held near an edge scrolls.
+        if (pointerY_ > wave_.y && pointerY_ < wave_.y + wave_.height) {
+            const int edge = width_ < 160 ? width_ / 10 : 15;
+            if (pointerX_ < edge) {
+                scroll(-2);
+                selectionEnd_ = posToTime(pointerX_);
+            } else if (pointerX_ > width_ - edge) {
+                scroll(2);
+                selectionEnd_ = posToTime(pointerX_);
+            }
+        }
+        answer.repaint = true;
+    }
+
+    const int32_t lo = std::min(selectionStart_, selectionEnd_);
+    const int32_t hi = std::max(selectionStart_, selectionEnd_);
+    if (hi <= time && hi >= 0 && hi != lo)
+        answer.selectionPlayed = std::max<int32_t>(lo, 0);
+    return answer;
+}
+
+bool WaveformViewModel::insideWave(int x, int y) const
+{
+    return x > wave_.x && x < wave_.x + wave_.width && y > wave_.y && y < wave_.y + wave_.height;
+}
+
+bool WaveformViewModel::insideStrip(int x, int y) const
+{
+    return x > strip_.x && x < strip_.x + strip_.width && y > strip_.y
+        && y < strip_.y + strip_.height;
+}
+
+int32_t WaveformViewModel::overviewTime(int x, int overviewWidth) const
+{
+    if (overviewWidth <= 0)
+        return 0;
+    return truncatedTime(static_cast<double>(length_) / overviewWidth * (x - strip_.x));
+}
+
+WaveformViewModel::PressAnswer WaveformViewModel::press(int x, int y, bool ctrl, int overviewWidth)
+{
+    PressAnswer answer;
+    if (strip_.height > 0 && y > strip_.y && y < strip_.y + strip_.height) {
+        // The overview's row: without an overview there is no time to go to.
+        if (overviewWidth <= 0)
+            return answer;
+        const int32_t time = overviewTime(x, overviewWidth);
+        if (ctrl) {
+            // Look elsewhere while playback goes on.
+            userScrolled_ = true;
+            scrollTo(time);
+            answer.repaint = true;
+        } else {
+            deselect();
+            answer.seek = time;
+            answer.centre = true;
+        }
+        return answer;
+    }
+
+    userScrolled_ = false;
+    const int32_t time = posToTime(x);
+    if (!(ctrl && selectionStart_ != -1 && selectionEnd_ != -1))
+        deselect();
+    // The cursor stays where it was pressed while playback goes on.
+    cursorOffset_ = toTime(static_cast<int64_t>(time) - firstVisible_);
+    answer.seek = time;
+    return answer;
+}
+
+WaveformViewModel::MotionAnswer WaveformViewModel::motion(int x, int y, bool dragging)
+{
+    const bool moved = x != pointerX_ || y != pointerY_;
+    pointerX_ = x;
+    pointerY_ = y;
+    if (dragging) {
+        if (insideWave(x, y)) {
+            selectionDrag_ = true;
+            if (selectionStart_ == -1) {
+                selectionStart_ = currentTime_;
+                currentTime_ = posToTime(x);
+            }
+            selectionEnd_ = posToTime(x);
+            return MotionAnswer::redraw;
+        }
+        if (insideStrip(x, y)) {
+            userScrolled_ = true;
+            scrollTo(truncatedTime(static_cast<double>(length_) / strip_.width * (x - strip_.x)));
+            return MotionAnswer::redraw;
+        }
+        return MotionAnswer::nothing;
+    }
+    return moved ? MotionAnswer::refresh : MotionAnswer::nothing;
+}
+
+int WaveformViewModel::sourceColumn(int pictureWidth) const
+{
+    if (pictureWidth <= wave_.width)
+        return 0;
+    const int64_t column = std::max<int32_t>(firstVisible_, 0) / msPerPixel();
+    return static_cast<int>(std::min<int64_t>(column, pictureWidth - wave_.width));
+}
+
+int WaveformViewModel::sourceWidth(int pictureWidth) const
+{
+    if (pictureWidth < wave_.width)
+        return std::max(pictureWidth - 1, 0);
+    return wave_.width;
+}
+
+std::optional<std::pair<int, int>> WaveformViewModel::selectionColumns() const
+{
+    if (selectionStart_ < 0 || selectionEnd_ < 0 || selectionStart_ == selectionEnd_)
+        return std::nullopt;
+    const int64_t sx = xOfTime(selectionStart_);
+    const int64_t ex = xOfTime(selectionEnd_);
+    if ((sx < 0 && ex < 0) || (sx > wave_.width && ex > wave_.width))
+        return std::nullopt;
+    auto inView = [&](int64_t x) { return static_cast<int>(std::clamp<int64_t>(x, -1, width_ + 1)); };
+    return std::make_pair(inView(std::min(sx, ex)), inView(std::max(sx, ex)));
+}
+
+PixelRect WaveformViewModel::overviewVisible(int pictureWidth, int overviewWidth) const
+{
+    if (pictureWidth <= 0 || overviewWidth <= 0)
+        return {};
+    const double ratio = static_cast<double>(pictureWidth) / overviewWidth;
+    const int visible = std::min(wave_.width, pictureWidth);
+    const int x = std::max(strip_.x + static_cast<int>(sourceColumn(pictureWidth) / ratio), 0);
+    return {x, strip_.y, std::max(static_cast<int>(visible / ratio), 3), strip_.height};
+}
+
+int WaveformViewModel::overviewCursor(int overviewWidth) const
+{
+    if (length_ <= 0)
+        return 0;
+    return toInt(static_cast<int64_t>(static_cast<double>(currentTime_) * overviewWidth / length_));
+}
+
+WaveformViewModel::Point WaveformViewModel::cursorLabel(int tw, int th) const
+{
+    int left = toInt(cursorX()) - tw / 2 - 5;
+    if (left < 0)
+        left = 0;
+    if (left + tw + 10 > wave_.width)
+        left = wave_.width - (tw + 10);
+    return {left, wave_.y + 3 - th};
+}
+
+std::optional<WaveformViewModel::HoverLabel> WaveformViewModel::hoverLabel(int overviewWidth) const
+{
+    if (!hover_)
+        return std::nullopt;
+    const int x = pointerX_, y = pointerY_;
+    // Beside the pointer; left of it near the right end, higher near the bottom.
+    auto place = [&](int right, int bottom) {
+        Point at{x + 10, y};
+        if (x + 10 >= right - 59)
+            at.x = x - 65;
+        if (y >= bottom - 11)
+            at.y = bottom - 12;
+        return at;
+    };
+    if (insideWave(x, y))
+        return HoverLabel{place(wave_.x + wave_.width, wave_.y + wave_.height), posToTime(x)};
+    if (overviewWidth > 0 && x > strip_.x && x < strip_.x + overviewWidth && y > strip_.y
+        && y < strip_.y + strip_.height)
+        return HoverLabel{place(strip_.x + overviewWidth, strip_.y + strip_.height),
+                          overviewTime(x, overviewWidth)};
+    return std::nullopt;
+}

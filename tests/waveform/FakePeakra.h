@@ -1,0 +1,41 @@
+// A stand-in for libpeakra.so with the same exports, built in several
+// folders (optionally without one of its exports), for the loader thread's
+// tests: it scripts what loadFile does and counts every call per handle.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+struct FakePeakraControl {
+    // Script, set by the test before a load.
+    std::atomic<bool> blockUntilKilled{false};  // loadFile waits for killHandle
+    std::atomic<int> result{0};                 // what loadFile returns
+    std::atomic<int> pairs{50};                 // pairs per channel from getWavedata
+    std::atomic<int> peak{40};                  // every pair is (peak, -peak / 2)
+    std::atomic<bool> stereo{false};
+    std::atomic<int> state{37};                 // what getState answers
+
+    // Counts.
+    std::atomic<int> handlesMade{0};
+    std::atomic<int> loadCalls{0};
+    std::atomic<int> loadsRunning{0};
+    std::atomic<int> wavedataCalls{0};
+    std::atomic<int> kills{0};
+    // Calls on a handle after its killHandle, and second kills: both faults.
+    std::atomic<int> misuse{0};
+
+    void reset()
+    {
+        blockUntilKilled = false;
+        result = 0;
+        pairs = 50;
+        peak = 40;
+        stereo = false;
+        state = 37;
+        handlesMade = loadCalls = loadsRunning = wavedataCalls = kills = misuse = 0;
+    }
+};
+
+// The one export beyond the five: the library's control block.
+extern "C" FakePeakraControl* fakePeakraControl();
+typedef FakePeakraControl* (*FakePeakraControlFunction)();

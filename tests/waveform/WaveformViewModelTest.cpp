@@ -1,0 +1,255 @@
+// The waveform view's model: areas, the time <-> pixel scale at each zoom,
+// following playback, presses and drags, the played selection's end, and
+// where the labels stand.
+#include "playback/WaveformViewModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An 800 x 160 view after a load: zoom 0.2, cursor in the middle.
+WaveformViewModel loaded(int32_t length)
+{
+    WaveformViewModel model;
+    model.recalcSize(800, 160);
+    model.setZoomTenths(WaveformViewModel::loadedZoomTenths);
+    model.setLength(length);
+    model.centre();
+    return model;
+}
+
+}  // namespace
+
+TEST(WaveformViewModel, AreasOfTheView)
+{
+    WaveformViewModel model;
+    model.recalcSize(800, 160);
+    EXPECT_EQ(model.waveArea(), (PixelRect{0, 12, 800, 111}));
+    EXPECT_EQ(model.stripArea(), (PixelRect{0, 130, 660, 30}));
+    model.recalcSize(100, 160);
+    EXPECT_EQ(model.stripArea().width, 0) << "never negative";
+    EXPECT_FALSE(model.insideStrip(50, 140));
+}
+
+TEST(WaveformViewModel, ScaleAtEachZoom)
+{
+    WaveformViewModel model = loaded(3600000);
+    struct Case {
+        int tenths, msPerPixel, pairsPerColumn;
+        int32_t span;
+    } cases[] = {{1, 50, 1, 40000}, {2, 100, 2, 80000}, {3, 150, 3, 120000}, {10, 500, 10, 400000}};
+    for (const Case& c : cases) {
+        model.setZoomTenths(c.tenths);
+        EXPECT_EQ(model.msPerPixel(), c.msPerPixel);
+        EXPECT_EQ(model.pairsPerColumn(), c.pairsPerColumn);
+        EXPECT_EQ(model.visibleSpan(), c.span);
+    }
+    model.setZoomTenths(0);
+    EXPECT_EQ(model.zoomTenths(), 1);
+    model.setZoomTenths(11);
+    EXPECT_EQ(model.zoomTenths(), 10);
+
+    model.setZoomTenths(2);
+    model.setCurTime(1000000, true);
+    const int32_t first = model.firstVisible();
+    EXPECT_EQ(model.posToTime(0), first);
+    EXPECT_EQ(model.posToTime(37), first + 3700);
+    EXPECT_EQ(model.xOfTime(first + 3799), 37) << "toward zero";
+    EXPECT_EQ(model.xOfTime(first - 50), 0);
+    EXPECT_EQ(model.xOfTime(first - 150), -1);
+}
+
+TEST(WaveformViewModel, FollowingKeepsTheCursorAtItsOffset)
+{
+    WaveformViewModel model = loaded(600000);
+    EXPECT_EQ(model.cursorOffset(), 40000);
+    struct Case {
+        int32_t time, first;
+        int64_t cursorX;
+    } cases[] = {
+        {100000, 60000, 400}, {590000, 520000, 700}, {10000, 0, 100}, {600000, 520000, 800},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(model.setCurTime(c.time, true).repaint);
+        EXPECT_EQ(model.firstVisible(), c.first) << c.time;
+        EXPECT_EQ(model.cursorX(), c.cursorX) << c.time;
+    }
+    EXPECT_FALSE(model.setCurTime(600000, true).repaint) << "the same time paints nothing";
+    EXPECT_FALSE(model.setCurTime(1000, false).repaint) << "nor does any time without a picture";
+
+    WaveformViewModel shortOne = loaded(30000);
+    shortOne.setCurTime(29000, true);
+    EXPECT_EQ(shortOne.firstVisible(), 0) << "shorter than the span";
+}
+
+TEST(WaveformViewModel, PressesInTheWaveAreaAndInTheStripRow)
+{
+    WaveformViewModel model = loaded(660000);
+    model.setCurTime(300000, true);  // first visible 260000
+    ASSERT_EQ(model.firstVisible(), 260000);
+
+    // The wave area and the margins around it: a seek to the time there.
+    for (int y : {5, 60, 125}) {
+        auto answer = model.press(123, y, false, 660);
+        ASSERT_TRUE(answer.seek) << y;
+        EXPECT_EQ(*answer.seek, 272300);
+        EXPECT_FALSE(answer.centre);
+        EXPECT_EQ(model.cursorOffset(), 12300) << "the cursor stays where it was pressed";
+    }
+
+    // The strip's row: the time scaled by the overview's width, also right
+    // of the strip (beyond the length, posted as it is).
+    auto strip = model.press(330, 140, false, 660);
+    ASSERT_TRUE(strip.seek);
+    EXPECT_EQ(*strip.seek, 330000);
+    EXPECT_TRUE(strip.centre);
+    auto right = model.press(770, 140, false, 660);
+    EXPECT_EQ(*right.seek, 770000);
+
+    // With Ctrl: only look elsewhere.
+    auto look = model.press(66, 140, true, 660);
+    EXPECT_FALSE(look.seek);
+    EXPECT_TRUE(look.repaint);
+    EXPECT_TRUE(model.userScrolled());
+    EXPECT_EQ(model.firstVisible(), 66000 - 12300);
+    model.setCurTime(300040, true);
+    EXPECT_EQ(model.firstVisible(), 66000 - 12300) << "playback does not move it";
+    EXPECT_TRUE(model.press(10, 60, false, 660).seek);
+    EXPECT_FALSE(model.userScrolled()) << "until the next press in the wave area";
+
+    EXPECT_FALSE(model.press(330, 140, false, 0).seek) << "no overview yet: nothing to go to";
+}
+
+TEST(WaveformViewModel, DraggedSelectionPlaysOnceToItsEnd)
+{
+    WaveformViewModel model = loaded(600000);
+    model.setCurTime(40000, true);  // first 0
+    // Pressed at x 300, the main window seeks there; dragged to the left.
+    model.press(300, 60, false, 660);
+    model.setCurTime(30000, true);
+    EXPECT_EQ(model.motion(250, 60, true), WaveformViewModel::MotionAnswer::redraw);
+    EXPECT_EQ(model.motion(200, 60, true), WaveformViewModel::MotionAnswer::redraw);
+    model.release();
+    EXPECT_EQ(model.selectionStart(), 30000);
+    EXPECT_EQ(model.selectionEnd(), 20000);
+    EXPECT_FALSE(model.selectionDrag());
+
+    // Played from its left end: once past the later end, back to the start.
+    model.setCurTime(20000, true);
+    EXPECT_FALSE(model.setCurTime(29960, true).selectionPlayed);
+    auto end = model.setCurTime(30000, true);
+    ASSERT_TRUE(end.selectionPlayed);
+    EXPECT_EQ(*end.selectionPlayed, 20000);
+    EXPECT_FALSE(model.setCurTime(20000, true).selectionPlayed) << "the seek back";
+    EXPECT_EQ(model.selectionStart(), 30000) << "the selection stays";
+
+    // Ctrl keeps a whole selection on a press; a plain press clears it.
+    model.press(10, 60, true, 660);
+    EXPECT_EQ(model.selectionEnd(), 20000);
+    model.press(10, 60, false, 660);
+    EXPECT_EQ(model.selectionStart(), -1);
+    EXPECT_EQ(model.selectionEnd(), -1);
+
+    model.motion(100, 60, true);
+    model.motion(150, 60, true);
+    model.deselect();
+    EXPECT_EQ(model.selectionStart(), -1);
+    EXPECT_FALSE(model.selectionDrag());
+
+    EXPECT_EQ(model.motion(150, 60, false), WaveformViewModel::MotionAnswer::nothing) << "not moved";
+    EXPECT_EQ(model.motion(151, 60, false), WaveformViewModel::MotionAnswer::refresh);
+    EXPECT_EQ(model.motion(151, 5, true), WaveformViewModel::MotionAnswer::nothing) << "margin";
+}
+
+TEST(WaveformViewModel, DraggingInTheStripScrollsTheView)
+{
+    WaveformViewModel model = loaded(660000);
+    EXPECT_EQ(model.motion(330, 140, true), WaveformViewModel::MotionAnswer::redraw);
+    EXPECT_TRUE(model.userScrolled());
+    EXPECT_EQ(model.firstVisible(), 330000 - 40000);
+}
+
+TEST(WaveformViewModel, AHeldDragScrollsAtTheEdgesWhilePlaying)
+{
+    WaveformViewModel model = loaded(600000);
+    model.setCurTime(300000, true);
+    model.motion(400, 60, true);  // selection drag on
+    const int32_t first = model.firstVisible();
+
+    model.motion(5, 60, true);
+    model.setCurTime(300040, true);
+    EXPECT_EQ(model.firstVisible(), first - 20) << "2 x 10 pixels per second at zoom 0.2";
+    EXPECT_EQ(model.selectionEnd(), model.posToTime(5));
+
+    model.motion(795, 60, true);
+    model.setCurTime(300080, true);
+    EXPECT_EQ(model.firstVisible(), first);
+
+    model.motion(795, 5, true);  // above the wave area
+    EXPECT_TRUE(model.setCurTime(300120, true).repaint);
+    EXPECT_EQ(model.firstVisible(), first) << "only with the pointer inside the wave area";
+}
+
+TEST(WaveformViewModel, PaintedGeometry)
+{
+    WaveformViewModel model = loaded(660000);
+    // Picture narrower than the wave area: from column 0, its last column left out.
+    EXPECT_EQ(model.sourceColumn(300), 0);
+    EXPECT_EQ(model.sourceWidth(300), 299);
+    EXPECT_EQ(model.sourceWidth(0), 0);
+    // Wider: the columns at the first visible time, up to the end.
+    model.setCurTime(300000, true);
+    EXPECT_EQ(model.sourceColumn(6000), 2600);
+    EXPECT_EQ(model.sourceColumn(3000), 2200);
+    EXPECT_EQ(model.sourceWidth(6000), 800);
+
+    // The strip, at a tenth of the picture's scale: the visible part.
+    EXPECT_EQ(model.overviewVisible(6600, 660), (PixelRect{260, 130, 80, 30}));
+    EXPECT_EQ(model.overviewVisible(660000, 660).width, 3) << "never narrower than 3";
+    EXPECT_EQ(model.overviewCursor(660), 300);
+    EXPECT_EQ(model.overviewTime(165, 660), 165000);
+
+    // Selection columns, sorted; none when all of it is out of view.
+    model.motion(100, 60, true);
+    model.motion(50, 60, true);
+    auto columns = model.selectionColumns();
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(columns->first, 50);
+    EXPECT_EQ(columns->second, 400);
+    model.release();
+    model.setCurTime(590000, true);
+    EXPECT_FALSE(model.selectionColumns()) << "both ends left of the view";
+}
+
+TEST(WaveformViewModel, LabelsStayInsideAndFlipAtTheEdges)
+{
+    WaveformViewModel model = loaded(600000);
+    const int tw = 60, th = 13;
+    model.setCurTime(0, true);
+    EXPECT_EQ(model.cursorLabel(tw, th).x, 0);
+    EXPECT_EQ(model.cursorLabel(tw, th).y, 12 + 3 - th);
+    model.setCurTime(600000, true);
+    EXPECT_EQ(model.cursorLabel(tw, th).x, 800 - (tw + 10));
+    model.setCurTime(300000, true);
+    EXPECT_EQ(model.cursorLabel(tw, th).x, 400 - tw / 2 - 5);
+
+    EXPECT_FALSE(model.hoverLabel(660)) << "pointer not over the view";
+    model.setHover(true);
+    struct Case {
+        int x, y, labelX, labelY;
+    } cases[] = {
+        {100, 50, 110, 50},   {730, 50, 740, 50},   {731, 50, 666, 50},   {731, 112, 666, 111},
+        {100, 140, 110, 140}, {600, 150, 535, 148},
+    };
+    for (const Case& c : cases) {
+        model.motion(c.x, c.y, false);
+        auto label = model.hoverLabel(660);
+        ASSERT_TRUE(label) << c.x << "," << c.y;
+        EXPECT_EQ(label->at.x, c.labelX) << c.x << "," << c.y;
+        EXPECT_EQ(label->at.y, c.labelY) << c.x << "," << c.y;
+    }
+    model.motion(100, 140, false);
+    EXPECT_EQ(model.hoverLabel(660)->time, model.overviewTime(100, 660));
+    model.motion(700, 140, false);
+    EXPECT_FALSE(model.hoverLabel(660)) << "right of the overview";
+}
