@@ -1,26 +1,23 @@
-// Stand-in of the editor area until the real one lands: a panel with the
-// dark tiled background.
+// The editor area: the plain panel of the main window that holds the
+// editor, the time bar, the time display and the tool buttons, and paints a
+// tiled dark background behind them (which its transparent children show).
 #pragma once
 
-#include "app/Drawing.h"
-#include "app/images.h"
+#include "controls/TransparentPanel.h"
 
-#include <wx/dcbuffer.h>
 #include <wx/panel.h>
 
-class EditorBackpanel : public wxPanel {
+class EditorBackpanel : public wxPanel, public BackgroundPainter {
 public:
-    explicit EditorBackpanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
-    {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, &EditorBackpanel::onPaint, this);
-    }
+    explicit EditorBackpanel(wxWindow* parent);
+    ~EditorBackpanel() override;
+
+    // The dark tile over the area, aligned to the panel's origin.
+    void paintBackground(wxDC& dc, const wxRect& area) override;
 
 private:
-    void onPaint(wxPaintEvent&)
-    {
-        wxBufferedPaintDC dc(this);
-        if (images)
-            tileBitmap(dc, wxRect(GetClientSize()), wxBitmap(*images->dark_bg));
-    }
+    void onPaint(wxPaintEvent& event);
+    void onErase(wxEraseEvent&) {}
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,41 @@
+// The autosave copies of the transcript: a ".txt" and a ".rtf" file of one
+// base name in the autosave folder, named after the transcript and the local
+// time. This holds their names and the rule of when a copy is due.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <wx/string.h>
+
+class AutosaveCopies {
+public:
+    // "autosave_", the transcript's file name without folder and last
+    // extension (nothing for a new text), and the time as ctime writes it,
+    // with ":", "." and "," removed and blanks turned into "_":
+    // "autosave_Interview_3Wed_Jun__3_140509_2009".
+    static wxString baseName(const wxString& filePath, const std::tm& local);
+    // The folder and the base name for the time, without extension; empty
+    // when there is no folder.
+    static wxString pathFor(const wxString& folder, const wxString& filePath, std::time_t now);
+
+    enum class Due { Write, NoModification, NoChangeSinceLastCopy };
+    // Whether copies are to be written for the document: only for a changed,
+    // non-empty text, and not again for the same content (the bytes of its
+    // ".rtf" copy) as the last copies written.
+    Due due(bool modified, bool empty, const std::string& content) const;
+    // Whether a copy may go to the path: never over the user's transcript
+    // and never over a file that is not one of the last copies written
+    // (copies of the same second replace each other).
+    bool mayWrite(const wxString& path, const wxString& userFile) const;
+    // The copies of this content have been written to these paths.
+    void written(const std::string& content, const wxString& textPath, const wxString& rtfPath);
+
+private:
+    std::string lastContent;
+    wxString lastTextPath, lastRtfPath;
+};
+
+// True when both paths name the same file (also through links or different
+// spellings of the path); paths of files that do not exist are compared as
+// absolute, normalised names.
+bool sameFile(const wxString& first, const wxString& second);

@@ -1,0 +1,40 @@
+#include "editor/EditorBackpanel.h"
+
+#include "app/Drawing.h"
+#include "app/images.h"
+
+#include <wx/dcbuffer.h>
+
+wxBEGIN_EVENT_TABLE(EditorBackpanel, wxPanel)
+    EVT_PAINT(EditorBackpanel::onPaint)
+    EVT_ERASE_BACKGROUND(EditorBackpanel::onErase)
+wxEND_EVENT_TABLE()
+
+EditorBackpanel::EditorBackpanel(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+              "panel")
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
+
+EditorBackpanel::~EditorBackpanel() = default;
+
+void EditorBackpanel::paintBackground(wxDC& dc, const wxRect& area)
+{
+    // Tiles start at the panel's origin, so any part lines up with the rest.
+    const wxBitmap tile(*images->dark_bg);
+    const int w = tile.GetWidth();
+    const int h = tile.GetHeight();
+    const int x0 = area.x - ((area.x % w) + w) % w;
+    const int y0 = area.y - ((area.y % h) + h) % h;
+    dc.SetClippingRegion(area);
+    tileBitmap(dc, wxRect(x0, y0, area.GetRight() - x0 + 1, area.GetBottom() - y0 + 1), tile);
+    dc.DestroyClippingRegion();
+}
+
+void EditorBackpanel::onPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    tileBitmap(dc, wxRect(0, 0, size.x, size.y), wxBitmap(*images->dark_bg));
+}

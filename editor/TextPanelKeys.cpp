@@ -1,0 +1,317 @@
+// The editor's keys, mouse, wheel and context menu, the text zoom, the font
+// sizes and the format bar's messages.
+#include "editor/TextPanel.h"
+
+#include "app/Ids.h"
+#include "app/PreferenceManager.h"
+#include "app/Util.h"
+#include "controls/MirelAutoToolTip.h"
+#include "editor/TextCtrlPanel.h"
+#include "editor/TranscriptRules.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool bound(const char* key, const wxKeyEvent& event)
+{
+    return hotKeyPrefs && isKeyCodeEQString(hotKeyPrefs->GetPref(key), event);
+}
+
+// Only the character attributes: the typing style goes on single characters.
+wxRichTextAttr characterPart(const wxRichTextAttr& style)
+{
+    wxRichTextAttr part(style);
+    part.SetFlags(style.GetFlags() & (wxTEXT_ATTR_CHARACTER | wxTEXT_ATTR_TEXT_COLOUR));
+    return part;
+}
+
+}  // namespace
+
+// ---- Keys ----
+
+void TextPanel::OnKey(wxKeyEvent& event)
+{
+    if (bound("FONTBIGGER_KEY", event)) {
+        if (HasSelection())
+            increaseSize(1);
+        else
+            increaseZoom(zoomStep);
+        return;
+    }
+    if (bound("FONTSMALLER_KEY", event)) {
+        if (HasSelection())
+            increaseSize(-1);
+        else
+            increaseZoom(-zoomStep);
+        return;
+    }
+    // Without a selection the toggles set the style of the next characters;
+    // a waiting typing style must not undo that.
+    if (bound("BOLD_KEY", event)) {
+        typingStyleSet = false;
+        ApplyBoldToSelection();
+        return;
+    }
+    if (bound("ITALIC_KEY", event)) {
+        typingStyleSet = false;
+        ApplyItalicToSelection();
+        return;
+    }
+    if (bound("UNDERLINE_KEY", event)) {
+        typingStyleSet = false;
+        ApplyUnderlineToSelection();
+        return;
+    }
+    const int code = event.GetKeyCode();
+    if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && !event.ShiftDown()) {
+        enterSequence(event.AltDown(), true);
+        return;
+    }
+    event.Skip();
+}
+
+void TextPanel::OnChar(wxKeyEvent& event)
+{
+    const long lengthBefore = GetLastPosition();
+    wxRichTextCtrl::OnChar(event);
+    if (!typingStyleSet)
+        return;
+    // Keys that moved the caret or deleted wrote no character to restyle.
+    if (GetLastPosition() != lengthBefore + 1)
+        return;
+    const long written = GetCaretPosition();
+    SetStyle(written, written + 1, typingStyle);
+    SetDefaultStyleToCursorStyle();
+    typingStyleSet = false;
+}
+
+void TextPanel::OnKeyUp(wxKeyEvent& event)
+{
+    event.Skip();
+}
+
+// ---- Mouse ----
+
+void TextPanel::OnLeftDown(wxMouseEvent& event)
+{
+    if (formatBar->IsShown())
+        formatBar->Hide();
+    event.Skip();
+}
+
+void TextPanel::OnLeftUp(wxMouseEvent& event)
+{
+    // A drag that selected text and ended on a stamp is no click on it.
+    if (!HasSelection())
+        postClickedStamp(event.GetPosition());
+    wxRichTextAttr style;
+    if (styleAtCaret(style))
+        formatBar->setFont(style.GetFont(), style.GetTextColour(), 0);
+    wxRichTextCtrl::OnLeftUp(event);
+    if (GetCaretPosition() != typingStylePos)
+        typingStyleSet = false;
+    if (mainPrefs && settingOn(mainPrefs->GetPref("AUTOTEXTCTRL")) && HasSelection())
+        showFormatBarOverSelection();
+    speakerFromParagraph();
+}
+
+void TextPanel::showFormatBarOverSelection()
+{
+    wxRect caret;
+    if (!GetCaretPositionForIndex(GetCaretPosition(), caret))
+        return;
+    const wxPoint point = GetPhysicalPoint(wxPoint(caret.x, caret.y + caret.height));
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    formatBar->ShowOn(point, caret.height, from - 1 == GetCaretPosition());
+}
+
+void TextPanel::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint point = event.GetPosition();
+    if (point == wxDefaultPosition) {
+        // From the keyboard: at the caret.
+        wxRect caret;
+        if (!GetCaretPositionForIndex(GetCaretPosition(), caret))
+            return;
+        point = GetPhysicalPoint(wxPoint(caret.x, caret.y + caret.height));
+    } else {
+        point = ScreenToClient(point);
+    }
+    formatBar->ShowOn(point, 0, false);
+}
+
+void TextPanel::OnWheel(wxMouseEvent& event)
+{
+    if (!event.ControlDown()) {
+        event.Skip();
+        return;
+    }
+    const int rotation = event.GetWheelRotation();
+    if (rotation > 0)
+        increaseZoom(zoomStep);
+    else if (rotation < 0)
+        decreaseZoom();
+}
+
+bool TextPanel::styleAtCaret(wxRichTextAttr& style)
+{
+    style = wxRichTextAttr();
+    style.SetFlags(wxTEXT_ATTR_FONT | wxTEXT_ATTR_TEXT_COLOUR);
+    if (GetStyle(GetInsertionPoint(), style) && style.HasFontFaceName())
+        return true;
+    // At the end of the text the character before the caret counts.
+    style = wxRichTextAttr();
+    style.SetFlags(wxTEXT_ATTR_FONT | wxTEXT_ATTR_TEXT_COLOUR);
+    return GetCaretPosition() >= 0 && GetStyle(GetCaretPosition(), style);
+}
+
+// ---- Format bar ----
+
+void TextPanel::onFontChange(wxCommandEvent& event)
+{
+    typingStyleSet = false;
+    const wxString change = event.GetString();
+    const wxFont barFont = formatBar->getFont();
+    if (HasSelection()) {
+        const wxRichTextRange range = GetSelectionRange();
+        wxRichTextAttr common;
+        common.SetFlags(wxTEXT_ATTR_FONT | wxTEXT_ATTR_TEXT_COLOUR);
+        if (GetStyleForRange(range, common)) {
+            wxRichTextAttr style;
+            if (change.StartsWith("Bold"))
+                style.SetFontWeight(barFont.GetWeight());
+            else if (change.StartsWith("Italic"))
+                style.SetFontStyle(barFont.GetStyle());
+            else if (change.StartsWith("Underline"))
+                style.SetFontUnderlined(barFont.GetUnderlined());
+            else if (change.StartsWith("Colour"))
+                style.SetTextColour(formatBar->getColour());
+            else if (change.StartsWith("Size"))
+                style.SetFontSize(barFont.GetPointSize());
+            else if (!barFont.GetFaceName().empty())
+                style.SetFontFaceName(barFont.GetFaceName());
+            if (style.GetFlags() != 0)
+                SetStyle(range, style);
+        }
+    } else {
+        wxRichTextAttr style;
+        if (styleAtCaret(style) && barFont.IsOk()) {
+            style.SetFontSize(barFont.GetPointSize());
+            style.SetFontWeight(barFont.GetWeight());
+            style.SetFontStyle(barFont.GetStyle());
+            style.SetFontUnderlined(barFont.GetUnderlined());
+            if (!barFont.GetFaceName().empty())
+                style.SetFontFaceName(barFont.GetFaceName());
+            style.SetTextColour(formatBar->getColour());
+            style.SetTextEffects(formatBar->getTextEffects());
+            style.SetTextEffectFlags(0);
+            typingStyle = characterPart(style);
+            typingStyleSet = true;
+            typingStylePos = GetCaretPosition();
+        }
+    }
+    if (formatBar->IsShown())
+        formatBar->Show(true);
+    SetFocus();
+}
+
+void TextPanel::OnTextCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_COPY: Copy(); break;
+    case ID_CUT: Cut(); break;
+    case ID_PASTE: Paste(); break;
+    default: break;
+    }
+}
+
+// ---- Zoom and sizes ----
+
+void TextPanel::doZoom(double factor)
+{
+    if (jobRunning())
+        return;
+    factor = clampZoom(factor);
+    wxLogMessage("TEXTPANEL => DO ZOOM %f", factor);
+    // A view scale: the buffer keeps its true point sizes and nothing enters
+    // the undo history or the modified flag.
+    SetFontScale(factor, true);
+    zoom = factor;
+    LayoutContent();
+    ShowPosition(GetCaretPosition() + 1);
+    wxLogMessage("TEXTPANEL => ZOOM - ENDE");
+}
+
+void TextPanel::increaseZoom(double step)
+{
+    const double next = clampZoom(zoom + step);
+    if (next == zoom || jobRunning())
+        return;
+    doZoom(next);
+    toolTip->ShowMsg(zoomMessage(next));
+}
+
+void TextPanel::decreaseZoom()
+{
+    increaseZoom(-zoomStep);
+}
+
+void TextPanel::increaseSize(int n)
+{
+    if (jobRunning())
+        return;
+    Freeze();
+    wxLogMessage("TEXTPANEL => CHANGE FONTSIZE - START");
+    wxRichTextDrawingContext context(&GetBuffer());
+    GetBuffer().Defragment(context);
+
+    const bool selected = HasSelection();
+    const wxRichTextRange selection = GetSelection().GetRange();
+    std::vector<wxRichTextRange> ranges;
+    for (auto node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
+        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        if (!paragraph)
+            continue;
+        for (auto child = paragraph->GetChildren().GetFirst(); child; child = child->GetNext()) {
+            auto* run = wxDynamicCast(child->GetData(), wxRichTextPlainText);
+            if (!run || run->GetText().empty())
+                continue;
+            wxRichTextRange range = run->GetRange();
+            if (selected) {
+                range.SetStart(std::max(range.GetStart(), selection.GetStart()));
+                range.SetEnd(std::min(range.GetEnd(), selection.GetEnd()));
+                if (range.GetStart() > range.GetEnd())
+                    continue;
+            }
+            ranges.push_back(range);
+        }
+    }
+    GetBuffer().BeginSuppressUndo();
+    for (const wxRichTextRange& range : ranges) {
+        wxRichTextAttr style;
+        style.SetFlags(wxTEXT_ATTR_FONT_SIZE);
+        if (!GetBuffer().GetStyleForRange(range, style) || !style.HasFontSize())
+            continue;
+        wxRichTextAttr sized;
+        sized.SetFontSize(std::clamp(style.GetFontSize() + n, 1, 400));
+        GetBuffer().SetStyle(range, sized, wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);
+    }
+    GetBuffer().EndSuppressUndo();
+    if (n != 0 && !ranges.empty())
+        GetBuffer().Modify(true);
+    GetBuffer().Invalidate(wxRICHTEXT_ALL);
+    Thaw();
+    LayoutContent();
+    Refresh(false);
+    wxLogMessage("TEXTPANEL => CHANGE FONTSIZE - ENDE");
+}
+
+void TextPanel::decreaseSize(int n)
+{
+    increaseSize(-n);
+}

@@ -1,0 +1,76 @@
+#include "editor/TranscriptFiles.h"
+
+#include <algorithm>
+
+TranscriptFiles::Next TranscriptFiles::afterQuestion(Answer answer, Saved saved)
+{
+    switch (answer) {
+    case Answer::Discard:
+        return Next::Replace;
+    case Answer::Cancel:
+        return Next::Keep;
+    case Answer::Save:
+        break;
+    }
+    if (saved == Saved::Written)
+        return Next::Replace;
+    if (saved == Saved::Pending)
+        return Next::WaitForRtfSave;
+    return Next::Keep;
+}
+
+wxString TranscriptFiles::extension(const wxString& path)
+{
+    const wxString name = path.AfterLast('/');
+    return name.Contains(".") ? name.AfterLast('.') : wxString();
+}
+
+bool TranscriptFiles::isRtf(const wxString& path)
+{
+    return extension(path).Lower() == "rtf";
+}
+
+bool TranscriptFiles::isExport(const wxString& path)
+{
+    return extension(path).Lower() == "srt";
+}
+
+wxString TranscriptFiles::proposedName(const wxString& mediaFileName)
+{
+    return mediaFileName.Contains(".") ? mediaFileName.BeforeLast('.') : wxString();
+}
+
+wxString TranscriptFiles::mediaFileName(const wxString& mediaPath)
+{
+    return mediaPath.AfterLast('/');
+}
+
+wxString TranscriptFiles::withExtension(const wxString& path, const wxString& typeExtension,
+                                        const std::vector<wxString>& savedExtensions)
+{
+    const wxString own = extension(path).Lower();
+    const bool known = std::find(savedExtensions.begin(), savedExtensions.end(), own) != savedExtensions.end();
+    if (known || typeExtension.empty() || path.empty())
+        return path;
+    return path + "." + typeExtension;
+}
+
+bool TranscriptFiles::extSupported(const wxString& extension, const wxString& loadFilter)
+{
+    return loadFilter.Contains("*." + extension);
+}
+
+bool TranscriptFiles::looksLikeRtf(const std::string& head)
+{
+    size_t pos = head.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (pos < head.size() && (head[pos] == ' ' || head[pos] == '\t' || head[pos] == '\r' || head[pos] == '\n'))
+        ++pos;
+    return head.compare(pos, 5, "{\\rtf") == 0;
+}
+
+TranscriptFiles::AfterWrite TranscriptFiles::afterWrite(const wxString& path, bool written)
+{
+    if (isExport(path))
+        return {false, false, false};
+    return {true, written, written};
+}

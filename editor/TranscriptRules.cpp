@@ -1,0 +1,160 @@
+#include "editor/TranscriptRules.h"
+
+#include "app/Util.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int32_t toMediaTime(long long ms)
+{
+    const long long limit = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp<long long>(ms, 0, limit));
+}
+
+}  // namespace
+
+wxString stampText(long ms, const wxString& pattern, bool offsetOn, long offsetMs)
+{
+    long long time = ms;
+    if (offsetOn)
+        time += offsetMs;
+    return timeToString(toMediaTime(time), pattern);
+}
+
+TextWindow stampWindowAround(long hit, int patternLength)
+{
+    TextWindow window;
+    if (patternLength <= 0)
+        return window;
+    window.from = std::max(0L, hit - patternLength + 2);
+    window.to = std::max(window.from, hit + patternLength - 1);
+    return window;
+}
+
+long clickedStampTime(const wxString& window, const wxString& pattern, bool offsetOn,
+                      long offsetMs)
+{
+    if (pattern.empty())
+        return -1;
+    wxString stamp;
+    int32_t time = -1;
+    if (findTimeStamp(window, 0, pattern, stamp, time) < 0 || stamp.empty())
+        return -1;
+    long long result = time;
+    if (offsetOn)
+        result -= offsetMs;
+    return std::max(0LL, result);
+}
+
+wxString autoTextWithoutHint(const wxString& text)
+{
+    const int sign = text.Find("<--");
+    if (sign == wxNOT_FOUND)
+        return text;
+    return text.Left(std::max(0, sign - 1));
+}
+
+wxString autoTextHint(const wxString& text)
+{
+    const int sign = text.Find("<--");
+    if (sign == wxNOT_FOUND)
+        return wxString();
+    return text.Mid(sign + 3);
+}
+
+AutoTextPlan planAutoText(const wxString& text, const wxString& timeText)
+{
+    AutoTextPlan plan;
+    wxString body = autoTextWithoutHint(text);
+    const size_t before = body.length();
+    body.Trim(true);
+    plan.trailingBlanks = static_cast<int>(before - body.length());
+    body.Replace("%time%", timeText);
+
+    size_t start = 0;
+    while (start <= body.length()) {
+        size_t end = body.find('%', start);
+        if (end == wxString::npos)
+            end = body.length();
+        const wxString piece = body.substr(start, end - start);
+        const wxString command = piece.Lower();
+        if (command == "para")
+            plan.pieces.push_back({AutoTextPiece::Paragraph, wxString()});
+        else if (command == "new")
+            plan.pieces.push_back({AutoTextPiece::LineBreak, wxString()});
+        else if (command == "enter")
+            plan.pieces.push_back({AutoTextPiece::Enter, wxString()});
+        else if (!piece.empty())
+            plan.pieces.push_back({AutoTextPiece::Text, piece});
+        start = end + 1;
+    }
+    return plan;
+}
+
+wxString speakerKeyPrefix(int toggle)
+{
+    return toggle == 1 ? "SPEAKER02" : "SPEAKER01";
+}
+
+int nextSpeakerToggle(int toggle)
+{
+    return (toggle + 1) % 2;
+}
+
+int speakerHeadLength(const wxString& label1, const wxString& label2)
+{
+    return static_cast<int>(std::max(label1.length(), label2.length()));
+}
+
+int speakerToggleAfterClick(const wxString& head, const wxString& label1,
+                            const wxString& label2, int toggle)
+{
+    if (head.StartsWith(label1))
+        toggle = 1;
+    if (head.StartsWith(label2))
+        toggle = 0;
+    return toggle;
+}
+
+double clampZoom(double zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return minZoom;
+    return std::clamp(zoom, minZoom, maxZoom);
+}
+
+int zoomPercent(double zoom)
+{
+    // A small allowance keeps 1.15 * 100 = 114.999... at 115.
+    return static_cast<int>(std::trunc(zoom * 100.0 + 1e-9));
+}
+
+wxString zoomMessage(double zoom)
+{
+    return wxString::Format("Zoom %d%%", zoomPercent(zoom));
+}
+
+long settingNumber(const wxString& text)
+{
+    size_t pos = 0;
+    while (pos < text.length() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
+    bool negative = false;
+    if (pos < text.length() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    long long value = 0;
+    const long long limit = std::numeric_limits<int32_t>::max();
+    for (; pos < text.length() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+        value = std::min(limit, value * 10 + (text[pos] - '0'));
+    return static_cast<long>(negative ? -value : value);
+}
+
+bool settingOn(const wxString& text)
+{
+    return settingNumber(text) == 1;
+}

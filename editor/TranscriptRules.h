@@ -1,0 +1,101 @@
+// The editor's insertion rules as plain text logic: what a time stamp, an
+// auto-text and a speaker label insert, which stamp a click hits, and the
+// steps of the text zoom. No window is involved; the editor carries out the
+// results on its buffer.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+// ---- Time stamps ----
+
+// The stamp text for a time in the pattern, the offset added when it is on.
+// A time that would come out negative (a negative offset) is written as 0.
+wxString stampText(long ms, const wxString& pattern, bool offsetOn, long offsetMs);
+
+// The text window around a hit position in which a clicked stamp is looked
+// for: from hit - n + 2 up to (not including) hit + n - 1 for a pattern of n
+// characters, never before the start of the text. Empty for an empty pattern.
+struct TextWindow {
+    long from = 0;
+    long to = 0;
+};
+TextWindow stampWindowAround(long hit, int patternLength);
+
+// The time a click posts for the text of that window: the first stamp of the
+// pattern in it, less the offset when that is on, never below 0; -1 when the
+// window holds no stamp (or the pattern is empty).
+long clickedStampTime(const wxString& window, const wxString& pattern, bool offsetOn,
+                      long offsetMs);
+
+// ---- Auto-texts ----
+
+// One step of an auto-text: a piece of text, a new paragraph ("%para%"), a
+// line break ("%new%") or the Enter sequence ("%enter%").
+struct AutoTextPiece {
+    enum Kind { Text, Paragraph, LineBreak, Enter };
+    Kind kind;
+    wxString text;  // for Text only
+    bool operator==(const AutoTextPiece& other) const
+    {
+        return kind == other.kind && text == other.text;
+    }
+};
+
+struct AutoTextPlan {
+    std::vector<AutoTextPiece> pieces;  // written in the auto-text's own style
+    int trailingBlanks = 0;             // written afterwards in the caret's style
+};
+
+// The part of a preset text that is inserted: everything before a "<--" hint
+// sign less the one character in front of it (normally the blank that
+// separates text and note). A sign at the very start leaves nothing.
+wxString autoTextWithoutHint(const wxString& text);
+// The note after a "<--" sign; empty without one.
+wxString autoTextHint(const wxString& text);
+
+// What an auto-text inserts: the hint cut off, its trailing white space
+// counted as blanks, "%time%" replaced by timeText, then the text split at
+// every "%" into pieces; "para", "new" and "enter" (any case) are the
+// commands, empty pieces write nothing.
+AutoTextPlan planAutoText(const wxString& text, const wxString& timeText);
+
+// ---- Speaker labels ----
+
+// The key prefix of the label that comes next: "SPEAKER01" for toggle 0,
+// "SPEAKER02" for 1 (keys _TEXT, _FONT, _COLOUR follow it).
+wxString speakerKeyPrefix(int toggle);
+// The toggle after a label was inserted.
+int nextSpeakerToggle(int toggle);
+// How many characters of a paragraph's start decide its speaker: the longer
+// label's length.
+int speakerHeadLength(const wxString& label1, const wxString& label2);
+// The toggle after a click into a paragraph that starts with head: speaker 1's
+// label makes speaker 2 next, speaker 2's label (tested second, so it wins)
+// makes speaker 1 next; an empty label matches every paragraph.
+int speakerToggleAfterClick(const wxString& head, const wxString& label1,
+                            const wxString& label2, int toggle);
+
+// ---- Zoom ----
+
+constexpr double minZoom = 1.0;
+constexpr double maxZoom = 2.5;
+constexpr double zoomStep = 0.5;
+
+// The zoom held within 1.0 .. 2.5; a factor that is no number or not above 0
+// (a stored zoom of 0 or garbage) gives 1.0.
+double clampZoom(double zoom);
+// Whole percent of a zoom factor, truncated (1.299 gives 129).
+int zoomPercent(double zoom);
+// The bubble text of a new zoom: "Zoom 150%".
+wxString zoomMessage(double zoom);
+
+// ---- Settings ----
+
+// A setting's text read as a decimal integer: leading blanks, a sign and the
+// digits up to the first other character; 0 when there are none.
+long settingNumber(const wxString& text);
+// A switch is on when its text reads as 1.
+bool settingOn(const wxString& text);

@@ -1,0 +1,68 @@
+#include "editor/rtfDlg.h"
+
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "app/PreferenceManager.h"
+
+#include <wx/button.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+namespace {
+
+wxString interfaceText(const char* key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : wxString(key);
+}
+
+}  // namespace
+
+rtfDlg::rtfDlg(wxWindow* editor, const wxString& title)
+    : wxDialog(wxWindow::FindWindowById(ID_MAIN_FRAME), ID_RTF_DIALOG, title, wxDefaultPosition,
+               wxSize(320, 150), wxDEFAULT_DIALOG_STYLE, "dialog"),
+      receiver(editor)
+{
+    wxLogMessage("RTFDLG CONSTRUCT - START");
+    auto* box = new wxStaticBox(this, wxID_ANY, "Zeitmarken speichern", wxPoint(5, 5),
+                                wxSize(-1, 80), 0, "groupBox");
+    withButton = new wxRadioButton(box, wxID_ANY, interfaceText("SAVE_WITH_TIMESTAMP"),
+                                   wxPoint(15, 30), wxDefaultSize, wxRB_GROUP, wxDefaultValidator,
+                                   "radioButton");
+    withoutButton = new wxRadioButton(box, wxID_ANY, interfaceText("SAVE_WITHOUT_TIMESTAMP"),
+                                      wxPoint(15, 50), wxDefaultSize, 0, wxDefaultValidator,
+                                      "radioButton");
+    withButton->SetValue(true);
+    auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxSize(70, 30), 0,
+                            wxDefaultValidator, "button");
+
+    auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
+    boxSizer->Add(withButton, 0, 0, 10);
+    boxSizer->Add(withoutButton, 0, 0, 10);
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    buttonRow->Add(ok, 1, 0);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(boxSizer, 0, wxEXPAND | wxALL, 10);
+    column->Add(buttonRow, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 10);
+    SetSizer(column);
+    Centre(wxBOTH);
+    Show(false);
+    wxLogMessage("RTFDLG CONSTRUCT - END");
+}
+
+rtfDlg::~rtfDlg() = default;
+
+bool rtfDlg::Show(bool show)
+{
+    wxLogMessage("RTFDLG::SHOW");
+    wxLogMessage(show ? "\t=> SHOW" : "\t=> HIDE");
+    if (!show && receiver)
+        postMessage(receiver->GetEventHandler(), ID_RTF_DIALOG, "hide");
+    return wxDialog::Show(show);
+}
+
+bool rtfDlg::withTimeStamp() const
+{
+    return withButton->GetValue();
+}

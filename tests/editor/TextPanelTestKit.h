@@ -1,0 +1,81 @@
+// Fixtures of the editor's window tests: the three setting stores with the
+// program's defaults, a main window (ID_MAIN_FRAME) holding an editor area
+// with one editor, real input through the X server, and a look at what the
+// buffer holds.
+#pragma once
+
+#include "app/PreferenceManager.h"
+#include "support/TestSupport.h"
+
+#include <wx/frame.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include <memory>
+#include <vector>
+
+class EditorBackpanel;
+class TextPanel;
+
+namespace editortest {
+
+// mainPrefs, hotKeyPrefs and languagePrefs with the program's defaults (and
+// English texts) for the life of the object.
+class EditorSettings {
+public:
+    EditorSettings();
+    ~EditorSettings();
+    PreferenceManager& main() { return *mainStore; }
+    PreferenceManager& keys() { return *keyStore; }
+
+private:
+    mireltest::TempDir folder;
+    std::unique_ptr<PreferenceManager> mainStore, keyStore, textStore;
+    PreferenceManager *previousMain, *previousKeys, *previousTexts;
+};
+
+// A main window with an editor area and one editor in it. The frame records
+// the messages (MIREL_EVT_MESSAGE) that climb up to it, and runs the
+// time-stamp binding as the program's key dispatch does.
+class EditorWindow : public wxFrame {
+public:
+    explicit EditorWindow(const wxSize& size = wxSize(760, 520));
+    ~EditorWindow() override;
+
+    struct Message {
+        int id;
+        wxString text;
+        long extra;
+    };
+    std::vector<Message> messages;
+    int count(int id) const;
+
+    EditorBackpanel* area;
+    TextPanel* editor;
+
+private:
+    void onMessage(wxCommandEvent& event);
+    void onCharHook(wxKeyEvent& event);
+};
+
+// Shows the window and waits until it is on the screen and laid out.
+void showAndSettle(wxFrame* frame);
+
+// Real input through the X server.
+void typeText(const wxString& text);
+void typeKey(int keyCode, int modifiers = 0);
+void clickAt(wxWindow* window, const wxPoint& inWindow);
+void dragBetween(wxWindow* window, const wxPoint& from, const wxPoint& to);
+
+// The window point in the middle of the character at the text position.
+wxPoint pointOfCharacter(TextPanel* editor, long position);
+
+// The runs of the editor's text: text with its combined style.
+struct StyledRun {
+    wxString text;
+    wxRichTextAttr attr;
+};
+std::vector<StyledRun> runsOf(wxRichTextBuffer& buffer);
+// The run that holds the text position.
+StyledRun runAt(wxRichTextBuffer& buffer, long position);
+
+}  // namespace editortest

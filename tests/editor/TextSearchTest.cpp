@@ -1,0 +1,60 @@
+#include "editor/TextSearch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FindCase {
+    const char* name;
+    const char* text;
+    const char* search;
+    bool caseSensitive;
+    long start;
+    int direction;
+    long expected;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const FindCase findCases[] = {
+    {"BackwardFromTheStartFindsTheLast", "a time, a time, a time", "time", false, 0, -1, 18},
+    {"BackwardFindsTheOneBeforeTheStart", "a time, a time, a time", "time", false, 18, -1, 10},
+    {"BackwardMatchMayReachOverTheStart", "xtimex", "time", false, 2, -1, 1},
+    {"ForwardBehindTheLastIsNone", "a time, a time", "time", false, 10, 1, -1},
+    {"ForwardSkipsTheMatchAtTheStart", "time time", "time", false, 0, 1, 5},
+    {"FromTheStartFindsTheMatchAtTheStart", "time time", "time", false, 0, 0, 0},
+    {"WithoutCaseSense", "The Time", "time", false, 0, 0, 4},
+    {"WithCaseSense", "The Time", "time", true, 0, 0, -1},
+    {"WithCaseSenseMatchingCase", "The Time time", "time", true, 0, 0, 9},
+    {"UmlautsWithoutCaseSense", "\xC3\x9C" "ber \xC3\xBC" "ber", "\xC3\xBC" "ber", false, 1, 0, 5},
+    {"EmptySearchIsAtTheStart", "some text", "", false, 4, 0, 0},
+    {"StartBehindTheText", "abc", "c", false, 10, 0, -1},
+    {"NegativeStartCountsAsZero", "abc", "a", false, -1, 0, 0},
+};
+
+class TextSearchFind : public testing::TestWithParam<FindCase> {};
+
+TEST_P(TextSearchFind, FindsByTheSearchRules)
+{
+    const FindCase& c = GetParam();
+    const TextSearch search(wxString::FromUTF8(c.text), wxString::FromUTF8(c.search), c.caseSensitive);
+    EXPECT_EQ(search.find(c.start, c.direction), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextSearchFind, testing::ValuesIn(findCases),
+                         [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+
+TEST(TextSearch, ReplaceableMatchesGoOnBehindEachMatch)
+{
+    EXPECT_EQ(TextSearch("aaa", "a", false).replaceable(), (std::vector<long>{0, 1, 2}));
+    EXPECT_EQ(TextSearch("aaaa", "aa", false).replaceable(), (std::vector<long>{0, 2}));
+    EXPECT_EQ(TextSearch("aaaaa", "aa", false).replaceable(), (std::vector<long>{0, 2}));
+    EXPECT_EQ(TextSearch("Aa aA", "aa", false).replaceable(), (std::vector<long>{0, 3}));
+    EXPECT_EQ(TextSearch("Aa aA", "aa", true).replaceable(), (std::vector<long>{}));
+    EXPECT_TRUE(TextSearch("text", "", false).replaceable().empty());
+}
+
+}  // namespace

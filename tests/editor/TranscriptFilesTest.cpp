@@ -1,0 +1,83 @@
+#include "editor/TranscriptFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Saved = TranscriptFiles::Saved;
+using Answer = TranscriptFiles::Answer;
+using Next = TranscriptFiles::Next;
+
+TEST(TranscriptFiles, OpenTextGoesOnlyWhenSavedOrGivenUp)
+{
+    EXPECT_EQ(TranscriptFiles::afterQuestion(Answer::Discard, Saved::Cancelled), Next::Replace);
+    EXPECT_EQ(TranscriptFiles::afterQuestion(Answer::Cancel, Saved::Written), Next::Keep);
+    EXPECT_EQ(TranscriptFiles::afterQuestion(Answer::Save, Saved::Written), Next::Replace);
+    EXPECT_EQ(TranscriptFiles::afterQuestion(Answer::Save, Saved::Pending), Next::WaitForRtfSave);
+    for (Saved notWritten : {Saved::Cancelled, Saved::Refused, Saved::Failed, Saved::Busy})
+        EXPECT_EQ(TranscriptFiles::afterQuestion(Answer::Save, notWritten), Next::Keep);
+}
+
+TEST(TranscriptFiles, AsksOnlyForAChangedText)
+{
+    EXPECT_TRUE(TranscriptFiles::asksAboutChanges(true, false));
+    EXPECT_FALSE(TranscriptFiles::asksAboutChanges(true, true));
+    EXPECT_FALSE(TranscriptFiles::asksAboutChanges(false, false));
+}
+
+TEST(TranscriptFiles, NamesAndTypes)
+{
+    EXPECT_EQ(TranscriptFiles::extension("/a.b/c.RTF"), "RTF");
+    EXPECT_EQ(TranscriptFiles::extension("/a.b/c"), "");
+    EXPECT_EQ(TranscriptFiles::extension("/a/c."), "");
+    EXPECT_TRUE(TranscriptFiles::isRtf("/a/x.RTF"));
+    EXPECT_FALSE(TranscriptFiles::isRtf("/a.rtf/x.txt"));
+    EXPECT_TRUE(TranscriptFiles::isExport("/a/x.Srt"));
+    EXPECT_FALSE(TranscriptFiles::isExport("/a/x.rtf"));
+    EXPECT_EQ(TranscriptFiles::proposedName("talk.mp3"), "talk");
+    EXPECT_EQ(TranscriptFiles::proposedName("talk.2.mp3"), "talk.2");
+    EXPECT_EQ(TranscriptFiles::proposedName("talk"), "");
+    EXPECT_EQ(TranscriptFiles::mediaFileName("/media/talk.mp3"), "talk.mp3");
+    EXPECT_EQ(TranscriptFiles::mediaFileName("talk.mp3"), "talk.mp3");
+}
+
+TEST(TranscriptFiles, TypedNameGetsTheChosenTypesExtension)
+{
+    const std::vector<wxString> saved = {"rtf", "txt", "xml", "srt"};
+    EXPECT_EQ(TranscriptFiles::withExtension("/a/Interview", "rtf", saved), "/a/Interview.rtf");
+    EXPECT_EQ(TranscriptFiles::withExtension("/a/Interview 3.5", "txt", saved), "/a/Interview 3.5.txt");
+    EXPECT_EQ(TranscriptFiles::withExtension("/a/x.TXT", "rtf", saved), "/a/x.TXT");
+    EXPECT_EQ(TranscriptFiles::withExtension("/a/x.srt", "rtf", saved), "/a/x.srt");
+    EXPECT_EQ(TranscriptFiles::withExtension("", "rtf", saved), "");
+}
+
+TEST(TranscriptFiles, ExtensionSupportedByTheOpenFilter)
+{
+    const wxString filter = "RTF files (*.rtf)|*.rtf|Text files (*.txt)|*.txt|XML files (*.xml)|*.xml";
+    for (const char* yes : {"rtf", "txt", "xml", "t", "x", "r", ""})
+        EXPECT_TRUE(TranscriptFiles::extSupported(yes, filter)) << yes;
+    for (const char* no : {"srt", "RTF", "mp3"})
+        EXPECT_FALSE(TranscriptFiles::extSupported(no, filter)) << no;
+}
+
+TEST(TranscriptFiles, RecognisesRtfByItsFirstBytes)
+{
+    EXPECT_TRUE(TranscriptFiles::looksLikeRtf("{\\rtf1\\ansi"));
+    EXPECT_TRUE(TranscriptFiles::looksLikeRtf("\xEF\xBB\xBF\r\n {\\rtf1"));
+    EXPECT_FALSE(TranscriptFiles::looksLikeRtf("Hello {\\rtf1"));
+    EXPECT_FALSE(TranscriptFiles::looksLikeRtf("PK\x03\x04"));
+    EXPECT_FALSE(TranscriptFiles::looksLikeRtf(""));
+}
+
+TEST(TranscriptFiles, SubRipWriteIsAnExport)
+{
+    const auto exported = TranscriptFiles::afterWrite("/a/x.srt", true);
+    EXPECT_FALSE(exported.becomesPath || exported.clearsModified || exported.entersRecent);
+    const auto saved = TranscriptFiles::afterWrite("/a/x.rtf", true);
+    EXPECT_TRUE(saved.becomesPath && saved.clearsModified && saved.entersRecent);
+    const auto failed = TranscriptFiles::afterWrite("/a/x.rtf", false);
+    EXPECT_TRUE(failed.becomesPath);
+    EXPECT_FALSE(failed.clearsModified || failed.entersRecent);
+}
+
+}  // namespace
