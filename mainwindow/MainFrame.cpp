@@ -199,7 +199,7 @@ void MainFrame::createEditorArea()
     undoButton = make({ID_UNDO, &ImageDB::undo, &ImageDB::undo_active, false, false});
     redoButton = make({ID_REDO, &ImageDB::redo, &ImageDB::redo_active, false, false});
     preferencesButton = make({ID_PREFERENCES, &ImageDB::setting, &ImageDB::setting_active, true, false});
-    preferencesButton->setSelected(settingIsOn(setting("SHOW_BAR_LEFT")));
+    preferencesButton->setSelected(settingOn(setting("SHOW_BAR_LEFT")));
     fullscreenButton = make({ID_FULLSCREEN, &ImageDB::fullscreen, &ImageDB::fullscreen_active, false, false});
     showPlayerButton = make({ID_SHOW_PLAYER, &ImageDB::video_show, &ImageDB::show_video_active, true, false});
     zoomInButton = make({ID_ZOOM_IN, &ImageDB::zoom_in, &ImageDB::zoom_in_active, false, false});
@@ -391,11 +391,11 @@ void MainFrame::applyStoredBarStates()
     topBar->Hide();
     leftBar->Hide();
     bottomBar->Hide();
-    if (settingIsOn(setting("SHOW_BAR_TOP")))
+    if (settingOn(setting("SHOW_BAR_TOP")))
         topBar->Show(true);
-    if (settingIsOn(setting("SHOW_BAR_LEFT")))
+    if (settingOn(setting("SHOW_BAR_LEFT")))
         leftBar->Show(true);
-    if (settingIsOn(setting("SHOW_BAR_BOTTOM")))
+    if (settingOn(setting("SHOW_BAR_BOTTOM")))
         bottomBar->Show(true);
 }
 
@@ -413,7 +413,7 @@ void MainFrame::applyStoredPanelStates()
         {autosavePanel, "SHOW_PANEL_AUTOSAVEPANEL"},
     };
     for (const auto& entry : stored)
-        if (settingIsOn(setting(entry.second)))
+        if (settingOn(setting(entry.second)))
             entry.first->Show(true);
 }
 

@@ -77,7 +77,7 @@ void MainFrame::DeInit()
         if (state.first)
             mainPrefs->ChangePref(state.second, state.first->isHiding() ? "0" : "1");
     if (textPanel)
-        mainPrefs->ChangePref("TEXTZOOM", zoomSetting(textPanel->zoom));
+        mainPrefs->ChangePref("TEXTZOOM", zoomSetting(textPanel->getZoom()));
     savePanelPositions(topBar, barName(EdgeBar::Top));
     savePanelPositions(leftBar, barName(EdgeBar::Left));
     savePanelPositions(bottomBar, barName(EdgeBar::Bottom));
@@ -87,10 +87,13 @@ void MainFrame::DeInit()
 void MainFrame::OnQuit(wxCloseEvent& event)
 {
     wxLogMessage("=> MAINFRAME::ONQUIT()");
-    // The transcript is closed first: when the user cancels, or saving the
-    // changes fails, the window stays open with everything as it was.
+    // The transcript is closed first, which offers to save its changes: when
+    // the user cancels, or saving them fails, the editor keeps the changed
+    // text and the window stays open with everything as it was.
     wxLogMessage("\tclose textpanel");
-    if (textPanel && !textPanel->quit() && event.CanVeto()) {
+    if (textPanel)
+        textPanel->quit();
+    if (textPanel && textPanel->IsModified() && event.CanVeto()) {
         wxLogMessage("=> MAINFRAME::ONQUIT() - the transcript stays open");
         event.Veto();
         return;

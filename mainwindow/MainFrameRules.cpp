@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 namespace {
 
@@ -59,17 +58,6 @@ int keyCodeOfVirtualKey(int virtualKey)
     }
 }
 
-int settingNumber(const wxString& text)
-{
-    const long value = std::strtol(text.utf8_str(), nullptr, 10);
-    return int(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
-
-bool settingIsOn(const wxString& text)
-{
-    return settingNumber(text) == 1;
-}
-
 PanelPlace panelPlaceOf(const wxString& setting)
 {
     const int colon = setting.Find(':', true);
@@ -104,28 +92,27 @@ wxString panelPlaceText(EdgeBar bar, int index)
 
 double zoomOfSetting(const wxString& percent)
 {
-    return std::clamp(settingNumber(percent), 100, 250) / 100.0;
+    return std::clamp(settingNumber(percent), 100L, 250L) / 100.0;
 }
 
 wxString zoomSetting(double zoom)
 {
-    // 1.299 stores 129: truncated, never rounded up.
-    return wxString::Format("%d", int(zoom * 100.0));
+    return wxString::Format("%d", zoomPercent(zoom));
 }
 
 int volumeOfSetting(const wxString& percent)
 {
-    return std::clamp(settingNumber(percent), 0, 100);
+    return int(std::clamp(settingNumber(percent), 0L, 100L));
 }
 
 int rateOfSetting(const wxString& percent)
 {
-    return std::clamp(settingNumber(percent), 50, 200);
+    return int(std::clamp(settingNumber(percent), 50L, 200L));
 }
 
 int autosaveIntervalMs(const wxString& minutes)
 {
-    return std::clamp(settingNumber(minutes), 1, 60) * 60000;
+    return int(std::clamp(settingNumber(minutes), 1L, 60L)) * 60000;
 }
 
 wxString titleText(long currentMs, long lengthMs, const wxString& mediaName)

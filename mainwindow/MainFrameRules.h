@@ -6,6 +6,9 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
+// settingNumber and settingOn, the rule by which settings read.
+#include "editor/TranscriptRules.h"
+
 // Toolkit key code to the virtual-key code that a system-wide hot key
 // reports.
 WX_DECLARE_HASH_MAP(int, int, wxIntegerHash, wxIntegerEqual, keyCodeTable);
@@ -21,11 +24,6 @@ int lookUpVirtualKey(const keyCodeTable& table, int keyCode);
 // carries here: function keys, arrows and the number pad's arithmetic keys
 // converted back; every other code is taken as it is.
 int keyCodeOfVirtualKey(int virtualKey);
-
-// A setting read as a decimal integer: 0 for a text that holds no number.
-int settingNumber(const wxString& text);
-// A switch is on only when its text reads as the integer 1.
-bool settingIsOn(const wxString& text);
 
 enum class EdgeBar { Top, Bottom, Left };
 

@@ -47,7 +47,7 @@ HidingPanel* MainFrame::createNestedPanel(wxPanel* parent, const char* titleKey)
 void MainFrame::applyNestedState(HidingPanel* panel, const char* stateKey)
 {
     panel->Hide();
-    if (settingIsOn(setting(stateKey)))
+    if (settingOn(setting(stateKey)))
         panel->Show(true);
 }
 

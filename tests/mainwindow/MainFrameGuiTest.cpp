@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, ZoomButtonsAndWindowSizeAreStoredAtClose)
 {
     build(wxSize(1100, 600));
     click(ID_ZOOM_IN);
-    EXPECT_DOUBLE_EQ(frame->getEditor()->zoom, 2.0);
+    EXPECT_DOUBLE_EQ(frame->getEditor()->getZoom(), 2.0);
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(stored("TEXTZOOM"), "200");
     EXPECT_EQ(stored("WINDOW_WIDTH"), "1100");

@@ -45,22 +45,6 @@ TEST(PanelPlace, BarBeforeTheLastColonIndexAfterIt)
     EXPECT_EQ(utf8(panelPlaceText(EdgeBar::Bottom, 11)), "bottom:11");
 }
 
-TEST(SettingNumber, DecimalIntegerOrZero)
-{
-    EXPECT_EQ(settingNumber("150"), 150);
-    EXPECT_EQ(settingNumber(" -3"), -3);
-    EXPECT_EQ(settingNumber("12abc"), 12);
-    EXPECT_EQ(settingNumber("abc"), 0);
-    EXPECT_EQ(settingNumber(""), 0);
-    EXPECT_EQ(settingNumber("99999999999999999999"), INT_MAX);
-    EXPECT_TRUE(settingIsOn("1"));
-    EXPECT_TRUE(settingIsOn("01"));
-    EXPECT_FALSE(settingIsOn("2"));
-    EXPECT_FALSE(settingIsOn("0"));
-    EXPECT_FALSE(settingIsOn(""));
-    EXPECT_FALSE(settingIsOn("yes"));
-}
-
 // Settings that feed timers and scales are brought into the range the
 // controls and the player keep.
 TEST(SettingsInRange, ZoomVolumeRateAndAutosaveInterval)
