@@ -450,7 +450,9 @@ void MainFrame::createPopups()
 
 bool MainFrame::loadMedia(const wxString& path)
 {
-    return player && player->loadMedia(path);
+    const bool loaded = player->loadMedia(path);
+    refusedMedia = loaded ? wxString() : path;
+    return loaded;
 }
 
 HidingBar* MainFrame::getBar(EdgeBar bar) const

@@ -44,7 +44,8 @@ public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size);
     ~MainFrame() override;
 
-    // Hands the path to the player; its load result.
+    // Hands the path to the player; its load result. Every way of opening
+    // media comes through here.
     bool loadMedia(const wxString& path);
 
     // Shows the toggle button of each edge bar that holds a panel and hides
@@ -231,6 +232,8 @@ private:
     // focus, so that the picker sees those keys too.
     std::unique_ptr<wxEventFilter> pickerFocusWatch;
     bool hotkeysSuspended = false;
+    // The media file the player refused last, until it takes one.
+    wxString refusedMedia;
     // The binding last reported as refused, per hot-key id: one message per
     // refused binding.
     std::map<int, wxString> refusedHotkeys;

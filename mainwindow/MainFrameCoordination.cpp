@@ -107,7 +107,10 @@ void MainFrame::onMediaStateChange(wxCommandEvent& event)
         takeLoadedMedia(message == "New Video Loaded");
     } else if (message.StartsWith(kLoadingPrefix)) {
         const wxString path = message.Mid(sizeof(kLoadingPrefix) - 1);
-        waveform->loadWaveform(path);
+        // A file the player refused has no waveform either: reading it
+        // would only bring a second message about the same file.
+        if (path != refusedMedia)
+            waveform->loadWaveform(path);
         textPanel->mediaFileChange(path);
     } else if (message == "paused" || message == "playing") {
         playPauseButton->setSelected(message == "playing");
@@ -132,13 +135,14 @@ void MainFrame::onFootswitch(wxCommandEvent& event)
 void MainFrame::onFileDrop(wxCommandEvent& event)
 {
     // One event per dropped file, handled in the order of the drop. The
-    // extension decides; a file without one goes to the player.
+    // extension decides, in any case (NOTES.RTF from another system is a
+    // transcript); a file without one goes to the player.
     const wxString path = event.GetString();
-    const wxString extension = wxFileName(path).GetExt();
+    const wxString extension = wxFileName(path).GetExt().Lower();
     if (!extension.empty() && textPanel->extSupported(extension))
         textPanel->load(path);
     else
-        player->loadMedia(path);
+        loadMedia(path);
 }
 
 void MainFrame::onFileLoad(wxCommandEvent& event)
@@ -152,7 +156,7 @@ void MainFrame::onFileLoad(wxCommandEvent& event)
     if (event.GetId() == ID_POPUP_TRANSCRIPT)
         textPanel->load(path);
     else if (event.GetId() == ID_POPUP_MEDIA)
-        player->loadMedia(path);
+        loadMedia(path);
 }
 
 void MainFrame::onLoadFile()
@@ -175,10 +179,10 @@ void MainFrame::onLoadFile()
         if (dialog.ShowModal() != wxID_OK)
             return;
         storeFolderOf(dialog.GetPath());
-        player->loadMedia(dialog.GetPath());
+        loadMedia(dialog.GetPath());
         return;
     }
-    if (!player->loadMedia(path))
+    if (!loadMedia(path))
         wxMessageBox(text("ERROR_NO_MEDIA_TRANSKRIPT"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP, this);
 }
 

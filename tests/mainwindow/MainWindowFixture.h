@@ -6,9 +6,64 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
+#include <wx/modalhook.h>
+
+#include <vector>
 
 #include <map>
 #include <memory>
+
+class MediaDlg;
+class TextPanel;
+
+namespace mainwindowtest {
+
+// A 10-second 440 Hz tone and a few seconds of generated speech, made once
+// per test program.
+const wxString& toneWav();
+const wxString& speechWav();
+
+// The application's key filter for the test's main window: the test program's
+// application object is not the program's own.
+class KeyFilter : public wxEventFilter {
+public:
+    MainFrame* frame = nullptr;
+    int FilterEvent(wxEvent& event) override;
+};
+
+// The position the player's media control reports now (ms).
+long playerPosition(MediaDlg* player);
+
+// The editor's text without the line end after its last paragraph.
+wxString textOf(TextPanel* editor);
+
+// Answers the modal dialogs that come up: each message box with the next of
+// its answers (wxID_YES, wxID_NO, wxID_OK, wxID_CANCEL; OK when none is
+// left), each file dialog with the next path, which another X client types
+// into the real dialog (an empty path cancels it).
+class DialogAnswers : public wxModalDialogHook {
+public:
+    DialogAnswers() { Register(); }
+    ~DialogAnswers() override { Unregister(); }
+    std::vector<int> answers;
+    std::vector<wxString> paths;
+    std::vector<wxString> messages;     // of the message boxes, in order
+    std::vector<wxString> fileDialogs;  // their titles, in order
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == shown)
+            shown = nullptr;
+    }
+
+private:
+    wxDialog* shown = nullptr;
+};
+
+}  // namespace mainwindowtest
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -36,6 +91,13 @@ protected:
         return dynamic_cast<T*>(wxWindow::FindWindowById(id, frame));
     }
 
+    // Loads the media as the command line does and waits until it plays.
+    void playMedia(const wxString& path);
+    // Whether the play/pause button shows playing.
+    bool showsPlaying() const;
+
     std::unique_ptr<mireltest::TempDir> dir;
     MainFrame* frame = nullptr;
+    mainwindowtest::KeyFilter keyFilter;
+    bool filterAdded = false;
 };
