@@ -102,6 +102,8 @@ int DialogAnswers::Enter(wxDialog* dialog)
         messages.push_back(box->GetMessage());
     else
         messages.push_back(dialog->GetTitle());
+    if (onMessage)
+        onMessage();
     const int answer = answers.empty() ? wxID_OK : answers.front();
     if (!answers.empty())
         answers.erase(answers.begin());
@@ -110,19 +112,34 @@ int DialogAnswers::Enter(wxDialog* dialog)
 
 }  // namespace mainwindowtest
 
-void MainWindowTest::SetUp()
+MainWindowTest::Stores::Stores()
 {
-    dir = std::make_unique<mireltest::TempDir>();
     if (!images)
         images = new ImageDB;
-    mainPrefs = new PreferenceManager(dir->file("prefs.pref"));
-    mainPrefs->Add("PREFERENCE_PATH", dir->path());
-    addSettingDefaults(*mainPrefs, dir->path());
+    mainPrefs = new PreferenceManager(dir.file("prefs.pref"));
+    mainPrefs->Add("PREFERENCE_PATH", dir.path());
+    addSettingDefaults(*mainPrefs, dir.path());
     mainPrefs->ChangePref("LANGUAGE", "en");
-    hotKeyPrefs = new PreferenceManager(dir->file("hotkeys.pref"));
+    hotKeyPrefs = new PreferenceManager(dir.file("hotkeys.pref"));
     addKeyBindingDefaults(*hotKeyPrefs);
     languagePrefs = new PreferenceManager("lang");
     applyInterfaceTexts(*languagePrefs, "en");
+}
+
+MainWindowTest::Stores::~Stores()
+{
+    delete mainPrefs;
+    mainPrefs = nullptr;
+    delete hotKeyPrefs;
+    hotKeyPrefs = nullptr;
+    delete languagePrefs;
+    languagePrefs = nullptr;
+}
+
+void MainWindowTest::SetUp()
+{
+    stores = std::make_unique<Stores>();
+    dir = &stores->dir;
 }
 
 void MainWindowTest::TearDown()
@@ -135,13 +152,8 @@ void MainWindowTest::TearDown()
         frame->Destroy();
     frame = nullptr;
     mireltest::pumpFor(50);
-    delete mainPrefs;
-    mainPrefs = nullptr;
-    delete hotKeyPrefs;
-    hotKeyPrefs = nullptr;
-    delete languagePrefs;
-    languagePrefs = nullptr;
-    dir.reset();
+    dir = nullptr;
+    stores.reset();
 }
 
 void MainWindowTest::seed(const std::map<wxString, wxString>& settings)

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -50,6 +51,8 @@ public:
     std::vector<wxString> paths;
     std::vector<wxString> messages;     // of the message boxes, in order
     std::vector<wxString> fileDialogs;  // their titles, in order
+    // Called as each message box comes up.
+    std::function<void()> onMessage;
 
 protected:
     int Enter(wxDialog* dialog) override;
@@ -66,6 +69,16 @@ private:
 }  // namespace mainwindowtest
 
 class MainWindowTest : public testing::Test {
+public:
+    // The three global stores with the program's defaults and English texts,
+    // over a fresh preference folder, for the life of the object.
+    class Stores {
+    public:
+        Stores();
+        ~Stores();
+        mireltest::TempDir dir;
+    };
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -96,7 +109,8 @@ protected:
     // Whether the play/pause button shows playing.
     bool showsPlaying() const;
 
-    std::unique_ptr<mireltest::TempDir> dir;
+    std::unique_ptr<Stores> stores;
+    const mireltest::TempDir* dir = nullptr;
     MainFrame* frame = nullptr;
     mainwindowtest::KeyFilter keyFilter;
     bool filterAdded = false;
