@@ -3,8 +3,6 @@
 #include "app/PreferenceManager.h"
 #include "app/Util.h"
 
-#include <wx/msgdlg.h>
-
 #include <wx/log.h>
 #include <wx/window.h>
 
@@ -290,32 +288,10 @@ bool hasGlobalHotkey(const wxWindow* window, int id)
 
 namespace {
 
-int modifiersOfBinding(const wxString& binding)
-{
-    int modifiers = 0;
-    if (binding.Contains("ALT"))
-        modifiers |= HOTKEY_MOD_ALT;
-    if (binding.Contains("CTRL"))
-        modifiers |= HOTKEY_MOD_CONTROL;
-    if (binding.Contains("SHIFT"))
-        modifiers |= HOTKEY_MOD_SHIFT;
-    return modifiers;
-}
-
 // Printable keys keep their number; the others get the virtual-key number.
 int virtualKeyOf(int keyCode)
 {
     return keyCode >= 32 && keyCode <= 127 ? keyCode : wxKeyToVKey(keyCode);
-}
-
-// "CTRL+SHIFT+F9": the modifier words as the binding writes them, then the
-// key's name.
-wxString readableBinding(const wxString& binding, int keyCode)
-{
-    wxString prefix = binding.Contains("+") ? binding.BeforeLast('+') : wxString();
-    if (!prefix.empty())
-        prefix += "+";
-    return prefix + keyCodeToString(keyCode);
 }
 
 }  // namespace
@@ -329,8 +305,7 @@ bool registerGlobalHotkeyBinding(wxWindow* window, int id, const wxString& bindi
 void reportRefusedHotkey(const wxString& binding)
 {
     const wxString text = languagePrefs ? languagePrefs->GetPref("ERROR_CANT_SET_HOTKEY") : wxString();
-    wxMessageBox(text + readableBinding(binding, keyNumberOfBinding(binding)), "",
-                 wxOK | wxCENTRE | wxSTAY_ON_TOP, nullptr);
+    showErrorMessage(text + readableBinding(binding));
 }
 
 void changeGlobalHotkey(wxWindow* window, int id, wxString binding)

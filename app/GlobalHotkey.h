@@ -7,6 +7,8 @@
 // modifier flags of the binding set.
 #pragma once
 
+#include "app/KeyBindings.h"
+
 #include <wx/event.h>
 #include <wx/string.h>
 
@@ -14,14 +16,8 @@ class wxWindow;
 
 wxDECLARE_EVENT(MIREL_EVT_HOTKEY, wxKeyEvent);
 
-// Modifier flags of a hot key (they add up).
-enum HotkeyModifier {
-    HOTKEY_MOD_ALT = 1,
-    HOTKEY_MOD_CONTROL = 2,
-    HOTKEY_MOD_SHIFT = 4,
-};
-
-// Grabs the key (a toolkit key code) with the modifier flags for the window
+// Grabs the key (a toolkit key code) with the modifier flags (HOTKEY_MOD_*,
+// app/KeyBindings.h) for the window
 // under the id. Any earlier binding of the window under that id is released
 // only once the new one is held, so a refusal leaves it in force. Refused
 // (false) when there is no X11 display, the key has no key on this keyboard,

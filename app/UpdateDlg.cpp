@@ -36,17 +36,14 @@ wxString updateFolder()
 
 UpdateDlg::UpdateDlg(const wxString& title)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(250, 200), wxSTAY_ON_TOP),
-      loader(new Loader(this))
+      loader(std::make_unique<Loader>(this))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &UpdateDlg::onPaint, this);
     Centre(wxBOTH);
 }
 
-UpdateDlg::~UpdateDlg()
-{
-    delete loader;
-}
+UpdateDlg::~UpdateDlg() = default;
 
 int UpdateDlg::getUpdate(wxString version)
 {
@@ -123,7 +120,7 @@ bool runUpdateStep(UpdateDlg& dialog, const wxString& programFolder)
     if (result == UPDATE_DOWNLOADED)
         running = installerRuns(startInstaller(dialog.installerPath(), programFolder));
     if (result == UPDATE_DOWNLOAD_FAILED || (result == UPDATE_DOWNLOADED && !running))
-        wxMessageBox(text("ERROR_START_UPDATE"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP);
+        showErrorMessage(text("ERROR_START_UPDATE"));
     wxLogMessage("UPDATE-CHECK PASSED");
     return running;
 }

@@ -6,6 +6,8 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
+
 class Loader;
 class wxPaintEvent;
 
@@ -36,7 +38,7 @@ private:
     // Lets the window paint for the given time; other events wait.
     void paintFor(int ms);
 
-    Loader* loader;
+    std::unique_ptr<Loader> loader;
     int percent = 0;
     wxString caption;
     wxString installer;

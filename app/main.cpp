@@ -3,6 +3,7 @@
 #include "app/Defaults.h"
 #include "app/LanguageTexts.h"
 #include "app/PreferenceManager.h"
+#include "app/Startup.h"
 #include "app/UpdateDlg.h"
 #include "app/Util.h"
 #include "app/images.h"
@@ -14,7 +15,6 @@
 #include <wx/stdpaths.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -24,20 +24,6 @@ const wxCmdLineEntryDesc cmdLineDesc[] = {
     {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL},
     wxCMD_LINE_DESC_END,
 };
-
-// The bindings the key filter takes, in the order they are tested.
-const char* const kFilteredBindings[] = {
-    "PLAYPAUSE_HOTKEY", "PLAY_HOTKEY", "REWIND_HOTKEY", "FORWARD_HOTKEY", "STOP_HOTKEY",
-    "TIMESTAMP_HOTKEY", "TIMESTAMP_AREA_HOTKEY", "SAVE_KEY", "SAVEAS_KEY", "LOAD_KEY", "NEW_KEY",
-    "VOLUME_PLUS_KEY", "VOLUME_MINUS_KEY", "RATE_PLUS_KEY", "RATE_MINUS_KEY",
-    "AUTOTEXTKEY_0", "AUTOTEXTKEY_1", "AUTOTEXTKEY_2", "AUTOTEXTKEY_3", "AUTOTEXTKEY_4",
-    "AUTOTEXTKEY_5", "AUTOTEXTKEY_6", "AUTOTEXTKEY_7", "AUTOTEXTKEY_8", "AUTOTEXTKEY_9",
-};
-
-const int kDefaultWidth = 1000;
-const int kDefaultHeight = 500;
-const int kMinUsableWidth = 200;
-const int kMinUsableHeight = 150;
 
 struct CommandLine {
     wxString proxy;
@@ -183,37 +169,13 @@ int filterBoundKey(wxEvent& event, MainFrame* frame)
     if (event.GetEventType() != wxEVT_KEY_DOWN || !frame || !hotKeyPrefs)
         return -1;
     auto& key = static_cast<wxKeyEvent&>(event);
-    for (const char* binding : kFilteredBindings) {
-        if (isKeyCodeEQString(hotKeyPrefs->GetPref(binding), key)) {
+    for (const BoundKey& bound : boundKeys()) {
+        if (isKeyCodeEQString(hotKeyPrefs->GetPref(bound.binding), key)) {
             frame->onKeyDown(key);
             return 1;
         }
     }
     return -1;
-}
-
-wxString userConfigFolder()
-{
-    const wxString xdg = wxGetenv("XDG_CONFIG_HOME");
-    if (!xdg.empty() && xdg.StartsWith("/"))
-        return xdg;
-    return wxGetHomeDir() + "/.config";
-}
-
-wxString fixPreferenceFolder(const wxString& programFolder)
-{
-    const wxString base = userConfigFolder();
-    if (!wxFileName::DirExists(base))
-        wxFileName::Mkdir(base, 0700, wxPATH_MKDIR_FULL);  // a fresh account may lack it
-    return checkAndCreateDir(base, programFolder, "Mirel");
-}
-
-wxSize storedWindowSize(PreferenceManager& prefs)
-{
-    const int width = std::atoi(prefs.GetPref("WINDOW_WIDTH").utf8_str());
-    const int height = std::atoi(prefs.GetPref("WINDOW_HEIGHT").utf8_str());
-    return wxSize(width < kMinUsableWidth ? kDefaultWidth : width,
-                  height < kMinUsableHeight ? kDefaultHeight : height);
 }
 
 bool MirelApp::OnInit()
@@ -230,11 +192,11 @@ bool MirelApp::OnInit()
     languagePrefs = new PreferenceManager("lang");
     chooseLanguageAtFirstStart();
     layInInterfaceTexts();
-    const wxSize size = storedWindowSize(*mainPrefs);
+    const WindowSize size = storedWindowSize(*mainPrefs);
     if (!runUpdateCheck())
         return false;
 
-    frame = new MainFrame("Mirel", wxPoint(50, 50), size);
+    frame = new MainFrame("Mirel", wxPoint(50, 50), wxSize(size.width, size.height));
     frame->Show(true);
     SetTopWindow(frame);
     if (!args.file.empty())

@@ -4,16 +4,6 @@
 
 #include "app/Message.h"
 
-wxBEGIN_EVENT_TABLE(BitmapButton, TransparentPanel)
-    EVT_PAINT(BitmapButton::onPaint)
-    EVT_ENTER_WINDOW(BitmapButton::onEnter)
-    EVT_LEAVE_WINDOW(BitmapButton::onLeave)
-    EVT_ERASE_BACKGROUND(BitmapButton::onErase)
-    EVT_TIMER(wxID_ANY, BitmapButton::onTimer)
-    EVT_SIZE(BitmapButton::onSize)
-    EVT_MOUSE_CAPTURE_LOST(BitmapButton::onCaptureLost)
-wxEND_EVENT_TABLE()
-
 namespace {
 
 wxSize pictureSize(const wxBitmap* bitmap)
@@ -33,26 +23,28 @@ BitmapButton::BitmapButton(wxWindow* parent, int id, const wxPoint&, const wxSiz
       normalBitmap(normal),
       alternateBitmap(alternate),
       toggle(toggle),
-      repeat(repeat)
+      repeat(repeat),
+      repeatTimer(this)
 {
+    Bind(wxEVT_PAINT, &BitmapButton::onPaint, this);
+    Bind(wxEVT_ENTER_WINDOW, &BitmapButton::onEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &BitmapButton::onLeave, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &BitmapButton::onErase, this);
+    Bind(wxEVT_TIMER, &BitmapButton::onTimer, this);
+    Bind(wxEVT_SIZE, &BitmapButton::onSize, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &BitmapButton::onCaptureLost, this);
     wxSize size = pictureSize(normal);
     SetMinSize(size);
     SetMaxSize(size);
     SetSize(size);
     this->colour = colour;
-    repeatTimer = new wxTimer(this);
     Bind(wxEVT_LEFT_DOWN, &BitmapButton::onClickDown, this);
     // A quick second press arrives as a double click.
     Bind(wxEVT_LEFT_DCLICK, &BitmapButton::onClickDown, this);
     Bind(wxEVT_LEFT_UP, &BitmapButton::onClick, this);
 }
 
-BitmapButton::~BitmapButton()
-{
-    delete repeatTimer;
-    delete normalBitmap;
-    delete alternateBitmap;
-}
+BitmapButton::~BitmapButton() = default;
 
 void BitmapButton::setSelected(bool value)
 {
@@ -62,19 +54,14 @@ void BitmapButton::setSelected(bool value)
 
 wxSize BitmapButton::DoGetBestSize() const
 {
-    return pictureSize(normalBitmap);
+    return pictureSize(normalBitmap.get());
 }
 
 bool BitmapButton::Show(bool show)
 {
-    if (colour.IsOk())
+    if (!show || colour.IsOk())
         return wxWindow::Show(show);
-    return TransparentPanel::Show(show);
-}
-
-void BitmapButton::Hide()
-{
-    Show(false);
+    return TransparentPanel::Show(true);
 }
 
 void BitmapButton::draw(wxDC& dc)
@@ -87,10 +74,10 @@ void BitmapButton::draw(wxDC& dc)
         dc.SetPen(wxPen(colour, 1));
         dc.DrawRectangle(0, 0, size.x, size.y);
     }
-    const wxBitmap* picture = normalBitmap;
+    const wxBitmap* picture = normalBitmap.get();
     bool alternate = toggle ? selected : mouseOver;
     if (alternate && alternateBitmap && alternateBitmap->IsOk())
-        picture = alternateBitmap;
+        picture = alternateBitmap.get();
     if (picture && picture->IsOk())
         dc.DrawBitmap(*picture, 0, 0, true);
 }
@@ -122,7 +109,7 @@ void BitmapButton::onSize(wxSizeEvent& event)
 void BitmapButton::onClickDown(wxMouseEvent&)
 {
     if (repeat)
-        repeatTimer->Start(200, wxTIMER_CONTINUOUS);
+        repeatTimer.Start(200, wxTIMER_CONTINUOUS);
 }
 
 void BitmapButton::onClick(wxMouseEvent& event)
@@ -130,7 +117,7 @@ void BitmapButton::onClick(wxMouseEvent& event)
     // The release reaches the window that got the press, wherever the
     // pointer is now: only a release inside counts as a click, and any
     // release ends the auto-repeat.
-    repeatTimer->Stop();
+    repeatTimer.Stop();
     if (GetClientRect().Contains(event.GetPosition())) {
         if (toggle)
             selected = !selected;
@@ -142,7 +129,7 @@ void BitmapButton::onClick(wxMouseEvent& event)
 
 void BitmapButton::onCaptureLost(wxMouseCaptureLostEvent&)
 {
-    repeatTimer->Stop();
+    repeatTimer.Stop();
 }
 
 void BitmapButton::onClicked()
@@ -161,5 +148,5 @@ void BitmapButton::onTimer(wxTimerEvent&)
     if (repeat && mouseOver && wxGetMouseState().LeftIsDown())
         postClick();
     else
-        repeatTimer->Stop();
+        repeatTimer.Stop();
 }

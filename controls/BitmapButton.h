@@ -9,6 +9,8 @@
 
 #include <wx/timer.h>
 
+#include <memory>
+
 class BitmapButton : public TransparentPanel {
 public:
     // Takes ownership of both pictures; the alternate one may be null. The
@@ -23,8 +25,9 @@ public:
     // Shows the state at once; posts nothing.
     void setSelected(bool selected);
 
+    // Hiding (also through the toolkit's Hide()) leaves the parent to repaint
+    // in its own time.
     bool Show(bool show = true) override;
-    void Hide() override;
 
     // Draws the whole face.
     void draw(wxDC& dc);
@@ -42,12 +45,12 @@ protected:
     wxWindow* parent;
     wxColour colour;
     bool mouseOver = false;
-    wxBitmap* normalBitmap;
-    wxBitmap* alternateBitmap;
+    std::unique_ptr<wxBitmap> normalBitmap;
+    std::unique_ptr<wxBitmap> alternateBitmap;
     bool toggle;
     bool selected = false;
     bool repeat;
-    wxTimer* repeatTimer;
+    wxTimer repeatTimer;
 
 private:
     void onPaint(wxPaintEvent& event);
@@ -59,6 +62,4 @@ private:
     void onClickDown(wxMouseEvent& event);
     void onClick(wxMouseEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
-
-    wxDECLARE_EVENT_TABLE();
 };

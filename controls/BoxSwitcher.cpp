@@ -10,25 +10,18 @@ namespace {
 const int OWNER_FLAGS = wxFIXED_MINSIZE | wxEXPAND | wxRIGHT;
 const int OWNER_BORDER = 27;
 
-wxBitmap* bitmapFrom(const wxImage* image)
+wxBitmap bitmapFrom(const wxImage* image)
 {
-    return image ? new wxBitmap(*image) : new wxBitmap();
+    return image ? wxBitmap(*image) : wxBitmap();
 }
 
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(BoxSwitcher, wxPanel);
 
-wxBEGIN_EVENT_TABLE(BoxSwitcher, wxPanel)
-    EVT_PAINT(BoxSwitcher::onPaint)
-    EVT_LEFT_DOWN(BoxSwitcher::onClick)
-    EVT_SIZE(BoxSwitcher::onSize)
-wxEND_EVENT_TABLE()
-
 BoxSwitcher::BoxSwitcher()
     : owner(nullptr), inFirstSizer(true), showArrows(false), showSwitch(false),
-      otherSizer(nullptr), index(0), upBitmap(nullptr), downBitmap(nullptr),
-      switchBitmap(nullptr), switchBackBitmap(nullptr)
+      otherSizer(nullptr), index(0)
 {
 }
 
@@ -43,26 +36,23 @@ BoxSwitcher::BoxSwitcher(wxWindow* parent, int id, int index, wxSizer* sizer, wx
     downBitmap = bitmapFrom(images ? images->arrow2_down : nullptr);
     switchBitmap = bitmapFrom(images ? images->arrow2_up_right : nullptr);
     switchBackBitmap = bitmapFrom(images ? images->arrow2_down_left : nullptr);
+    Bind(wxEVT_PAINT, &BoxSwitcher::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &BoxSwitcher::onClick, this);
+    Bind(wxEVT_SIZE, &BoxSwitcher::onSize, this);
 }
 
-BoxSwitcher::~BoxSwitcher()
-{
-    delete upBitmap;
-    delete downBitmap;
-    delete switchBitmap;
-    delete switchBackBitmap;
-}
+BoxSwitcher::~BoxSwitcher() = default;
 
 wxSize BoxSwitcher::DoGetBestSize() const
 {
-    if (!upBitmap)
-        return wxSize(0, 0);
+    if (!owner)
+        return wxSize(0, 0);  // made for dynamic creation: no pictures
     int width = 0;
     if (showArrows)
-        width += upBitmap->GetWidth() + downBitmap->GetWidth();
+        width += upBitmap.GetWidth() + downBitmap.GetWidth();
     if (showSwitch)
-        width += switchBitmap->GetWidth();
-    return wxSize(width, upBitmap->GetHeight());
+        width += switchBitmap.GetWidth();
+    return wxSize(width, upBitmap.GetHeight());
 }
 
 int BoxSwitcher::getParentItemCount() const
@@ -143,12 +133,12 @@ void BoxSwitcher::onPaint(wxPaintEvent&)
     dc.DrawRectangle(0, 0, size.x, size.y);
     int x = 0;
     if (showArrows) {
-        dc.DrawBitmap(*upBitmap, 0, 0, true);
-        dc.DrawBitmap(*downBitmap, upBitmap->GetWidth(), 0, true);
-        x = upBitmap->GetWidth() + downBitmap->GetWidth();
+        dc.DrawBitmap(upBitmap, 0, 0, true);
+        dc.DrawBitmap(downBitmap, upBitmap.GetWidth(), 0, true);
+        x = upBitmap.GetWidth() + downBitmap.GetWidth();
     }
     if (showSwitch)
-        dc.DrawBitmap(inFirstSizer ? *switchBitmap : *switchBackBitmap, x, 0, true);
+        dc.DrawBitmap(inFirstSizer ? switchBitmap : switchBackBitmap, x, 0, true);
 }
 
 void BoxSwitcher::onClick(wxMouseEvent& event)
@@ -169,7 +159,7 @@ void BoxSwitcher::onClick(wxMouseEvent& event)
         switchToIndex(index + 1);
         return;
     }
-    if (showSwitch && x > w - switchBitmap->GetWidth() && x <= w)
+    if (showSwitch && x > w - switchBitmap.GetWidth() && x <= w)
         switchOver();
 }
 

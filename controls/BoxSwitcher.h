@@ -47,11 +47,10 @@ private:
     bool showSwitch;
     wxSizer* otherSizer;
     int index;
-    wxBitmap* upBitmap;
-    wxBitmap* downBitmap;
-    wxBitmap* switchBitmap;
-    wxBitmap* switchBackBitmap;
+    wxBitmap upBitmap;
+    wxBitmap downBitmap;
+    wxBitmap switchBitmap;
+    wxBitmap switchBackBitmap;
 
     wxDECLARE_DYNAMIC_CLASS(BoxSwitcher);
-    wxDECLARE_EVENT_TABLE();
 };

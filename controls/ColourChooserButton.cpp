@@ -3,16 +3,13 @@
 #include <wx/colordlg.h>
 #include <wx/dcbuffer.h>
 
-wxBEGIN_EVENT_TABLE(ColourChooserButton, BitmapButton)
-    EVT_PAINT(ColourChooserButton::onPaint)
-wxEND_EVENT_TABLE()
-
 ColourChooserButton::ColourChooserButton(wxWindow* parent, int id, const wxPoint& pos,
                                          const wxSize& size, wxBitmap* normal,
                                          wxBitmap* alternate, wxColour colour)
     : BitmapButton(parent, id, pos, size, normal, alternate, false, false, colour),
       currentColour(0, 0, 0)
 {
+    Bind(wxEVT_PAINT, &ColourChooserButton::onPaint, this);
 }
 
 void ColourChooserButton::setColour(wxColour colour)

@@ -21,6 +21,4 @@ private:
     void onPaint(wxPaintEvent& event);
 
     wxColour currentColour;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -16,22 +16,20 @@ const int ARROW_WIDTH = 18;
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(DropDownCtrl, TransparentPanel)
-    EVT_PAINT(DropDownCtrl::onPaint)
-    EVT_ERASE_BACKGROUND(DropDownCtrl::onErase)
-    EVT_LEFT_DOWN(DropDownCtrl::onClick)
-    // A quick second press arrives as a double click: it counts as a press.
-    EVT_LEFT_DCLICK(DropDownCtrl::onClick)
-    EVT_SIZE(DropDownCtrl::onSize)
-    EVT_KEY_DOWN(DropDownCtrl::onKey)
-    EVT_MOUSEWHEEL(DropDownCtrl::onWheel)
-    EVT_TIMER(ID_DROPDOWN_TIMER, DropDownCtrl::onListTimer)
-wxEND_EVENT_TABLE()
-
 DropDownCtrl::DropDownCtrl(wxWindow* parent, int id, wxString value, wxArrayString items,
                            const wxPoint&, const wxSize& size)
-    : TransparentPanel(parent, id), value(value), parent(parent), items(items)
+    : TransparentPanel(parent, id), value(value), parent(parent), items(items),
+      listTimer(this, ID_DROPDOWN_TIMER)
 {
+    Bind(wxEVT_PAINT, &DropDownCtrl::onPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &DropDownCtrl::onErase, this);
+    Bind(wxEVT_LEFT_DOWN, &DropDownCtrl::onClick, this);
+    // A quick second press arrives as a double click: it counts as a press.
+    Bind(wxEVT_LEFT_DCLICK, &DropDownCtrl::onClick, this);
+    Bind(wxEVT_SIZE, &DropDownCtrl::onSize, this);
+    Bind(wxEVT_KEY_DOWN, &DropDownCtrl::onKey, this);
+    Bind(wxEVT_MOUSEWHEEL, &DropDownCtrl::onWheel, this);
+    Bind(wxEVT_TIMER, &DropDownCtrl::onListTimer, this, ID_DROPDOWN_TIMER);
     this->items.Sort();
     list = new wxPopupWindow(this, wxBORDER_NONE);
     list->SetId(ID_DROPDOWN_TIMER);
@@ -54,7 +52,6 @@ DropDownCtrl::DropDownCtrl(wxWindow* parent, int id, wxString value, wxArrayStri
     list->Bind(wxEVT_LEAVE_WINDOW, &DropDownCtrl::onListLeave, this);
     list->Bind(wxEVT_MOTION, &DropDownCtrl::onListMotion, this);
     list->Bind(wxEVT_KEY_DOWN, &DropDownCtrl::onKey, this);
-    listTimer = new wxTimer(this, ID_DROPDOWN_TIMER);
     // The popup list counts as a child: the face must still take the focus
     // itself, as GTK gives the popup none.
     SetCanFocus(true);
@@ -62,8 +59,7 @@ DropDownCtrl::DropDownCtrl(wxWindow* parent, int id, wxString value, wxArrayStri
 
 DropDownCtrl::~DropDownCtrl()
 {
-    listTimer->Stop();
-    delete listTimer;
+    listTimer.Stop();
     delete list;
     list = nullptr;
 }
@@ -116,10 +112,12 @@ bool DropDownCtrl::Enable(bool enable)
     return changed;
 }
 
-void DropDownCtrl::Hide()
+bool DropDownCtrl::Show(bool show)
 {
+    if (show)
+        return TransparentPanel::Show(true);
     list->Hide();
-    Show(false);
+    return wxWindow::Show(false);
 }
 
 void DropDownCtrl::limitFirstVisible()
@@ -184,7 +182,7 @@ void DropDownCtrl::onClick(wxMouseEvent&)
         list->SetSize(listSize);
         placeList();
         list->Show();
-        listTimer->Start(500, wxTIMER_CONTINUOUS);
+        listTimer.Start(500, wxTIMER_CONTINUOUS);
     }
     scrollToSelection();
     SetFocus();
@@ -196,7 +194,7 @@ void DropDownCtrl::onListTimer(wxTimerEvent&)
     if (!list)
         return;
     if (!list->IsShown()) {
-        listTimer->Stop();
+        listTimer.Stop();
         return;
     }
     // Follow the face when its window has moved. The list is moved, not

@@ -29,7 +29,9 @@ public:
     // True while the pointer is over the face or over the open list.
     bool isMouseOver();
     bool Enable(bool enable = true) override;
-    void Hide() override;
+    // Hiding (also through the toolkit's Hide()) closes the list first and
+    // leaves the parent to repaint in its own time.
+    bool Show(bool show = true) override;
     // The face keeps the keyboard focus while its list is open.
     bool AcceptsFocus() const override { return IsEnabled(); }
     void SetFocus() override { wxWindow::SetFocus(); }
@@ -70,8 +72,6 @@ private:
     wxArrayString items;
     int firstVisible = 0;
     wxPopupWindow* list;
-    wxTimer* listTimer;
+    wxTimer listTimer;
     wxPoint listAnchor;  // the face's screen place when the list was placed
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -15,7 +15,7 @@ HidingBar::HidingBar(wxPanel* parent, const wxPoint& pos, const wxSize& size, HP
     SetDropTarget(dropTarget);
 }
 
-bool HidingBar::Hide()
+bool HidingBar::collapse()
 {
     hiding = true;
     int t = handleEnabled ? HANDLE_THICKNESS : 0;
@@ -39,36 +39,12 @@ bool HidingBar::Layout()
     return done;
 }
 
-bool HidingBar::inHandleStrip(HPdirection dir, const wxSize& size, const wxPoint& at)
-{
-    // The toolkit delivers the release to the window that got the press,
-    // wherever it happens: only a release over the bar counts.
-    if (!wxRect(size).Contains(at))
-        return false;
-    const int depth = HANDLE_THICKNESS - 1;
-    switch (dir) {
-    case HP_TOP: return at.y >= size.y - depth;
-    case HP_BOTTOM: return at.y > 0 && at.y <= depth;
-    case HP_LEFT: return at.x >= size.x - depth;
-    case HP_RIGHT: return at.x > 0 && at.x <= depth;
-    }
-    return false;
-}
-
-bool HidingBar::collapsedAfterDrag(int panelCount, bool wasHiding)
-{
-    if (panelCount == 0)
-        return true;
-    if (panelCount == 1)
-        return false;
-    return wasHiding;
-}
-
 void HidingBar::OnClick(wxMouseEvent& event)
 {
     if (!handleEnabled)
         return;
-    if (inHandleStrip(direction, GetSize(), event.GetPosition())) {
+    const wxSize size = GetSize();
+    if (inHandleStrip(direction, size.x, size.y, event.GetX(), event.GetY())) {
         if (hiding)
             Show(true);
         else

@@ -9,7 +9,7 @@ class PanelDropTarget;
 
 class HidingBar : public HidingPanel {
 public:
-    static const int HANDLE_THICKNESS = 15;
+    static const int HANDLE_THICKNESS = BAR_HANDLE_THICKNESS;
 
     HidingBar(wxPanel* parent, const wxPoint& pos, const wxSize& size, HPdirection dir);
 
@@ -20,18 +20,12 @@ public:
     HPdirection getDirection() const { return direction; }
     PanelDropTarget* getDropTarget() const { return dropTarget; }
 
-    bool Hide() override;
+    bool collapse() override;
     bool Layout() override;
 
     void OnClick(wxMouseEvent& event) override;
     void OnMotion(wxMouseEvent&) override {}
     void OnPaint(wxPaintEvent& event) override;
-
-    // Whether a release at the point lies in the clickable handle strip.
-    static bool inHandleStrip(HPdirection dir, const wxSize& size, const wxPoint& at);
-    // After a panel drag: whether a bar with that many panels ends
-    // collapsed, given whether it was collapsed before the drag.
-    static bool collapsedAfterDrag(int panelCount, bool wasHiding);
 
 private:
     HPdirection direction;

@@ -30,14 +30,6 @@ const wxBitmap& HidingPanel::bitmapOf(const wxImage* image)
     return found->second;
 }
 
-wxBEGIN_EVENT_TABLE(HidingPanel, MouseSavePanel)
-    EVT_PAINT(HidingPanel::onPaintEvent)
-    EVT_LEFT_UP(HidingPanel::onLeftUp)
-    EVT_MOTION(HidingPanel::onMotionEvent)
-    EVT_ERASE_BACKGROUND(HidingPanel::onErase)
-    EVT_LEAVE_WINDOW(HidingPanel::OnLeave)
-wxEND_EVENT_TABLE()
-
 HidingPanel::HidingPanel(const wxString& title, wxPanel* parent, bool fixed,
                          const wxPoint& pos, const wxSize& size)
     : MouseSavePanel(parent, -1, pos, size), hiding(false), parentPanel(parent),
@@ -45,6 +37,11 @@ HidingPanel::HidingPanel(const wxString& title, wxPanel* parent, bool fixed,
       titleZoneWidth(22), mouseOverTitle(false), title(title)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &HidingPanel::onPaintEvent, this);
+    Bind(wxEVT_LEFT_UP, &HidingPanel::onLeftUp, this);
+    Bind(wxEVT_MOTION, &HidingPanel::onMotionEvent, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &HidingPanel::onErase, this);
+    Bind(wxEVT_LEAVE_WINDOW, &HidingPanel::OnLeave, this);
 }
 
 HidingPanel::~HidingPanel() = default;
@@ -60,13 +57,13 @@ void HidingPanel::applySize(const wxSize& size)
 bool HidingPanel::Show(bool show)
 {
     if (!show)
-        return Hide();
+        return collapse();
     hiding = false;
     applySize(wxSize(expandedWidth, expandedHeight));
     return true;
 }
 
-bool HidingPanel::Hide()
+bool HidingPanel::collapse()
 {
     hiding = true;
     applySize(wxSize(expandedWidth, TITLE_HEIGHT));
@@ -156,7 +153,7 @@ void HidingPanel::runDrag()
     for (int i = 0; i < 2; ++i) {
         if (!bars[i])
             continue;
-        if (HidingBar::collapsedAfterDrag(PanelDropTarget::getChildCount(bars[i]), wasHiding[i]))
+        if (collapsedAfterDrag(PanelDropTarget::getChildCount(bars[i]), wasHiding[i]))
             bars[i]->Hide();
         else
             bars[i]->Show(true);

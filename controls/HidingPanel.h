@@ -5,11 +5,10 @@
 #pragma once
 
 #include "controls/MouseSaver.h"
+#include "controls/PanelRules.h"
 #include "controls/TransparentPanel.h"
 
 #include <wx/dnd.h>
-
-enum HPdirection { HP_TOP = 0, HP_BOTTOM = 1, HP_LEFT = 2, HP_RIGHT = 3 };
 
 class HidingPanel : public MouseSavePanel, public BackgroundPainter {
 public:
@@ -27,10 +26,12 @@ public:
     bool isMouseOverTitle() const { return mouseOverTitle; }
     const wxString& getTitle() const { return title; }
 
-    // Show(true) expands, Show(false) collapses; neither hides the window.
+    // Show(true) expands, Show(false) collapses (collapse); neither hides
+    // the window. The toolkit's Hide() is Show(false), so it collapses too,
+    // whatever the pointer it is called through.
     bool Show(bool show = true) override;
-    // Collapses to the title bar.
-    virtual bool Hide();
+    // Collapses to the title bar (a bar: to its handle). Always true.
+    virtual bool collapse();
     // Lays out and repaints the parent and every ancestor up to the
     // top-level window, so the window rearranges around a changed size.
     void refreshParents();
@@ -70,6 +71,4 @@ private:
     void onPaintEvent(wxPaintEvent& event) { OnPaint(event); }
     void onLeftUp(wxMouseEvent& event) { OnClick(event); }
     void onMotionEvent(wxMouseEvent& event) { OnMotion(event); }
-
-    wxDECLARE_EVENT_TABLE();
 };

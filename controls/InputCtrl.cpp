@@ -12,12 +12,6 @@ const int FRAME_GAP = 3;  // between the frame and the field, on every side
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(InputCtrl, wxPanel)
-    EVT_PAINT(InputCtrl::onPaint)
-    EVT_ERASE_BACKGROUND(InputCtrl::onErase)
-    EVT_SIZE(InputCtrl::onSize)
-wxEND_EVENT_TABLE()
-
 InputCtrl::InputCtrl(wxWindow* parent, int id, const wxString& value, const wxPoint& pos,
                      const wxSize& size, wxColour colour, wxBitmap* background, long style)
     : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER),
@@ -26,6 +20,9 @@ InputCtrl::InputCtrl(wxWindow* parent, int id, const wxString& value, const wxPo
       background(background)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &InputCtrl::onPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &InputCtrl::onErase, this);
+    Bind(wxEVT_SIZE, &InputCtrl::onSize, this);
     textCtrl = new wxTextCtrl(this, id, value, wxDefaultPosition, wxDefaultSize,
                               style | wxBORDER_NONE);
     // The field keeps the height that GTK needs to show its text whole.
@@ -52,7 +49,6 @@ InputCtrl::~InputCtrl()
 {
     // The field may lose the focus while the windows go; nobody is told.
     textCtrl->Unbind(wxEVT_KILL_FOCUS, &InputCtrl::onKillFocus, this);
-    delete background;
 }
 
 void InputCtrl::onKillFocus(wxFocusEvent& event)
@@ -84,5 +80,5 @@ void drawFieldFrame(wxDC& dc, const wxSize& size, const wxColour& colour,
 void InputCtrl::onPaint(wxPaintEvent&)
 {
     wxBufferedPaintDC dc(this);
-    drawFieldFrame(dc, GetClientSize(), colour, background);
+    drawFieldFrame(dc, GetClientSize(), colour, background.get());
 }

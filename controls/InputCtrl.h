@@ -9,6 +9,8 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include <memory>
+
 // The frame of the input and spin fields: the colour (when valid) and the
 // tiled background (when given) under a white rounded box with a light grey
 // border.
@@ -37,8 +39,6 @@ private:
 
     wxWindow* parent;
     wxColour colour;
-    wxBitmap* background;
+    std::unique_ptr<wxBitmap> background;
     wxTextCtrl* textCtrl;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -2,7 +2,6 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 
 #include "app/Drawing.h"
 #include "app/Message.h"
@@ -11,17 +10,6 @@
 #include "app/images.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(KeyPicker, wxPanel);
-
-wxBEGIN_EVENT_TABLE(KeyPicker, wxPanel)
-    EVT_PAINT(KeyPicker::onPaint)
-    EVT_LEFT_DOWN(KeyPicker::onClick)
-    EVT_LEFT_DCLICK(KeyPicker::onClick)
-    EVT_SIZE(KeyPicker::onSize)
-    EVT_KEY_DOWN(KeyPicker::onKeyDown)
-    EVT_KEY_UP(KeyPicker::onKeyUp)
-    EVT_KILL_FOCUS(KeyPicker::onKillFocus)
-    EVT_ERASE_BACKGROUND(KeyPicker::onErase)
-wxEND_EVENT_TABLE()
 
 KeyPicker::KeyPicker() = default;
 
@@ -34,6 +22,14 @@ KeyPicker::KeyPicker(wxWindow* parent, wxString prefKey, const wxPoint& pos, con
       eventId(eventId)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &KeyPicker::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &KeyPicker::onClick, this);
+    Bind(wxEVT_LEFT_DCLICK, &KeyPicker::onClick, this);
+    Bind(wxEVT_SIZE, &KeyPicker::onSize, this);
+    Bind(wxEVT_KEY_DOWN, &KeyPicker::onKeyDown, this);
+    Bind(wxEVT_KEY_UP, &KeyPicker::onKeyUp, this);
+    Bind(wxEVT_KILL_FOCUS, &KeyPicker::onKillFocus, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &KeyPicker::onErase, this);
 }
 
 void KeyPicker::setLabel(wxString text, wxFont labelFont, wxColour labelColour, int width)
@@ -55,14 +51,6 @@ int KeyPicker::captionWidth()
     int tw = 0;
     GetTextExtent(label, &tw, nullptr, nullptr, nullptr, font.IsOk() ? &font : nullptr);
     return tw;
-}
-
-wxString KeyPicker::readable(const wxString& binding)
-{
-    int plus = binding.Find('+', true);
-    wxString modifiers = plus == wxNOT_FOUND ? wxString() : binding.Left(plus);
-    wxString text = modifiers.empty() ? wxString() : modifiers + "+";
-    return text + keyCodeToString(keyNumberOfBinding(binding));
 }
 
 void KeyPicker::onKeyDown(wxKeyEvent& event)
@@ -96,8 +84,7 @@ void KeyPicker::onKeyUp(wxKeyEvent& event)
 
     if (!hotKeyPrefs->findByVal(pressedKeys).empty()) {
         wxLogMessage("%s", "Failed to set KeyCode: " + pressedKeys);
-        wxString text = languagePrefs ? languagePrefs->GetPref("ERROR_HOTKEY_IS_USED") : wxString();
-        wxMessageBox(text, "", wxOK | wxCENTRE | wxSTAY_ON_TOP, nullptr);
+        showErrorMessage(languagePrefs ? languagePrefs->GetPref("ERROR_HOTKEY_IS_USED") : wxString());
     } else {
         hotKeyPrefs->ChangePref(prefKey, pressedKeys);
         Refresh(false);
@@ -168,6 +155,6 @@ void KeyPicker::onPaint(wxPaintEvent&)
 
     dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
     dc.SetTextForeground(wxColour(96, 96, 96));
-    dc.DrawText(readable(focused ? pressedKeys : stored), x0 + 5,
+    dc.DrawText(readableBinding(focused ? pressedKeys : stored), x0 + 5,
                 (size.y - dc.GetCharHeight()) / 2);
 }

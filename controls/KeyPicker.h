@@ -29,9 +29,6 @@ public:
     const wxString& getPressedKeys() const { return pressedKeys; }
     const wxString& getPrefKey() const { return prefKey; }
 
-    // The readable form of a binding text: CTRL+SHIFT+83 reads CTRL+SHIFT+S.
-    static wxString readable(const wxString& binding);
-
 private:
     void onPaint(wxPaintEvent& event);
     void onClick(wxMouseEvent& event);
@@ -53,5 +50,4 @@ private:
     int labelWidth = -1;
 
     wxDECLARE_DYNAMIC_CLASS(KeyPicker);
-    wxDECLARE_EVENT_TABLE();
 };

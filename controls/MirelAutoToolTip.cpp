@@ -3,28 +3,23 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 
-wxBEGIN_EVENT_TABLE(MirelAutoToolTip, wxPanel)
-    EVT_PAINT(MirelAutoToolTip::OnPaint)
-    EVT_ERASE_BACKGROUND(MirelAutoToolTip::OnErase)
-    EVT_LEFT_UP(MirelAutoToolTip::OnClick)
-    EVT_TIMER(wxID_ANY, MirelAutoToolTip::OnCloseTimer)
-    EVT_SIZE(MirelAutoToolTip::OnSize)
-wxEND_EVENT_TABLE()
-
 MirelAutoToolTip::MirelAutoToolTip(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxPoint(100, 100), wxSize(183, 68), wxTAB_TRAVERSAL | wxNO_BORDER),
-      parent(parent)
+      parent(parent), closeTimer(this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(wxColour(207, 207, 207));
-    closeTimer = new wxTimer(this);
+    Bind(wxEVT_PAINT, &MirelAutoToolTip::OnPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &MirelAutoToolTip::OnErase, this);
+    Bind(wxEVT_LEFT_UP, &MirelAutoToolTip::OnClick, this);
+    Bind(wxEVT_TIMER, &MirelAutoToolTip::OnCloseTimer, this);
+    Bind(wxEVT_SIZE, &MirelAutoToolTip::OnSize, this);
     wxPanel::Hide();
 }
 
 MirelAutoToolTip::~MirelAutoToolTip()
 {
-    closeTimer->Stop();
-    delete closeTimer;
+    closeTimer.Stop();
 }
 
 wxFont MirelAutoToolTip::textFont()
@@ -39,7 +34,7 @@ void MirelAutoToolTip::ShowMsg(wxString text)
     text.Replace("\n", " ");
     message = text;
     SetSizeAndPos();
-    closeTimer->StartOnce(2000);
+    closeTimer.StartOnce(2000);
     Show(true);
     Raise();
     Refresh(false);

@@ -26,7 +26,5 @@ private:
 
     wxWindow* parent;
     wxString message;
-    wxTimer* closeTimer;
-
-    wxDECLARE_EVENT_TABLE();
+    wxTimer closeTimer;
 };

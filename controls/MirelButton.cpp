@@ -43,9 +43,8 @@ MirelButton::~MirelButton()
 
 void MirelButton::dropFaces()
 {
-    delete normalBitmap;
-    delete hoverBitmap;
-    normalBitmap = hoverBitmap = nullptr;
+    normalBitmap.reset();
+    hoverBitmap.reset();
     InvalidateBestSize();
 }
 
@@ -87,10 +86,10 @@ void MirelButton::onPaint(wxPaintEvent&)
     if (!normalBitmap || !hoverBitmap) {
         const int width = size.GetWidth() > 0 ? size.GetWidth() : textWidth + 6;
         if (!normalBitmap)
-            normalBitmap = new wxBitmap(
+            normalBitmap = std::make_unique<wxBitmap>(
                 composeFace(lightText ? *images->but_orange : *images->but_grey, width, colour));
         if (!hoverBitmap)
-            hoverBitmap = new wxBitmap(composeFace(*images->but_orange, width, colour));
+            hoverBitmap = std::make_unique<wxBitmap>(composeFace(*images->but_orange, width, colour));
         InvalidateBestSize();
     }
 

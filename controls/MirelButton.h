@@ -7,6 +7,8 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+#include <memory>
+
 class MirelButton : public wxPanel {
 public:
     // A negative width in size makes the minimum width the label's width plus
@@ -37,8 +39,8 @@ private:
     wxWindow* parent;
     wxColour colour;
     bool mouseOver = false;
-    wxBitmap* normalBitmap = nullptr;
-    wxBitmap* hoverBitmap = nullptr;
+    std::unique_ptr<wxBitmap> normalBitmap;
+    std::unique_ptr<wxBitmap> hoverBitmap;
     wxString label;
     bool lightText;
 };

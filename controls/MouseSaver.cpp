@@ -1,15 +1,12 @@
 #include "controls/MouseSaver.h"
 
-wxBEGIN_EVENT_TABLE(MouseSavePanel, wxPanel)
-    EVT_LEFT_DOWN(MouseSavePanel::OnMSDownClick)
-    // A quick second press arrives as a double click.
-    EVT_LEFT_DCLICK(MouseSavePanel::OnMSDownClick)
-    EVT_LEAVE_WINDOW(MouseSavePanel::OnMSLeave)
-wxEND_EVENT_TABLE()
-
 MouseSavePanel::MouseSavePanel(wxWindow* parent, int, const wxPoint& pos, const wxSize& size)
     : wxPanel(parent, wxID_ANY, pos, size, wxNO_BORDER)
 {
+    Bind(wxEVT_LEFT_DOWN, &MouseSavePanel::OnMSDownClick, this);
+    // A quick second press arrives as a double click.
+    Bind(wxEVT_LEFT_DCLICK, &MouseSavePanel::OnMSDownClick, this);
+    Bind(wxEVT_LEAVE_WINDOW, &MouseSavePanel::OnMSLeave, this);
 }
 
 void MouseSavePanel::OnMSDownClick(wxMouseEvent&)

@@ -16,7 +16,4 @@ public:
     void OnMSLeave(wxMouseEvent& event);
 
     bool pressedInside = false;
-
-private:
-    wxDECLARE_EVENT_TABLE();
 };

@@ -6,9 +6,10 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/region.h>
 #include <wx/utils.h>
+
+using namespace popupRows;
 
 namespace {
 
@@ -27,73 +28,39 @@ wxFont popupFont(wxFontWeight weight)
     return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, weight, false);
 }
 
-wxString entryKey(const wxString& prefix, int k)
+// The list in mainPrefs that the popup shows; none without a prefix.
+wxArrayString shownEntries(const wxString& prefix)
 {
-    return prefix + wxString::Format("%d", k);
+    return mainPrefs ? recentEntries(*mainPrefs, prefix) : wxArrayString();
 }
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(OpenFilePopup, wxPopupWindow)
-    EVT_PAINT(OpenFilePopup::OnPaint)
-    EVT_ERASE_BACKGROUND(OpenFilePopup::OnErase)
-    EVT_LEFT_UP(OpenFilePopup::OnClick)
-    EVT_SIZE(OpenFilePopup::OnSize)
-    EVT_LEAVE_WINDOW(OpenFilePopup::OnLeave)
-    EVT_ENTER_WINDOW(OpenFilePopup::OnEnter)
-    EVT_MOTION(OpenFilePopup::OnMotion)
-wxEND_EVENT_TABLE()
-
 void OpenFilePopup::sortFileList(wxString path, wxString prefix)
 {
-    // An empty path would stand first and make the list look empty.
-    if (path.empty())
-        return;
-    std::vector<wxString> list{path};
-    bool removed = false;
-    for (int k = 1; k <= ENTRY_COUNT; ++k) {
-        wxString entry = mainPrefs->GetPref(entryKey(prefix, k));
-        if (!removed && entry == path) {
-            removed = true;
-            continue;
-        }
-        if (!entry.empty())
-            list.push_back(entry);
-    }
-    list.resize(ENTRY_COUNT);
-    for (int k = 1; k <= ENTRY_COUNT; ++k)
-        mainPrefs->ChangePref(entryKey(prefix, k), list[k - 1]);
-}
-
-wxArrayString OpenFilePopup::recentEntries(const wxString& prefix)
-{
-    wxArrayString entries;
-    if (prefix.empty())
-        return entries;
-    for (int k = 1; k <= ENTRY_COUNT; ++k) {
-        wxString entry = mainPrefs->GetPref(entryKey(prefix, k));
-        if (!entry.empty())
-            entries.Add(entry);
-    }
-    return entries;
+    putFirstInRecentList(*mainPrefs, path, prefix);
 }
 
 OpenFilePopup::OpenFilePopup(wxWindow* owner, int id, wxString prefix)
     : wxPopupWindow(owner, wxBORDER_NONE | wxFRAME_SHAPED), owner(owner), anchor(nullptr),
-      background(nullptr), prefix(prefix), rowCount(0), hideTimer(this)
+      prefix(prefix), rowCount(0), hideTimer(this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(BACKGROUND);
     SetId(id);
+    Bind(wxEVT_PAINT, &OpenFilePopup::OnPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &OpenFilePopup::OnErase, this);
+    Bind(wxEVT_LEFT_UP, &OpenFilePopup::OnClick, this);
+    Bind(wxEVT_SIZE, &OpenFilePopup::OnSize, this);
+    Bind(wxEVT_LEAVE_WINDOW, &OpenFilePopup::OnLeave, this);
+    Bind(wxEVT_ENTER_WINDOW, &OpenFilePopup::OnEnter, this);
+    Bind(wxEVT_MOTION, &OpenFilePopup::OnMotion, this);
     Bind(wxEVT_TIMER, &OpenFilePopup::onHideTimer, this, hideTimer.GetId());
     wxPopupWindow::Show(false);
     recalcSize();
 }
 
-OpenFilePopup::~OpenFilePopup()
-{
-    delete background;
-}
+OpenFilePopup::~OpenFilePopup() = default;
 
 void OpenFilePopup::addCommand(wxString label, long id)
 {
@@ -102,10 +69,8 @@ void OpenFilePopup::addCommand(wxString label, long id)
 
 void OpenFilePopup::Assign(wxWindow* window)
 {
-    window->Connect(wxEVT_ENTER_WINDOW, wxMouseEventHandler(OpenFilePopup::OnObjectEnter),
-                    nullptr, this);
-    window->Connect(wxEVT_LEAVE_WINDOW, wxMouseEventHandler(OpenFilePopup::OnObjectLeave),
-                    nullptr, this);
+    window->Bind(wxEVT_ENTER_WINDOW, &OpenFilePopup::OnObjectEnter, this);
+    window->Bind(wxEVT_LEAVE_WINDOW, &OpenFilePopup::OnObjectLeave, this);
     anchor = window;
     recalcSize();
 }
@@ -130,22 +95,9 @@ bool OpenFilePopup::Show(bool show)
     return wxPopupWindow::Show(true);
 }
 
-int OpenFilePopup::popupHeight(int commandCount, int entryCount, bool withList)
-{
-    int rows = withList ? entryCount + 1 : 0;
-    if (commandCount > 0)
-        rows += commandCount + (rows > 0 ? 1 : 0);
-    int height = 37 + 18 * rows + 4 * commandCount;
-    // Without command rows the list still starts at its usual place; keep
-    // the usual margin below its last slot.
-    if (withList && entryCount > 0)
-        height = std::max(height, entryTop(commandCount, entryCount) + 18 + 12);
-    return height;
-}
-
 void OpenFilePopup::recalcSize()
 {
-    int entries = int(recentEntries(prefix).size());
+    int entries = int(shownEntries(prefix).size());
     int n = int(commands.size());
     rowCount = (showsList() ? entries + 1 : 0);
     if (n > 0)
@@ -200,49 +152,18 @@ void OpenFilePopup::setBackground()
 {
     // What lies behind the popup is the owner's own surface, so the
     // translucent rims blend into its colour; the screen is not copied.
-    delete background;
     wxSize size = GetSize();
-    background = new wxBitmap(std::max(1, size.x), std::max(1, size.y), 24);
-    wxMemoryDC dc(*background);
+    background = wxBitmap(std::max(1, size.x), std::max(1, size.y), 24);
+    wxMemoryDC dc(background);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
 }
 
 void OpenFilePopup::drawBackground(wxDC& dc)
 {
-    if (!background)
+    if (!background.IsOk())
         setBackground();
-    dc.DrawBitmap(*background, 0, 0, false);
-}
-
-wxString OpenFilePopup::fitEntry(const wxString& path, int limit,
-                                 const std::function<int(const wxString&)>& textWidth)
-{
-    if (textWidth(path) < limit)
-        return path;
-    wxString name = wxFileNameFromPath(path);
-    if (textWidth(name) < limit)
-        return name;
-    int dot = name.Find('.', true);
-    wxString suffix = "(...)" + (dot == wxNOT_FOUND ? name : name.Mid(dot + 1));
-    wxString head = suffix.length() > name.length() ? name : name.Left(name.length() - suffix.length());
-    while (!head.empty() && textWidth(head + suffix) >= limit)
-        head.RemoveLast();
-    return head + suffix;
-}
-
-int OpenFilePopup::rowAt(int y, int commandCount, int entryCount, bool withList)
-{
-    if (y >= commandTop(0) && y < commandTop(commandCount))
-        return (y - commandTop(0)) / 22;
-    if (withList) {
-        for (int k = 1; k <= std::min(entryCount, int(ENTRY_COUNT)); ++k) {
-            int top = entryTop(commandCount, k);
-            if (y >= top && y <= top + 17)
-                return ENTRY_BASE + k;
-        }
-    }
-    return -1;
+    dc.DrawBitmap(background, 0, 0, false);
 }
 
 void OpenFilePopup::OnPaint(wxPaintEvent&)
@@ -306,7 +227,7 @@ void OpenFilePopup::OnPaint(wxPaintEvent&)
 
     dc.SetFont(popupFont(wxFONTWEIGHT_LIGHT));
     dc.SetTextForeground(ENTRY_COLOUR);
-    wxArrayString entries = recentEntries(prefix);
+    wxArrayString entries = shownEntries(prefix);
     auto width = [&](const wxString& s) { return dc.GetTextExtent(s).x; };
     for (size_t i = 0; i < entries.size(); ++i) {
         int k = int(i) + 1;
@@ -340,7 +261,7 @@ void OpenFilePopup::OnClick(wxMouseEvent& event)
     // a release inside the popup picks a row.
     wxPoint pos = event.GetPosition();
     if (GetClientRect().Contains(pos)) {
-        wxArrayString entries = recentEntries(prefix);
+        wxArrayString entries = shownEntries(prefix);
         int n = int(commands.size());
         int row = rowAt(pos.y, n, int(entries.size()), showsList());
         if (row >= 0 && row < n)

@@ -1,5 +1,7 @@
 #include "controls/PanelDropTarget.h"
 
+#include "controls/PanelRules.h"
+
 #include <wx/log.h>
 #include <wx/sizer.h>
 
@@ -55,22 +57,6 @@ wxDragResult PanelDropTarget::OnEnter(wxCoord, wxCoord, wxDragResult def)
     wxLogMessage("on Enter");
     placeholder->Show();
     return def;
-}
-
-int PanelDropTarget::gapIndex(const std::vector<int>& itemStarts, int m)
-{
-    int prev = 0;
-    for (size_t k = 0; k < itemStarts.size(); ++k) {
-        int e = itemStarts[k];
-        if (e > m) {
-            // In front of the first item the nearer gap is always 0.
-            if (k == 0)
-                return 0;
-            return (m - prev < e - m) ? int(k) - 1 : int(k);
-        }
-        prev = e;
-    }
-    return int(itemStarts.size());
 }
 
 int PanelDropTarget::gapAt(wxCoord x, wxCoord y) const

@@ -33,11 +33,6 @@ public:
     // top-level window, so the whole window makes room for a moved panel.
     static void relayoutUpwards(wxWindow* window);
 
-    // The gap nearest to the coordinate m along the sizer's axis, given the
-    // items' starts along that axis: 0 (in front) to the item count (after
-    // the last). Ties go to the later gap.
-    static int gapIndex(const std::vector<int>& itemStarts, int m);
-
     // The drop only records the move: the dragged panel is reparented once
     // the drag it started is over. Applies the move recorded for this panel,
     // if any; true when it moved.

@@ -9,13 +9,6 @@
 #include "app/Message.h"
 #include "app/images.h"
 
-wxBEGIN_EVENT_TABLE(Slider, MouseSavePanel)
-    EVT_PAINT(Slider::OnPaint)
-    EVT_LEFT_UP(Slider::OnClick)
-    EVT_MOTION(Slider::OnMotion)
-    EVT_ERASE_BACKGROUND(Slider::onErase)
-wxEND_EVENT_TABLE()
-
 Slider::Slider(const wxString& label, wxColour colour, int id, wxWindow* parent,
                const wxPoint& pos, const wxSize& size, int labelWidth, bool snapToTicksOnly)
     : MouseSavePanel(parent, -1, pos, size),
@@ -27,6 +20,10 @@ Slider::Slider(const wxString& label, wxColour colour, int id, wxWindow* parent,
       id(id)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &Slider::OnPaint, this);
+    Bind(wxEVT_LEFT_UP, &Slider::OnClick, this);
+    Bind(wxEVT_MOTION, &Slider::OnMotion, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &Slider::onErase, this);
 }
 
 wxFont Slider::captionFont()

@@ -69,6 +69,4 @@ private:
     wxString label;
     int labelWidth;
     int id;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -9,6 +9,7 @@
 #include "controls/InputCtrl.h"
 #include "app/Ids.h"
 #include "app/Message.h"
+#include "app/PlainUtil.h"
 #include "app/images.h"
 
 namespace {
@@ -17,15 +18,6 @@ const int BUTTON_ZONE = 11;  // the rightmost pixels that act as buttons
 const int BUTTON_ROOM = 14;  // room of the picture right of the field
 
 }  // namespace
-
-wxBEGIN_EVENT_TABLE(SpinCtrl, TransparentPanel)
-    EVT_PAINT(SpinCtrl::onPaint)
-    EVT_ERASE_BACKGROUND(SpinCtrl::onErase)
-    EVT_LEFT_DOWN(SpinCtrl::onClick)
-    // A quick second press arrives as a double click: it steps too.
-    EVT_LEFT_DCLICK(SpinCtrl::onClick)
-    EVT_SIZE(SpinCtrl::onSize)
-wxEND_EVENT_TABLE()
 
 SpinCtrl::SpinCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size,
                    wxColour colour, wxBitmap* background, int min, int max, int initial)
@@ -36,6 +28,12 @@ SpinCtrl::SpinCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& s
       minValue(min),
       maxValue(max)
 {
+    Bind(wxEVT_PAINT, &SpinCtrl::onPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &SpinCtrl::onErase, this);
+    Bind(wxEVT_LEFT_DOWN, &SpinCtrl::onClick, this);
+    // A quick second press arrives as a double click: it steps too.
+    Bind(wxEVT_LEFT_DCLICK, &SpinCtrl::onClick, this);
+    Bind(wxEVT_SIZE, &SpinCtrl::onSize, this);
     textCtrl = new wxTextCtrl(this, ID_SPIN_TEXT, "", wxDefaultPosition, wxDefaultSize,
                               wxBORDER_NONE | wxTE_PROCESS_ENTER);
     // The field keeps the height that GTK needs to show its digits whole.
@@ -59,30 +57,6 @@ SpinCtrl::~SpinCtrl()
 {
     // The field may lose the focus while the windows go; nobody is told.
     textCtrl->Unbind(wxEVT_KILL_FOCUS, &SpinCtrl::onKillFocus, this);
-    delete picture;
-}
-
-int SpinCtrl::readNumber(const wxString& text)
-{
-    size_t i = 0;
-    while (i < text.length() && wxIsspace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.length() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long number = 0;
-    for (; i < text.length() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        number = number * 10 + (text[i].GetValue() - '0');
-        if (number > static_cast<long long>(INT_MAX) + 1)
-            number = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        number = -number;
-    if (number > INT_MAX)
-        return INT_MAX;
-    return static_cast<int>(number);
 }
 
 int SpinCtrl::clamp(int value) const
@@ -195,7 +169,7 @@ void SpinCtrl::onPaint(wxPaintEvent&)
     wxSize size = GetClientSize();
     if (!picture && !colour.IsOk())
         drawBackground(dc);
-    drawFieldFrame(dc, size, colour, picture);
+    drawFieldFrame(dc, size, colour, picture.get());
     // The buttons stand centred beside the field, whose height GTK decides.
     wxBitmap buttons(*images->spinbuttons);
     dc.DrawBitmap(buttons, size.x - buttons.GetWidth(), (size.y - buttons.GetHeight()) / 2, true);

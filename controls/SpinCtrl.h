@@ -8,6 +8,8 @@
 
 #include <wx/textctrl.h>
 
+#include <memory>
+
 #include "controls/TransparentPanel.h"
 
 class SpinCtrl : public TransparentPanel {
@@ -19,18 +21,14 @@ public:
              wxBitmap* background, int min, int max, int initial);
     ~SpinCtrl() override;
 
-    // The field's text read as a number, not yet brought into the bounds.
+    // The field's text read as a number (readNumber), not yet brought into
+    // the bounds.
     int GetValue() const;
     // Write the number (read from the text) brought into the bounds; no event.
     void SetValue(int value);
     void SetValue(const wxString& text);
 
     wxTextCtrl* field() const { return textCtrl; }
-
-    // Text to number as the field is read: leading blanks, an optional sign,
-    // digits up to the first other character; none read as 0. Numbers beyond
-    // the range of int are held at its ends.
-    static int readNumber(const wxString& text);
 
 private:
     int clamp(int value) const;
@@ -50,10 +48,8 @@ private:
 
     wxWindow* parent;
     wxColour colour;
-    wxBitmap* picture;  // the caller's background tile
+    std::unique_ptr<wxBitmap> picture;  // the caller's background tile
     wxTextCtrl* textCtrl;
     int minValue;
     int maxValue;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -27,12 +27,6 @@ wxBitmap renderParentBackground(wxWindow* window)
     return bitmap;
 }
 
-wxBEGIN_EVENT_TABLE(TransparentPanel, wxPanel)
-    EVT_PAINT(TransparentPanel::onPaintEvent)
-    EVT_ERASE_BACKGROUND(TransparentPanel::OnErase)
-    EVT_SIZE(TransparentPanel::OnSize)
-wxEND_EVENT_TABLE()
-
 TransparentPanel::TransparentPanel(wxWindow* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
 {
@@ -48,17 +42,16 @@ TransparentPanel::TransparentPanel(wxWindow* parent, int id, wxPoint pos, wxSize
 void TransparentPanel::init()
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &TransparentPanel::onPaintEvent, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &TransparentPanel::OnErase, this);
+    Bind(wxEVT_SIZE, &TransparentPanel::OnSize, this);
 }
 
-TransparentPanel::~TransparentPanel()
-{
-    delete background;
-}
+TransparentPanel::~TransparentPanel() = default;
 
 void TransparentPanel::setBackground()
 {
-    delete background;
-    background = new wxBitmap(renderParentBackground(this));
+    background = renderParentBackground(this);
     backgroundOffset = GetPosition();
 }
 
@@ -66,30 +59,27 @@ void TransparentPanel::drawBackground(wxDC& dc)
 {
     // A panel moved or resized by its sizer stands on other pixels of its
     // parent.
-    if (!background || backgroundOffset != GetPosition()
-        || background->GetSize() != GetClientSize())
+    if (!background.IsOk() || backgroundOffset != GetPosition()
+        || background.GetSize() != GetClientSize())
         setBackground();
-    dc.DrawBitmap(*background, 0, 0, false);
+    dc.DrawBitmap(background, 0, 0, false);
 }
 
 bool TransparentPanel::Show(bool show)
 {
-    if (!show)
-        return wxWindow::Show(false);
+    if (!show) {
+        const bool changed = wxWindow::Show(false);
+        if (GetParent()) {
+            GetParent()->Refresh();
+            GetParent()->Update();
+        }
+        return changed;
+    }
     setBackground();
     bool changed = wxWindow::Show(true);
     if (!changed)
         Refresh(false);  // already shown: the new background must appear
     return changed;
-}
-
-void TransparentPanel::Hide()
-{
-    Show(false);
-    if (GetParent()) {
-        GetParent()->Refresh();
-        GetParent()->Update();
-    }
 }
 
 void TransparentPanel::paintBackground(wxDC& dc, const wxRect& area)

@@ -40,10 +40,10 @@ public:
     // or when the panel has moved over its parent since.
     void drawBackground(wxDC& dc);
 
-    // Showing takes a new background; hiding does not.
+    // Showing takes a new background. Hiding (Show(false), or the toolkit's
+    // Hide(), which calls it) repaints the parent at once, so the screen
+    // under the panel shows the parent's pixels again.
     bool Show(bool show = true) override;
-    // Hides the panel and repaints the parent at once.
-    virtual void Hide();
 
     // Children of a transparent panel see its background too.
     void paintBackground(wxDC& dc, const wxRect& area) override;
@@ -53,12 +53,10 @@ protected:
     void OnSize(wxSizeEvent& event);
     void OnErase(wxEraseEvent&) {}
 
-    wxBitmap* background = nullptr;
+    wxBitmap background;
 
 private:
     void init();
     void onPaintEvent(wxPaintEvent& event) { OnPaint(event); }
     wxPoint backgroundOffset;  // the panel's place in its parent when taken
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -1,6 +1,6 @@
 #include "editor/EditorJob.h"
 
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 #include "editor/TextSearch.h"
 
 #include <algorithm>

@@ -20,6 +20,14 @@ wxRichTextRTFHandler* installFileHandlers()
     return rtf;
 }
 
+void setTimeStampPattern(const wxString& pattern)
+{
+    if (auto* rtf = wxDynamicCast(wxRichTextBuffer::FindHandler("RTF"), wxRichTextRTFHandler))
+        rtf->timeStampPattern = pattern;
+    if (auto* srt = wxDynamicCast(wxRichTextBuffer::FindHandler("SRT"), wxRichTextSRTHandler))
+        srt->timeStampPattern = pattern;
+}
+
 void removeFileHandlers()
 {
     wxRichTextBuffer::RemoveHandler("RTF");

@@ -16,6 +16,11 @@ class wxRichTextRTFHandler;
 // Returns the RTF handler, whose time-stamp choice the editor sets.
 wxRichTextRTFHandler* installFileHandlers();
 
+// Hands the document's time-stamp pattern to the installed RTF and SubRip
+// handlers (the RTF writer leaves stamps out by it, the SubRip export cuts
+// cues at them).
+void setTimeStampPattern(const wxString& pattern);
+
 // Removes the RTF and SubRip handlers from the global list (they are
 // deleted). The text and XML handlers stay for the rest of the process.
 void removeFileHandlers();

@@ -1,7 +1,6 @@
 #include "editor/RTFHandler.h"
 
-#include "app/PreferenceManager.h"
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 #include "editor/FileHandlers.h"
 #include "editor/RTFReader.h"
 
@@ -166,7 +165,7 @@ void wxRichTextRTFHandler::writeHead(std::string& out)
 
 wxString wxRichTextRTFHandler::withoutTimeStamps(wxString text) const
 {
-    const wxString pattern = mainPrefs ? mainPrefs->GetPref("TIMESTAMP_FORMAT") : wxString();
+    const wxString& pattern = timeStampPattern;
     if (pattern.empty())
         return text;
     wxString stamp;

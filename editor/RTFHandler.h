@@ -24,9 +24,11 @@ public:
     bool CanSave() const override { return true; }
     bool CanLoad() const override { return true; }
 
-    // False makes the writer leave out every time stamp of the current
-    // pattern (setting TIMESTAMP_FORMAT).
+    // False makes the writer leave out every time stamp of timeStampPattern.
     bool withTimeStamps = true;
+    // The stamp pattern of the document, set by the handler's owner (the
+    // editor, from the setting TIMESTAMP_FORMAT); empty: no stamps.
+    wxString timeStampPattern = "#HH:MM:SS-m#";
 
 protected:
     bool DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& stream) override;

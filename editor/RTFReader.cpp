@@ -71,14 +71,22 @@ const unsigned cp1252High[32] = {
 };
 
 // Groups whose content is never document text: pictures and embedded
-// objects (hexadecimal or binary data), page furniture, and tables the
-// reader does not use.
+// objects (hexadecimal or binary data), page furniture (headers, footers,
+// footnotes and their separators), the stand-in text that word processors
+// write for readers that do not know nested tables, and tables the reader
+// does not use.
 const char* const skippedGroups[] = {
     "info", "stylesheet", "pict", "nonshppict", "object", "objdata", "header", "headerl",
-    "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "listtable",
+    "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "ftnsep",
+    "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "nonesttables", "listtable",
     "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "themedata", "colorschememapping",
     "latentstyles", "datastore", "generator", "pgdsctbl",
 };
+
+bool isBlank(const wxString& text)
+{
+    return text.find_first_not_of(' ') == wxString::npos;
+}
 
 const char* const underlineOn[] = {"ul", "uld", "uldb", "ulw", "uldash", "ulwave", "ulth"};
 
@@ -111,35 +119,47 @@ wxRichTextAttr RTFReader::defaultCharacterStyle(wxRichTextAttr base) const
 
 bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
 {
-    size_t start = bytes.find_first_not_of(" \t\r\n");
+    const size_t afterMark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const size_t start = bytes.find_first_not_of(" \t\r\n", afterMark);
     if (start == std::string::npos || bytes.compare(start, 5, "{\\rtf") != 0)
         return false;
 
     buffer = &target;
-    pos = bytes.data();
+    pos = bytes.data() + start;
     end = bytes.data() + bytes.size();
     target.ResetAndClearCommands();
     target.DeleteChildren();
     const wxRichTextAttr basic = defaultCharacterStyle(target.GetBasicStyle());
     target.SetBasicStyle(basic);
     styles.assign(1, basic);
+    fallbackLengths.assign(1, 1);
 
     while (!atEnd()) {
         const int c = static_cast<unsigned char>(*pos++);
         if (c == '\\') {
             if (nextIsEscapedChar()) {
                 const char next = *pos++;
-                addChar(next == '\n' ? lineBreakChar : wxUniChar(next));
+                groupJustOpened = false;
+                if (!takeFallback())
+                    addChar(next == '\n' ? lineBreakChar : wxUniChar(next));
                 continue;
             }
             handleWord(readTag());
-        } else if (c == '{') {
-            push();
-        } else if (c == '}') {
-            flush();
-            pop();
+        } else if (c == '{' || c == '}') {
+            // A Unicode character's fallback never reaches past a brace.
+            fallbackLeft = 0;
+            if (c == '{') {
+                push();
+                groupJustOpened = true;
+            } else {
+                flush();
+                pop();
+                groupJustOpened = false;
+            }
         } else if (c >= 32) {
-            addChar(wxUniChar(c));
+            groupJustOpened = false;
+            if (!takeFallback())
+                addChar(wxUniChar(c));
         }
     }
     finish();
@@ -182,12 +202,7 @@ RTFReader::Word RTFReader::readTag()
         ++pos;
     }
     readNumber(word);
-    // A blank after the question mark that stands in for a Unicode character
-    // is text, not part of the word.
-    if (word.is("u") && word.hasNumber && peek() == '?') {
-        ++pos;
-        word.questionMarkSkipped = true;
-    } else if (peek() == ' ')
+    if (peek() == ' ')
         ++pos;
     if (tooLong)
         word.kind = Word::None;
@@ -246,24 +261,37 @@ void RTFReader::readHexOrStampTag(Word& word)
     word.extra = wxString::FromUTF8(tag.substr(close + 1));
 }
 
+// Hexadecimal escapes and control symbols count as one character of the
+// fallback after a Unicode escape; control words end it.
+bool RTFReader::isFallbackChar(const Word& word)
+{
+    return word.kind == Word::Hex || (word.kind == Word::Symbol && word.symbol != '*');
+}
+
+bool RTFReader::takeFallback()
+{
+    if (fallbackLeft <= 0)
+        return false;
+    --fallbackLeft;
+    return true;
+}
+
 void RTFReader::handleWord(const Word& word)
 {
-    if (followUp == FollowUp::Pard && word.is("pard"))
+    const bool opensGroup = groupJustOpened;
+    groupJustOpened = false;
+    if (isFallbackChar(word) && takeFallback()) {
+        addText(word.extra);
         return;
-    followUp = FollowUp::None;
-    const int pendingFallback = fallbackBytes;
-    fallbackBytes = 0;
+    }
+    fallbackLeft = 0;
 
     switch (word.kind) {
     case Word::None:
         return;
     case Word::Hex:
-        if (pendingFallback > 0)
-            fallbackBytes = pendingFallback - 1;
-        else
-            addChar(ansiChar(word.byte));
-        if (!word.extra.empty())
-            addText(word.extra);
+        addChar(ansiChar(word.byte));
+        addText(word.extra);
         return;
     case Word::StampTag:
         addText(timeToString(word.ms, "(H:MM:SS.m)") + word.extra);
@@ -283,15 +311,20 @@ void RTFReader::handleWord(const Word& word)
         break;
     }
     if (word.isNumbered("u")) {
-        handleUnicode(word.number);
-        fallbackBytes = std::max(0, fallbackLength - (word.questionMarkSkipped ? 1 : 0));
-        return;
+        // A number that is no character leaves its fallback to be read.
+        if (handleUnicode(word.number))
+            fallbackLeft = fallbackLengths.back();
+    } else if (word.isNumbered("uc")) {
+        fallbackLengths.back() = std::clamp<int32_t>(word.number, 0, 16);
+    } else if (word.is("par")) {
+        endParagraph(Ended::ByPar, opensGroup);
+    } else if (word.is("cell") || word.is("nestcell")) {
+        endParagraph(Ended::ByCell, false);
+    } else if (word.is("pard")) {
+        resetParagraph();
+    } else {
+        handleCharacterWord(word);
     }
-    if (word.isNumbered("uc")) {
-        fallbackLength = std::clamp<int32_t>(word.number, 0, 16);
-        return;
-    }
-    handleCharacterWord(word);
 }
 
 void RTFReader::handleCharacterWord(const Word& word)
@@ -306,14 +339,18 @@ void RTFReader::handleCharacterWord(const Word& word)
         addChar(0x2014);
     } else if (word.is("endash")) {
         addChar(0x2013);
+    } else if (word.is("chftn")) {
+        // A footnote's mark in the text shows its number; the footnote's
+        // own text is skipped with its group.
+        addText(wxString::Format("%d", ++footnotes));
     } else {
         handleStyleWord(word);
     }
 }
 
-// Words that change the paragraph or the character style, or read a group.
-// False for words the reader does not know.
-bool RTFReader::handleStyleWord(const Word& word)
+// Words that change the character style, or read a group; others are
+// ignored.
+void RTFReader::handleStyleWord(const Word& word)
 {
     const std::string& name = word.name;
     if (word.isNumbered("deff")) {
@@ -331,11 +368,6 @@ bool RTFReader::handleStyleWord(const Word& word)
         flush();
         readColourTable();
         pop();
-    } else if (word.is("par") || word.is("pard")) {
-        if (!(autoParagraph && paragraph && paragraph->GetChildCount() == 0))
-            newParagraph();
-        followUp = FollowUp::Pard;
-        autoParagraph = false;
     } else if (word.is("plain")) {
         wxRichTextAttr& style = styleForChange();
         style = defaultCharacterStyle(style);
@@ -372,38 +404,34 @@ bool RTFReader::handleStyleWord(const Word& word)
         flush();
         skipGroup();
         pop();
-    } else {
-        return false;
     }
-    return true;
 }
 
 // A UTF-16 code unit; a surrogate pair is joined into one character and a
-// surrogate without its partner becomes the replacement character.
-void RTFReader::handleUnicode(int32_t number)
+// surrogate without its partner becomes the replacement character. False
+// for a number outside the 16-bit range.
+bool RTFReader::handleUnicode(int32_t number)
 {
     wxLogVerbose("UNICODE_CHAR: %d => %d", number, number);
     if (number < 0)
         number += 65536;
     if (number < 0 || number > 0xFFFF)
-        return;
+        return false;
     const unsigned unit = static_cast<unsigned>(number);
     if (unit >= 0xD800 && unit <= 0xDBFF) {
         if (highSurrogate)
             pending += replacementChar;
         highSurrogate = unit;
-        return;
-    }
-    if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        if (!highSurrogate) {
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        if (highSurrogate)
+            pending += wxUniChar(0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+        else
             pending += replacementChar;
-            return;
-        }
-        pending += wxUniChar(0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
         highSurrogate = 0;
-        return;
+    } else {
+        addChar(wxUniChar(unit));
     }
-    addChar(wxUniChar(unit));
+    return true;
 }
 
 // Walks the bytes up to and including the closing brace of the current
@@ -447,31 +475,45 @@ void RTFReader::readFontTable()
     fonts.clear();
     int number = 0;
     wxString name;
-    bool afterUnicode = false;
+    // Characters after a Unicode escape still to drop, and how many follow
+    // each escape in the current entry.
+    int fallback = 0;
+    int fallbackLength = fallbackLengths.back();
     walkGroup(
         [&](const Word& word) {
-            if (word.isNumbered("f"))
+            if (isFallbackChar(word) && fallback > 0) {
+                --fallback;
+                return true;
+            }
+            fallback = 0;
+            if (word.isNumbered("f")) {
                 number = word.number;
-            else if (word.kind == Word::Hex && !afterUnicode)
+            } else if (word.kind == Word::Hex) {
                 name += ansiChar(word.byte);
-            else if (word.isNumbered("u") && word.number > 0 && word.number <= 0xFFFF)
+            } else if (word.isNumbered("uc")) {
+                fallbackLength = std::clamp<int32_t>(word.number, 0, 16);
+            } else if (word.isNumbered("u") && word.number > 0 && word.number <= 0xFFFF) {
                 name += wxUniChar(word.number);
-            afterUnicode = word.isNumbered("u");
+                fallback = fallbackLength;
+            }
             return true;
         },
         [&](int c, bool escaped) {
-            afterUnicode = false;
             if (c == ';' && !escaped) {
                 fonts[number] = name;
                 name.clear();
+                fallback = 0;
+            } else if (c >= 32 && fallback > 0) {
+                --fallback;
             } else if (c >= 32) {
                 name += wxUniChar(c);
             }
         },
         [&](bool open, int depth) {
-            afterUnicode = false;
+            fallback = 0;
             if (!open) {
                 name.clear();
+                fallbackLength = fallbackLengths.back();
                 return true;
             }
             if (depth < 1)
@@ -618,18 +660,22 @@ void RTFReader::skipBinary(int32_t count)
 
 void RTFReader::push()
 {
-    if (styles.size() < maxStyleDepth)
+    if (styles.size() < maxStyleDepth) {
         styles.push_back(styles.back());
-    else
+        fallbackLengths.push_back(fallbackLengths.back());
+    } else {
         ++overflowDepth;
+    }
 }
 
 void RTFReader::pop()
 {
-    if (overflowDepth > 0)
+    if (overflowDepth > 0) {
         --overflowDepth;
-    else if (styles.size() > 1)
+    } else if (styles.size() > 1) {
         styles.pop_back();
+        fallbackLengths.pop_back();
+    }
 }
 
 // The current style, after the text collected with it so far has been
@@ -651,9 +697,62 @@ void RTFReader::ensureParagraph()
 void RTFReader::newParagraph()
 {
     flush();
+    appendParagraph();
+}
+
+void RTFReader::appendParagraph()
+{
     wxRichTextAttr style = styles.back();
     paragraph = new wxRichTextParagraph(buffer, &style);
     buffer->AppendChild(paragraph);
+    autoParagraph = false;
+    ended = Ended::No;
+}
+
+// \par and a table cell's end. Other programs end each paragraph with \par,
+// so the next paragraph begins with the next text and a document's last \par
+// adds no empty paragraph; a \par that opens a group (the form the program
+// writes, one group per paragraph) begins its paragraph at once.
+void RTFReader::endParagraph(Ended by, bool opensGroup)
+{
+    flush();
+    if (!paragraph) {
+        appendParagraph();
+        if (by == Ended::ByCell)
+            ended = by;
+        return;
+    }
+    if (ended != Ended::No) {
+        // The \par of a cell's last paragraph has ended the cell already.
+        if (by == Ended::ByCell && ended == Ended::ByPar) {
+            ended = by;
+            return;
+        }
+        appendParagraph();  // an empty paragraph, or an empty cell
+        ended = by;
+        return;
+    }
+    if (by == Ended::ByPar && autoParagraph && paragraph->GetChildCount() == 0) {
+        autoParagraph = false;
+        return;
+    }
+    autoParagraph = false;
+    if (opensGroup && by == Ended::ByPar)
+        appendParagraph();
+    else
+        ended = by;
+}
+
+// \pard: it begins the first paragraph, and after text it begins a new one;
+// where a paragraph has just ended or not yet had text (a list item's
+// number, a table cell), it changes nothing.
+void RTFReader::resetParagraph()
+{
+    flush();
+    if (!paragraph)
+        appendParagraph();
+    else if (ended == Ended::No && paragraph->GetChildCount() > 0)
+        ended = Ended::ByPar;
 }
 
 void RTFReader::addChar(wxUniChar ch)
@@ -675,17 +774,26 @@ void RTFReader::addText(const wxString& text)
 }
 
 // Writes the collected text as one run of the current style into the
-// current paragraph; text before the first paragraph is dropped.
+// current paragraph. Text before the first paragraph word begins the first
+// paragraph, and text after a paragraph's end the next one; blanks alone
+// (between the groups of a document's head, say) begin none.
 void RTFReader::flush()
 {
     if (highSurrogate) {
         pending += replacementChar;
         highSurrogate = 0;
     }
-    if (!pending.empty() && paragraph) {
-        wxRichTextAttr style = styles.back();
-        paragraph->AppendChild(new wxRichTextPlainText(pending, paragraph, &style));
+    if (pending.empty())
+        return;
+    if (!paragraph || ended != Ended::No) {
+        if (isBlank(pending)) {
+            pending.clear();
+            return;
+        }
+        appendParagraph();
     }
+    wxRichTextAttr style = styles.back();
+    paragraph->AppendChild(new wxRichTextPlainText(pending, paragraph, &style));
     pending.clear();
 }
 
@@ -709,4 +817,5 @@ void RTFReader::finish()
     fonts.clear();
     colours.clear();
     styles.clear();
+    fallbackLengths.clear();
 }

@@ -14,6 +14,7 @@ class RTFReader {
 public:
     // Replaces the buffer's content with the document. False, with the
     // buffer left as it was, when the bytes do not begin an RTF document.
+    // A UTF-8 byte-order mark before the document is passed over.
     bool read(const std::string& bytes, wxRichTextBuffer& buffer);
 
     // Limits that keep hostile input cheap: style copies kept for nested
@@ -31,7 +32,6 @@ private:
         enum Kind { None, Control, Symbol, Hex, StampTag } kind = None;
         std::string name;        // control word, lower case
         bool hasNumber = false;
-        bool questionMarkSkipped = false;  // after \uN
         int32_t number = 0;      // saturated at the 32-bit range
         char symbol = 0;
         unsigned byte = 0;       // hex escape
@@ -40,7 +40,9 @@ private:
         bool is(const char* n) const { return kind == Control && name == n; }
         bool isNumbered(const char* n) const { return is(n) && hasNumber; }
     };
-    enum class FollowUp { None, Pard };
+    // The current paragraph is open, or has been ended by a paragraph word
+    // or a table cell's end with the next paragraph not begun yet.
+    enum class Ended { No, ByPar, ByCell };
 
     bool atEnd() const { return pos >= end; }
     int peek() const { return atEnd() ? -1 : static_cast<unsigned char>(*pos); }
@@ -51,8 +53,10 @@ private:
     void readNumber(Word& word);
     void handleWord(const Word& word);
     void handleCharacterWord(const Word& word);
-    bool handleStyleWord(const Word& word);
-    void handleUnicode(int32_t number);
+    void handleStyleWord(const Word& word);
+    bool handleUnicode(int32_t number);
+    static bool isFallbackChar(const Word& word);
+    bool takeFallback();
 
     void readFontTable();
     void readColourTable();
@@ -69,6 +73,9 @@ private:
     wxRichTextAttr& styleForChange();
     void ensureParagraph();
     void newParagraph();
+    void appendParagraph();
+    void endParagraph(Ended by, bool opensGroup);
+    void resetParagraph();
     void addChar(wxUniChar ch);
     void addText(const wxString& text);
     void flush();
@@ -84,14 +91,18 @@ private:
     size_t overflowDepth = 0;
     wxRichTextParagraph* paragraph = nullptr;
     bool autoParagraph = false;
+    Ended ended = Ended::No;
+    bool groupJustOpened = false;
     wxString pending;
     unsigned highSurrogate = 0;
     int defaultFont = -1;
-    FollowUp followUp = FollowUp::None;
-    // Fallback bytes (hexadecimal escapes) that stand in for the Unicode
-    // character just read, as many as \ucN says (1 unless told otherwise).
-    int fallbackLength = 1;
-    int fallbackBytes = 0;
+    // Characters that stand in for the Unicode character just read (a
+    // letter, a hexadecimal escape or a control symbol each), still to be
+    // dropped; how many there are is \ucN of the group (1 unless told
+    // otherwise), kept for each open group like its style.
+    int fallbackLeft = 0;
+    std::vector<int> fallbackLengths;
+    int footnotes = 0;
     std::map<int, wxString> fonts;
     std::vector<wxColour> colours;
 };

@@ -1,7 +1,6 @@
 #include "editor/SRTHandler.h"
 
-#include "app/PreferenceManager.h"
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 
 #include <wx/filename.h>
 #include <wx/stream.h>
@@ -69,8 +68,7 @@ bool wxRichTextSRTHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& 
 {
     if (!buffer)
         return false;
-    const wxString pattern = mainPrefs ? mainPrefs->GetPref("TIMESTAMP_FORMAT") : wxString();
-    const wxString cues = cuesOf(buffer->GetText(), pattern);
+    const wxString cues = cuesOf(buffer->GetText(), timeStampPattern);
 
     std::unique_ptr<wxMBConv> conv;
     if (!GetEncoding().empty()) {

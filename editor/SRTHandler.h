@@ -20,6 +20,10 @@ public:
     // opening one (stamps out of order or equal).
     static constexpr int32_t fallbackCueMs = 1000;
 
+    // The stamp pattern that cuts the text, set by the handler's owner (the
+    // editor, from the setting TIMESTAMP_FORMAT); empty: no stamps.
+    wxString timeStampPattern = "#HH:MM:SS-m#";
+
     // The cues of a text with stamps in the given pattern.
     static wxString cuesOf(const wxString& text, const wxString& pattern);
 

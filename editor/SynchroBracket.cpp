@@ -1,6 +1,6 @@
 #include "editor/SynchroBracket.h"
 
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "editor/TranscriptRules.h"
 
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 
 #include <algorithm>
 #include <cmath>

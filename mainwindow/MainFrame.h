@@ -11,6 +11,7 @@
 // MainFramePresets.cpp fill the settings panels and handle them.
 #pragma once
 
+#include "app/KeyBindings.h"
 #include "mainwindow/MainFrameRules.h"
 
 #include <wx/frame.h>
@@ -151,6 +152,7 @@ private:
     void runHotkeyAction(int hotkeyId);
     bool runFirstMatchingAction(const wxKeyEvent& event);
     void insertMatchingAutoTexts(const wxKeyEvent& event);
+    void runKeyAction(const BoundKey& key);
     void volumeStep(int delta);
     void rateStep(int delta);
     void insertTimeArea();

@@ -88,7 +88,7 @@ private:
 // the slider shows.
 long steppedSetting(Slider* slider, const char* key, int delta, long low, long high)
 {
-    long value = std::clamp<long>(settingNumber(setting(key)) + delta, low, high);
+    long value = std::clamp<long>(readNumber(setting(key)) + delta, low, high);
     if (slider) {
         slider->setValue(value);
         value = slider->getValue();
@@ -200,26 +200,9 @@ void MainFrame::runHotkeyAction(int hotkeyId)
 
 bool MainFrame::runFirstMatchingAction(const wxKeyEvent& event)
 {
-    const std::pair<const char*, std::function<void()>> actions[] = {
-        {"PLAY_HOTKEY", [this] { player->Play(); }},
-        {"PLAYPAUSE_HOTKEY", [this] { player->PlayPause(); }},
-        {"REWIND_HOTKEY", [this] { player->Rewind(0); }},
-        {"FORWARD_HOTKEY", [this] { player->Forward(0); }},
-        {"STOP_HOTKEY", [this] { player->Stop(); }},
-        {"TIMESTAMP_HOTKEY", [this] { textPanel->addTimeStamp(-1, true); }},
-        {"TIMESTAMP_AREA_HOTKEY", [this] { insertTimeArea(); }},
-        {"SAVE_KEY", [this] { textPanel->save(false); }},
-        {"SAVEAS_KEY", [this] { textPanel->save(true); }},
-        {"LOAD_KEY", [this] { onLoadFile(); }},
-        {"NEW_KEY", [this] { textPanel->newText(); }},
-        {"VOLUME_PLUS_KEY", [this] { volumeStep(5); }},
-        {"VOLUME_MINUS_KEY", [this] { volumeStep(-5); }},
-        {"RATE_PLUS_KEY", [this] { rateStep(5); }},
-        {"RATE_MINUS_KEY", [this] { rateStep(-5); }},
-    };
-    for (const auto& action : actions) {
-        if (matches(action.first, event)) {
-            action.second();
+    for (const BoundKey& key : boundKeys()) {
+        if (key.action != KeyAction::AutoText && matches(key.binding, event)) {
+            runKeyAction(key);
             return true;
         }
     }
@@ -228,9 +211,29 @@ bool MainFrame::runFirstMatchingAction(const wxKeyEvent& event)
 
 void MainFrame::insertMatchingAutoTexts(const wxKeyEvent& event)
 {
-    for (int n = 0; n < 10; ++n)
-        if (matches(wxString::Format("AUTOTEXTKEY_%d", n), event))
-            insertAutoText(n);
+    for (const BoundKey& key : boundKeys())
+        if (key.action == KeyAction::AutoText && matches(key.binding, event))
+            insertAutoText(key.number);
+}
+
+void MainFrame::runKeyAction(const BoundKey& key)
+{
+    switch (key.action) {
+    case KeyAction::Play: player->Play(); break;
+    case KeyAction::PlayPause: player->PlayPause(); break;
+    case KeyAction::Rewind: player->Rewind(0); break;
+    case KeyAction::Forward: player->Forward(0); break;
+    case KeyAction::Stop: player->Stop(); break;
+    case KeyAction::TimeStamp: textPanel->addTimeStamp(-1, true); break;
+    case KeyAction::TimeArea: insertTimeArea(); break;
+    case KeyAction::Save: textPanel->save(false); break;
+    case KeyAction::SaveAs: textPanel->save(true); break;
+    case KeyAction::Load: onLoadFile(); break;
+    case KeyAction::New: textPanel->newText(); break;
+    case KeyAction::Volume: volumeStep(key.number); break;
+    case KeyAction::Rate: rateStep(key.number); break;
+    case KeyAction::AutoText: insertAutoText(key.number); break;
+    }
 }
 
 void MainFrame::insertTimeArea()

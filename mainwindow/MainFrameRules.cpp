@@ -1,6 +1,6 @@
 #include "mainwindow/MainFrameRules.h"
 
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 
 #include <wx/defs.h>
 
@@ -92,7 +92,7 @@ wxString panelPlaceText(EdgeBar bar, int index)
 
 double zoomOfSetting(const wxString& percent)
 {
-    return std::clamp(settingNumber(percent), 100L, 250L) / 100.0;
+    return std::clamp(readNumber(percent), 100, 250) / 100.0;
 }
 
 wxString zoomSetting(double zoom)
@@ -102,17 +102,17 @@ wxString zoomSetting(double zoom)
 
 int volumeOfSetting(const wxString& percent)
 {
-    return int(std::clamp(settingNumber(percent), 0L, 100L));
+    return std::clamp(readNumber(percent), 0, 100);
 }
 
 int rateOfSetting(const wxString& percent)
 {
-    return int(std::clamp(settingNumber(percent), 50L, 200L));
+    return std::clamp(readNumber(percent), 50, 200);
 }
 
 int autosaveIntervalMs(const wxString& minutes)
 {
-    return int(std::clamp(settingNumber(minutes), 1L, 60L)) * 60000;
+    return std::clamp(readNumber(minutes), 1, 60) * 60000;
 }
 
 wxString titleText(long currentMs, long lengthMs, const wxString& mediaName)

@@ -6,7 +6,9 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
-// settingNumber and settingOn, the rule by which settings read.
+// readNumber, the rule by which settings read as numbers, and settingOn,
+// the rule of switches.
+#include "app/PlainUtil.h"
 #include "editor/TranscriptRules.h"
 
 // Toolkit key code to the virtual-key code that a system-wide hot key

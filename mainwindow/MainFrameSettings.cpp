@@ -87,16 +87,16 @@ void MainFrame::buildPlaybackPanel()
     volumeSlider->AddTick(0, "0");
     volumeSlider->AddTick(50, "50");
     volumeSlider->AddTick(100, "100");
-    volumeSlider->setValue(settingNumber(setting("PLAYER_VOL")));
+    volumeSlider->setValue(readNumber(setting("PLAYER_VOL")));
     rateSlider = slider(ID_SLIDER_RATE, "SLIDER_RATE_TITLE", 50, 200, false);
     rateSlider->AddTick(50, "0.5");
     rateSlider->AddTick(100, "1");
     rateSlider->AddTick(200, "2");
-    rateSlider->setValue(settingNumber(setting("PLAYER_RATE")));
+    rateSlider->setValue(readNumber(setting("PLAYER_RATE")));
     seekSlider = slider(ID_SLIDER_SEEK, "SLIDER_SEEK_TITLE", 0, 10000, true);
     for (long tick = 0; tick <= 10000; tick += 500)
         seekSlider->AddTick(tick, tick % 2000 == 0 ? wxString::Format("%ld", tick / 1000) : wxString());
-    seekSlider->setValue(settingNumber(setting("PLAYER_SEEK")));
+    seekSlider->setValue(readNumber(setting("PLAYER_SEEK")));
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(25, 25);
@@ -136,7 +136,7 @@ void MainFrame::buildAutosavePanel()
     autosaveCheck = new wxCheckBox(autosavePanel, ID_AUTOSAVE_ON, text("AUTOSAVE_CB_LABEL"));
     autosaveCheck->SetFont(labelFont);
     autosaveCheck->SetForegroundColour(labelColour);
-    autosaveCheck->SetValue(settingNumber(setting("AUTOSAVE")) != 0);
+    autosaveCheck->SetValue(readNumber(setting("AUTOSAVE")) != 0);
     wxBoxSizer* sizer = panelSizer();
     sizer->Add(autosaveCheck, 0, kIndentFlags, 22);
     sizer->Add(3, 3);

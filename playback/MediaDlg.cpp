@@ -163,14 +163,27 @@ void MediaDlg::seekTo(long ms)
     if (!hasMedia())
         return;
     const long end = getMaxTime();
-    mediaCtrl->Seek(std::clamp<long>(ms, 0, std::max<long>(end, 0)));
+    seekTarget = std::clamp<long>(ms, 0, std::max<long>(end, 0));
+    seekRecent = true;
+    sinceSeek.Start();
+    mediaCtrl->Seek(seekTarget);
+}
+
+long MediaDlg::stepBase()
+{
+    constexpr long landingTime = 1000;  // ms; a seek lands well within it
+    const long elapsed = sinceSeek.Time();
+    if (seekRecent && elapsed < landingTime)
+        return seekTarget + (playing ? static_cast<long>(elapsed * rate) : 0);
+    seekRecent = false;
+    return static_cast<long>(mediaCtrl->Tell());
 }
 
 void MediaDlg::seekBy(int32_t deltaMs)
 {
     if (!hasMedia())
         return;
-    seekTo(static_cast<long>(mediaCtrl->Tell()) + deltaMs);
+    seekTo(stepBase() + deltaMs);
 }
 
 void MediaDlg::pause()
@@ -210,6 +223,7 @@ void MediaDlg::PlayPause()
 
 void MediaDlg::Stop()
 {
+    seekRecent = false;
     if (mediaCtrl)
         mediaCtrl->Stop();
     setPlaying(false);
@@ -262,8 +276,8 @@ wxString MediaDlg::getMediaName()
 void MediaDlg::setRate(int percent)
 {
     // 0 (an empty or garbled setting) would stop the clock altogether.
-    if (mediaCtrl && percent > 0)
-        mediaCtrl->SetPlaybackRate(percent / 100.0);
+    if (mediaCtrl && percent > 0 && mediaCtrl->SetPlaybackRate(percent / 100.0))
+        rate = percent / 100.0;
 }
 
 void MediaDlg::setVolume(int percent)
@@ -293,6 +307,7 @@ bool MediaDlg::loadMedia(const wxString& path)
     // here for "stopped" would never end.
     Stop();
     mediaReady = false;
+    seekRecent = false;
     loadError.clear();
 
     probe = probeMedia(path);
@@ -376,6 +391,7 @@ void MediaDlg::fitAudio()
 
 void MediaDlg::onFinished(wxMediaEvent&)
 {
+    seekRecent = false;
     // The control has stopped by itself at the end; no seek here (a seek
     // beyond the end would end the media again at once, for ever).
     setPlaying(false);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/stopwatch.h>
 
 #include "playback/MediaProbe.h"
 #include "playback/PlaybackSteps.h"
@@ -86,6 +87,9 @@ private:
 
     void setPlaying(bool nowPlaying);
     void seekTo(long ms);
+    // Where a relative step starts: the control's position, or, shortly
+    // after a seek, where that seek is taking the media.
+    long stepBase();
     bool hasMedia() const { return mediaCtrl && mediaReady; }
     int32_t seekTime() const;
     void post(const wxString& text);
@@ -116,4 +120,10 @@ private:
     bool mediaReady = false;
     MediaProbe probe;
     wxString loadError;
+    double rate = 1.0;
+    // The last seek: the control goes on telling the old position until the
+    // seek has landed, and GStreamer gathers seeks that follow closely.
+    long seekTarget = 0;
+    bool seekRecent = false;
+    wxStopWatch sinceSeek;
 };

@@ -7,7 +7,7 @@
 
 #include "app/Drawing.h"
 #include "app/Message.h"
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 #include "app/images.h"
 #include "playback/TimeBarGeometry.h"
 #include "playback/Waveform.h"
@@ -16,7 +16,6 @@ wxBEGIN_EVENT_TABLE(MediaSlider, wxPanel)
     EVT_PAINT(MediaSlider::OnPaint)
     EVT_LEFT_UP(MediaSlider::OnClick)
     EVT_MOTION(MediaSlider::OnMotion)
-    EVT_LEAVE_WINDOW(MediaSlider::onLeave)
     EVT_ERASE_BACKGROUND(MediaSlider::onErase)
 wxEND_EVENT_TABLE()
 
@@ -122,12 +121,5 @@ void MediaSlider::OnMotion(wxMouseEvent& event)
         else
             Refresh();
     }
-    event.Skip();
-}
-
-void MediaSlider::onLeave(wxMouseEvent& event)
-{
-    // The hover label goes with the pointer.
-    Refresh();
     event.Skip();
 }

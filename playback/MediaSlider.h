@@ -31,7 +31,6 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnClick(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
-    void onLeave(wxMouseEvent& event);
     void onErase(wxEraseEvent&) {}
     void seekTo(int x);
 

@@ -3,7 +3,7 @@
 #include <wx/dcbuffer.h>
 
 #include "app/Drawing.h"
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 
 wxBEGIN_EVENT_TABLE(MediaTimeCtrl, wxPanel)
     EVT_PAINT(MediaTimeCtrl::onPaint)

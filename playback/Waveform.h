@@ -110,6 +110,7 @@ private:
     void paintWave(wxDC& dc);
     void paintLabels(wxDC& dc);
     void paintFrames(wxDC& dc);
+    void paintLengthLabel(wxDC& dc);
     const WaveTile& tileAt(int firstColumn);
 
     wxWindow* parentPanel;
@@ -129,4 +130,6 @@ private:
     std::vector<WaveTile> tiles;
     wxBitmap overviewBitmap;
     wxBitmap frameOverlay;  // frames and their surround, per size
+    wxBitmap lengthLabel;
+    wxString lengthLabelText;
 };

@@ -191,7 +191,7 @@ bool WaveformLoaderThread::decode()
             errorCode = result;
         }
     } else if (!loadFile) {
-        wxLogMessage("LOADFILE nicht möglich");
+        wxLogMessage("%s", wxString::FromUTF8("LOADFILE nicht möglich"));
     }
 
     {

@@ -9,6 +9,7 @@
 #include "playback/WaveformRaster.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -107,7 +108,10 @@ wxBitmap frameOverlayFor(const wxSize& size, const PixelRect& wave, const PixelR
 
 void Waveform::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
+    // Drawn in the program's memory and copied in one step: on X11 the
+    // window's own buffer lives in the server, where every one of the many
+    // small drawing steps would be a request of its own.
+    wxBufferedPaintDC dc(this);
     Paint(dc);
 }
 
@@ -164,12 +168,27 @@ void Waveform::Paint(wxDC& dc)
     if (loaded)
         paintLabels(dc);
 
+    paintLengthLabel(dc);
+}
+
+void Waveform::paintLengthLabel(wxDC& dc)
+{
+    // It stands on the grey surround right of the zoom buttons and changes
+    // only with the length: kept as a picture, as text is slow to draw.
     const PixelRect& strip = model.stripArea();
-    if (strip.height > 0) {
-        dc.SetTextForeground(*wxWHITE);
-        drawTimeRect(dc, labelText(model.length()), size.GetWidth() - 90, strip.y, 90,
-                     strip.height, lengthBase);
+    if (strip.height <= 0)
+        return;
+    const wxString text = labelText(model.length());
+    if (!lengthLabel.IsOk() || lengthLabelText != text || lengthLabel.GetHeight() != strip.height) {
+        lengthLabel = wxBitmap(90, strip.height, 24);
+        wxMemoryDC picture(lengthLabel);
+        select(picture, surround);
+        picture.DrawRectangle(0, 0, 90, strip.height);
+        picture.SetTextForeground(*wxWHITE);
+        drawTimeRect(picture, text, 0, 0, 90, strip.height, lengthBase);
+        lengthLabelText = text;
     }
+    dc.DrawBitmap(lengthLabel, model.width() - 90, strip.y);
 }
 
 void Waveform::paintLoaded(wxDC& dc)

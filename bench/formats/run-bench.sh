@@ -8,5 +8,6 @@ build="${1:-$root/build}"
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja
 cmake --build "$build" --target mirelcore
 g++ -std=c++17 -O2 -I"$root" $(wx-config --cxxflags) "$here/FormatsBench.cpp" \
-  "$build/libmirelcore.a" $(wx-config --libs richtext,core,base,xml) -o "$build/formats_bench"
+  "$build/libmirelcore.a" "$build/libmirel_plain.a" \
+  $(wx-config --libs richtext,core,base,xml,net) -lsodium -o "$build/formats_bench"
 "$build/formats_bench"

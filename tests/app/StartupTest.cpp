@@ -1,6 +1,6 @@
 // The start-up's folder and window-size rules, without starting the program.
 #include "app/PreferenceManager.h"
-#include "app/main.h"
+#include "app/Startup.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,9 @@ TEST(WindowSize, UnusableSidesTakeTheDefaults)
         PreferenceManager prefs("unused");
         prefs.Add("WINDOW_WIDTH", c.width);
         prefs.Add("WINDOW_HEIGHT", c.height);
-        EXPECT_EQ(storedWindowSize(prefs), wxSize(c.w, c.h)) << c.width << " x " << c.height;
+        const WindowSize size = storedWindowSize(prefs);
+        EXPECT_EQ(size.width, c.w) << c.width << " x " << c.height;
+        EXPECT_EQ(size.height, c.h) << c.width << " x " << c.height;
     }
 }
 

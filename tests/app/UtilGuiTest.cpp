@@ -1,4 +1,4 @@
-// Font texts: the toolkit's fonts need the window system.
+// The text forms built on toolkit values: fonts, colours, key events.
 #include "app/Util.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,35 @@ TEST(FontText, WritesBoldOnlyForBoldAndItalicOnlyForItalic)
     font.SetStyle(wxFONTSTYLE_ITALIC);
     font.SetUnderlined(true);
     EXPECT_EQ(utf8(fontToText(font)), "Arial:10:1:1:1");
+}
+
+TEST(ColourText, ToolkitColoursAreOpaqueAndRoundTrip)
+{
+    EXPECT_EQ(utf8(colourToText(wxColour(0, 10, 255))), "0,10,255");
+    const wxColour colour = textToColour("300,2,3");
+    EXPECT_EQ(colour, wxColour(44, 2, 3));
+    EXPECT_EQ(colour.Alpha(), wxALPHA_OPAQUE);
+}
+
+wxKeyEvent keyEvent(int code, bool ctrl, bool alt, bool shift)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = code;
+    event.SetControlDown(ctrl);
+    event.SetAltDown(alt);
+    event.SetShiftDown(shift);
+    return event;
+}
+
+TEST(IsKeyCodeEQString, EachModifierOfTheEventCounts)
+{
+    EXPECT_TRUE(isKeyCodeEQString("CTRL+SHIFT+83", keyEvent('S', true, false, true)));
+    EXPECT_FALSE(isKeyCodeEQString("CTRL+SHIFT+83", keyEvent('S', true, true, true)));
+    EXPECT_TRUE(isKeyCodeEQString("ALT+48", keyEvent('0', false, true, false)));
+    EXPECT_FALSE(isKeyCodeEQString("ALT+48", keyEvent('0', false, false, false)));
+    EXPECT_FALSE(isKeyCodeEQString("CTRL+83", keyEvent('S', false, false, false)));
+    EXPECT_FALSE(isKeyCodeEQString("348", keyEvent(WXK_F9, false, false, true)));
+    EXPECT_TRUE(isKeyCodeEQString("348", keyEvent(WXK_F9, false, false, false)));
 }
 
 }  // namespace

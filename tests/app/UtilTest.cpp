@@ -1,4 +1,4 @@
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -148,94 +148,28 @@ TEST(FindTimeStampWalk, ReadsBackWhatTimeToStringWrites)
     }
 }
 
-// ---- key bindings ----
+// ---- numbers, colours and fonts ----
 
-wxKeyEvent keyEvent(int code, bool ctrl = false, bool alt = false, bool shift = false)
-{
-    wxKeyEvent event(wxEVT_KEY_DOWN);
-    event.m_keyCode = code;
-    event.SetControlDown(ctrl);
-    event.SetAltDown(alt);
-    event.SetShiftDown(shift);
-    return event;
-}
-
-TEST(IsKeyCodeEQString, ModifiersMustBeExactlyAsBound)
+TEST(ReadNumber, ReadsLikeAtoiButHoldsHugeNumbersAtTheEnds)
 {
     struct Case {
-        const char* binding;
-        wxKeyEvent event;
-        bool matches;
-    };
-    const Case cases[] = {
-        {"CTRL+SHIFT+83", keyEvent('S', true, false, true), true},
-        {"SHIFT+CTRL+83", keyEvent('S', true, false, true), true},
-        {"CTRL+83", keyEvent('S', true, false, true), false},
-        {"CTRL+83", keyEvent('S', true), true},
-        {"83", keyEvent('S', true), false},
-        {"83", keyEvent('S'), true},
-        {"348", keyEvent(WXK_F9), true},
-        {"348", keyEvent(WXK_F9, false, true), false},
-        {"ALT+48", keyEvent('0', false, true), true},
-        {"ALT+48", keyEvent('0'), false},
-        {"ALT+315", keyEvent(WXK_UP, false, true), true},
-        {"CTRL+ALT+SHIFT+65", keyEvent('A', true, true, true), true},
-        {"ctrl+83", keyEvent('S', true), false},   // the words are case-sensitive
-        {"CTRL+83", keyEvent('T', true), false},
-        {" 83", keyEvent('S'), true},              // read like a plain text-to-integer conversion
-        {"83abc", keyEvent('S'), true},
-        // No key number, or 0: never a match, not even for keys without a
-        // Latin code, which arrive with key code 0.
-        {"", keyEvent(0), false},
-        {"CTRL+", keyEvent(0, true), false},
-        {"0", keyEvent(0), false},
-        {"ALT+x", keyEvent(0, false, true), false},
+        const char* text;
+        int number;
+    } cases[] = {
+        {"42", 42},          {"  42", 42},      {"-7", -7},        {"+3", 3},
+        {"007", 7},          {"15x", 15},       {"abc", 0},        {"", 0},
+        {"x1", 0},           {"- 4", 0},        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},              {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},               {"800px", 800},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isKeyCodeEQString(c.binding, c.event), c.matches)
-            << c.binding << " vs code " << c.event.GetKeyCode();
+        EXPECT_EQ(readNumber(c.text), c.number) << '"' << c.text << '"';
 }
-
-TEST(KeyNumberOfBinding, NumberAfterTheLastPlus)
-{
-    EXPECT_EQ(keyNumberOfBinding("CTRL+SHIFT+83"), 83);
-    EXPECT_EQ(keyNumberOfBinding("348"), 348);
-    EXPECT_EQ(keyNumberOfBinding("ALT+"), 0);
-    EXPECT_EQ(keyNumberOfBinding(""), 0);
-}
-
-TEST(KeyCodeToString, NamesOfBindableKeys)
-{
-    const std::pair<int, const char*> cases[] = {
-        {13, ""}, {65, "A"}, {32, " "}, {48, "0"}, {127, "\x7F"}, {126, "~"},
-        {348, "F9"}, {340, "F1"}, {363, "F24"}, {364, ""},
-        {314, "\xE2\x86\x90"}, {315, "\xE2\x86\x91"}, {316, "\xE2\x86\x92"}, {317, "\xE2\x86\x93"},
-        {334, "*"}, {335, "+"}, {337, "-"}, {339, "/"},
-        {376, "NUM \xE2\x86\x90"}, {379, "NUM \xE2\x86\x93"},
-        {387, "NUM *"}, {388, "NUM +"}, {390, "NUM -"}, {392, "NUM /"},
-        {324, ""}, {WXK_ESCAPE, ""}, {WXK_TAB, ""}, {WXK_HOME, ""}, {WXK_SHIFT, ""}, {-1, ""}, {0, ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(utf8(keyCodeToString(c.first)), c.second) << c.first;
-}
-
-TEST(WxKeyToVKey, ConversionTable)
-{
-    const std::pair<int, int> cases[] = {
-        {314, 37}, {376, 37}, {315, 38}, {377, 38}, {316, 39}, {378, 39}, {317, 40}, {379, 40},
-        {334, 106}, {387, 106}, {335, 107}, {388, 107}, {337, 109}, {390, 109}, {339, 111}, {392, 111},
-        {340, 112}, {348, 120}, {363, 135}, {65, 65}, {48, 48}, {364, 364}, {1000, 1000},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(wxKeyToVKey(c.first), c.second) << c.first;
-}
-
-// ---- colours ----
 
 TEST(ColourText, WritesAndReadsRedGreenBlue)
 {
-    EXPECT_EQ(utf8(colourToText(wxColour(128, 128, 128))), "128,128,128");
-    EXPECT_EQ(utf8(colourToText(wxColour(0, 10, 255))), "0,10,255");
+    EXPECT_EQ(utf8(colourNumbersToText({128, 128, 128})), "128,128,128");
+    EXPECT_EQ(utf8(colourNumbersToText({0, 10, 255})), "0,10,255");
     struct Case {
         const char* text;
         int r, g, b;
@@ -251,12 +185,54 @@ TEST(ColourText, WritesAndReadsRedGreenBlue)
         {"99999999999,0,0", 255, 0, 0},  // out of range, no crash
     };
     for (const Case& c : cases) {
-        const wxColour colour = textToColour(c.text);
-        EXPECT_EQ(colour.Red(), c.r) << c.text;
-        EXPECT_EQ(colour.Green(), c.g) << c.text;
-        EXPECT_EQ(colour.Blue(), c.b) << c.text;
-        EXPECT_EQ(colour.Alpha(), wxALPHA_OPAQUE) << c.text;
+        const ColourNumbers colour = textToColourNumbers(c.text);
+        EXPECT_EQ(colour.red, c.r) << c.text;
+        EXPECT_EQ(colour.green, c.g) << c.text;
+        EXPECT_EQ(colour.blue, c.b) << c.text;
     }
+}
+
+TEST(FontText, ReadsFaceSizeAndFlags)
+{
+    struct Case {
+        const char* text;
+        const char* face;
+        int points;
+        bool bold, underlined, italic;
+    };
+    const Case cases[] = {
+        {"Arial:12:0:0:0", "Arial", 12, false, false, false},
+        {"Times New Roman:12:1:0:0", "Times New Roman", 12, true, false, false},
+        {"Arial:20:0:1:1", "Arial", 20, false, true, true},
+        {"Arial:9:2:2:2", "Arial", 9, false, false, false},  // only 1 means on
+        {"Arial", "Arial", 12, false, false, false},         // nothing after the face
+        {"Arial:0:1:0:0", "Arial", 12, true, false, false},  // no usable size: 12
+        {"Arial:100000:0:0:0", "Arial", 400, false, false, false},
+        {"", "", 12, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const FontFields font = textToFontFields(c.text);
+        EXPECT_FALSE(font.keepSurrounding) << c.text;
+        EXPECT_EQ(utf8(font.face), c.face) << c.text;
+        EXPECT_EQ(font.points, c.points) << c.text;
+        EXPECT_EQ(font.bold, c.bold) << c.text;
+        EXPECT_EQ(font.underlined, c.underlined) << c.text;
+        EXPECT_EQ(font.italic, c.italic) << c.text;
+    }
+    EXPECT_TRUE(textToFontFields("!Times New Roman:12:1:0:0").keepSurrounding);
+    EXPECT_TRUE(textToFontFields("!").keepSurrounding);
+}
+
+TEST(FontText, WritesTheFiveFields)
+{
+    FontFields font;
+    font.face = "Times New Roman";
+    font.points = 14;
+    font.italic = true;
+    EXPECT_EQ(utf8(fontFieldsToText(font)), "Times New Roman:14:0:0:1");
+    font.bold = font.underlined = true;
+    font.keepSurrounding = true;
+    EXPECT_EQ(utf8(fontFieldsToText(font)), "!Times New Roman:14:1:1:1");
 }
 
 // ---- folders ----

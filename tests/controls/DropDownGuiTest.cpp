@@ -211,6 +211,18 @@ TEST_F(DropDown, SelectionByIndexAndTextAndClearing)
     EXPECT_FALSE(many->getList()->IsShown());
 }
 
+TEST_F(DropDown, HidingThroughAWindowPointerClosesTheList)
+{
+    DropDownCtrl* drop = make(numbered(4), "item 01");
+    showAndSettle(frame);
+    open(drop);
+    ASSERT_TRUE(drop->getList()->IsShown());
+    wxWindow* window = drop;
+    window->Hide();
+    EXPECT_FALSE(drop->IsShown());
+    EXPECT_FALSE(drop->getList()->IsShown()) << "no list left open without its face";
+}
+
 TEST_F(DropDown, DisabledFaceAndPointerTests)
 {
     DropDownCtrl* drop = make(numbered(4), "item 01");

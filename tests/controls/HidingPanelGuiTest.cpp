@@ -206,6 +206,23 @@ TEST_F(Docking, BarsFoldToTheirHandleOrToNothing)
     EXPECT_TRUE(leftBar->IsShown());
 }
 
+TEST_F(Docking, HidingThroughAWindowPointerCollapses)
+{
+    // A sizer or any other code that holds the bar as a plain window hides
+    // it through the toolkit's Hide(): the bar collapses to its handle and
+    // stays shown.
+    wxWindow* bar = window->top;
+    bar->Hide();
+    mireltest::pumpFor(30);
+    EXPECT_TRUE(window->top->isHiding());
+    EXPECT_EQ(bar->GetSize().y, 15);
+    EXPECT_TRUE(bar->IsShown());
+    wxWindow* search = panel("search");
+    search->Hide();
+    EXPECT_TRUE(panel("search")->isHiding());
+    EXPECT_EQ(search->GetSize().y, 22);
+}
+
 // Pixels of the title bar that are clearly the hover colour.
 int orangePixels(const wxImage& image, int width)
 {
@@ -315,6 +332,16 @@ TEST_F(Docking, RealDragMovesThePanelToTheGapAndTheStoredPlaceRestoresIt)
         window->restore(name, store.GetPref(wxString("PANEL_POS_") + name));
     EXPECT_EQ(window->order(window->top), "wave,control,text");
     EXPECT_EQ(window->order(window->left), "search,autosave");
+}
+
+TEST(HidingPanelLog, DragResultsAreLoggedByName)
+{
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragError), "drag Error");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragNone), "drag None");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragCopy), "drag Copy");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragMove), "drag Move");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragLink), "drag Link");
+    EXPECT_EQ(HidingPanel::dragResultText(wxDragCancel), "drag Canceled");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "ControlTestKit.h"
 #include "app/Ids.h"
+#include "app/PlainUtil.h"
 #include "app/images.h"
 #include "controls/InputCtrl.h"
 #include "controls/SpinCtrl.h"
@@ -177,7 +178,7 @@ TEST_F(Fields, SpinBringsTypedTextIntoItsBounds)
         clickAt(probe->field(), wxPoint(5, 5));
         probe->field()->SelectAll();
         typeText(c.typed);
-        EXPECT_EQ(probe->GetValue(), SpinCtrl::readNumber(c.typed)) << "read as typed: " << c.typed;
+        EXPECT_EQ(probe->GetValue(), readNumber(c.typed)) << "read as typed: " << c.typed;
         if (c.enter)
             typeKey(WXK_RETURN);
         else

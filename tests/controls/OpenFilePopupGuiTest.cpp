@@ -109,12 +109,12 @@ TEST_F(Popup, ClickPostsTheRowAndAlwaysHides)
     const int n = 1;
     struct { int y; int id; wxString text; } cases[] = {
         {30, ID_LOAD, ""},
-        {OpenFilePopup::entryTop(n, 1) + 5, ID_POPUP_MEDIA, "/m/one.wav"},
-        {OpenFilePopup::entryTop(n, 2) + 5, ID_POPUP_MEDIA, LONG_PATH},  // shown shortened
-        {OpenFilePopup::entryTop(n, 3) + 17, ID_POPUP_MEDIA, "/m/three.mp3"},
-        {OpenFilePopup::separatorY(n), 0, ""},
-        {OpenFilePopup::titleTop(n) + 5, 0, ""},
-        {OpenFilePopup::entryTop(n, 4) + 5, 0, ""},  // empty fourth slot
+        {popupRows::entryTop(n, 1) + 5, ID_POPUP_MEDIA, "/m/one.wav"},
+        {popupRows::entryTop(n, 2) + 5, ID_POPUP_MEDIA, LONG_PATH},  // shown shortened
+        {popupRows::entryTop(n, 3) + 17, ID_POPUP_MEDIA, "/m/three.mp3"},
+        {popupRows::separatorY(n), 0, ""},
+        {popupRows::titleTop(n) + 5, 0, ""},
+        {popupRows::entryTop(n, 4) + 5, 0, ""},  // empty fourth slot
         {8, 0, ""},                                  // the pointer
     };
     for (const auto& c : cases) {

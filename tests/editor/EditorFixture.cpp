@@ -4,17 +4,6 @@
 
 namespace editortest {
 
-StampPattern::StampPattern(const wxString& pattern) : store(wxString()), previous(mainPrefs)
-{
-    store.ChangePref("TIMESTAMP_FORMAT", pattern);
-    mainPrefs = &store;
-}
-
-StampPattern::~StampPattern()
-{
-    mainPrefs = previous;
-}
-
 wxRichTextAttr style(const wxString& face, int points, bool bold, bool italic, bool underlined,
                      const wxColour& colour)
 {

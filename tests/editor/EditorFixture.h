@@ -2,8 +2,6 @@
 // written to and read from bytes through one handler.
 #pragma once
 
-#include "app/PreferenceManager.h"
-
 #include <wx/richtext/richtextbuffer.h>
 
 #include <memory>
@@ -11,17 +9,6 @@
 #include <vector>
 
 namespace editortest {
-
-// mainPrefs with the given stamp pattern for the life of the object.
-class StampPattern {
-public:
-    explicit StampPattern(const wxString& pattern = "#HH:MM:SS-m#");
-    ~StampPattern();
-
-private:
-    PreferenceManager store;
-    PreferenceManager* previous;
-};
 
 // The style of a run as the editor makes it.
 wxRichTextAttr style(const wxString& face, int points, bool bold = false, bool italic = false,

@@ -1,4 +1,4 @@
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 #include "editor/EditorJob.h"
 
 #include <gtest/gtest.h>

@@ -29,7 +29,6 @@ protected:
         mireltest::pumpFor(50);
         removeFileHandlers();
     }
-    StampPattern pattern;
     wxFrame* frame = nullptr;
     wxRichTextCtrl* control = nullptr;
 };

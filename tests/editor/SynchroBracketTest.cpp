@@ -1,4 +1,4 @@
-#include "app/Util.h"
+#include "app/PlainUtil.h"
 #include "editor/SynchroBracket.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "app/Ids.h"
 #include "controls/BitmapButton.h"
 #include "controls/HidingBar.h"
-#include "controls/OpenFilePopup.h"
+#include "controls/RecentFiles.h"
 #include "editor/TextPanel.h"
 #include "playback/MediaSlider.h"
 #include "support/RunningProgram.h"
@@ -162,7 +162,7 @@ void clickFirstRecentEntry(unsigned long window, const Places& places, const wxP
     const int below = button.y + places.buttonSize.y / 2;
     moveTo(window, wxPoint(button.x, below - 2));
     moveTo(window, wxPoint(button.x, below + 3));
-    const int row = OpenFilePopup::entryTop(commandCount, 1) + 9;
+    const int row = popupRows::entryTop(commandCount, 1) + 9;
     clickAt(window, wxPoint(button.x, below + row));
 }
 

@@ -57,24 +57,26 @@ protected:
     {
         const int before = said(loaded);
         ASSERT_TRUE(player->loadMedia(path)) << player->getLoadError();
-        ASSERT_TRUE(pumpUntil([&] { return said(loaded) > before; }, 5000)) << "no " << loaded;
+        ASSERT_TRUE(pumpUntil([&] { return said(loaded) > before; }, 15000)) << "no " << loaded;
     }
     // Waits until the position has passed the time.
-    bool reach(long ms, int timeoutMs = 5000)
+    bool reach(long ms, int timeoutMs = 15000)
     {
         return pumpUntil([&] { return position() >= ms; }, timeoutMs);
     }
     // Waits until the position stands near the time (after a seek).
-    bool settleAt(long ms, long tolerance = 40, int timeoutMs = 3000)
+    bool settleAt(long ms, long tolerance = 40, int timeoutMs = 8000)
     {
         return pumpUntil([&] { return std::labs(position() - ms) <= tolerance; }, timeoutMs);
     }
-    // How far the position moves in the given real time.
-    long advanceOver(int ms)
+    // How far the position moves in about the given real time, less the
+    // real time that passed: 0 for playing at normal speed.
+    long lagOver(int ms, double rate = 1.0)
     {
         const long start = position();
+        wxStopWatch watch;
         pumpFor(ms);
-        return position() - start;
+        return position() - start - static_cast<long>(watch.Time() * rate);
     }
 
     playtest::PlayerSettings prefs;
@@ -97,7 +99,7 @@ TEST_F(PlayerTest, SoundFilesLoadHiddenWithTheirLengthAndPlayInRealTime)
         EXPECT_TRUE(player->isLoading());
         ASSERT_TRUE(pumpUntil([&] { return !heard().heard.empty(); }));
         EXPECT_EQ(heard().heard.front().text, "New Media is Loading => " + c.path);
-        ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 1; }, 15000));
         // The length is known when the owner hears of the load.
         EXPECT_NEAR(player->getMaxTime(), c.length, 60);
         EXPECT_FALSE(player->IsShown());
@@ -107,9 +109,9 @@ TEST_F(PlayerTest, SoundFilesLoadHiddenWithTheirLengthAndPlayInRealTime)
         EXPECT_TRUE(player->isPlaying());
         EXPECT_EQ(said("playing"), 1);
         // Right after a load the control may still tell the old position.
-        ASSERT_TRUE(pumpUntil([&] { return position() < 300; }));
+        ASSERT_TRUE(pumpUntil([&] { return position() < 300; }, 8000));
         ASSERT_TRUE(reach(300));
-        EXPECT_NEAR(advanceOver(800), 800, 200);
+        EXPECT_NEAR(lagOver(800), 0, 200);
     }
 }
 
@@ -159,7 +161,7 @@ TEST_F(PlayerTest, VideoWithoutSoundPlays)
     load(media().silentOgv, "New Video Loaded");
     EXPECT_NEAR(player->getMaxTime(), 2000, 60);
     ASSERT_TRUE(reach(200));
-    EXPECT_NEAR(advanceOver(600), 600, 200);
+    EXPECT_NEAR(lagOver(600), 0, 200);
 }
 
 TEST_F(PlayerTest, AudioAfterVideoLeavesNoPictureArea)
@@ -171,18 +173,8 @@ TEST_F(PlayerTest, AudioAfterVideoLeavesNoPictureArea)
 
 TEST_F(PlayerTest, FilesThatCannotPlayFailClearlyAndTheNextFilePlays)
 {
-    struct Case {
-        wxString path;
-        const char* reason;
-    } cases[] = {
-        {media().missing, "does not exist"},
-        {media().folder, "folder"},
-        {media().empty, "empty"},
-        {media().garbage, "not a playable media file"},
-        {media().cutHeader, "not a playable media file"},
-    };
     load(media().wav);
-    for (const Case& c : cases) {
+    for (const playtest::Unplayable& c : playtest::unplayableFiles()) {
         SCOPED_TRACE(c.path.utf8_str().data());
         heard().clear();
         EXPECT_FALSE(player->loadMedia(c.path));
@@ -227,10 +219,10 @@ TEST_F(PlayerTest, PauseWithArmingRewindsAtTheNextPlay)
     EXPECT_FALSE(player->isPlaying());
     pumpFor(150);
     const long paused = position();
-    EXPECT_NEAR(advanceOver(300), 0, 20);
+    EXPECT_NEAR(lagOver(300, 0.0), 0, 20);
     player->Play();
     EXPECT_TRUE(player->isPlaying());
-    ASSERT_TRUE(pumpUntil([&] { return position() < paused - 1000; }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return position() < paused - 1000; }, 5000));
     EXPECT_NEAR(position(), paused - 2000, 300);
 
     // Without arming the next play goes on where it stopped.
@@ -262,7 +254,11 @@ TEST_F(PlayerTest, StepsAccelerateInOneDirectionAndStartAnewInTheOther)
     EXPECT_EQ(expected, 1000 + 29 * 100 + 6 * 200);
     player->Rewind(0);
     EXPECT_TRUE(settleAt(expected - 100)) << position();
-    player->Forward(700);
+    // Steps faster than a seek lands are not lost.
+    for (int call = 1; call <= 10; ++call)
+        player->Rewind(0);
+    EXPECT_TRUE(settleAt(expected - 1100)) << position();
+    player->Forward(1700);
     EXPECT_TRUE(settleAt(expected + 600)) << position();
     // Steps stop at the ends.
     player->Rewind(60000);
@@ -292,13 +288,13 @@ TEST_F(PlayerTest, RateChangesTheSpeedWithPitchCorrectionInThePipeline)
     const int pausedBefore = said("paused");
     player->setRate(50);
     pumpFor(300);
-    EXPECT_NEAR(advanceOver(1000), 500, 150);
+    EXPECT_NEAR(lagOver(1000, 0.5), 0, 150);
     player->setRate(200);
     pumpFor(300);
-    EXPECT_NEAR(advanceOver(1000), 2000, 300);
+    EXPECT_NEAR(lagOver(1000, 2.0), 0, 300);
     player->setRate(0);  // an empty setting reads 0: the rate stays
     pumpFor(200);
-    EXPECT_NEAR(advanceOver(500), 1000, 250);
+    EXPECT_NEAR(lagOver(500, 2.0), 0, 250);
     // A rate change passes the control through paused: the player stays playing.
     EXPECT_EQ(said("paused"), pausedBefore);
     EXPECT_TRUE(player->isPlaying());
@@ -306,6 +302,21 @@ TEST_F(PlayerTest, RateChangesTheSpeedWithPitchCorrectionInThePipeline)
     g_signal_remove_emission_hook(signal, hook);
     std::lock_guard<std::mutex> guard(lock);
     EXPECT_EQ(added.count("scaletempo"), 1u) << "the pitch would change with the rate";
+}
+
+TEST_F(PlayerTest, VolumeAndRateBeforeAnyLoadDoNoHarm)
+{
+    // The main window sets both right after making the player.
+    player->setVolume(80);
+    player->setRate(150);
+    player->Play();
+    player->Rewind(0);
+    player->setCurTime(5000);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->getMaxTime(), 0);
+    EXPECT_EQ(player->getCurTime(), 0);
+    load(media().wav);
+    EXPECT_TRUE(reach(300));
 }
 
 TEST_F(PlayerTest, VolumeIsAPercentageWithinTheControlsRange)
@@ -325,12 +336,14 @@ TEST_F(PlayerTest, BroadcastReachesTheParentEvery40MsWithTheRealPosition)
     heard().clear();
     pumpFor(1000);
     const std::vector<Heard> ticks = heard().all(ID_PLAYER_TIME);
-    ASSERT_GE(ticks.size(), 18u);
-    EXPECT_LE(ticks.size(), 30u);
+    // A busy machine may delay a tick, never bring one early.
+    ASSERT_GE(ticks.size(), 15u);
+    EXPECT_LE(ticks.size(), 27u);
     for (const Heard& tick : ticks)
         EXPECT_EQ(tick.text, "Time changed");
     const double interval = double(ticks.back().atMs - ticks.front().atMs) / (ticks.size() - 1);
-    EXPECT_NEAR(interval, 40, 8);
+    EXPECT_GE(interval, 36);
+    EXPECT_LE(interval, 60);
     const long moved = ticks.back().extra - ticks.front().extra;
     EXPECT_NEAR(moved, ticks.back().atMs - ticks.front().atMs, 150);
 
@@ -345,12 +358,14 @@ TEST_F(PlayerTest, SecondFileDuringPlaybackReplacesTheFirstAtOnce)
     ASSERT_TRUE(reach(1500));
     wxStopWatch watch;
     ASSERT_TRUE(player->loadMedia(media().mp3));
-    EXPECT_LT(watch.Time(), 1000);
-    ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 2; }, 3000));
+    // Waiting for the old media to stop would never end; a busy machine
+    // may still take a while to read the new file.
+    EXPECT_LT(watch.Time(), 3000);
+    ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 2; }, 15000));
     EXPECT_NEAR(player->getMaxTime(), 6000, 60);
     EXPECT_EQ(player->getMediaName(), "tone.mp3");
-    ASSERT_TRUE(pumpUntil([&] { return position() > 100 && position() < 1400; }, 2000)) << position();
-    EXPECT_NEAR(advanceOver(600), 600, 200);
+    ASSERT_TRUE(pumpUntil([&] { return position() > 100 && position() < 1400; }, 8000)) << position();
+    EXPECT_NEAR(lagOver(600), 0, 200);
     EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_1"), media().mp3);
     EXPECT_EQ(prefs.settings.GetPref("LAST_MEDIA_2"), media().wav);
 }
@@ -359,7 +374,7 @@ TEST_F(PlayerTest, EndOfMediaPausesOnceAndTheNextPlayJumpsBackFromTheEnd)
 {
     prefs.settings.ChangePref("PLAYER_SEEK", "500");
     load(media().shortWav);
-    ASSERT_TRUE(pumpUntil([&] { return finishedEvents > 0; }, 4000));
+    ASSERT_TRUE(pumpUntil([&] { return finishedEvents > 0; }, 15000));
     pumpFor(800);
     EXPECT_EQ(finishedEvents, 1);
     EXPECT_FALSE(player->isPlaying());

@@ -85,4 +85,15 @@ const MediaFiles& media()
     return files;
 }
 
+std::vector<Unplayable> unplayableFiles()
+{
+    return {
+        {media().missing, "the file does not exist"},
+        {media().folder, "it is a folder, not a file"},
+        {media().empty, "the file is empty"},
+        {media().garbage, "not a playable media file"},
+        {media().cutHeader, "not a playable media file"},
+    };
+}
+
 }  // namespace playtest

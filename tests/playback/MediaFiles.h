@@ -2,6 +2,8 @@
 // gst-launch-1.0, in a folder that lives as long as the program.
 #pragma once
 
+#include <vector>
+
 #include <wx/string.h>
 
 namespace playtest {
@@ -25,6 +27,13 @@ struct MediaFiles {
 
 // Makes the files on first use; every path is absolute.
 const MediaFiles& media();
+
+// The files that cannot be played, each with words its refusal holds.
+struct Unplayable {
+    wxString path;
+    const char* reason;
+};
+std::vector<Unplayable> unplayableFiles();
 
 // Runs a shell command; false (and a failure noted) when it fails.
 bool run(const wxString& command);

@@ -76,10 +76,12 @@ ListenerFrame::ListenerFrame() : wxFrame(nullptr, wxID_ANY, "player test", wxPoi
 
 void ensurePrivateRuntimeDir()
 {
+    static char folder[] = "/tmp/mirel-runtime-XXXXXX";
     static const bool done = [] {
-        char folder[] = "/tmp/mirel-runtime-XXXXXX";
-        if (mkdtemp(folder))
-            setenv("XDG_RUNTIME_DIR", folder, 1);
+        if (!mkdtemp(folder))
+            return false;
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+        std::atexit([] { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); });
         return true;
     }();
     (void)done;

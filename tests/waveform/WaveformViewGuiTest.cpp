@@ -1,1 +1,342 @@
-// placeholder
+// The waveform view on a virtual display: loading with its wheel, the cache
+// on the next load, broken caches, a missing library, decode errors, loads
+// replaced or cut short, the drawn picture pixel by pixel, and what real
+// clicks and drags make it post.
+#include "WaveformFixture.h"
+
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "playback/WaveformCache.h"
+#include "playback/WaveformLoaderThread.h"
+#include "support/DialogCatcher.h"
+#include "support/ScreenGrab.h"
+
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+
+#include <unistd.h>
+
+using namespace wavetest;
+using controltest::pixel;
+
+namespace {
+
+// The view's wave area is (0, 12, 860, 111), its track centre row 67.
+constexpr int centreRow = 12 + 55;
+
+// Rows of a column that show the peak grey, off the centre line.
+int peakRows(const wxImage& image, int x)
+{
+    int n = 0;
+    for (int y = 14; y < 121; ++y)
+        if (y != centreRow && pixel(image, x, y) == peaks)
+            ++n;
+    return n;
+}
+
+class WaveformView : public ViewTest {
+protected:
+    // 10 s of silence, then 10 s of a square wave: 100 columns of each at
+    // zoom 0.2.
+    wxString halfSilent()
+    {
+        const wxString path = silenceThenSquare(media.path(), "half.wav", 10);
+        EXPECT_FALSE(path.empty()) << "sox failed";
+        return path;
+    }
+    void useFake(const char* variant = "full")
+    {
+        fake = fakeControl(variant);
+        ASSERT_NE(fake, nullptr);
+        WaveformLoaderThread::setLibraryFolder(fakeFolder(variant));
+    }
+    FakePeakraControl* fake = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WaveformView, ShowsTheWheelWhileDecodingThenThePeaksThenLoadsFromTheCache)
+{
+    const wxString path = noiseMp3(media.path(), "talk.mp3", 120);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(view->getLoadState(), -1);
+
+    view->loadWaveform(path);
+    bool wheel = false;
+    wxStopWatch watch;
+    while (view->getLoadState() != 100 && watch.Time() < 20000) {
+        view->Refresh(false);
+        view->Update();
+        const wxImage now = mireltest::grabWindow(view);
+        if (pixel(now, 430, 30) == wheelBackground)
+            wheel = true;
+        mireltest::pumpFor(10);
+    }
+    ASSERT_EQ(view->getLoadState(), 100);
+    EXPECT_TRUE(wheel) << "the loading wheel showed while the file decoded";
+
+    // Pink noise everywhere: peaks in every column of the wave area.
+    wxImage image = shot();
+    for (int x : {5, 200, 430, 700, 855})
+        EXPECT_GT(peakRows(image, x), 4) << x;
+    EXPECT_EQ(view->getModel().zoomTenths(), 2);
+
+    // The cache: named after the file, in the preference folder, 2 minutes
+    // of one channel (2400 pairs).
+    const std::string bytes = mireltest::readBytes(preferences.file("talk.mp3_cache"));
+    ASSERT_GE(bytes.size(), 16u);
+    WaveformPeaks cached;
+    ASSERT_TRUE(decodeWaveformCache(bytes, wxFileName::GetSize(path).GetValue(), cached));
+    EXPECT_NEAR(static_cast<double>(cached.channel1.size()), 4800, 8);
+    EXPECT_TRUE(cached.channel2.empty());
+
+    // Without any library the next load still shows the same peaks: from
+    // the cache, without a decode (which would ask for the missing library).
+    mireltest::TempDir empty;
+    WaveformLoaderThread::setLibraryFolder(empty.path());
+    mireltest::DialogCatcher catcher;
+    wxStopWatch cachedLoad;
+    ASSERT_TRUE(loadAndWait(path));
+    EXPECT_LT(cachedLoad.Time(), 1000);
+    mireltest::pumpFor(50);
+    EXPECT_TRUE(catcher.seen.empty());
+    const wxImage again = shot();
+    for (int x : {5, 200, 430, 700, 855})
+        EXPECT_EQ(peakRows(again, x), peakRows(image, x)) << x;
+}
+
+TEST_F(WaveformView, DrawsThePeaksPlayedPartStripFramesAndLabels)
+{
+    const wxString path = halfSilent();
+    ASSERT_TRUE(loadAndWait(path));
+    view->setMaxTime(20000);
+    view->setCurTime(5000);
+    const wxImage image = shot();
+
+    // Silence: nothing drawn off the centre line; the square wave: full bars.
+    EXPECT_EQ(peakRows(image, 60), 0);
+    EXPECT_EQ(peakRows(image, 150), 105) << "rows 15..120 inside the frame, but the centre line";
+    EXPECT_EQ(peakRows(image, 198), 105);
+    EXPECT_EQ(pixel(image, 199, 40), background) << "a narrow picture's last column is not shown";
+
+    // Played up to the cursor at 50 (100 ms per pixel), the cursor itself.
+    EXPECT_EQ(pixel(image, 30, 40), played);
+    EXPECT_EQ(pixel(image, 50, 40), cursor);
+    EXPECT_EQ(pixel(image, 51, 40), background);
+    EXPECT_EQ(pixel(image, 300, 40), background) << "after the recording's end";
+    EXPECT_EQ(pixel(image, 300, centreRow), peaks) << "the centre line runs on";
+
+    // The strip (0, 130, 720, 30): the overview fits 200 columns; the whole
+    // recording is visible, so its shade covers the overview.
+    EXPECT_EQ(pixel(image, 30, 135), stripVisible);
+    EXPECT_EQ(pixel(image, 150, 135), wxColour(100, 100, 100)) << "the overview's peaks";
+    EXPECT_EQ(pixel(image, 400, 135), stripBackground);
+    EXPECT_EQ(pixel(image, 50, 145), cursor) << "the strip's cursor: 5 s of 20 in 200 columns";
+    EXPECT_EQ(pixel(image, 51, 145), cursor);
+
+    // Frames: the light inner frame, the grey surround, and nothing grey
+    // inside the wave area (the fill must not run into it).
+    EXPECT_EQ(pixel(image, 430, 12), surround);
+    EXPECT_EQ(pixel(image, 430, 13), wxColour(220, 220, 220));
+    EXPECT_EQ(pixel(image, 430, 14), wxColour(159, 159, 159));
+    EXPECT_EQ(pixel(image, 0, 0), surround);
+    EXPECT_EQ(pixel(image, 1, 13), surround) << "a rounded corner";
+    EXPECT_EQ(countOf(image, wxRect(20, 20, 820, 95), surround), 0);
+    EXPECT_EQ(pixel(image, 775, 131), surround) << "beside the zoom buttons";
+
+    // The cursor label stands above the cursor in the top margin, orange.
+    EXPECT_GT(countOf(image, wxRect(30, 0, 40, 12), wxColour(252, 166, 45))
+                  + countOf(image, wxRect(30, 0, 40, 12), wxColour(250, 122, 32)),
+              20);
+    // The length label right of the buttons, in its grey.
+    EXPECT_GT(countOf(image, wxRect(770, 130, 90, 30), wxColour(82, 68, 73)), 20);
+}
+
+TEST_F(WaveformView, StereoShowsTwoTracks)
+{
+    const wxString path = media.file("stereo.wav");
+    ASSERT_TRUE(shell("sox -D -n -r 8000 -c 2 -b 16 " + quoted(path)
+                      + " synth 30 square 100 vol 0.5 remix 1 0"));
+    ASSERT_TRUE(loadAndWait(path));
+    const wxImage image = shot();
+    // Track 1 (centre 39) full, track 2 (centre 93) silent.
+    int upper = 0, lower = 0;
+    for (int y = 14; y < 121; ++y) {
+        if (y == 39 || y == 93)
+            continue;
+        if (pixel(image, 100, y) == peaks)
+            (y < 66 ? upper : lower)++;
+    }
+    EXPECT_GT(upper, 40);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(pixel(image, 500, 93), peaks) << "the second centre line";
+}
+
+TEST_F(WaveformView, BrokenCachesLeadToAFreshDecode)
+{
+    const wxString path = halfSilent();
+    const uint64_t size = wxFileName::GetSize(path).GetValue();
+    std::string sizeField;
+    for (int i = 0; i < 8; ++i)
+        sizeField.push_back(static_cast<char>((size >> (8 * i)) & 0xff));
+    const std::string good(
+        "\x40\0\0\0\x01\0\0\0" "\x40\0\0\0\xc0\xff\xff\xff", 16);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint64_t sparseSize;
+    } cases[] = {
+        {"garbage", std::string(5000, '\x7f'), 0},
+        {"truncated header", sizeField + "\x40\0", 0},
+        {"truncated block", sizeField + good.substr(0, 12), 0},
+        {"negative maximum", sizeField + "\xff\xff\xff\xff\x01\0\0\0" + good.substr(8), 0},
+        {"wrong media size", std::string("\x01\0\0\0\0\0\0\0", 8) + good, 0},
+        {"larger than any recording", sizeField + good, waveformCacheMaxBytes + 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString cache = cacheOf(path);
+        ASSERT_TRUE(mireltest::writeBytes(cache, c.bytes));
+        if (c.sparseSize) {
+            ASSERT_EQ(::truncate(cache.utf8_str().data(), c.sparseSize), 0);
+        }
+        ASSERT_TRUE(loadAndWait(path));
+        ASSERT_EQ(view->getLoadState(), 100);
+        const wxImage image = shot();
+        EXPECT_EQ(peakRows(image, 60), 0);
+        EXPECT_EQ(peakRows(image, 150), 105) << "decoded afresh";
+        WaveformPeaks rewritten;
+        EXPECT_TRUE(readWaveformCache(cache, size, rewritten));
+        EXPECT_EQ(rewritten.channel1.size(), 800u) << "20 s, one channel";
+    }
+}
+
+TEST_F(WaveformView, WithoutTheLibraryTheViewShowsNoPeaks)
+{
+    const wxString path = halfSilent();
+    mireltest::TempDir empty;
+    WaveformLoaderThread::setLibraryFolder(empty.path());
+    mireltest::DialogCatcher catcher;
+    ASSERT_TRUE(loadAndWait(path));
+    mireltest::pumpUntil([&] { return !catcher.seen.empty(); }, 2000);
+    ASSERT_EQ(catcher.seen.size(), 1u);
+    EXPECT_EQ(catcher.seen[0].message, "ERROR WHILE LOADING LIB");
+    EXPECT_EQ(view->getLoadState(), 100);
+    view->setMaxTime(20000);
+    view->setCurTime(3000);
+    const wxImage image = shot();
+    EXPECT_EQ(peakRows(image, 150), 0);
+    EXPECT_EQ(pixel(image, 30, 40), cursor) << "the loaded picture without peaks";
+    EXPECT_EQ(pixel(image, 20, 40), played);
+    EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
+}
+
+TEST_F(WaveformView, FilesThatGiveNoWaveformShowTheLoadError)
+{
+    const wxString garbage = media.file("garbage.mp3");
+    ASSERT_TRUE(mireltest::writeBytes(garbage, std::string(4096, 'g')));
+    const wxString video = silentVideo(media.path(), "silent.ogv");
+    ASSERT_FALSE(video.empty());
+    for (const wxString& path : {garbage, video}) {
+        SCOPED_TRACE(path.utf8_str().data());
+        mireltest::DialogCatcher catcher;
+        ASSERT_TRUE(loadAndWait(path));
+        EXPECT_EQ(view->getLoadState(), -1);
+        ASSERT_EQ(catcher.seen.size(), 1u);
+        EXPECT_EQ(catcher.seen[0].message, texts->GetPref("WAVEFORM_LOAD_ERROR"));
+        EXPECT_EQ(catcher.seen[0].caption, "");
+        EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
+        const wxImage image = shot();
+        EXPECT_EQ(pixel(image, 430, 30), background) << "the no-waveform text on the background";
+    }
+}
+
+TEST_F(WaveformView, AReplacedLoadsLateMessageIsIgnored)
+{
+    useFake();
+    const wxString first = media.file("first.wav");
+    const wxString second = media.file("second.wav");
+    ASSERT_TRUE(mireltest::writeBytes(first, "first"));
+    ASSERT_TRUE(mireltest::writeBytes(second, "second"));
+
+    // The first load ends and queues its message; before it is handled, a
+    // second load starts and is still decoding when the message arrives.
+    fake->peak = 20;
+    view->loadWaveform(first);
+    wxMilliSleep(300);  // finished, its message still queued
+    fake->blockUntilKilled = true;
+    fake->peak = 90;
+    view->loadWaveform(second);
+    mireltest::pumpFor(200);
+    EXPECT_EQ(view->getLoadState() == 100, false) << "the first load's message was ignored";
+
+    // A message of a failed load that arrives once the new load has finished
+    // shows no error: the current load's own result counts.
+    const wxString third = media.file("third.wav");
+    ASSERT_TRUE(mireltest::writeBytes(third, "third"));
+    fake->reset();
+    fake->result = 3;
+    mireltest::DialogCatcher catcher;
+    view->loadWaveform(third);
+    wxMilliSleep(300);
+    fake->result = 0;
+    fake->peak = 90;
+    view->loadWaveform(second);
+    wxMilliSleep(300);
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return view->getLoadState() == 100; }));
+    mireltest::pumpFor(50);
+    EXPECT_TRUE(catcher.seen.empty());
+    EXPECT_EQ(fake->handlesMade.load(), 2) << "both decoded";
+    EXPECT_EQ(fake->misuse.load(), 0);
+}
+
+TEST_F(WaveformView, StoppingMidDecodeEndsTheThreadPromptly)
+{
+    useFake();
+    fake->blockUntilKilled = true;
+    const wxString file = media.file("a.wav");
+    ASSERT_TRUE(mireltest::writeBytes(file, "a"));
+
+    // A new load stops the running one.
+    view->loadWaveform(file);
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return fake->loadsRunning.load() == 1; }));
+    wxStopWatch watch;
+    view->loadWaveform(file);
+    EXPECT_LT(watch.Time(), 200);
+    EXPECT_EQ(fake->kills.load(), 1);
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return fake->loadsRunning.load() == 1; }));
+
+    // Destroying the view stops the load and waits for its thread.
+    watch.Start();
+    delete view;
+    view = nullptr;
+    EXPECT_LT(watch.Time(), 200);
+    EXPECT_EQ(fake->kills.load(), 2);
+    EXPECT_EQ(fake->loadsRunning.load(), 0);
+    EXPECT_EQ(fake->wavedataCalls.load(), 0);
+    EXPECT_EQ(fake->misuse.load(), 0);
+    mireltest::pumpFor(50);
+    EXPECT_FALSE(wxFileName::FileExists(cacheOf(file)));
+}
+
+TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
+{
+    const wxString path = longMp3(media.path(), "long.mp3", 9);
+    ASSERT_FALSE(path.empty());
+    view->loadWaveform(path);
+    wxMilliSleep(150);
+    wxStopWatch watch;
+    view->loadWaveform(media.file("missing.wav"));
+    EXPECT_LT(watch.Time(), 300);
+    EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
+    mireltest::DialogCatcher catcher;
+    mireltest::pumpUntil([&] { return view->getLoadState() == -1; });
+    watch.Start();
+    view->loadWaveform(path);
+    wxMilliSleep(150);
+    delete view;
+    view = nullptr;
+    EXPECT_LT(watch.Time(), 450);
+}

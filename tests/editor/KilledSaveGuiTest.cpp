@@ -67,7 +67,6 @@ void removeLeftovers(const wxString& folder)
 
 TEST(KilledSave, LeavesTheOldFileWholeOrTheNewOne)
 {
-    StampPattern pattern;
     installFileHandlers();
     mireltest::TempDir dir;
     const wxString path = dir.file("transcript.rtf");

@@ -1,10 +1,10 @@
-// The recent-file lists and the popup's geometry, without a window.
+// The recent-file lists and the popup's rows, without a window.
 #include "app/PreferenceManager.h"
-#include "controls/OpenFilePopup.h"
+#include "controls/RecentFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -12,26 +12,19 @@ const char* PREFIX = "LAST_MEDIA_";
 
 class RecentList : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        store = std::make_unique<PreferenceManager>("");
-        mainPrefs = store.get();
-    }
-    void TearDown() override { mainPrefs = nullptr; }
-
     void set(std::vector<wxString> values)
     {
         for (int k = 1; k <= 4; ++k)
-            mainPrefs->ChangePref(PREFIX + wxString::Format("%d", k), values[k - 1]);
+            store.ChangePref(PREFIX + wxString::Format("%d", k), values[k - 1]);
     }
     std::vector<wxString> get()
     {
         std::vector<wxString> out;
         for (int k = 1; k <= 4; ++k)
-            out.push_back(mainPrefs->GetPref(PREFIX + wxString::Format("%d", k)));
+            out.push_back(store.GetPref(PREFIX + wxString::Format("%d", k)));
         return out;
     }
-    std::unique_ptr<PreferenceManager> store;
+    PreferenceManager store{""};
 };
 
 struct SortCase {
@@ -59,27 +52,27 @@ TEST_F(RecentList, SortPutsThePathFirstAndKeepsFourEntries)
     };
     for (const SortCase& c : cases) {
         set(c.before);
-        OpenFilePopup::sortFileList(c.path, PREFIX);
+        putFirstInRecentList(store, c.path, PREFIX);
         EXPECT_EQ(get(), c.after) << c.name;
     }
 }
 
 TEST_F(RecentList, OtherPrefixIsUntouched)
 {
-    mainPrefs->ChangePref("LAST_TRANSCRIPT_1", "/t/a.rtf");
-    OpenFilePopup::sortFileList("/m/a.wav", PREFIX);
-    EXPECT_EQ(mainPrefs->GetPref("LAST_TRANSCRIPT_1"), "/t/a.rtf");
+    store.ChangePref("LAST_TRANSCRIPT_1", "/t/a.rtf");
+    putFirstInRecentList(store, "/m/a.wav", PREFIX);
+    EXPECT_EQ(store.GetPref("LAST_TRANSCRIPT_1"), "/t/a.rtf");
     EXPECT_EQ(get()[0], "/m/a.wav");
 }
 
 TEST_F(RecentList, EmptyEntryDoesNotHideTheLaterOnes)
 {
     set({"/m/P.wav", "", "/m/R.wav", "/m/S.wav"});
-    wxArrayString shown = OpenFilePopup::recentEntries(PREFIX);
+    wxArrayString shown = recentEntries(store, PREFIX);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1], "/m/R.wav");
     EXPECT_EQ(shown[2], "/m/S.wav");
-    EXPECT_TRUE(OpenFilePopup::recentEntries("").empty());
+    EXPECT_TRUE(recentEntries(store, "").empty());
 }
 
 TEST(PopupGeometry, HeightFollowsRowsAndEntries)
@@ -90,17 +83,17 @@ TEST(PopupGeometry, HeightFollowsRowsAndEntries)
         {2, 4, true, 22 * 2 + 127 + 18},
         {1, 0, true, 22 + 73},    // a list with no entries shows its title
         {1, 4, true, 22 + 18 * 4 + 73},
-        {0, 2, true, OpenFilePopup::entryTop(0, 2) + 18 + 12},
+        {0, 2, true, popupRows::entryTop(0, 2) + 18 + 12},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OpenFilePopup::popupHeight(c.commands, c.entries, c.list), c.height)
+        EXPECT_EQ(popupRows::popupHeight(c.commands, c.entries, c.list), c.height)
             << c.commands << " commands, " << c.entries << " entries";
 }
 
 TEST(PopupGeometry, ClickHeightSelectsRow)
 {
     const int n = 2;
-    const int E = OpenFilePopup::ENTRY_BASE;
+    const int E = popupRows::ENTRY_BASE;
     struct { int y; int row; } cases[] = {
         {24, -1}, {25, 0}, {46, 0}, {47, 1}, {68, 1}, {69, -1},
         {22 * n + 34, -1},           // separator
@@ -110,14 +103,14 @@ TEST(PopupGeometry, ClickHeightSelectsRow)
         {22 * n + 61 + 18 * 3, -1},  // slot of a fourth entry that is not there
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OpenFilePopup::rowAt(c.y, n, 3, true), c.row) << "y " << c.y;
-    EXPECT_EQ(OpenFilePopup::rowAt(22 * n + 61, n, 3, false), -1);
+        EXPECT_EQ(popupRows::rowAt(c.y, n, 3, true), c.row) << "y " << c.y;
+    EXPECT_EQ(popupRows::rowAt(22 * n + 61, n, 3, false), -1);
 }
 
 TEST(PopupGeometry, EntryIsShortenedToFit)
 {
     auto sixPerChar = [](const wxString& s) { return int(s.length()) * 6; };
-    const int L = OpenFilePopup::ENTRY_LIMIT;  // 189: 31 characters fit
+    const int L = popupRows::ENTRY_LIMIT;  // 189: 31 characters fit
     struct { wxString path; wxString shown; } cases[] = {
         {"/a/short.wav", "/a/short.wav"},
         {"/a/very/long/folder/names/here/x.wav", "x.wav"},
@@ -126,7 +119,7 @@ TEST(PopupGeometry, EntryIsShortenedToFit)
         {"/a/" + wxString('n', 40), "(...)" + wxString('n', 40)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OpenFilePopup::fitEntry(c.path, L, sixPerChar), c.shown) << c.path;
+        EXPECT_EQ(popupRows::fitEntry(c.path, L, sixPerChar), c.shown) << c.path;
 }
 
 }  // namespace

@@ -81,7 +81,6 @@ class RTFWrite : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(RTFWrite, WritesTheExactBytes)
 {
-    StampPattern pattern;
     const WriteCase& c = GetParam();
     auto buffer = makeDocument(c.document);
     wxRichTextRTFHandler handler;
@@ -94,7 +93,6 @@ INSTANTIATE_TEST_SUITE_P(Documents, RTFWrite, testing::ValuesIn(writeCases),
 
 TEST(RTFWriter, LeavesTheDocumentUnchanged)
 {
-    StampPattern pattern;
     auto buffer = makeDocument({{{"ab", basic()}, {"cd", basic()}, {"Hi", capitals()}}});
     wxRichTextRTFHandler handler;
     saveToBytes(handler, *buffer);
@@ -104,7 +102,6 @@ TEST(RTFWriter, LeavesTheDocumentUnchanged)
 
 TEST(RTFWriter, UnsetColourIsBlackAndBasicStyleWithoutFontHasNoFontWords)
 {
-    StampPattern pattern;
     wxRichTextBuffer buffer;
     buffer.SetBasicStyle(wxRichTextAttr());
     wxRichTextRTFHandler handler;
@@ -115,9 +112,9 @@ TEST(RTFWriter, UnsetColourIsBlackAndBasicStyleWithoutFontHasNoFontWords)
 
 TEST(RTFWriter, EmptyPatternRemovesNothingAndEnds)
 {
-    StampPattern pattern("");
     auto buffer = makeDocument({{{"#00:00:01-0# a", basic()}}});
     wxRichTextRTFHandler handler;
+    handler.timeStampPattern = "";
     handler.withTimeStamps = false;
     EXPECT_NE(saveToBytes(handler, *buffer).find("#00:00:01-0# a"), std::string::npos);
 }

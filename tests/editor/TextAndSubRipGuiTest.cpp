@@ -99,11 +99,11 @@ TEST(SubRip, EmptyPatternGivesNoCues)
     EXPECT_EQ(wxRichTextSRTHandler::cuesOf("#00:00:01-0#a#00:00:02-0#", ""), "");
 }
 
-TEST(SubRip, SavesUTF8FromTheBufferWithTheSettingsPattern)
+TEST(SubRip, SavesUTF8FromTheBufferWithItsPattern)
 {
-    StampPattern pattern("[SS]");
     auto buffer = makeDocument({{{wxString::FromUTF8("[01]Gr\xC3\xBC\xC3\x9F" "e[02]"), style("Arial", 12, true)}}});
     wxRichTextSRTHandler handler;
+    handler.timeStampPattern = "[SS]";
     EXPECT_EQ(saveToBytes(handler, *buffer), "1\n00:00:01,000 --> 00:00:02,000\nGr\xC3\xBC\xC3\x9F" "e\n\n");
     EXPECT_FALSE(handler.CanLoad());
     EXPECT_TRUE(handler.CanHandle("x.SRT"));

@@ -63,18 +63,9 @@ TEST(MediaProbe, TruncatedMp3PlaysWhatIsThere)
 
 TEST(MediaProbe, FilesThatCannotPlayGiveAReason)
 {
-    struct Case {
-        wxString path;
-        const char* reason;
-    } cases[] = {
-        {media().missing, "the file does not exist"},
-        {media().folder, "it is a folder, not a file"},
-        {media().empty, "the file is empty"},
-        {media().garbage, "not a playable media file"},
-        {media().cutHeader, "not a playable media file"},
-        {"", "no file given"},
-    };
-    for (const Case& c : cases) {
+    std::vector<playtest::Unplayable> cases = playtest::unplayableFiles();
+    cases.push_back({"", "no file given"});
+    for (const playtest::Unplayable& c : cases) {
         const MediaProbe probe = probeMedia(c.path);
         SCOPED_TRACE(c.path.utf8_str().data());
         EXPECT_FALSE(probe.playable);

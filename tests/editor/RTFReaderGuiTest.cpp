@@ -31,20 +31,54 @@ void PrintTo(const TextCase& c, std::ostream* os)
 }
 
 const TextCase textCases[] = {
-    {"TextBeforeFirstParagraphDropped", "Hello}", {""}},
+    {"TextBeforeFirstParagraphWordIsTheFirstParagraph", "Hello}", {"Hello"}},
+    {"TextAfterTheTablesBeforePar", "\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 a b\\par c}", {"a b", "c"}},
+    {"BlanksBetweenHeadGroupsMakeNoParagraph", "{\\fonttbl{\\f0 A;}} {\\colortbl;} \\pard x}", {"x"}},
+    {"TextIsFlushedBeforePar", "\\b Hello\\par World}", {"Hello", "World"}},
     {"ParThenPardIsOneParagraph", "\\par\\pard A}", {"A"}},
     {"PardThenParIsTwo", "\\pard\\par A}", {"", "A"}},
     {"BoldMakesTheFirstParagraph", "\\b\\par A}", {"A"}},
+    {"LastParAddsNoEmptyParagraph", "\\pard a\\par \\pard b\\par }", {"a", "b"}},
+    {"TwoParsMakeAnEmptyParagraph", "\\pard a\\par\\par }", {"a", ""}},
+    {"PardAfterTextBeginsAParagraph", "\\pard a\\pard b}", {"a", "b"}},
+    {"OwnParagraphGroupsKeepAnEmptyLastOne", "{\\par a}{\\par }{\\par b}{\\par }}", {"a", "", "b", ""}},
+    {"ListNumbersWithTheirOwnPard",
+     "\\pard\\plain a\\par \\pard\\plain \\s0{\\listtext\\pard\\plain 1.\\tab}\\ls1 b\\par "
+     "\\pard\\plain \\s0{\\listtext\\pard\\plain 2.\\tab}\\ls1 c\\par }",
+     {"a", "1.\tb", "2.\tc"}},
+    {"TableCellsOnePerParagraph",
+     "\\pard x\\par \\trowd\\cellx1\\cellx2\\pard\\intbl A\\cell\\pard\\intbl\\cell\\row"
+     "\\pard\\trowd\\cellx1\\pard\\intbl B\\cell\\row\\pard\\pard C\\par }",
+     {"x", "A", "", "B", "C"}},
+    {"TableCellsEndingInPar",
+     "{\\trowd\\cellx1\\cellx2{{\\pard\\intbl A\\par}\\cell}{{\\pard\\intbl \\par}\\cell}\\intbl\\row}"
+     "{\\pard C\\par}}",
+     {"A", "", "C"}},
+    {"HeadersAndFootersLeftOut",
+     "{\\*\\pgdsctbl{\\pgdsc0{\\header\\pard H\\par}{\\footer\\pard P{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"
+     "\\par}Default;}}{\\pgdsctbl{\\pgdsc1{\\headerl\\pard L\\par}Left;}}\\sectd{\\header\\pard H\\par }"
+     "{\\footerr\\pard\\plain Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par }{\\headerf\\pard F\\par}"
+     "\\pard\\plain Body\\par }",
+     {"Body"}},
+    {"FootnoteMarksNumberedTheirTextLeftOut",
+     "\\pard a{\\super\\chftn}{\\*\\footnote\\chftn\\pard N\\par} b\\par "
+     "c{\\super \\chftn{\\footnote \\pard\\plain {\\chftn} M\\par}}{\\*\\ftnsep\\chftnsep}{\\ftnsep S\\par}\\par }",
+     {"a1 b", "c2"}},
     {"UnicodeWithQuestionMark", "\\pard \\u8364?x}", {"\xE2\x82\xAC" "x"}},
+    {"UnicodeQuestionMarkThenBlank", "\\pard \\u8364? x}", {"\xE2\x82\xAC x"}},
     {"UnicodeWithHexFallback", "\\pard \\u8364\\'80x}", {"\xE2\x82\xAC" "x"}},
-    {"UnicodeThenLetterKeepsIt", "\\pard \\u8364x}", {"\xE2\x82\xAC" "x"}},
+    {"UnicodeFallbackLetterDropped", "\\pard \\u8212-x \\u8220\"y\\u8221\"}", {"\xE2\x80\x94x \xE2\x80\x9Cy\xE2\x80\x9D"}},
+    {"UnicodeFallbackOfTwo", "\\pard \\uc2\\u23435ab \\u23435\\'cbx y}", {"\xE5\xAE\x8B \xE5\xAE\x8B y"}},
+    {"UnicodeFallbackEndsAtABrace", "\\pard \\u8364{x}}", {"\xE2\x82\xAC" "x"}},
+    {"UnicodeFallbackEndsAtAControlWord", "\\pard \\u8364\\par x}", {"\xE2\x82\xAC", "x"}},
+    {"UnicodeFallbackLengthBelongsToItsGroup", "\\pard {\\uc2\\u23435ab}\\u8364?c}", {"\xE5\xAE\x8B\xE2\x82\xAC" "c"}},
     {"TwoFallbackBytes", "\\pard \\uc2\\u23435\\'cb\\'ce x}", {"\xE5\xAE\x8B x"}},
     {"NoFallbackBytes", "\\pard \\uc0\\u8364\\'e4}", {"\xE2\x82\xAC\xC3\xA4"}},
     {"NegativeUnicode", "\\pard \\u-3913?}", {"\xEF\x82\xB7"}},
     {"SurrogatePairJoined", "\\pard \\u55357\\'3f\\u56832\\'3f!}", {"\xF0\x9F\x98\x80!"}},
     {"LoneHighSurrogate", "\\pard \\u55357?x}", {"\xEF\xBF\xBDx"}},
     {"LoneLowSurrogate", "\\pard a\\u56832?}", {"a\xEF\xBF\xBD"}},
-    {"UnicodeOutOfRangeIgnored", "\\pard a\\u99999999 \\u-99999 b}", {"ab"}},
+    {"UnicodeOutOfRangeIgnoredWithItsFallbackKept", "\\pard a\\u99999999 \\u-99999 b}", {"ab"}},
     {"HexEscapeLatin", "\\pard \\'e4}", {"\xC3\xA4"}},
     {"HexEscapeWindowsCodePage", "\\pard \\'80\\'93}", {"\xE2\x82\xAC\xE2\x80\x9C"}},
     {"HexEscapeNotHexIgnored", "\\pard a\\'zzb}", {"azzb"}},
@@ -147,6 +181,17 @@ TEST(RTFReader, UnderlineOffWordsOfOtherPrograms)
     EXPECT_FALSE(runs[3].attr.GetFontUnderlined());
 }
 
+TEST(RTFReader, FaceNamesWithUnicodeEscapesDropTheirFallbacks)
+{
+    auto buffer = readRTF("{\\rtf1{\\fonttbl{\\f0 \\u23435?\\u20307\\'cc;}{\\f1\\uc2\\u23435\\'cb\\'ce B;}{\\f2 C;}}"
+                          "\\pard \\f0 a\\f1 b\\f2 c}");
+    const auto runs = contentOf(*buffer).at(0);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(utf8(runs[0].attr.GetFontFaceName()), "\xE5\xAE\x8B\xE4\xBD\x93");
+    EXPECT_EQ(utf8(runs[1].attr.GetFontFaceName()), "\xE5\xAE\x8B B");
+    EXPECT_EQ(runs[2].attr.GetFontFaceName(), "C");
+}
+
 TEST(RTFReader, DefaultFontFromDeff)
 {
     auto buffer = readRTF("{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}\\pard x}");
@@ -161,6 +206,14 @@ TEST(RTFReader, ColourTableWithEmptyFirstEntry)
     EXPECT_EQ(runs[0].attr.GetTextColour(), wxColour(255, 0, 0));
     EXPECT_EQ(runs[1].text, "KX");
     EXPECT_EQ(runs[1].attr.GetTextColour(), wxColour(0, 0, 0));
+}
+
+TEST(RTFReader, ByteOrderMarkBeforeTheDocument)
+{
+    bool ok = false;
+    auto buffer = readRTF("\xEF\xBB\xBF{\\rtf1\\ansi \\pard Gr\\'fc\\'dfe\\par}", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(paragraphTexts(*buffer), std::vector<std::string>{"Gr\xC3\xBC\xC3\x9F" "e"});
 }
 
 TEST(RTFReader, SomethingElseThanRTFFailsAndLeavesTheBuffer)
@@ -212,7 +265,6 @@ TEST(RTFReader, DeepNestingStillPairsBraces)
 
 TEST(RTFReader, ReadsBackWhatTheWriterWrote)
 {
-    StampPattern pattern;
     const wxString odd = wxString::FromUTF8("\xC3\x96z;{}\\ \xE5\xAE\x8B");
     const wxString text = wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC a\\b{c}") + wxUniChar(29) + "\t"
                           + wxUniChar(0x1F600) + " #00:01:02-3#";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace editortest;
@@ -53,10 +54,10 @@ void PrintTo(const SampleCase& c, std::ostream* os)
 const SampleCase samples[] = {
     {"libreoffice.rtf",
      {"Gr\xC3\xBC\xC3\x9F" "e bold italic under red \xE2\x82\xAC \xF0\x9F\x98\x80", "serif #00:00:05-0# after",
-      "Link site end", ""},
+      "Link site end"},
      "Liberation Serif", "under"},
     {"pandoc.rtf",
-     {"Gr\xC3\xBC\xC3\x9F" "e bold italic \xE2\x82\xAC \xF0\x9F\x98\x80 #00:00:05-0#", "second site end", ""},
+     {"Gr\xC3\xBC\xC3\x9F" "e bold italic \xE2\x82\xAC \xF0\x9F\x98\x80 #00:00:05-0#", "second site end"},
      "Helvetica", "site"},
 };
 
@@ -101,11 +102,90 @@ TEST(OtherProgramsRTF, LibreOfficeColoursAndSizes)
     EXPECT_EQ(serif->attr.GetFontFaceName(), "Liberation Serif");
 }
 
+// Whitespace as the programs' text exports set it: runs of blanks and tabs
+// as one blank, none at the ends of a paragraph.
+std::string normalised(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (blank && (out.empty() || out.back() == ' '))
+            continue;
+        out += blank ? ' ' : c;
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+std::vector<std::string> normalised(const std::vector<std::string>& paragraphs)
+{
+    std::vector<std::string> out;
+    for (const std::string& paragraph : paragraphs)
+        out.push_back(normalised(paragraph));
+    return out;
+}
+
+// The lines of a text file, without a byte-order mark and line ends.
+std::vector<std::string> linesOf(std::string text)
+{
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t cut = text.find('\n', from);
+        if (cut == std::string::npos)
+            cut = text.size();
+        std::string line = text.substr(from, cut - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        from = cut + 1;
+    }
+    return lines;
+}
+
+// A document with a page header, a footer with the page number, a numbered
+// list, a footnote, a table, dashes, curly quotes and Greek, Cyrillic and
+// CJK text, as LibreOffice writes it: it reads to the paragraphs of
+// LibreOffice's own text export of that document.
+TEST(OtherProgramsRTF, LibreOfficeDocumentReadsAsLibreOfficeShowsIt)
+{
+    auto buffer = readFile("libreoffice-interview.rtf");
+    const auto exported = linesOf(mireltest::readBytes(dataDir + "/libreoffice-interview.txt"));
+    ASSERT_EQ(exported.size(), 12u);
+    EXPECT_EQ(normalised(paragraphTexts(*buffer)), normalised(exported));
+}
+
+// The same text through pandoc. Its plain-text export sets the table as a
+// grid and the footnote mark as "[1]"; pandoc's RTF puts each table cell in
+// a paragraph and an empty paragraph after the table.
+TEST(OtherProgramsRTF, PandocDocumentReadsAsPandocShowsIt)
+{
+    auto buffer = readFile("pandoc-interview.rtf");
+    const std::vector<std::string> expected = {
+        "Interview with Dr.\u00A0Müller — recorded 3–4 May",
+        "“Quoted words,” she said, ‘single’ too… #00:00:05-0# then more",
+        "1.\tFirst point",
+        "2.\tSecond point",
+        "A note follows here1 and the line goes on.",
+        "Ελληνικά: καλημέρα — Русский: доброе утро",
+        "中文：早上好，日本語のテキスト",
+        "Speaker",
+        "Line",
+        "Anna",
+        "Hello there",
+        "",
+        "End of the transcript.",
+    };
+    EXPECT_EQ(paragraphTexts(*buffer), expected);
+}
+
 TEST(OtherPrograms, LibreOfficeReadsOurRTFToTheSameText)
 {
     if (!haveProgram("soffice"))
         GTEST_SKIP() << "LibreOffice is not installed";
-    StampPattern pattern;
     mireltest::TempDir dir;
     const std::vector<std::string> paragraphs = {
         "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 a\\b{c}", "#00:00:01-0# second line", "bold end"};
@@ -119,24 +199,10 @@ TEST(OtherPrograms, LibreOfficeReadsOurRTFToTheSameText)
                                 + dir.path().ToStdString() + "/profile --headless --convert-to "
                                 "'txt:Text (encoded):UTF8' our.rtf >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string text = mireltest::readBytes(dir.file("our.txt"));
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
     // Our paragraph groups open with \par, which LibreOffice reads as an
     // empty first paragraph; the lines with text are the same.
-    std::vector<std::string> lines;
-    size_t from = 0;
-    while (from <= text.size()) {
-        size_t cut = text.find('\n', from);
-        std::string line = text.substr(from, cut == std::string::npos ? std::string::npos : cut - from);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(line);
-        if (cut == std::string::npos)
-            break;
-        from = cut + 1;
-    }
+    std::vector<std::string> lines = linesOf(mireltest::readBytes(dir.file("our.txt")));
+    lines.erase(std::remove(lines.begin(), lines.end(), std::string()), lines.end());
     EXPECT_EQ(lines, paragraphs);
 }
 
@@ -144,7 +210,6 @@ TEST(OtherPrograms, FfprobeReadsOurCueTimes)
 {
     if (!haveProgram("ffprobe"))
         GTEST_SKIP() << "ffprobe is not installed";
-    StampPattern pattern;
     mireltest::TempDir dir;
     auto buffer = makeDocument({{{"#00:00:01-0#Hello#00:00:03-5#World#00:00:05-0#", style("Arial", 12)}}});
     wxRichTextSRTHandler handler;

@@ -22,7 +22,6 @@ protected:
     void SetUp() override { rtf = installFileHandlers(); }
     void TearDown() override { removeFileHandlers(); }
     wxRichTextRTFHandler* rtf = nullptr;
-    StampPattern pattern;
 };
 
 TEST_F(FileHandlers, ListInDialogOrderAndInstalledOnce)
@@ -68,6 +67,20 @@ TEST_F(FileHandlers, SavesByExtensionAndLoadsBack)
     EXPECT_EQ(mireltest::readBytes(dir.file("n.rtf")).find("#00"), std::string::npos);
     ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("t.srt")));
     EXPECT_EQ(mireltest::readBytes(dir.file("t.srt")), "1\n00:00:00,000 --> 00:00:01,000\n\xC3\xA4\n\n");
+}
+
+TEST_F(FileHandlers, OwnerSetsTheStampPatternOfBothWriters)
+{
+    mireltest::TempDir dir;
+    auto buffer = makeDocument({{{"[01]a #00:00:09-0# b[03]", style("Arial", 12)}}});
+    setTimeStampPattern("[SS]");
+    rtf->withTimeStamps = false;
+    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("n.rtf")));
+    const std::string rtfBytes = mireltest::readBytes(dir.file("n.rtf"));
+    EXPECT_EQ(rtfBytes.find("[01]"), std::string::npos) << rtfBytes;
+    EXPECT_NE(rtfBytes.find("a #00:00:09-0# b"), std::string::npos) << rtfBytes;
+    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("t.srt")));
+    EXPECT_EQ(mireltest::readBytes(dir.file("t.srt")), "1\n00:00:01,000 --> 00:00:03,000\na #00:00:09-0# b\n\n");
 }
 
 TEST_F(FileHandlers, FailedSaveKeepsTheOldFileAndSaysWhy)

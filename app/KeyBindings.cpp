@@ -1,0 +1,117 @@
+#include "app/KeyBindings.h"
+
+#include "app/PlainUtil.h"
+
+int keyNumberOfBinding(const wxString& binding)
+{
+    const int plus = binding.Find('+', true);
+    return readNumber(plus == wxNOT_FOUND ? binding : binding.Mid(plus + 1));
+}
+
+int modifiersOfBinding(const wxString& binding)
+{
+    int modifiers = 0;
+    if (binding.Contains("ALT"))
+        modifiers |= HOTKEY_MOD_ALT;
+    if (binding.Contains("CTRL"))
+        modifiers |= HOTKEY_MOD_CONTROL;
+    if (binding.Contains("SHIFT"))
+        modifiers |= HOTKEY_MOD_SHIFT;
+    return modifiers;
+}
+
+bool bindingMatches(const wxString& binding, int modifiers, int keyCode)
+{
+    const int all = HOTKEY_MOD_ALT | HOTKEY_MOD_CONTROL | HOTKEY_MOD_SHIFT;
+    if (modifiersOfBinding(binding) != (modifiers & all))
+        return false;
+    // Keys without a Latin code arrive with code 0: an empty binding must
+    // not take them.
+    const int number = keyNumberOfBinding(binding);
+    return number > 0 && number == keyCode;
+}
+
+wxString keyCodeToString(int code)
+{
+    if (code >= 32 && code <= 127)
+        return wxString(wxUniChar(code));
+    switch (code) {
+    case WXK_LEFT: return L"\u2190";
+    case WXK_UP: return L"\u2191";
+    case WXK_RIGHT: return L"\u2192";
+    case WXK_DOWN: return L"\u2193";
+    case WXK_MULTIPLY: return "*";
+    case WXK_ADD: return "+";
+    case WXK_SUBTRACT: return "-";
+    case WXK_DIVIDE: return "/";
+    case WXK_NUMPAD_LEFT: return L"NUM \u2190";
+    case WXK_NUMPAD_UP: return L"NUM \u2191";
+    case WXK_NUMPAD_RIGHT: return L"NUM \u2192";
+    case WXK_NUMPAD_DOWN: return L"NUM \u2193";
+    case WXK_NUMPAD_MULTIPLY: return "NUM *";
+    case WXK_NUMPAD_ADD: return "NUM +";
+    case WXK_NUMPAD_SUBTRACT: return "NUM -";
+    case WXK_NUMPAD_DIVIDE: return "NUM /";
+    default: break;
+    }
+    if (code >= WXK_F1 && code <= WXK_F24)
+        return wxString::Format("F%d", code - WXK_F1 + 1);
+    return wxString();
+}
+
+int wxKeyToVKey(int code)
+{
+    switch (code) {
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: return 37;
+    case WXK_UP: case WXK_NUMPAD_UP: return 38;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return 39;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: return 40;
+    case WXK_MULTIPLY: case WXK_NUMPAD_MULTIPLY: return 106;
+    case WXK_ADD: case WXK_NUMPAD_ADD: return 107;
+    case WXK_SUBTRACT: case WXK_NUMPAD_SUBTRACT: return 109;
+    case WXK_DIVIDE: case WXK_NUMPAD_DIVIDE: return 111;
+    default: break;
+    }
+    if (code >= WXK_F1 && code <= WXK_F24)
+        return 112 + code - WXK_F1;
+    return code;
+}
+
+wxString readableBinding(const wxString& binding)
+{
+    const int plus = binding.Find('+', true);
+    const wxString modifiers = plus == wxNOT_FOUND ? wxString() : binding.Left(plus);
+    const wxString text = modifiers.empty() ? wxString() : modifiers + "+";
+    return text + keyCodeToString(keyNumberOfBinding(binding));
+}
+
+const std::vector<BoundKey>& boundKeys()
+{
+    static const std::vector<BoundKey> keys = [] {
+        std::vector<BoundKey> list = {
+            {"PLAY_HOTKEY", KeyAction::Play, 0},
+            {"PLAYPAUSE_HOTKEY", KeyAction::PlayPause, 0},
+            {"REWIND_HOTKEY", KeyAction::Rewind, 0},
+            {"FORWARD_HOTKEY", KeyAction::Forward, 0},
+            {"STOP_HOTKEY", KeyAction::Stop, 0},
+            {"TIMESTAMP_HOTKEY", KeyAction::TimeStamp, 0},
+            {"TIMESTAMP_AREA_HOTKEY", KeyAction::TimeArea, 0},
+            {"SAVE_KEY", KeyAction::Save, 0},
+            {"SAVEAS_KEY", KeyAction::SaveAs, 0},
+            {"LOAD_KEY", KeyAction::Load, 0},
+            {"NEW_KEY", KeyAction::New, 0},
+            {"VOLUME_PLUS_KEY", KeyAction::Volume, 5},
+            {"VOLUME_MINUS_KEY", KeyAction::Volume, -5},
+            {"RATE_PLUS_KEY", KeyAction::Rate, 5},
+            {"RATE_MINUS_KEY", KeyAction::Rate, -5},
+        };
+        static const char* const autoTexts[] = {
+            "AUTOTEXTKEY_0", "AUTOTEXTKEY_1", "AUTOTEXTKEY_2", "AUTOTEXTKEY_3", "AUTOTEXTKEY_4",
+            "AUTOTEXTKEY_5", "AUTOTEXTKEY_6", "AUTOTEXTKEY_7", "AUTOTEXTKEY_8", "AUTOTEXTKEY_9",
+        };
+        for (int n = 0; n < 10; ++n)
+            list.push_back({autoTexts[n], KeyAction::AutoText, n});
+        return list;
+    }();
+    return keys;
+}

@@ -1,0 +1,53 @@
+// Key-binding texts as data. A binding text is zero or more of the modifier
+// words "CTRL+", "ALT+" and "SHIFT+" (the key-binding picker writes them in
+// this order), then the toolkit's key code in decimal: Ctrl+Shift+S is
+// "CTRL+SHIFT+83". Plain functions without state: safe on any thread.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+// Modifier flags of a binding or a hot key (they add up).
+enum HotkeyModifier {
+    HOTKEY_MOD_ALT = 1,
+    HOTKEY_MOD_CONTROL = 2,
+    HOTKEY_MOD_SHIFT = 4,
+};
+
+// The key number of a binding text: the decimal number after the last "+"
+// (the whole text without "+"), read as readNumber does; 0 when there is none.
+int keyNumberOfBinding(const wxString& binding);
+// The modifier flags whose words the binding holds.
+int modifiersOfBinding(const wxString& binding);
+// True when each of the words "CTRL", "ALT", "SHIFT" is present exactly when
+// that modifier flag is set, and the key number equals the key code. A
+// binding without a key number (or with 0) never matches.
+bool bindingMatches(const wxString& binding, int modifiers, int keyCode);
+
+// The readable name of a toolkit key code; empty for keys that cannot be bound.
+wxString keyCodeToString(int code);
+// Toolkit key code to the virtual-key number that the system-wide hot keys
+// report (arrows, arithmetic keys, F1 to F24 converted; others unchanged).
+int wxKeyToVKey(int code);
+// The readable form of a binding, as the picker shows it and messages quote
+// it: the text before the last "+", that "+" when the text is not empty, then
+// the key's name. "CTRL+SHIFT+83" reads "CTRL+SHIFT+S", "348" reads "F9".
+wxString readableBinding(const wxString& binding);
+
+// What a bound key does in the main window.
+enum class KeyAction {
+    Play, PlayPause, Rewind, Forward, Stop, TimeStamp, TimeArea,
+    Save, SaveAs, Load, New, Volume, Rate, AutoText,
+};
+struct BoundKey {
+    const char* binding;  // its key in the key-binding store
+    KeyAction action;
+    int number;           // the step of Volume and Rate, the auto-text's number
+};
+// The keys that the application's key filter takes from the focused window
+// and the main window's dispatcher acts on, in the dispatcher's order: the
+// first matching key of the playback, time-stamp, file, volume and rate keys
+// acts; only when none matches, every matching auto-text key (last in the
+// list) does.
+const std::vector<BoundKey>& boundKeys();

@@ -1,0 +1,45 @@
+// The recent-file lists and the rows of the popup that shows one, as rules
+// that need no window. A list is four settings "<prefix>1" to "<prefix>4"
+// (most recent first) in a settings store; the empty text is no entry.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <functional>
+
+class PreferenceManager;
+
+const int RECENT_FILE_COUNT = 4;
+
+// Puts the path at the head of the list under the prefix, removing its
+// earlier place; the list keeps four entries. An empty path changes nothing.
+void putFirstInRecentList(PreferenceManager& settings, const wxString& path, const wxString& prefix);
+// The stored entries that are not empty, most recent first; none for an
+// empty prefix.
+wxArrayString recentEntries(PreferenceManager& settings, const wxString& prefix);
+
+// The popup's rows, in popup pixels: command rows first, then, when the
+// popup shows a list, a separator, the list's title and one row per entry.
+namespace popupRows {
+
+const int WIDTH = 230;
+// Widest entry text, in the entry font.
+const int ENTRY_LIMIT = WIDTH - 41;
+// What rowAt gives for an entry: ENTRY_BASE + 1 to + 4.
+const int ENTRY_BASE = 1000;
+
+int popupHeight(int commandCount, int entryCount, bool withList);
+inline int commandTop(int k) { return 25 + 22 * k; }
+inline int separatorY(int commandCount) { return 22 * commandCount + 34; }
+inline int titleTop(int commandCount) { return 22 * commandCount + 43; }
+inline int entryTop(int commandCount, int k) { return 22 * commandCount + 61 + 18 * (k - 1); }
+// What a click at height y selects: a command row (0 and up), an entry
+// (ENTRY_BASE + 1 to + 4) or nothing (-1).
+int rowAt(int y, int commandCount, int entryCount, bool withList);
+// The entry as shown in its row: the path, else its file name, else the
+// name's beginning, "(...)" and its extension.
+wxString fitEntry(const wxString& path, int limit,
+                  const std::function<int(const wxString&)>& textWidth);
+
+}  // namespace popupRows

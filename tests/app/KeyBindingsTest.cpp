@@ -1,0 +1,134 @@
+// Key-binding texts as data, and the list of the bound keys.
+#include "app/Defaults.h"
+#include "app/KeyBindings.h"
+#include "app/PreferenceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+std::string utf8(const wxString& s)
+{
+    return s.utf8_str().data();
+}
+
+TEST(BindingMatches, ModifiersMustBeExactlyAsBound)
+{
+    struct Case {
+        const char* binding;
+        int modifiers;
+        int code;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"CTRL+SHIFT+83", HOTKEY_MOD_CONTROL | HOTKEY_MOD_SHIFT, 'S', true},
+        {"SHIFT+CTRL+83", HOTKEY_MOD_CONTROL | HOTKEY_MOD_SHIFT, 'S', true},
+        {"CTRL+83", HOTKEY_MOD_CONTROL | HOTKEY_MOD_SHIFT, 'S', false},
+        {"CTRL+83", HOTKEY_MOD_CONTROL, 'S', true},
+        {"83", HOTKEY_MOD_CONTROL, 'S', false},
+        {"83", 0, 'S', true},
+        {"348", 0, WXK_F9, true},
+        {"348", HOTKEY_MOD_ALT, WXK_F9, false},
+        {"ALT+48", HOTKEY_MOD_ALT, '0', true},
+        {"ALT+48", 0, '0', false},
+        {"ALT+315", HOTKEY_MOD_ALT, WXK_UP, true},
+        {"CTRL+ALT+SHIFT+65", HOTKEY_MOD_CONTROL | HOTKEY_MOD_ALT | HOTKEY_MOD_SHIFT, 'A', true},
+        {"ctrl+83", HOTKEY_MOD_CONTROL, 'S', false},   // the words are case-sensitive
+        {"CTRL+83", HOTKEY_MOD_CONTROL, 'T', false},
+        {" 83", 0, 'S', true},              // read like a plain text-to-integer conversion
+        {"83abc", 0, 'S', true},
+        // No key number, or 0: never a match, not even for keys without a
+        // Latin code, which arrive with key code 0.
+        {"", 0, 0, false},
+        {"CTRL+", HOTKEY_MOD_CONTROL, 0, false},
+        {"0", 0, 0, false},
+        {"ALT+x", HOTKEY_MOD_ALT, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bindingMatches(c.binding, c.modifiers, c.code), c.matches)
+            << c.binding << " vs code " << c.code << " with modifiers " << c.modifiers;
+}
+
+TEST(KeyNumberOfBinding, NumberAfterTheLastPlus)
+{
+    EXPECT_EQ(keyNumberOfBinding("CTRL+SHIFT+83"), 83);
+    EXPECT_EQ(keyNumberOfBinding("348"), 348);
+    EXPECT_EQ(keyNumberOfBinding("ALT+"), 0);
+    EXPECT_EQ(keyNumberOfBinding(""), 0);
+}
+
+TEST(KeyCodeToString, NamesOfBindableKeys)
+{
+    const std::pair<int, const char*> cases[] = {
+        {13, ""}, {65, "A"}, {32, " "}, {48, "0"}, {127, "\x7F"}, {126, "~"},
+        {348, "F9"}, {340, "F1"}, {363, "F24"}, {364, ""},
+        {314, "\xE2\x86\x90"}, {315, "\xE2\x86\x91"}, {316, "\xE2\x86\x92"}, {317, "\xE2\x86\x93"},
+        {334, "*"}, {335, "+"}, {337, "-"}, {339, "/"},
+        {376, "NUM \xE2\x86\x90"}, {379, "NUM \xE2\x86\x93"},
+        {387, "NUM *"}, {388, "NUM +"}, {390, "NUM -"}, {392, "NUM /"},
+        {324, ""}, {WXK_ESCAPE, ""}, {WXK_TAB, ""}, {WXK_HOME, ""}, {WXK_SHIFT, ""}, {-1, ""}, {0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8(keyCodeToString(c.first)), c.second) << c.first;
+}
+
+TEST(WxKeyToVKey, ConversionTable)
+{
+    const std::pair<int, int> cases[] = {
+        {314, 37}, {376, 37}, {315, 38}, {377, 38}, {316, 39}, {378, 39}, {317, 40}, {379, 40},
+        {334, 106}, {387, 106}, {335, 107}, {388, 107}, {337, 109}, {390, 109}, {339, 111}, {392, 111},
+        {340, 112}, {348, 120}, {363, 135}, {65, 65}, {48, 48}, {364, 364}, {1000, 1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wxKeyToVKey(c.first), c.second) << c.first;
+}
+
+TEST(ReadableBinding, ModifierWordsAndTheKeysName)
+{
+    struct Case {
+        const char* binding;
+        const char* shown;
+    } cases[] = {
+        {"CTRL+SHIFT+83", "CTRL+SHIFT+S"}, {"348", "F9"}, {"CTRL+", "CTRL+"},
+        {"", ""},                          {"CTRL+S", "CTRL+"}, {"ALT+49", "ALT+1"},
+        {"CTRL+SHIFT+348", "CTRL+SHIFT+F9"}, {"SHIFT+315", "SHIFT+\xE2\x86\x91"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(utf8(readableBinding(c.binding)), c.shown) << c.binding;
+}
+
+TEST(ModifiersOfBinding, FlagsOfTheWordsPresent)
+{
+    EXPECT_EQ(modifiersOfBinding("CTRL+SHIFT+83"), HOTKEY_MOD_CONTROL | HOTKEY_MOD_SHIFT);
+    EXPECT_EQ(modifiersOfBinding("ALT+48"), HOTKEY_MOD_ALT);
+    EXPECT_EQ(modifiersOfBinding("348"), 0);
+}
+
+TEST(BoundKeys, EveryKeyOnceWithADefaultAndTheAutoTextsLast)
+{
+    PreferenceManager defaults("");
+    addKeyBindingDefaults(defaults);
+    std::set<std::string> seen;
+    bool autoTextSeen = false;
+    int autoTexts = 0;
+    for (const BoundKey& key : boundKeys()) {
+        EXPECT_TRUE(seen.insert(key.binding).second) << key.binding << " twice";
+        EXPECT_TRUE(defaults.has(key.binding)) << key.binding << " has no default binding";
+        if (key.action == KeyAction::AutoText) {
+            EXPECT_EQ(std::string(key.binding), "AUTOTEXTKEY_" + std::to_string(key.number));
+            autoTextSeen = true;
+            ++autoTexts;
+        } else {
+            EXPECT_FALSE(autoTextSeen) << key.binding << " after an auto-text key";
+        }
+    }
+    EXPECT_EQ(autoTexts, 10);
+    // The dispatcher's precedence where two bindings could be equal.
+    EXPECT_EQ(std::string(boundKeys().front().binding), "PLAY_HOTKEY");
+    EXPECT_EQ(std::string(boundKeys()[1].binding), "PLAYPAUSE_HOTKEY");
+}
+
+}  // namespace
