@@ -10,6 +10,7 @@
 #include "app/languageDlg.h"
 
 #include <wx/cmdline.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -167,6 +168,12 @@ void ensurePresetsFolder()
 int filterBoundKey(wxEvent& event, MainFrame* frame)
 {
     if (event.GetEventType() != wxEVT_KEY_DOWN || !frame || !hotKeyPrefs)
+        return -1;
+    // Keys typed into a modal dialog stay there: Ctrl+O in the name field of
+    // a dialog must not open a second dialog inside the first.
+    auto* target = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* dialog = target ? wxDynamicCast(wxGetTopLevelParent(target), wxDialog) : nullptr;
+    if (dialog && dialog->IsModal())
         return -1;
     auto& key = static_cast<wxKeyEvent&>(event);
     for (const BoundKey& bound : boundKeys()) {

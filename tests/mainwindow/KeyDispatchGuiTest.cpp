@@ -16,7 +16,9 @@
 #include "playback/MediaDlg.h"
 #include "TextPanelTestKit.h"
 
+#include <wx/dialog.h>
 #include <wx/mediactrl.h>
+#include <wx/textctrl.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
@@ -354,6 +356,25 @@ TEST_F(KeyDispatchTest, RefusedHotKeyIsReportedOnceTheWindowStandsAndStillWorksI
     post(wxEVT_TEXT, ID_HOTKEY_PLAY);
     EXPECT_TRUE(grabbable(XK_F9));
     EXPECT_FALSE(grabbable(XK_F7, X_CONTROL));
+}
+
+TEST_F(KeyDispatchTest, KeysInAModalDialogStayThere)
+{
+    build();
+    wxKeyEvent stop(wxEVT_KEY_DOWN);
+    stop.m_keyCode = WXK_F2;
+    stop.SetEventObject(frame->getEditor());
+    EXPECT_EQ(filterBoundKey(stop, frame), 1);
+    wxDialog dialog(frame, wxID_ANY, "a question");
+    auto* field = new wxTextCtrl(&dialog, wxID_ANY);
+    int inDialog = 0;
+    dialog.CallAfter([&] {
+        stop.SetEventObject(field);
+        inDialog = filterBoundKey(stop, frame);
+        dialog.EndModal(wxID_OK);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(inDialog, -1);
 }
 
 TEST(KeyFilterEvents, OnlyKeyDownsOfBoundKeysAreTaken)
