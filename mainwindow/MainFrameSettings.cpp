@@ -42,8 +42,8 @@ HidingPanel* MainFrame::createNestedPanel(wxPanel* parent, const char* titleKey)
     return new HidingPanel(text(titleKey), parent, true);
 }
 
-// Applied once the panel's contents are in: fitting the contents would undo
-// a collapse made before.
+// Applied once the panel and its parent hold their contents: the parent's
+// sizer takes the size a panel has when it is added as its smallest.
 void MainFrame::applyNestedState(HidingPanel* panel, const char* stateKey)
 {
     panel->Hide();
@@ -55,10 +55,8 @@ void MainFrame::buildControlPanel()
 {
     hotkeyPanel = createNestedPanel(controlPanel, "HOTKEY_PANEL_TITLE");
     buildHotkeyPanel();
-    applyNestedState(hotkeyPanel, "SHOW_PANEL_HOTKEYPANEL");
     playbackPanel = createNestedPanel(controlPanel, "PLAYBACK_PANEL_TITLE");
     buildPlaybackPanel();
-    applyNestedState(playbackPanel, "SHOW_PANEL_PLAYBACKPANEL");
 
     wxBoxSizer* sizer = panelSizer();
     sizer->Add(7, 7);
@@ -67,6 +65,8 @@ void MainFrame::buildControlPanel()
     sizer->Add(hotkeyPanel, 0, kIndentFlags, 22);
     sizer->SetSizeHints(controlPanel);
     controlPanel->SetSizerAndFit(sizer);
+    applyNestedState(hotkeyPanel, "SHOW_PANEL_HOTKEYPANEL");
+    applyNestedState(playbackPanel, "SHOW_PANEL_PLAYBACKPANEL");
 }
 
 void MainFrame::buildHotkeyPanel()
@@ -148,13 +148,10 @@ void MainFrame::buildTextPanel()
 {
     timestampPanel = createNestedPanel(textSettingsPanel, "TIMESTAMP_PANEL_TITLE");
     timestampPanel->SetSizer(panelSizer());
-    applyNestedState(timestampPanel, "SHOW_PANEL_TEXT_TIMESTAMPPANEL");
     autotextPanel = createNestedPanel(textSettingsPanel, "AUTOTEXT_PANEL_TITLE");
     buildAutoTextPanel();
-    applyNestedState(autotextPanel, "SHOW_PANEL_TEXT_AUTOTEXTPANEL");
     speakerChangePanel = createNestedPanel(textSettingsPanel, "SPEAKERCHANGE_PANEL_TITLE");
     speakerChangePanel->SetSizer(panelSizer());
-    applyNestedState(speakerChangePanel, "SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL");
 
     wxBoxSizer* sizer = panelSizer();
     sizer->Add(7, 7);
@@ -164,6 +161,9 @@ void MainFrame::buildTextPanel()
     }
     sizer->SetSizeHints(textSettingsPanel);
     textSettingsPanel->SetSizerAndFit(sizer);
+    applyNestedState(timestampPanel, "SHOW_PANEL_TEXT_TIMESTAMPPANEL");
+    applyNestedState(autotextPanel, "SHOW_PANEL_TEXT_AUTOTEXTPANEL");
+    applyNestedState(speakerChangePanel, "SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL");
 }
 
 void MainFrame::onPlaybackPrefChange(wxCommandEvent& event)

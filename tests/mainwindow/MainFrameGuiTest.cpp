@@ -62,6 +62,7 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaultLayout)
                                frame->getGeneralPanel()})
         EXPECT_TRUE(panel->isHiding()) << utf8(panel->getTitle());
     EXPECT_FALSE(frame->getPlaybackPanel()->isHiding());
+    EXPECT_GT(frame->getPlaybackPanel()->GetSize().y, 3 * 30) << "the open playback panel shows no sliders";
     EXPECT_TRUE(frame->getHotkeyPanel()->isHiding());
 
     EXPECT_TRUE(top->isHiding());

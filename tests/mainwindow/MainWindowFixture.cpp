@@ -58,6 +58,17 @@ const wxString& speechWav()
     return path;
 }
 
+const wxString& longSpeechWav()
+{
+    const std::string speech = std::string(speechWav().utf8_str());
+    std::string pieces;
+    for (int i = 0; i < 6; ++i)
+        pieces += "'" + speech + "' ";
+    static const wxString path =
+        made("long-speech.wav", "sox " + pieces + "'" + std::string(mediaFolder().utf8_str()) + "/long-speech.wav'");
+    return path;
+}
+
 int KeyFilter::FilterEvent(wxEvent& event)
 {
     return frame ? filterBoundKey(event, frame) : Event_Skip;

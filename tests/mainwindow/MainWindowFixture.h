@@ -20,10 +20,11 @@ class TextPanel;
 
 namespace mainwindowtest {
 
-// A 10-second 440 Hz tone and a few seconds of generated speech, made once
-// per test program.
+// A 10-second 440 Hz tone and generated speech, made once per test program.
 const wxString& toneWav();
 const wxString& speechWav();
+// The speech six times over, about 50 seconds.
+const wxString& longSpeechWav();
 
 // The application's key filter for the test's main window: the test program's
 // application object is not the program's own.
