@@ -34,7 +34,7 @@ void removeFileHandlers()
     wxRichTextBuffer::RemoveHandler("SRT");
 }
 
-bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, wxString* error)
+bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& bytes, wxString* error)
 {
     wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
     if (!handler || !handler->CanSave()) {
@@ -50,10 +50,16 @@ bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, wxString* 
         return false;
     }
     const size_t size = memory.GetSize();
-    std::string bytes(size, '\0');
+    bytes.assign(size, '\0');
     if (size > 0)
         memory.CopyTo(bytes.data(), size);
-    return safeWriteFile(path, bytes, error);
+    return true;
+}
+
+bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, wxString* error)
+{
+    std::string bytes;
+    return renderBuffer(buffer, path, bytes, error) && safeWriteFile(path, bytes, error);
 }
 
 bool readAllBytes(wxInputStream& stream, std::string& bytes)

@@ -25,6 +25,11 @@ void setTimeStampPattern(const wxString& pattern);
 // deleted). The text and XML handlers stay for the rest of the process.
 void removeFileHandlers();
 
+// The bytes the handler chosen by the path's extension writes for the
+// buffer; false (and error, when given) when there is no such handler or it
+// fails.
+bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& bytes, wxString* error = nullptr);
+
 // Writes the buffer with the handler chosen by the path's extension into
 // memory and then safely over the file: on any failure the old file stays
 // as it was and error, when given, says why.

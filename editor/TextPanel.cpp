@@ -12,7 +12,11 @@
 #include "editor/TranscriptRules.h"
 #include "editor/rtfDlg.h"
 
+#include <wx/dcclient.h>
 #include <wx/log.h>
+
+#include <algorithm>
+#include <functional>
 
 wxBEGIN_EVENT_TABLE(TextPanel, wxRichTextCtrl)
     EVT_PAINT(TextPanel::OnPaint)
@@ -52,6 +56,10 @@ TextPanel::TextPanel(wxPanel* parent)
     toolTip = new MirelAutoToolTip(this);
     rtfHandler = installFileHandlers();
 
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        dpi = wxDefaultSize;
+        event.Skip();
+    });
     formatBar = new TextCtrlPanel(this, ID_FORMAT_BAR, wxNullColour, false);
     Bind(MIREL_EVT_MESSAGE, &TextPanel::onFontChange, this, ID_FORMAT_BAR);
     Bind(MIREL_EVT_MESSAGE, &TextPanel::RTFDlgHide, this, ID_RTF_DIALOG);
@@ -73,8 +81,7 @@ TextPanel::TextPanel(wxPanel* parent)
 
 TextPanel::~TextPanel()
 {
-    if (GetThread() && GetThread()->IsRunning())
-        GetThread()->Wait();
+    abandonJob();
     delete formatBar;
     formatBar = nullptr;
     delete rtfQuestion;
@@ -152,11 +159,37 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
     }
     const AutoTextPlan plan =
         planAutoText(text, stampText(curTime, setting("TIMESTAMP_FORMAT"), false, 0));
+    const bool ownStyle = font.IsOk();
+    const bool textOnly = std::all_of(plan.pieces.begin(), plan.pieces.end(), [](const AutoTextPiece& p) {
+        return p.kind == AutoTextPiece::Text;
+    });
+    if (textOnly) {
+        // Stamps, labels and most auto-texts: one edit, laid out once.
+        wxString body;
+        for (const AutoTextPiece& piece : plan.pieces)
+            body += piece.text;
+        wxRichTextAttr caret = GetDefaultStyleEx();
+        caret.GetTextBoxAttr().Reset();
+        wxRichTextAttr own = caret;
+        if (ownStyle) {
+            own.SetFont(font);
+            own.SetTextColour(colour.IsOk() ? colour : *wxBLACK);
+        }
+        std::vector<StyledText> runs;
+        if (spaces)
+            runs.push_back({" ", caret});
+        runs.push_back({body, own});
+        wxString after = spaces ? " " : "";
+        after += wxString(' ', plan.trailingBlanks);
+        runs.push_back({after, caret});
+        writeStyledText(runs);
+        showCaret();
+        return;
+    }
     // One undo step takes the whole insertion back.
     BeginBatchUndo("insert");
     if (spaces)
         WriteText(" ");
-    const bool ownStyle = font.IsOk();
     if (ownStyle) {
         BeginFont(font);
         BeginTextColour(colour.IsOk() ? colour : *wxBLACK);
@@ -178,7 +211,87 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
     if (plan.trailingBlanks > 0)
         WriteText(wxString(' ', plan.trailingBlanks));
     EndBatchUndo();
-    ShowPosition(GetCaretPosition());
+    showCaret();
+}
+
+void TextPanel::writeStyledText(const std::vector<StyledText>& runs)
+{
+    wxRichTextParagraphLayoutBox fragment;
+    fragment.SetPartialParagraph(true);
+    auto* paragraph = new wxRichTextParagraph(&fragment);
+    fragment.AppendChild(paragraph);
+    long length = 0;
+    for (const StyledText& run : runs) {
+        if (run.text.empty())
+            continue;
+        wxRichTextAttr style = run.style;
+        paragraph->AppendChild(new wxRichTextPlainText(run.text, paragraph, &style));
+        length += static_cast<long>(run.text.length());
+    }
+    if (length == 0)
+        return;
+    fragment.UpdateRanges();
+    const long at = GetCaretPosition() + 1;
+    editInPlace([&] {
+        GetFocusObject()->InsertParagraphsWithUndo(&GetBuffer(), at, fragment, this, 0);
+        SetCaretPosition(at + length - 1);
+        SetDefaultStyleToCursorStyle();
+    });
+}
+
+wxRect TextPanel::caretParagraphArea()
+{
+    wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(std::max(0L, GetCaretPosition()), true);
+    if (!paragraph)
+        return wxRect();
+    const wxRect area = paragraph->GetRect();
+    return wxRect(GetPhysicalPoint(area.GetPosition()), area.GetSize());
+}
+
+bool TextPanel::caretLineArea(wxRect& area) const
+{
+    // The line's own rectangle: the caret's x would cost a measure of the text.
+    wxRichTextLine* line = GetVisibleLineForCaretPosition(GetCaretPosition());
+    if (!line)
+        return false;
+    area = wxRect(GetPhysicalPoint(line->GetAbsolutePosition()), line->GetSize());
+    return true;
+}
+
+int TextPanel::caretLineTop() const
+{
+    wxRect line;
+    return caretLineArea(line) ? line.y : 0;
+}
+
+void TextPanel::editInPlace(const std::function<void()>& edit)
+{
+    if (IsFrozen()) {
+        edit();
+        return;
+    }
+    const wxRect before = caretParagraphArea();
+    const int lineBefore = caretLineTop();
+    narrowRefresh = true;
+    wholeRefresh = false;
+    edit();
+    narrowRefresh = false;
+    if (wholeRefresh || before.IsEmpty()) {
+        Refresh(false);
+        return;
+    }
+    const wxRect after = caretParagraphArea();
+    const wxSize client = GetClientSize();
+    // From the caret's line down: the lines above it stand as they were,
+    // unless the paragraph itself moved.
+    const bool moved = after.y != before.y || after.height != before.height;
+    int top = std::min(lineBefore, caretLineTop());
+    if (after.y != before.y)
+        top = std::min({top, after.y, before.y});
+    top = std::max(0, top);
+    const int bottom = moved ? client.y : std::min(client.y, after.GetBottom() + 1);
+    if (bottom > top)
+        RefreshRect(wxRect(0, top, client.x, bottom - top), false);
 }
 
 void TextPanel::insertOnParaEnd()
@@ -223,7 +336,117 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     Enable(true);
     SetFocus();
     if (fromKey)
+        showCaret();
+}
+
+void TextPanel::showCaret()
+{
+    wxRect line;
+    if (!caretLineArea(line))
+        return;
+    // The toolkit scrolls even when the caret is in view, and every scroll
+    // repaints the whole window.
+    if (line.y < 0 || line.GetBottom() >= GetClientSize().y)
         ShowPosition(GetCaretPosition() + 1);
+    keepCaretAwayFromBottom();
+}
+
+void TextPanel::keepCaretAwayFromBottom()
+{
+    if (IsFrozen())
+        return;
+    wxRect line;
+    if (!caretLineArea(line) || line.height <= 0)
+        return;
+    const int height = GetClientSize().y;
+    const int top = line.y;
+    if (height < 4 * line.height || top + 2 * line.height <= height || top >= height)
+        return;
+    int unitX = 0, unitY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY <= 0)
+        return;
+    // At the end of the text there is nothing further to scroll to.
+    const int lastStart = std::max(0, (GetVirtualSize().y - height) / unitY);
+    const int logicalTop = top + GetViewStart().y * unitY;
+    const int wanted = std::min(lastStart, std::max(0, (logicalTop - height / 2) / unitY));
+    if (wanted > GetViewStart().y)
+        Scroll(-1, wanted);
+}
+
+bool TextPanel::LayoutContent(bool onlyVisibleRect)
+{
+    // The toolkit merges the runs of the whole text before every layout;
+    // after an edit only the edited paragraphs can hold runs to merge.
+    const wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
+    if (onlyVisibleRect || !GetBuffer().IsDirty() || invalid == wxRICHTEXT_ALL
+        || invalid.GetStart() < 0)
+        return wxRichTextCtrl::LayoutContent(onlyVisibleRect);
+    wxRect space(GetUnscaledSize(GetClientSize()));
+    space.width = std::max(space.width, 10);
+    space.height = std::max(space.height, 10);
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetFont(GetFont());
+    dc.SetUserScale(GetScale(), GetScale());
+    wxRichTextDrawingContext context(&GetBuffer());
+    GetBuffer().Defragment(context, invalid);
+    GetBuffer().UpdateRanges();
+    DoLayoutBuffer(GetBuffer(), dc, context, space, space, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    GetBuffer().Invalidate(wxRICHTEXT_NONE);
+    dc.SetUserScale(1.0, 1.0);
+    if (!IsFrozen())
+        SetupScrollbars();
+    return true;
+}
+
+wxSize TextPanel::GetDPI() const
+{
+    if (dpi == wxDefaultSize)
+        dpi = wxRichTextCtrl::GetDPI();
+    return dpi;
+}
+
+void TextPanel::SetupScrollbars(bool atTop, bool fromOnPaint)
+{
+    wxUnusedVar(fromOnPaint);
+    if (IsFrozen())
+        return;
+    // The text may scroll on by half a window beyond its end, so that the
+    // caret can stand in the middle also while the text grows at its end.
+    const int unit = 5;
+    const int client = GetClientSize().y;
+    const int textHeight = static_cast<int>(
+        0.5 + GetScale() * (GetBuffer().GetCachedSize().y + GetBuffer().GetTopMargin()));
+    const int height = GetBuffer().IsEmpty() || textHeight <= client ? textHeight : textHeight + client / 2;
+    const int units = (height + unit - 1) / unit;
+    const int lastStart = std::max(0, (units * unit - client + unit - 1) / unit);
+    const wxPoint start = GetViewStart();
+    const int newStart = atTop ? 0 : std::min(lastStart, start.y);
+    int unitX = 0, unitY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY == unit && GetVirtualSize().y == units * unit && newStart == start.y)
+        return;
+    // A new height alone changes only the scroll bar: the control would
+    // repaint the whole window for it.
+    scrollbarsOnly = true;
+    SetScrollbars(0, unit, 0, units, 0, newStart, true);
+    scrollbarsOnly = false;
+    if (GetViewStart() != start)
+        Refresh(false);
+}
+
+void TextPanel::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    if (scrollbarsOnly)
+        return;
+    if (narrowRefresh) {
+        // The edit's own area follows once it is done; only a repaint of
+        // everything (a scroll) stands.
+        wholeRefresh = wholeRefresh || !rect;
+        return;
+    }
+    wxRichTextCtrl::Refresh(eraseBackground, rect);
 }
 
 // ---- Clicks ----
@@ -272,6 +495,22 @@ void TextPanel::speakerFromParagraph()
     const long length = speakerHeadLength(label1, label2);
     const wxString head = GetBuffer().GetTextForRange(wxRichTextRange(start, start + length));
     speakerToggle = speakerToggleAfterClick(head, label1, label2, speakerToggle);
+}
+
+void TextPanel::paintBackground(wxDC& dc, const wxRect& area)
+{
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(area);
+    // The buffer draws in unscrolled coordinates.
+    const wxPoint origin = dc.GetDeviceOrigin();
+    const wxPoint scrolled = CalcUnscrolledPosition(wxPoint(0, 0));
+    dc.SetDeviceOrigin(origin.x - scrolled.x, origin.y - scrolled.y);
+    wxRect visible(area);
+    visible.Offset(scrolled);
+    wxRichTextDrawingContext context(&GetBuffer());
+    GetBuffer().Draw(dc, context, GetBuffer().GetOwnRange(), GetSelection(), visible, 0, 0);
+    dc.SetDeviceOrigin(origin.x, origin.y);
 }
 
 // ---- Files ----

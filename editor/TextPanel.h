@@ -13,28 +13,38 @@
 //                      files with the basic style kept
 //   TextPanelKeys.cpp  keys, mouse, wheel, context menu, zoom, font sizes and
 //                      the format bar's messages
-//   TextPanelSync.cpp, TextPanelFiles.cpp, TextPanelSearch.cpp: synchro mode
-//                      and painting, files and autosave, search and the
-//                      worker jobs (TextPanelPending.cpp holds their
-//                      stand-ins until then)
+//   TextPanelSync.cpp  synchro mode and painting
+//   TextPanelFiles.cpp load, save, new text, quit and the autosave copies
+//   TextPanelSearch.cpp search, replace and the long edits (worker jobs)
 //
 // Zoom is a view scale (wxRichTextCtrl::SetFontScale): the buffer always
 // holds the true point sizes, so files are written and read as they are,
 // with no rescaling around them.
 #pragma once
 
+#include "controls/TransparentPanel.h"
+#include "editor/AutosaveCopies.h"
+#include "editor/EditorJob.h"
+#include "editor/TranscriptFiles.h"
+
 #include <wx/richtext/richtextctrl.h>
 #include <wx/thread.h>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 class Loader;
 class MirelAutoToolTip;
+class SynchroBracket;
+class EditorJobCommand;
+struct JobChange;
 class TextCtrlPanel;
 class rtfDlg;
 class wxRichTextRTFHandler;
+class wxTimer;
 
-class TextPanel : public wxRichTextCtrl, public wxThreadHelper {
+class TextPanel : public wxRichTextCtrl, public wxThreadHelper, public BackgroundPainter {
 public:
     // Job codes: what owns the buffer besides the user.
     enum Job { JOB_NONE = 0, JOB_CONVERT_STAMPS = 1, JOB_REPLACE_ALL = 2, JOB_SAVE = 3, JOB_AUTOSAVE = 4 };
@@ -74,11 +84,22 @@ public:
     void decreaseSize(int n);
 
     // ---- Files ----
+
+    // Loads a transcript (an empty path asks for one); asks first about
+    // unsaved changes. True when the file counts as a transcript, also
+    // when it could not be read (the open text then stays).
     bool load(wxString path);
+    // Saves under the known name or, with askName or without one, under a
+    // chosen one. True only when the file was written.
     bool save(bool askName);
     bool save(wxString path);
+    // Offers to save unsaved changes, writes the autosave copies and starts
+    // an empty text. The text stays when the user cancels or its save fails.
     void newText();
-    void quit();
+    // Synchro mode off, then as newText with the RTF question modal. False
+    // when the text stays (cancelled, not saved): the window should stay.
+    bool quit();
+    // Writes the autosave copies when the text changed since the last ones.
     void autosave();
     void mediaFileChange(wxString mediaPath);
     static bool extSupported(wxString extension);
@@ -102,6 +123,15 @@ public:
     void replaceCurrentSearchString(wxString replacement);
     void replaceAllSearchStrings(wxString replacement);
     void convertTimeStamps(wxString previousPattern, int unused = 0);
+    // Undo and redo wait while a job owns the buffer; a job's own undo step
+    // undoes and redoes in shares as the job itself.
+    void Undo() override;
+    void Redo() override;
+    bool CanUndo() const override;
+    bool CanRedo() const override;
+    // Starts applying a job's changes (forward) or taking them back; false
+    // while another run goes on.
+    bool runJobCommand(EditorJobCommand* command, bool forward);
 
     // ---- State the main window and the tests read ----
     double getZoom() const { return zoom; }
@@ -121,9 +151,22 @@ public:
     // character.
     bool isBelowText(const wxPoint& point) const;
 
+    // The text as the window shows it, for the format bar floating over it.
+    void paintBackground(wxDC& dc, const wxRect& area) override;
+
     // Draws under the text: margin band, paragraph numbers, synchro band and
     // search matches.
     void PaintBackground(wxDC& dc) override;
+    // Every layout and paint asks for it once per paragraph; finding the
+    // window's display each time costs a round trip to the X server.
+    wxSize GetDPI() const override;
+    bool LayoutContent(bool onlyVisibleRect = false) override;
+    // The text scrolls on by half a window beyond its end (so that the caret
+    // can stay clear of the bottom edge while the text grows there), and a
+    // new text height alone repaints nothing but the scroll bar.
+    void SetupScrollbars(bool atTop = false, bool fromOnPaint = false) override;
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+
 
 protected:
     // The worker thread's body.
@@ -150,6 +193,30 @@ protected:
     // paragraph, the speaker label and the paragraph-start stamp; with alt
     // only the new paragraph. From the key it scrolls the caret into view.
     void enterSequence(bool alt, bool fromKey);
+    // Writes the runs at the caret as one edit (one layout, one undo step)
+    // and leaves the caret after them.
+    struct StyledText {
+        wxString text;
+        wxRichTextAttr style;
+    };
+    void writeStyledText(const std::vector<StyledText>& runs);
+    // Runs the edit and repaints only the caret's paragraph (and what lies
+    // below it when its height changed): the control's own repaint after an
+    // edit often takes the whole window.
+    void editInPlace(const std::function<void()>& edit);
+    // The window rectangle of the paragraph that holds the caret.
+    wxRect caretParagraphArea();
+    int caretLineTop() const;
+    // The window rectangle of the caret's line.
+    bool caretLineArea(wxRect& area) const;
+    // Once the caret reaches the last visible line, the text scrolls so that
+    // the caret stands in the middle: the control repaints the whole window
+    // for every scroll, so scrolling by one line at each new line would make
+    // every line break at the bottom a full repaint.
+    void keepCaretAwayFromBottom();
+    // Scrolls the caret into view when it is not, then keeps it away from
+    // the bottom edge.
+    void showCaret();
     // A click on an inner character of a stamp posts its time.
     void postClickedStamp(const wxPoint& point);
     // The next speaker label follows the label the caret's paragraph starts with.
@@ -161,6 +228,55 @@ protected:
     // True (and the call refused) while a worker job or a file job owns the
     // buffer.
     bool jobRunning() const { return jobCode != JOB_NONE; }
+
+    // ---- Synchro mode and painting (TextPanelSync.cpp) ----
+    SynchroBracket synchroBracket() const;
+    void keepSynchroBracket(const SynchroBracket& bracket);
+    // The first position at or after pos whose line is not empty.
+    long lineWithText(long pos);
+    // Scrolls the line of pos towards the middle; true when it scrolled.
+    bool scrollToMiddle(long pos, long oldPos);
+    // The synchro band of the line of pos, in window coordinates.
+    wxRect bandOnWindow(long pos);
+    void paintParagraphNumbers(wxDC& dc, int top, int bottom);
+    void paintMatches(wxDC& dc, int bottom);
+
+    // ---- Files and autosave (TextPanelFiles.cpp) ----
+    TranscriptFiles::Saved saveTranscript(bool askName, bool modalRtfQuestion);
+    TranscriptFiles::Saved writeTranscript(const wxString& path);
+    // Before the text goes (new text, quit, load): asks about unsaved
+    // changes; true when the text may go now.
+    bool mayReplaceText(bool modalRtfQuestion);
+    bool startNewText(bool quitting);
+    void clearText();
+    void closePendingRtfQuestion();
+    bool readTranscript(const wxString& path, wxString& error);
+    void tellUser(const wxString& message);
+
+    // ---- Search and worker jobs (TextPanelSearch.cpp) ----
+    // The buffer's text with the buffer's positions: paragraphs joined by
+    // "\n", an object that is no text (a picture) as one U+FFFC each.
+    wxString bufferText(long from = 0, long to = -1);
+    void startJob(EditorJob::Snapshot job);
+    // The editor takes no input and shows the busy animation.
+    void beginBusy(int code);
+    void joinWorker();
+    // The computed edits become the job's undo step, which is done at once.
+    void submitJob();
+    // Applies (or takes back) the next share of the changes, then yields.
+    void applyJobStep();
+    void applyChange(JobChange& change);
+    // Replaces text that lies inside one text run, in the run's style;
+    // false (and nothing changed) when it does not.
+    bool replaceInRun(long position, long length, const wxString& text);
+    void revertChange(JobChange& change);
+    void moveJobCaret(long changedEnd, long delta);
+    void endJob();
+    // Waits for a running worker and applies its edits at once.
+    void finishJob();
+    // The editor goes: the worker is waited for and its edits dropped.
+    void abandonJob();
+    bool workerJobRunning() const { return jobCode == JOB_CONVERT_STAMPS || jobCode == JOB_REPLACE_ALL; }
 
     // ---- Members ----
     double zoom = 1.0;
@@ -191,6 +307,29 @@ protected:
     std::atomic<int> jobCode{JOB_NONE};
     std::atomic<int> jobPercent{-1};
     wxString jobText;
+    mutable wxSize dpi = wxDefaultSize;
+    bool scrollbarsOnly = false;
+    bool narrowRefresh = false;
+    bool wholeRefresh = false;
+
+    // The running job: what the worker reads, what it computed (read by the
+    // GUI thread only after the worker has ended) and the undo step being
+    // applied or taken back (owned by the command processor).
+    EditorJob::Snapshot jobSnapshot;
+    std::vector<TextEdit> jobEdits;
+    EditorJobCommand* jobRun = nullptr;
+    bool jobForward = true;
+    size_t jobNext = 0;
+    size_t jobChunk = 16;
+    long jobSerial = 0;
+    long jobCaret = -1;
+    bool jobThreadStarted = false;
+    bool jobHadFocus = false;
+    wxRichTextAttr jobDefaultStyle;
+    wxFont jobStampFont;
+    wxColour jobStampColour;
+    wxTimer* jobStepTimer = nullptr;
+    AutosaveCopies autosaveCopies;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -77,11 +77,18 @@ void TextPanel::OnKey(wxKeyEvent& event)
 void TextPanel::OnChar(wxKeyEvent& event)
 {
     const long lengthBefore = GetLastPosition();
-    wxRichTextCtrl::OnChar(event);
-    if (!typingStyleSet)
-        return;
-    // Keys that moved the caret or deleted wrote no character to restyle.
+    const wxChar typed = event.GetUnicodeKey();
+    const bool plainCharacter = typed >= 32 && typed != 127 && !event.ControlDown() && !event.AltDown()
+                                && !HasSelection();
+    if (plainCharacter)
+        editInPlace([&] { wxRichTextCtrl::OnChar(event); });
+    else
+        wxRichTextCtrl::OnChar(event);
+    // Keys that moved the caret or deleted wrote no character.
     if (GetLastPosition() != lengthBefore + 1)
+        return;
+    keepCaretAwayFromBottom();
+    if (!typingStyleSet)
         return;
     const long written = GetCaretPosition();
     SetStyle(written, written + 1, typingStyle);

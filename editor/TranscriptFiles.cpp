@@ -60,14 +60,6 @@ bool TranscriptFiles::extSupported(const wxString& extension, const wxString& lo
     return loadFilter.Contains("*." + extension);
 }
 
-bool TranscriptFiles::looksLikeRtf(const std::string& head)
-{
-    size_t pos = head.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (pos < head.size() && (head[pos] == ' ' || head[pos] == '\t' || head[pos] == '\r' || head[pos] == '\n'))
-        ++pos;
-    return head.compare(pos, 5, "{\\rtf") == 0;
-}
-
 TranscriptFiles::AfterWrite TranscriptFiles::afterWrite(const wxString& path, bool written)
 {
     if (isExport(path))

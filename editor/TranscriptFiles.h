@@ -4,7 +4,6 @@
 // after the question about its changes, which names and types are used.
 #pragma once
 
-#include <string>
 #include <vector>
 #include <wx/string.h>
 
@@ -53,8 +52,6 @@ public:
     // Whether "*." + extension occurs, with case, in the open dialog's filter
     // text, the test by which a file counts as a transcript.
     static bool extSupported(const wxString& extension, const wxString& loadFilter);
-    // Whether a file's first bytes are those of an RTF document.
-    static bool looksLikeRtf(const std::string& head);
 
     // What a save under the path changes in the editor once it has written.
     struct AfterWrite {

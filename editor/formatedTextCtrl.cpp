@@ -33,6 +33,8 @@ formTextCtrl::formTextCtrl(wxPanel* parent, wxPoint pos, wxSize size, wxString t
     Bind(wxEVT_BUTTON, &formTextCtrl::onInputFinished, this, wxID_OK);
     Bind(wxEVT_PAINT, &formTextCtrl::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &formTextCtrl::OnClick, this);
+    // A quick second press arrives as a double click.
+    Bind(wxEVT_LEFT_DCLICK, &formTextCtrl::OnClick, this);
     Bind(wxEVT_SIZE, &formTextCtrl::onSize, this);
     Bind(wxEVT_ENTER_WINDOW, &formTextCtrl::onEnter, this);
     Bind(wxEVT_LEAVE_WINDOW, &formTextCtrl::onLeave, this);

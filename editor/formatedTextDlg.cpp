@@ -33,6 +33,16 @@ formTextDlg::formTextDlg(wxWindow* owner, const wxString& title, const wxString&
 
     Bind(wxEVT_BUTTON, &formTextDlg::onOKBUTTON, this, wxID_OK);
     Bind(wxEVT_CHECKBOX, &formTextDlg::onFormatCB, this, ID_WITHOUT_FONT);
+    // The close box and Escape only hide the dialog: the toolkit would take
+    // them for the "Ok" button, the only one there is.
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Show(false); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE)
+            Show(false);
+        else
+            event.Skip();
+    });
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(5, 5);

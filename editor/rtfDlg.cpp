@@ -38,14 +38,15 @@ rtfDlg::rtfDlg(wxWindow* editor, const wxString& title)
                             wxDefaultValidator, "button");
 
     auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
-    boxSizer->Add(withButton, 0, 0, 10);
-    boxSizer->Add(withoutButton, 0, 0, 10);
+    boxSizer->Add(withButton, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    boxSizer->Add(withoutButton, 0, wxALL, 8);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->Add(ok, 1, 0);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(boxSizer, 0, wxEXPAND | wxALL, 10);
     column->Add(buttonRow, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 10);
     SetSizer(column);
+    Layout();
     Centre(wxBOTH);
     Show(false);
     wxLogMessage("RTFDLG CONSTRUCT - END");

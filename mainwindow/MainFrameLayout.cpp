@@ -88,12 +88,10 @@ void MainFrame::OnQuit(wxCloseEvent& event)
 {
     wxLogMessage("=> MAINFRAME::ONQUIT()");
     // The transcript is closed first, which offers to save its changes: when
-    // the user cancels, or saving them fails, the editor keeps the changed
-    // text and the window stays open with everything as it was.
+    // the user cancels, or saving them fails, the editor keeps the text and
+    // the window stays open with everything as it was.
     wxLogMessage("\tclose textpanel");
-    if (textPanel)
-        textPanel->quit();
-    if (textPanel && textPanel->IsModified() && event.CanVeto()) {
+    if (textPanel && !textPanel->quit() && event.CanVeto()) {
         wxLogMessage("=> MAINFRAME::ONQUIT() - the transcript stays open");
         event.Veto();
         return;

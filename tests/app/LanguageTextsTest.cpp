@@ -17,8 +17,8 @@ std::set<wxString> keysOf(const preferenceMap& map)
 }
 
 const char* const missingInSpanish[] = {
-    "AUTOTEXTCTRL_CB_LABEL", "CHANGE_AFTER_RESTART", "ERROR_FILE_NOT_EXISTS",
-    "ERROR_START_UPDATE", "LAST_OPENED", "OVERWRITE_FILE", "SAVE_NO_SUCCESS", "SAVE_SUCCESS",
+    "AUTOTEXTCTRL_CB_LABEL", "CHANGE_AFTER_RESTART", "ERROR_CANT_READ_TRANSCRIPT", "ERROR_FILE_NOT_EXISTS",
+    "ERROR_START_UPDATE", "LAST_OPENED", "OVERWRITE_FILE", "SAVE_BUSY", "SAVE_NO_SUCCESS", "SAVE_SUCCESS",
     "SHOW_VIDEO_ON_TOP", "TOOLTIP_PRESET_ADD", "TOOLTIP_PRESET_DEL", "TOOLTIP_TEXTZOOM_MINUS",
     "TOOLTIP_TEXTZOOM_PLUS", "TOOLTIP_WAVE_MINUS", "TOOLTIP_WAVE_PLUS", "WAVEFORM_LOADING",
     "WAVEFORM_LOADING_PERCENT", "WAVEFORM_LOAD_ERROR", "WAVEFORM_NOT_LOADED",
@@ -45,7 +45,7 @@ wxString textIn(const wxString& language, const wxString& key)
 TEST(InterfaceTexts, TablesHoldTheirKeySets)
 {
     const preferenceMap en = get_en_lang();
-    EXPECT_EQ(en.size(), 94u);
+    EXPECT_EQ(en.size(), 96u);
     EXPECT_EQ(keysOf(get_de_lang()), keysOf(en));
     std::set<wxString> spanishGaps(std::begin(missingInSpanish), std::end(missingInSpanish));
     EXPECT_EQ(get_es_lang().size(), 75u);

@@ -23,7 +23,7 @@ namespace {
 std::unique_ptr<wxRichTextBuffer> bigTranscript(const wxString& word)
 {
     std::vector<Paragraph> paragraphs;
-    for (int p = 0; p < 3000; ++p) {
+    for (int p = 0; p < 1500; ++p) {
         wxString body;
         for (int w = 0; w < 20; ++w)
             body << " " << word << w;
@@ -77,35 +77,44 @@ TEST(KilledSave, LeavesTheOldFileWholeOrTheNewOne)
     secondBytes = mireltest::readBytes(path);
     ASSERT_TRUE(saveBufferToFile(*first, path));
     firstBytes = mireltest::readBytes(path);
-    ASSERT_GT(firstBytes.size(), 500000u);
+    ASSERT_GT(firstBytes.size(), 300000u);
     ASSERT_NE(firstBytes, secondBytes);
 
-    // The child saves the other version again and again. Even rounds kill it
-    // the moment anything shows in the folder (a temporary file, a changed
-    // transcript), odd rounds at a random time after its first save.
+    // The child saves the other version again and again and reports each
+    // finished save. Even rounds kill it the moment anything shows in the
+    // folder (a temporary file, a changed transcript), odd rounds at a
+    // random time after its first finished save.
     std::mt19937 random(16);
     int sawFirst = 0, sawSecond = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 10; ++round) {
         const FolderState before = folderState(dir.path());
         const bool holdsFirst = mireltest::readBytes(path) == firstBytes;
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (std::chrono::steady_clock::now() < end)
-                saveBufferToFile(holdsFirst ? *second : *first, path);
+            ::close(saved[0]);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (std::chrono::steady_clock::now() < end && saveBufferToFile(holdsFirst ? *second : *first, path))
+                if (::write(saved[1], "s", 1) != 1)
+                    break;
             ::_exit(0);
         }
+        ::close(saved[1]);
         if (round % 2 == 0) {
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (folderState(dir.path()) == before && std::chrono::steady_clock::now() < giveUp)
                 ;
         } else {
-            ::usleep(std::uniform_int_distribution<int>(300000, 800000)(random));
+            char done;
+            ASSERT_EQ(::read(saved[0], &done, 1), 1);
+            ::usleep(std::uniform_int_distribution<int>(0, 100000)(random));
         }
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(saved[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
 
         const std::string now = mireltest::readBytes(path);

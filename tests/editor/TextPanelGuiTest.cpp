@@ -1,42 +1,368 @@
 // The transcript editor in a real window: typing, time stamps by the bound
-// key, stamp clicks, speaker labels, auto-texts, the Enter sequence.
+// key, stamp clicks, auto-texts, the Enter sequence and speaker labels.
 #include "TextPanelTestKit.h"
 #include "app/Ids.h"
+#include "app/Util.h"
+#include "editor/TextCtrlPanel.h"
 #include "editor/TextPanel.h"
 
+#include "support/ScreenGrab.h"
+
 #include <gtest/gtest.h>
+#include <wx/caret.h>
+#include <wx/filename.h>
 
 using namespace editortest;
 
 namespace {
 
-class Editor : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        window = new EditorWindow();
-        editor = window->editor;
-        showAndSettle(window);
-        editor->SetFocus();
-        mireltest::pumpFor(50);
-    }
-    void TearDown() override
-    {
-        window->Destroy();
-        mireltest::pumpFor(50);
-    }
-    EditorSettings settings;
-    EditorWindow* window = nullptr;
-    TextPanel* editor = nullptr;
-};
+using Editor = EditorCase;
 
-TEST_F(Editor, TypesAndInsertsAStampByTheBoundKey)
+TEST_F(Editor, TypesAndInsertsAStampByTheBoundKeyInTheCaretsStyle)
 {
     typeText("Hello");
     editor->setCurTime(83456);
     typeKey(WXK_F8);
     typeText("world");
-    EXPECT_EQ(editor->GetValue(), "Hello #00:01:23-4# world");
+    ASSERT_EQ(editor->GetValue(), "Hello #00:01:23-4# world");
+    // The default stamp font text begins with "!": the caret's own style.
+    const StyledRun run = runAt(editor->GetBuffer(), 8);
+    EXPECT_EQ(run.text, "Hello #00:01:23-4# world");
+    EXPECT_EQ(run.attr.GetFontFaceName(), "Arial");
+    EXPECT_EQ(run.attr.GetFontSize(), 12);
+}
+
+TEST_F(Editor, StampInItsOwnFontAndColourWithBlanksInTheCaretsStyle)
+{
+    prefs().ChangePref("TIMESTAMP_FONT", "Liberation Serif:10:1:0:0");
+    typeText("a");
+    editor->setCurTime(5000);
+    EXPECT_EQ(editor->addTimeStamp(-1, true), 12);
+    typeText("b");
+    ASSERT_EQ(editor->GetValue(), "a #00:00:05-0# b");
+    const StyledRun stamp = runAt(editor->GetBuffer(), 5);
+    EXPECT_EQ(stamp.text, "#00:00:05-0#");
+    EXPECT_EQ(stamp.attr.GetFontFaceName(), "Liberation Serif");
+    EXPECT_EQ(stamp.attr.GetFontSize(), 10);
+    EXPECT_EQ(stamp.attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(stamp.attr.GetTextColour(), wxColour(128, 128, 128));
+    const StyledRun after = runAt(editor->GetBuffer(), 14);
+    EXPECT_EQ(after.attr.GetFontFaceName(), "Arial");
+    EXPECT_EQ(after.attr.GetTextColour(), *wxBLACK);
+    // One undo takes the whole stamp back.
+    editor->Undo();
+    editor->Undo();
+    EXPECT_EQ(editor->GetValue(), "a");
+}
+
+TEST_F(Editor, OffsetIsAddedOnInsertAndSubtractedOnClick)
+{
+    prefs().ChangePref("OFFSET", "1");
+    prefs().ChangePref("OFFSET_TIME", "2000");
+    typeText("x");
+    editor->addTimeStamp(1000, true);
+    editor->addTimeStamp(-500, false);  // negative: the current time, 0
+    typeText("y");
+    ASSERT_EQ(editor->GetValue(), "x #00:00:03-0# #00:00:02-0#y");
+    mireltest::pumpFor(100);
+    clickAt(editor, pointOfCharacter(editor, 6));
+    ASSERT_EQ(stampClicks(), 1);
+    EXPECT_EQ(window->messages.back().text, "Timestamp clicked");
+    EXPECT_EQ(window->messages.back().extra, 1000);
+    clickAt(editor, pointOfCharacter(editor, 20));
+    ASSERT_EQ(stampClicks(), 2);
+    EXPECT_EQ(window->messages.back().extra, 0);
+}
+
+TEST_F(Editor, ClicksBesideOrBelowAStampPostNothing)
+{
+    editor->addTimeStamp(65000, false);
+    mireltest::pumpFor(100);
+    clickAt(editor, pointOfCharacter(editor, 4));
+    ASSERT_EQ(stampClicks(), 1);
+    EXPECT_EQ(window->messages.back().extra, 65000);
+    // On the stamp's first character nothing is posted.
+    clickAt(editor, pointOfCharacter(editor, 0));
+    EXPECT_EQ(stampClicks(), 1);
+    // An empty pattern recognises no stamp.
+    prefs().ChangePref("TIMESTAMP_FORMAT", "");
+    clickAt(editor, pointOfCharacter(editor, 4));
+    EXPECT_EQ(stampClicks(), 1);
+}
+
+// The toolkit takes a point under the last line for its last character; a
+// pattern without closing sign counts that one as inside the stamp.
+TEST_F(Editor, ClickUnderTheLastLineSeeksNot)
+{
+    prefs().ChangePref("TIMESTAMP_FORMAT", "HH:MM:SS");
+    editor->WriteText("first line\nlast 00:01:05");
+    mireltest::pumpFor(100);
+    const wxPoint onStamp = pointOfCharacter(editor, editor->GetLastPosition() - 2);
+    clickAt(editor, onStamp);
+    ASSERT_EQ(stampClicks(), 1);
+    EXPECT_EQ(window->messages.back().extra, 65000);
+    const wxPoint below(onStamp.x, editor->GetClientSize().y - 20);
+    EXPECT_TRUE(editor->isBelowText(below));
+    EXPECT_FALSE(editor->isBelowText(onStamp));
+    clickAt(editor, below);
+    EXPECT_EQ(stampClicks(), 1);
+}
+
+TEST_F(Editor, TimeAreaLeavesTheCaretBetweenItsStamps)
+{
+    editor->addTimeArea(5000, 9000);
+    typeText("x");
+    EXPECT_EQ(editor->GetValue(), "#00:00:05-0#x#00:00:09-0#");
+    editor->addTimeArea(-1, 9000);
+    EXPECT_EQ(editor->GetValue().length(), 25u);
+}
+
+TEST_F(Editor, SynchroModeInsertsNoStamps)
+{
+    editor->setSynchro(true);
+    EXPECT_EQ(editor->addTimeStamp(1000, true), 0);
+    editor->addTimeArea(1000, 2000);
+    editor->addText("%enter%go", wxNullFont, wxNullColour, false);
+    EXPECT_EQ(paragraphTexts(), (std::vector<std::string>{"", "", "go"}));
+}
+
+TEST_F(Editor, AutoTextsInTheirFontAndColour)
+{
+    const wxFont serif = textToFont("Liberation Serif:14:0:1:1");
+    const wxColour red(200, 0, 0);
+    editor->addText("Yes.   ", serif, red, false);
+    typeText("z");
+    ASSERT_EQ(editor->GetValue(), "Yes.   z");
+    const StyledRun yes = runAt(editor->GetBuffer(), 1);
+    EXPECT_EQ(yes.text, "Yes.");
+    EXPECT_EQ(yes.attr.GetFontFaceName(), "Liberation Serif");
+    EXPECT_EQ(yes.attr.GetFontSize(), 14);
+    EXPECT_TRUE(yes.attr.GetFontUnderlined());
+    EXPECT_EQ(yes.attr.GetFontStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(yes.attr.GetTextColour(), red);
+    EXPECT_EQ(runAt(editor->GetBuffer(), 5).attr.GetTextColour(), *wxBLACK);
+
+    editor->Clear();
+    editor->setCurTime(83456);
+    prefs().ChangePref("OFFSET", "1");
+    prefs().ChangePref("OFFSET_TIME", "2000");
+    editor->addText("Q:%para%A: %time% <--note", wxNullFont, wxNullColour, true);
+    EXPECT_EQ(paragraphTexts(), (std::vector<std::string>{" Q:", "A: #00:01:23-4# "}));
+}
+
+TEST_F(Editor, EnterEndsTheParagraphWithAStampAndAnEmptyOne)
+{
+    editor->setCurTime(5000);
+    typeText("Hello");
+    typeKey(WXK_RETURN);
+    typeText("next");
+    EXPECT_EQ(paragraphTexts(), (std::vector<std::string>{"Hello #00:00:05-0# ", "", "next"}));
+
+    // Alt+Enter: a new paragraph only; Shift+Enter: the toolkit's line break.
+    typeKey(WXK_RETURN, wxMOD_ALT);
+    typeText("a");
+    typeKey(WXK_RETURN, wxMOD_SHIFT);
+    typeText("b");
+    EXPECT_EQ(paragraphTexts(),
+              (std::vector<std::string>{"Hello #00:00:05-0# ", "", "next", wxString("a\x1d" "b").ToStdString()}));
+}
+
+TEST_F(Editor, SpeakerLabelsAlternateAndFollowAClickedParagraph)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    prefs().ChangePref("TIMESTAMP_ON_PARAEND", "0");
+    prefs().ChangePref("NEWLINE_ON_PARAEND", "0");
+    prefs().ChangePref("SPEAKER02_COLOUR", "0,0,160");
+    prefs().ChangePref("SPEAKER02_FONT", "Liberation Mono:11:0:0:1");
+    typeText("Intro");
+    for (int n = 0; n < 3; ++n) {
+        typeKey(WXK_RETURN);
+        typeText("text");
+    }
+    EXPECT_EQ(paragraphTexts(), (std::vector<std::string>{"Intro", "Person 1: text", "Person 2: text",
+                                                      "Person 1: text"}));
+    const long first = 6, second = 21;  // the paragraphs of the two speakers
+    // The label's trailing blank is written in the caret's style.
+    const StyledRun label1 = runAt(editor->GetBuffer(), first + 2);
+    EXPECT_EQ(label1.text, "Person 1:");
+    EXPECT_EQ(label1.attr.GetFontFaceName(), "Times New Roman");
+    EXPECT_EQ(label1.attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    const StyledRun label2 = runAt(editor->GetBuffer(), second + 2);
+    EXPECT_EQ(label2.text, "Person 2:");
+    EXPECT_EQ(label2.attr.GetFontFaceName(), "Liberation Mono");
+    EXPECT_EQ(label2.attr.GetTextColour(), wxColour(0, 0, 160));
+    EXPECT_EQ(runAt(editor->GetBuffer(), second + 12).attr.GetFontFaceName(), "Arial");
+
+    // A click into the speaker-1 paragraph makes speaker 2 next.
+    EXPECT_EQ(editor->getSpeakerToggle(), 1);
+    mireltest::pumpFor(100);
+    clickAt(editor, pointOfCharacter(editor, 2));
+    EXPECT_EQ(editor->getSpeakerToggle(), 1);
+    clickAt(editor, pointOfCharacter(editor, second + 12));
+    EXPECT_EQ(editor->getSpeakerToggle(), 0);
+    clickAt(editor, pointOfCharacter(editor, first + 12));
+    EXPECT_EQ(editor->getSpeakerToggle(), 1);
+
+    // Switched off, Enter inserts no label and the toggle stays.
+    prefs().ChangePref("SPEAKERCHANGE", "0");
+    editor->SetInsertionPointEnd();
+    typeKey(WXK_RETURN);
+    EXPECT_EQ(paragraphTexts().back(), "");
+    EXPECT_EQ(editor->getSpeakerToggle(), 1);
+}
+
+// Each character with the parts of its style that a transcript keeps.
+std::vector<std::string> characterStyles(wxRichTextBuffer& buffer)
+{
+    std::vector<std::string> out;
+    for (const StyledRun& run : runsOf(buffer)) {
+        const wxRichTextAttr& a = run.attr;
+        const std::string style = wxString::Format(
+            "%s %d %s%s%s %s", a.GetFontFaceName(), a.GetFontSize(),
+            a.GetFontWeight() >= wxFONTWEIGHT_SEMIBOLD ? "b" : "-",
+            a.GetFontStyle() == wxFONTSTYLE_ITALIC ? "i" : "-", a.GetFontUnderlined() ? "u" : "-",
+            a.GetTextColour().GetAsString(wxC2S_HTML_SYNTAX)).ToStdString();
+        for (wxUniChar c : run.text)
+            out.push_back(wxString(c).ToStdString() + " " + style);
+    }
+    return out;
+}
+
+TEST_F(Editor, TranscriptSavedAndReadBackKeepsEveryStyle)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    prefs().ChangePref("SPEAKER02_FONT", "Liberation Mono:11:0:0:1");
+    prefs().ChangePref("SPEAKER02_COLOUR", "0,0,160");
+    prefs().ChangePref("TIMESTAMP_FONT", "Liberation Sans:10:0:0:0");
+    editor->setCurTime(5000);
+    typeText("Welcome");
+    typeKey(WXK_RETURN);
+    typeText("first answer");
+    editor->setCurTime(12300);
+    typeKey(WXK_F8);
+    typeKey(WXK_RETURN);
+    editor->addText(wxString::FromUTF8("Gr\u00fc\u00dfe, "), textToFont("Liberation Serif:14:0:1:1"), wxColour(200, 0, 0), false);
+    typeText("second");
+    editor->doZoom(1.5);
+    const std::vector<std::string> written = characterStyles(editor->GetBuffer());
+    ASSERT_GT(written.size(), 60u);
+
+    mireltest::TempDir dir;
+    const wxString path = dir.file("interview.rtf");
+    wxString error;
+    ASSERT_TRUE(editor->writeFile(path, true, &error)) << error;
+    EXPECT_TRUE(editor->IsModified());  // a plain write is no save
+
+    EditorWindow* other = new EditorWindow();
+    showAndSettle(other);
+    other->editor->doZoom(2.0);
+    ASSERT_TRUE(other->editor->readFile(path));
+    EXPECT_EQ(other->editor->GetValue(), editor->GetValue());
+    EXPECT_EQ(characterStyles(other->editor->GetBuffer()), written);
+    EXPECT_FALSE(other->editor->IsModified());
+    EXPECT_EQ(other->editor->GetFontScale(), 2.0);
+    // The reader's own basic style gave way to the editor's.
+    EXPECT_EQ(other->editor->GetBuffer().GetBasicStyle().GetFontFaceName(), "Arial");
+    other->editor->SetInsertionPointEnd();
+    other->editor->Newline();
+    other->editor->WriteText("typed");
+    EXPECT_EQ(runAt(other->editor->GetBuffer(), other->editor->GetLastPosition() - 2).attr.GetFontFaceName(),
+              "Arial");
+    // A file that cannot be read leaves the transcript as it was.
+    const wxString before = other->editor->GetValue();
+    EXPECT_FALSE(other->editor->readFile(dir.file("missing.rtf")));
+    EXPECT_EQ(other->editor->GetValue(), before);
+    other->Destroy();
+}
+
+// The editor repaints only the lines an insertion touched: what the screen
+// shows after many edits must equal a repaint of the whole window.
+TEST_F(Editor, RepaintsAfterEditsMatchAWholeRepaint)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    prefs().ChangePref("TIMESTAMP_FONT", "Liberation Sans:10:0:0:0");
+    editor->doZoom(1.5);
+    for (int turn = 0; turn < 6; ++turn) {
+        editor->WriteText("words that run on until the line wraps over an");
+        typeText("d on");
+        editor->setCurTime(turn * 3100);
+        typeKey(WXK_F8);
+        editor->addText("Yes. ", textToFont("Liberation Serif:16:1:0:0"), wxColour(0, 90, 0), false);
+        typeKey(WXK_RETURN);
+    }
+    typeKey(WXK_BACK);
+    typeKey(WXK_BACK);
+    typeText("end");
+    // Into a paragraph in view with more below it: that moves down.
+    editor->Scroll(0, 0);
+    mireltest::pumpFor(100);
+    editor->SetCaretPosition(30);
+    for (int n = 0; n < 4; ++n) {
+        editor->addTimeStamp(n * 1000, true);
+        typeText("xy");
+    }
+    typeKey(WXK_BACK);
+    editor->SetInsertionPointEnd();
+    typeText("last");
+    mireltest::pumpFor(150);
+    // The caret blinks: it is hidden while the screen is read.
+    ASSERT_TRUE(editor->GetCaret());
+    editor->GetCaret()->Hide();
+    mireltest::pumpFor(150);
+    const wxImage edited = mireltest::grabWindow(editor);
+    editor->Refresh();
+    editor->Update();
+    mireltest::pumpFor(150);
+    const wxImage whole = mireltest::grabWindow(editor);
+    ASSERT_EQ(edited.GetSize(), whole.GetSize());
+    int differing = 0;
+    wxRect where;
+    // GTK's overlay scroll bar at the right edge fades on its own.
+    for (int y = 0; y < whole.GetHeight(); ++y)
+        for (int x = 0; x < whole.GetWidth() - 12; ++x)
+            if (edited.GetRed(x, y) != whole.GetRed(x, y) || edited.GetGreen(x, y) != whole.GetGreen(x, y)
+                || edited.GetBlue(x, y) != whole.GetBlue(x, y)) {
+                ++differing;
+                where.Union(wxRect(x, y, 1, 1));
+            }
+    EXPECT_EQ(differing, 0) << "at " << where.x << "," << where.y << " " << where.width << "x" << where.height;
+}
+
+// Saves screens/editor.png below the test's working folder: a transcript
+// with stamps and speakers, a selection and the format bar over it.
+TEST_F(Editor, Screenshot)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    prefs().ChangePref("SPEAKER02_COLOUR", "30,80,160");
+    prefs().ChangePref("TIMESTAMP_FONT", "Liberation Sans:10:0:0:0");
+    const char* answers[] = {
+        "So tell me how the project started.",
+        "It started with a recording of my grandmother, really. We had hours of tape and nobody "
+        "who had the time to write it all down.",
+        "And the time stamps?",
+        "They let you jump back into the recording from any line of the transcript.",
+    };
+    editor->setCurTime(4200);
+    typeKey(WXK_RETURN);
+    long time = 4200;
+    for (const char* answer : answers) {
+        editor->WriteText(answer);
+        time += 13700;
+        editor->setCurTime(time);
+        typeKey(WXK_RETURN);
+    }
+    editor->doZoom(1.5);
+    editor->Scroll(0, 0);
+    mireltest::pumpFor(200);
+    const long word = editor->GetValue().Find("grandmother");
+    dragBetween(editor, pointBefore(editor, word), pointBefore(editor, word + 11));
+    ASSERT_TRUE(editor->getFormatBar()->IsShown());
+    mireltest::pumpFor(300);
+
+    const wxString folder = wxFileName::GetCwd() + "/screens";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxImage shot = mireltest::grabWindow(window);
+    EXPECT_TRUE(shot.SaveFile(folder + "/editor.png", wxBITMAP_TYPE_PNG));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "app/PreferenceManager.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/richtext/richtextbuffer.h>
 
 #include <memory>
@@ -57,6 +59,45 @@ private:
     void onCharHook(wxKeyEvent& event);
 };
 
+// A frame whose panel records the command events that reach it: the
+// parent of a format bar, a text-preset control or the RTF question's
+// editor in the tests of those windows.
+class RecordingFrame : public wxFrame {
+public:
+    explicit RecordingFrame(int id = wxID_ANY, const wxSize& size = wxSize(500, 300));
+    struct Event {
+        wxEventType type;
+        int id;
+        wxString text;
+        wxString storedText;  // the value of watchedKey when it arrived
+    };
+    std::vector<Event> events;
+    int count(wxEventType type, int id = wxID_ANY) const;
+    // Waits for queued events.
+    void settle() { mireltest::pumpFor(60); }
+    wxString watchedKey;
+    wxPanel* panel;
+
+private:
+    void record(wxCommandEvent& event);
+};
+
+// A test with a shown editor that has the keyboard focus.
+class EditorCase : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    PreferenceManager& prefs() { return settings.main(); }
+    // The text of each paragraph.
+    std::vector<std::string> paragraphTexts();
+    // Stamp clicks that reached the window, once queued messages are through.
+    int stampClicks();
+
+    EditorSettings settings;
+    EditorWindow* window = nullptr;
+    TextPanel* editor = nullptr;
+};
+
 // Shows the window and waits until it is on the screen and laid out.
 void showAndSettle(wxFrame* frame);
 
@@ -66,8 +107,13 @@ void typeKey(int keyCode, int modifiers = 0);
 void clickAt(wxWindow* window, const wxPoint& inWindow);
 void dragBetween(wxWindow* window, const wxPoint& from, const wxPoint& to);
 
-// The window point in the middle of the character at the text position.
+// The window point in the middle of the character at the text position, and
+// just right of its left edge (a click there puts the caret before it).
 wxPoint pointOfCharacter(TextPanel* editor, long position);
+wxPoint pointBefore(TextPanel* editor, long position);
+// Real wheel turns over the window (xdotool, a separate X client), with
+// the Ctrl key held when asked; up is positive.
+bool turnWheel(wxWindow* window, int notches, bool control);
 
 // The runs of the editor's text: text with its combined style.
 struct StyledRun {

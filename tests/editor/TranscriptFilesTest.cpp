@@ -60,15 +60,6 @@ TEST(TranscriptFiles, ExtensionSupportedByTheOpenFilter)
         EXPECT_FALSE(TranscriptFiles::extSupported(no, filter)) << no;
 }
 
-TEST(TranscriptFiles, RecognisesRtfByItsFirstBytes)
-{
-    EXPECT_TRUE(TranscriptFiles::looksLikeRtf("{\\rtf1\\ansi"));
-    EXPECT_TRUE(TranscriptFiles::looksLikeRtf("\xEF\xBB\xBF\r\n {\\rtf1"));
-    EXPECT_FALSE(TranscriptFiles::looksLikeRtf("Hello {\\rtf1"));
-    EXPECT_FALSE(TranscriptFiles::looksLikeRtf("PK\x03\x04"));
-    EXPECT_FALSE(TranscriptFiles::looksLikeRtf(""));
-}
-
 TEST(TranscriptFiles, SubRipWriteIsAnExport)
 {
     const auto exported = TranscriptFiles::afterWrite("/a/x.srt", true);

@@ -9,6 +9,7 @@
 #include "editor/TextPanel.h"
 #include "playback/FootCtrl.h"
 
+#include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
 
@@ -221,6 +222,59 @@ TEST_F(MainWindowTest, AutosaveTimerRunsInRangeOnlyWhenAutosaveIsOn)
         EXPECT_EQ(timer->IsRunning(), c.running) << c.autosave << " " << c.minutes;
         if (c.running) {
             EXPECT_EQ(timer->GetInterval(), c.interval) << c.minutes;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedTextKeepsTheWindowUnlessTheTextIsSavedOrDiscarded)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> answers;  // to the save question
+        bool named;                // the transcript has a file
+        bool folderGone;           // its folder went, so its save fails
+        bool closes;
+    };
+    const Case cases[] = {
+        {"cancelled", {wxID_CANCEL}, true, false, false},
+        {"saved under its name", {wxID_YES}, true, false, true},
+        {"saved, but the save fails", {wxID_YES, wxID_OK}, true, true, false},
+        {"no name, the save dialog cancelled", {wxID_YES}, false, false, false},
+        {"discarded", {wxID_NO}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases)
+            restart();
+        SCOPED_TRACE(c.what);
+        build();
+        const wxString folder = dir->file("work");
+        const wxString transcript = folder + "/talk.txt";
+        wxFileName::Mkdir(folder);
+        ASSERT_TRUE(mireltest::writeBytes(transcript, "old"));
+        TextPanel* editor = frame->getEditor();
+        if (c.named) {
+            ASSERT_TRUE(editor->load(transcript));
+        }
+        editor->SetInsertionPointEnd();
+        editor->WriteText(" and new");
+        ASSERT_TRUE(editor->IsModified());
+        if (c.folderGone)
+            wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        mainwindowtest::DialogAnswers dialogs;
+        dialogs.answers = c.answers;
+        dialogs.paths = {""};
+        mainPrefs->ChangePref("WINDOW_WIDTH", "1");
+        EXPECT_EQ(closeWindow(), c.closes);
+        EXPECT_EQ(dialogs.messages.front(), "Would you like to save the changes in your transcript?");
+        if (c.closes) {
+            EXPECT_EQ(stored("WINDOW_WIDTH"), "1000") << "the layout was not stored";
+        } else {
+            EXPECT_TRUE(frame->IsShown());
+            EXPECT_TRUE(mainwindowtest::textOf(frame->getEditor()).EndsWith("and new")) << "the text went";
+            EXPECT_EQ(stored("WINDOW_WIDTH"), "1") << "a close that did not happen stored the layout";
+        }
+        if (c.named && !c.folderGone && c.closes) {
+            EXPECT_EQ(mireltest::readBytes(transcript).rfind("old and new", 0), 0u);
         }
     }
 }

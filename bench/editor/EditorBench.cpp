@@ -1,0 +1,209 @@
+// Times the editor on a two-hour transcript (1,000 paragraphs of two
+// speakers, 20,000 words, 1,000 time stamps) at the default zoom of 150 %,
+// in a real window: the time-stamp key until the stamp is painted, and one
+// typed character at the end of the text until it is painted. Run it under
+// a display (run-bench.sh starts a virtual one).
+#include "app/Defaults.h"
+#include "app/Ids.h"
+#include "app/LanguageTexts.h"
+#include "app/PreferenceManager.h"
+#include "app/images.h"
+#include "editor/EditorBackpanel.h"
+#include "editor/TextPanel.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <gdk/gdk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Figures {
+    double median;
+    double p95;
+    double worst;
+    double cpuMedian;  // of this thread alone: without the X server's share and waits
+};
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Times the work rounds times, running between before each round untimed.
+Figures measure(int rounds, const std::function<void()>& work, const std::function<void()>& between)
+{
+    std::vector<double> times, cpu;
+    for (int i = 0; i < rounds; ++i) {
+        between();
+        const double cpuStart = threadCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {times[times.size() / 2], times[times.size() * 95 / 100], times.back(), cpu[cpu.size() / 2]};
+}
+
+// Lets the toolkit finish what is queued (layout on idle, paints).
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+}
+
+// Paints what is pending now and waits until the X server has drawn it.
+void paintNow(wxWindow* window)
+{
+    window->Update();
+    gdk_display_sync(gdk_display_get_default());
+}
+
+void printRow(const char* what, const Figures& f)
+{
+    std::printf("%-34s %8.2f %8.2f %8.2f %10.2f ms\n", what, f.median, f.p95, f.worst, f.cpuMedian);
+}
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        // The editor's diagnostics are not part of the figures.
+        wxLog::EnableLogging(false);
+        return true;
+    }
+    int OnRun() override;
+};
+
+int BenchApp::OnRun()
+{
+    PreferenceManager settings{wxString()}, keys{wxString()}, texts{wxString()};
+    settings.Add("PREFERENCE_PATH", wxFileName::GetTempDir());
+    addSettingDefaults(settings, wxFileName::GetTempDir());
+    addKeyBindingDefaults(keys);
+    applyInterfaceTexts(texts, "en");
+    mainPrefs = &settings;
+    hotKeyPrefs = &keys;
+    languagePrefs = &texts;
+    images = new ImageDB();
+    settings.ChangePref("SPEAKERCHANGE", "1");
+    settings.ChangePref("TIMESTAMP_FONT", "Arial:12:0:0:0");
+
+    auto* frame = new wxFrame(nullptr, ID_MAIN_FRAME, "Mirel", wxPoint(0, 0), wxSize(1000, 700));
+    auto* area = new EditorBackpanel(frame);
+    auto* editor = new TextPanel(area);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(editor, 1, wxEXPAND | wxALL, 37);
+    area->SetSizer(sizer);
+    frame->Show();
+    settle();
+    editor->doZoom(1.5);
+
+    // The transcript, written through the editor's own operations: twenty
+    // words, then Enter, which ends the paragraph with a stamp and starts
+    // the next with the other speaker's label.
+    const char* words[] = {"und", "dann", "haben", "wir", "gesagt", "dass", "es", "so", "nicht",
+                           "weitergeht", "über", "Grüße", "the", "interview", "was", "recorded", "in", "März"};
+    const auto buildStart = std::chrono::steady_clock::now();
+    editor->Freeze();
+    unsigned next = 0;
+    for (int p = 0; p < 1000; ++p) {
+        wxString body;
+        for (int w = 0; w < 20; ++w)
+            body << (w ? " " : "") << wxString::FromUTF8(words[next++ % (sizeof words / sizeof *words)]);
+        editor->WriteText(body);
+        editor->setCurTime(p * 7200);
+        editor->addText("%enter%", wxNullFont, wxNullColour, false);
+    }
+    editor->Thaw();
+    const double buildMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart).count();
+    const long words20k = editor->GetLastPosition();
+    settle();
+
+    // A stamp after every few words and a new paragraph after every third
+    // stamp, as while transcribing: first at the end of the transcript,
+    // then in its middle. Only the stamps are timed.
+    long time = 7200000;
+    int stamps = 0;
+    auto typeAhead = [&] {
+        editor->WriteText("und dann haben wir gesagt");
+        if (++stamps % 3 == 0)
+            editor->addText("%enter%", wxNullFont, wxNullColour, false);
+        paintNow(editor);
+    };
+    auto stampKey = [&] {
+        editor->setCurTime(time += 1300);
+        editor->addTimeStamp(-1, true);
+        paintNow(editor);
+    };
+    editor->SetInsertionPointEnd();
+    editor->ShowPosition(editor->GetLastPosition());
+    settle();
+    const Figures stampAtEnd = measure(60, stampKey, typeAhead);
+    editor->SetInsertionPoint(words20k / 2);
+    editor->ShowPosition(words20k / 2);
+    settle();
+    const Figures stampInMiddle = measure(60, stampKey, typeAhead);
+
+    // Typing at the end, a new paragraph after every 120 characters; only
+    // the characters are timed.
+    editor->SetInsertionPointEnd();
+    editor->ShowPosition(editor->GetLastPosition());
+    settle();
+    int typed = 0;
+    const Figures typing = measure(300, [&] {
+        const int code = ++typed % 7 == 0 ? ' ' : 'a' + typed % 26;
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = code;
+        key.m_uniChar = code;
+        key.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(key);
+        paintNow(editor);
+    }, [&] {
+        if (typed % 120 == 0)
+            editor->addText("%enter%", wxNullFont, wxNullColour, false);
+    });
+
+    double load = 0;
+    if (FILE* loadFile = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(loadFile, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(loadFile);
+    }
+    std::printf("transcript: 1000 speaker turns (%d paragraphs), %ld characters, built in %.1f s; "
+                "zoom %.0f %%; window %d x %d; load average %.1f\n",
+                editor->GetNumberOfLines(), words20k, buildMs / 1000, editor->getZoom() * 100,
+                frame->GetSize().x, frame->GetSize().y, load);
+    std::printf("%-34s %8s %8s %8s %10s\n", "until painted", "median", "95%", "worst", "CPU median");
+    printRow("time-stamp key, end of text", stampAtEnd);
+    printRow("time-stamp key, middle of text", stampInMiddle);
+    printRow("typed key, end of text", typing);
+    frame->Destroy();
+    settle();
+    return stampAtEnd.p95 < 16 && typing.p95 < 16 ? 0 : 1;
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    setenv("GDK_BACKEND", "x11", 1);
+    return wxEntry(argc, argv);
+}

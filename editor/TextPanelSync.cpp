@@ -1,0 +1,276 @@
+// The editor following the playback (synchro mode) and what it paints under
+// the text: the margin band with the paragraph numbers, the synchro band and
+// the search matches; while a worker job owns the buffer only the busy
+// animation.
+#include "editor/TextPanel.h"
+
+#include "app/LoadingTimer.h"
+#include "app/PreferenceManager.h"
+#include "editor/SynchroBracket.h"
+#include "editor/TextSearch.h"
+
+#include <wx/dcclient.h>
+#include <wx/log.h>
+
+namespace {
+
+const wxColour marginColour(237, 237, 237);
+const wxColour numberColour(147, 147, 147);
+const wxColour bandColour(226, 236, 249);
+const wxColour matchTop(250, 227, 0);
+const wxColour matchMiddle(250, 211, 0);
+const wxColour matchBottom(250, 194, 0);
+
+wxString stampPattern()
+{
+    return mainPrefs ? mainPrefs->GetPref("TIMESTAMP_FORMAT") : wxString();
+}
+
+void fill(wxDC& dc, const wxRect& rect, const wxColour& colour)
+{
+    dc.SetBrush(wxBrush(colour));
+    dc.SetPen(wxPen(colour));
+    dc.DrawRectangle(rect);
+}
+
+}  // namespace
+
+// ---- Synchro mode ----
+
+SynchroBracket TextPanel::synchroBracket() const
+{
+    SynchroBracket bracket;
+    bracket.lower = {lowerStampTime, lowerStampPos};
+    bracket.upper = {upperStampTime, upperStampPos};
+    return bracket;
+}
+
+void TextPanel::keepSynchroBracket(const SynchroBracket& bracket)
+{
+    lowerStampTime = bracket.lower.time;
+    lowerStampPos = bracket.lower.pos;
+    upperStampTime = bracket.upper.time;
+    upperStampPos = bracket.upper.pos;
+}
+
+void TextPanel::setSynchro(bool on)
+{
+    // A worker job owns the buffer: the mode comes back when the job ends.
+    if (jobCode == JOB_CONVERT_STAMPS || jobCode == JOB_REPLACE_ALL) {
+        synchroBeforeJob = on;
+        return;
+    }
+    SynchroBracket bracket;
+    synchroPos = 0;
+    if (on) {
+        wxLogMessage("TEXTPANEL => SET SYNCHRO-MODE: ON");
+        const wxString text = bufferText();
+        bracket.locate(text, stampPattern(), curTime, maxTime);
+        synchroPos = lineWithText(bracket.position(curTime, static_cast<long>(text.length())));
+    } else {
+        wxLogMessage("TEXTPANEL => SET SYNCHRO-MODE: OFF");
+    }
+    keepSynchroBracket(bracket);
+    synchro = on;
+    Refresh(false);
+}
+
+void TextPanel::setMaxTime(long ms)
+{
+    maxTime = ms;
+    setSynchro(synchro);
+}
+
+void TextPanel::setCurTime(long ms)
+{
+    curTime = ms;
+    if (!synchro)
+        return;
+    SynchroBracket bracket = synchroBracket();
+    const long length = GetLastPosition();
+    if (bracket.leaves(ms)) {
+        bracket.follow(bufferText(), stampPattern(), ms, maxTime);
+        keepSynchroBracket(bracket);
+    }
+    const long pos = lineWithText(bracket.position(ms, length));
+    const long oldPos = synchroPos;
+    const wxRect oldBand = bandOnWindow(oldPos);
+    const bool scrolled = bracket.lower.pos != bracket.upper.pos && scrollToMiddle(pos, oldPos);
+    synchroPos = pos;
+    if (scrolled) {
+        Refresh(false);
+        return;
+    }
+    // Only the two band lines change.
+    if (pos != oldPos) {
+        RefreshRect(oldBand, false);
+        RefreshRect(bandOnWindow(pos), false);
+    }
+}
+
+long TextPanel::lineWithText(long pos)
+{
+    const long length = GetLastPosition();
+    while (pos < length) {
+        wxRichTextLine* line = GetBuffer().GetLineAtPosition(pos);
+        if (!line || !line->GetParent())
+            break;
+        // An empty paragraph's only line holds just the paragraph's end.
+        if (line->GetAbsoluteRange().GetEnd() != line->GetParent()->GetRange().GetStart())
+            break;
+        ++pos;
+    }
+    return pos;
+}
+
+bool TextPanel::scrollToMiddle(long pos, long oldPos)
+{
+    wxRect now, before;
+    if (!GetCaretPositionForIndex(pos, now) || (GetCaretPositionForIndex(oldPos, before) && before.y == now.y))
+        return false;
+    const int middle = GetClientSize().y / 2;
+    auto centre = [&] {
+        wxRect rect;
+        GetCaretPositionForIndex(pos, rect);
+        return GetPhysicalPoint(rect.GetTopLeft()).y + rect.height / 2;
+    };
+    bool scrolled = false;
+    // One line at a time towards the middle, as far as the text can scroll.
+    if (centre() > middle) {
+        while (ScrollLines(1)) {
+            scrolled = true;
+            wxRect rect;
+            GetCaretPositionForIndex(pos, rect);
+            if (GetPhysicalPoint(rect.GetTopLeft()).y <= middle)
+                break;
+        }
+    } else if (centre() < middle) {
+        while (ScrollLines(-1)) {
+            scrolled = true;
+            if (centre() >= middle)
+                break;
+        }
+    }
+    return scrolled;
+}
+
+wxRect TextPanel::bandOnWindow(long pos)
+{
+    wxRect caret;
+    if (!GetCaretPositionForIndex(pos, caret))
+        return wxRect();
+    const wxPoint top = GetPhysicalPoint(wxPoint(41, caret.y));
+    return wxRect(top.x, top.y, GetClientSize().x - 42, caret.height);
+}
+
+// ---- Painting ----
+
+void TextPanel::OnPaint(wxPaintEvent& event)
+{
+    if (jobPercent >= 0 || jobCode != JOB_NONE) {
+        // GTK 3 draws every window through a buffer of its own.
+        wxPaintDC dc(this);
+        loader->draw(dc, jobPercent, wxRect(wxPoint(0, 0), GetSize()), wxString());
+        return;
+    }
+    wxRichTextCtrl::OnPaint(event);
+    if (resizeRepaints > 0) {
+        --resizeRepaints;
+        ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
+        SetDefaultStyleToCursorStyle();
+        GetBuffer().Invalidate(wxRICHTEXT_ALL);
+        LayoutContent(true);
+    }
+}
+
+void TextPanel::OnSize(wxSizeEvent& event)
+{
+    wxLogMessage("TextPanel::OnSize");
+    event.Skip();
+    resizeRepaints = 2;
+}
+
+void TextPanel::PaintBackground(wxDC& dc)
+{
+    wxRichTextCtrl::PaintBackground(dc);
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(-2, -2));
+    const int visibleHeight = GetClientSize().y + 4;
+    fill(dc, wxRect(origin.x, origin.y, 40, visibleHeight), marginColour);
+    paintParagraphNumbers(dc, origin.y, origin.y + visibleHeight);
+
+    if (synchro && lowerStampPos != upperStampPos && lowerStampPos >= 0 && upperStampPos >= 0) {
+        wxRect caret;
+        if (GetCaretPositionForIndex(synchroPos, caret))
+            fill(dc, wxRect(41, caret.y, GetClientSize().x - 42, caret.height), bandColour);
+        dc.SetPen(*wxBLACK_PEN);
+    }
+    if (highlight && !searchString.empty())
+        paintMatches(dc, origin.y + visibleHeight);
+}
+
+void TextPanel::paintParagraphNumbers(wxDC& dc, int top, int bottom)
+{
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetTextForeground(numberColour);
+    int number = 0;
+    for (auto node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
+        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        if (!paragraph)
+            continue;
+        const wxRichTextRange range = paragraph->GetRange();
+        // Empty paragraphs get no number.
+        if (range.GetEnd() <= range.GetStart())
+            continue;
+        ++number;
+        const int y = paragraph->GetPosition().y;
+        if (y > bottom)
+            break;
+        if (y + 10 < top)
+            continue;
+        wxRect caret;
+        if (!GetCaretPositionForIndex(range.GetStart(), caret))
+            continue;
+        dc.DrawText(wxString::Format("%d", number), 4, caret.y + (caret.height - dc.GetCharHeight()) / 2);
+    }
+}
+
+void TextPanel::paintMatches(wxDC& dc, int bottom)
+{
+    const long first = std::max(GetFirstVisiblePosition(), 0L);
+    // The text from the first visible position to the end of the window.
+    long last = GetLastPosition();
+    long hit = 0;
+    if (HitTest(wxPoint(GetClientSize().x - 1, GetClientSize().y - 1), &hit) != wxTE_HT_UNKNOWN)
+        last = std::min(last, hit + static_cast<long>(searchString.length()) + 1);
+    const TextSearch matches(bufferText(first, last), searchString, caseSensitive);
+    const long length = matches.length();
+    const int windowWidth = GetSize().x;
+    for (long at = matches.next(0); at >= 0; at = matches.next(at + 1)) {
+        const long m = first + at;
+        wxRect r1, r2, r3;
+        if (!GetCaretPositionForIndex(m - 1, r1) || !GetCaretPositionForIndex(m, r2) ||
+            !GetCaretPositionForIndex(m + length - 1, r3))
+            continue;
+        if (r1.y > bottom)
+            break;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        if (r2.y != r3.y) {
+            // Over several lines: to the window's edge, full lines, then the rest.
+            wxRichTextLine* line = GetBuffer().GetLineAtPosition(m - 1);
+            const int left = line ? line->GetAbsolutePosition().x : r1.x;
+            dc.GradientFillLinear(wxRect(r1.x, r1.y, windowWidth - r1.x, r1.height), matchTop, matchMiddle, wxDOWN);
+            if (r1.y + r1.height + 1 < r3.y)
+                fill(dc, wxRect(left, r1.y + r1.height, windowWidth - left, r3.y - r1.y - r1.height), matchMiddle);
+            dc.GradientFillLinear(wxRect(left, r3.y, r3.x - left, r3.height), matchMiddle, matchBottom, wxDOWN);
+        } else if (r1.y == r2.y) {
+            dc.GradientFillLinear(wxRect(r1.x, r1.y, r3.x - r1.x, r3.height), matchTop, matchBottom, wxDOWN);
+        } else {
+            // The match begins its line.
+            wxRichTextLine* line = GetBuffer().GetLineAtPosition(m);
+            const int left = line ? line->GetAbsolutePosition().x : r2.x;
+            dc.GradientFillLinear(wxRect(left, r2.y, r3.x - left, r3.height), matchTop, matchBottom, wxDOWN);
+        }
+    }
+    dc.SetPen(*wxBLACK_PEN);
+}

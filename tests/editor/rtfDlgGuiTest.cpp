@@ -1,0 +1,121 @@
+// The RTF question and the editor area.
+#include "TextPanelTestKit.h"
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "app/images.h"
+#include "editor/EditorBackpanel.h"
+#include "editor/rtfDlg.h"
+#include "support/ScreenGrab.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/radiobut.h>
+
+using namespace editortest;
+
+namespace {
+
+class RtfQuestion : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new RecordingFrame(ID_MAIN_FRAME);
+        showAndSettle(frame);
+        question = new rtfDlg(frame->panel, "Save transcript");
+        frame->settle();
+    }
+    void TearDown() override
+    {
+        question->Destroy();
+        frame->Destroy();
+        mireltest::pumpFor(50);
+    }
+    int hides()
+    {
+        frame->settle();
+        return frame->count(MIREL_EVT_MESSAGE, ID_RTF_DIALOG);
+    }
+    wxRadioButton* without()
+    {
+        for (wxWindow* box : question->GetChildren())
+            for (wxWindow* child : box->GetChildren())
+                if (auto* radio = wxDynamicCast(child, wxRadioButton))
+                    if (radio->GetLabel() == "Save without time stamps")
+                        return radio;
+        return nullptr;
+    }
+    void showQuestion()
+    {
+        question->Show(true);
+        mireltest::pumpUntil([&] { return question->IsShownOnScreen(); });
+        mireltest::pumpFor(100);
+    }
+
+    EditorSettings settings;
+    RecordingFrame* frame = nullptr;
+    rtfDlg* question = nullptr;
+};
+
+TEST_F(RtfQuestion, StandsOverTheMainWindowAndKeepsTheLastChoice)
+{
+    EXPECT_EQ(question->GetParent(), frame);
+    EXPECT_EQ(question->GetId(), ID_RTF_DIALOG);
+    EXPECT_EQ(hides(), 1);  // the constructor's own hiding
+    EXPECT_FALSE(question->IsShown());
+    showQuestion();
+    EXPECT_TRUE(question->withTimeStamp());
+    ASSERT_TRUE(without());
+    clickAt(without(), wxPoint(6, without()->GetSize().y / 2));
+    EXPECT_FALSE(question->withTimeStamp());
+    question->Hide();
+    EXPECT_EQ(hides(), 2);
+    showQuestion();
+    EXPECT_FALSE(question->withTimeStamp());
+}
+
+TEST_F(RtfQuestion, EveryWayOfClosingPostsOneHide)
+{
+    showQuestion();
+    auto* ok = wxDynamicCast(question->FindWindow(wxID_OK), wxButton);
+    ASSERT_TRUE(ok);
+    clickAt(ok, wxPoint(20, 10));
+    EXPECT_FALSE(question->IsShown());
+    EXPECT_EQ(hides(), 2);
+    showQuestion();
+    question->Close();
+    EXPECT_FALSE(question->IsShown());
+    EXPECT_EQ(hides(), 3);
+    EXPECT_EQ(frame->events.back().text, "hide");
+}
+
+TEST_F(RtfQuestion, Screenshot)
+{
+    showQuestion();
+    const wxString folder = wxFileName::GetCwd() + "/screens";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(mireltest::grabWindow(question).SaveFile(folder + "/rtf-question.png", wxBITMAP_TYPE_PNG));
+}
+
+TEST(EditorArea, TilesTheDarkBackgroundAfterEveryResize)
+{
+    EditorSettings settings;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "area", wxPoint(30, 30), wxSize(300, 200));
+    auto* area = new EditorBackpanel(frame);
+    showAndSettle(frame);
+    frame->SetSize(wxSize(420, 330));
+    mireltest::pumpFor(200);
+    const wxImage& tile = *images->dark_bg;
+    const wxImage shown = mireltest::grabScreen(wxRect(area->ClientToScreen(wxPoint(0, 0)), area->GetClientSize()));
+    ASSERT_GT(shown.GetWidth(), 300);
+    for (const wxPoint p : {wxPoint(3, 4), wxPoint(150, 120), wxPoint(shown.GetWidth() - 2, shown.GetHeight() - 2)}) {
+        const int tx = p.x % tile.GetWidth(), ty = p.y % tile.GetHeight();
+        EXPECT_EQ(wxColour(shown.GetRed(p.x, p.y), shown.GetGreen(p.x, p.y), shown.GetBlue(p.x, p.y)),
+                  wxColour(tile.GetRed(tx, ty), tile.GetGreen(tx, ty), tile.GetBlue(tx, ty)))
+            << p.x << "," << p.y;
+    }
+    frame->Destroy();
+    mireltest::pumpFor(50);
+}
+
+}  // namespace
