@@ -63,9 +63,13 @@ void PreferenceManager::SetPreferences(preferenceMap map)
         entries[entry.first] = entry.second;
 }
 
-void PreferenceManager::parse(const std::string& bytes, preferenceMap& into)
+bool PreferenceManager::parse(const std::string& bytes, preferenceMap& into)
 {
     const wxString text = decodeText(bytes);
+    // Only a byte-order mark (4 bytes at most) decodes to nothing; more
+    // bytes that do are text in no encoding the reader knows.
+    if (text.empty() && bytes.size() > 4)
+        return false;
     wxString line;
     for (size_t i = 0; i < text.length(); ++i) {
         const wxUniChar c = text[i];
@@ -79,6 +83,7 @@ void PreferenceManager::parse(const std::string& bytes, preferenceMap& into)
         }
     }
     storeLine(line, into);
+    return true;
 }
 
 std::string PreferenceManager::format(const preferenceMap& map)
@@ -111,7 +116,10 @@ bool PreferenceManager::Load()
         wxLogError("%s", "cannot read " + file);
         return false;
     }
-    parse(bytes, entries);
+    if (!parse(bytes, entries)) {
+        wxLogError("%s", "cannot decode " + file);
+        return false;
+    }
     return true;
 }
 

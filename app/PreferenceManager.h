@@ -26,7 +26,8 @@ public:
     const preferenceMap& all() const { return entries; }
 
     // Reads the file over the entries; a missing file changes nothing.
-    // False when the file exists but cannot be read.
+    // False (and logged) when the file exists but cannot be read or decoded;
+    // the entries are then unchanged.
     bool Load();
     // Replaces the file with all entries; the old file stays intact until the
     // new one is complete. False (and logged) when it cannot be written.
@@ -34,9 +35,10 @@ public:
 
     // The text of a preference file for the given entries, and the entries
     // read from a file's bytes (byte-order marks honoured, UTF-8 by default,
-    // Latin-1 when the bytes are not valid UTF-8).
+    // Latin-1 when the bytes are not valid UTF-8); false, with nothing read,
+    // when the bytes cannot be decoded.
     static std::string format(const preferenceMap& map);
-    static void parse(const std::string& bytes, preferenceMap& into);
+    static bool parse(const std::string& bytes, preferenceMap& into);
 
 private:
     preferenceMap entries;

@@ -157,6 +157,10 @@ VersionAnswer parseVersionReply(const wxString& body, wxString& identifier)
     wxString rest;
     if (!body.StartsWith(NEW_VERSION_PREFIX, &rest))
         return VersionAnswer::NoUpdate;
+    // A server's answer often ends in a line break or blanks; they are no
+    // part of the identifier.
+    const size_t end = rest.find_last_not_of(" \t\r\n");
+    rest.erase(end == wxString::npos ? 0 : end + 1);
     if (!isValidUpdateId(rest)) {
         wxLogMessage("Update refused: the server's version identifier is not acceptable");
         return VersionAnswer::Failed;

@@ -34,8 +34,9 @@ enum class VersionAnswer { Failed, NoUpdate, NewVersion };
 bool isValidUpdateId(const wxString& id);
 
 // Reads the version reply: "NEW VERSION: " followed by a valid identifier
-// is an update (identifier set); an announcement with any other identifier
-// is refused (Failed); every other text means no update.
+// (and nothing more than line breaks or blanks at the end) is an update
+// (identifier set); an announcement with any other identifier is refused
+// (Failed); every other text means no update.
 VersionAnswer parseVersionReply(const wxString& body, wxString& identifier);
 
 // Sends the version request and reads its reply.

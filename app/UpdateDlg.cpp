@@ -12,7 +12,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
-const char* const UPDATE_VERSION = "5200";
+const char* const UPDATE_VERSION = MIREL_VERSION;
 
 namespace {
 
@@ -63,6 +63,14 @@ int UpdateDlg::getUpdate(wxString version)
         return UPDATE_NONE;
 
     wxLogMessage("NEW VERSION AVAILABLE");
+    // Without a key no installer can be checked, so none would be started:
+    // a Yes would lead nowhere. The user learns of the new version from the
+    // message that asks to update by hand instead.
+    std::vector<unsigned char> key;
+    if (!decodePublicKey(setting("UPDATE_PUBLIC_KEY"), key)) {
+        wxLogMessage("Update not offered: no usable key in UPDATE_PUBLIC_KEY to check it");
+        return UPDATE_DOWNLOAD_FAILED;
+    }
     wxMessageDialog question(this, text("LOAD_UPDATE"), text("QUESTION_TITLE"),
                              wxYES_NO | wxCENTRE | wxICON_QUESTION | wxSTAY_ON_TOP);
     if (question.ShowModal() != wxID_YES)

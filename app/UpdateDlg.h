@@ -11,7 +11,8 @@
 class Loader;
 class wxPaintEvent;
 
-// The program's version number as the update server knows it.
+// The program's version number as the update server knows it: the
+// project's version in the build (MIREL_VERSION).
 extern const char* const UPDATE_VERSION;
 
 class UpdateDlg : public wxDialog {
@@ -21,7 +22,8 @@ public:
 
     // Runs the check, the question and the download; one of UpdateResult.
     // The settings read: UPDATE_SERVER (empty: no check), PROXY,
-    // UPDATE_PUBLIC_KEY and PREFERENCE_PATH.
+    // UPDATE_PUBLIC_KEY and PREFERENCE_PATH. A new version without a usable
+    // key gives UPDATE_DOWNLOAD_FAILED at once, without the question.
     int getUpdate(wxString version);
 
     // The verified installer after a result of UPDATE_DOWNLOADED.

@@ -129,17 +129,42 @@ wxString createSettingsStore()
     return folder;
 }
 
+// Whether each preference file is written at exit: not when it exists but
+// could not be read, so that the user's settings in it are not replaced by
+// the defaults that stand in for them during this run.
+bool saveKeyBindingsAtExit = true;
+bool saveSettingsAtExit = true;
+
+// Loads the file over the store's defaults; false when it cannot be read.
+bool loadOverDefaults(PreferenceManager& store)
+{
+    if (store.Load())
+        return true;
+    wxLogMessage("%s", store.GetFile() + " cannot be read: the defaults stand for this run and the file is left as it is");
+    return false;
+}
+
+void saveUnlessUnread(PreferenceManager* store, bool save)
+{
+    if (!store)
+        return;
+    if (save)
+        store->Save();
+    else
+        wxLogMessage("%s", "\t" + store->GetFile() + " left as it was");
+}
+
 void createKeyBindingStore(const wxString& prefFolder)
 {
     hotKeyPrefs = new PreferenceManager(prefFolder + "/hotkeys.pref");
     addKeyBindingDefaults(*hotKeyPrefs);
-    hotKeyPrefs->Load();
+    saveKeyBindingsAtExit = loadOverDefaults(*hotKeyPrefs);
 }
 
 void loadSettings(const wxString& prefFolder)
 {
     addSettingDefaults(*mainPrefs, programFolder());
-    mainPrefs->Load();
+    saveSettingsAtExit = loadOverDefaults(*mainPrefs);
     // The folder is always the one computed at this start: a stored value
     // would steer presets, caches and downloads to a folder of its choosing.
     mainPrefs->ChangePref("PREFERENCE_PATH", prefFolder);
@@ -220,11 +245,9 @@ int MirelApp::OnExit()
     wxLogMessage("\tdelete Images");
     freeImageStore();
     wxLogMessage("\tsave Hotkeys");
-    if (hotKeyPrefs)
-        hotKeyPrefs->Save();
+    saveUnlessUnread(hotKeyPrefs, saveKeyBindingsAtExit);
     wxLogMessage("\tsave Prefs");
-    if (mainPrefs)
-        mainPrefs->Save();
+    saveUnlessUnread(mainPrefs, saveSettingsAtExit);
     wxLogMessage("\tdelete Prefs");
     delete languagePrefs;
     languagePrefs = nullptr;

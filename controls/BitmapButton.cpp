@@ -42,6 +42,10 @@ BitmapButton::BitmapButton(wxWindow* parent, int id, const wxPoint&, const wxSiz
     // A quick second press arrives as a double click.
     Bind(wxEVT_LEFT_DCLICK, &BitmapButton::onClickDown, this);
     Bind(wxEVT_LEFT_UP, &BitmapButton::onClick, this);
+    // The button never takes the keyboard focus: Tab passes it by, and the
+    // press is consumed (onClickDown), so a click leaves the focus where it
+    // was (the editor keeps it while its format bar is used).
+    m_container.DisableSelfFocus();
 }
 
 BitmapButton::~BitmapButton() = default;

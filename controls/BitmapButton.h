@@ -32,10 +32,6 @@ public:
     // Draws the whole face.
     void draw(wxDC& dc);
 
-    // A click leaves the keyboard focus where it was (the editor keeps it
-    // while its format bar is used).
-    bool AcceptsFocus() const override { return false; }
-
 protected:
     wxSize DoGetBestSize() const override;
     // A release inside the button: by default queues the click.

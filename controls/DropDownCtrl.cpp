@@ -99,10 +99,10 @@ void DropDownCtrl::Clear()
 
 bool DropDownCtrl::isMouseOver()
 {
-    wxPoint pointer = wxGetMousePosition();
-    if (GetScreenRect().Contains(pointer))
-        return true;
-    return list->IsShown() && list->GetScreenRect().Contains(pointer);
+    // The face's corner with the list's size, whether the list is open or
+    // not: the format bar that asks keeps itself up while the pointer is in
+    // that area.
+    return wxRect(GetScreenPosition(), list->GetSize()).Contains(wxGetMousePosition());
 }
 
 bool DropDownCtrl::Enable(bool enable)

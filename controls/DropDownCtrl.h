@@ -26,7 +26,9 @@ public:
     int FindString(wxString text) const;
     void Append(wxString text);
     void Clear();
-    // True while the pointer is over the face or over the open list.
+    // True while the pointer lies in the rectangle at the face's screen
+    // position with the list window's current size (open or not); the
+    // list's last 18 pixels, below the face's height, lie outside it.
     bool isMouseOver();
     bool Enable(bool enable = true) override;
     // Hiding (also through the toolkit's Hide()) closes the list first and

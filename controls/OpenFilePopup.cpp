@@ -28,10 +28,10 @@ wxFont popupFont(wxFontWeight weight)
     return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, weight, false);
 }
 
-// The list in mainPrefs that the popup shows; none without a prefix.
-wxArrayString shownEntries(const wxString& prefix)
+// Entry k of the list in mainPrefs; none without a prefix.
+wxString entryOf(const wxString& prefix, int k)
 {
-    return mainPrefs ? recentEntries(*mainPrefs, prefix) : wxArrayString();
+    return mainPrefs ? recentEntry(*mainPrefs, prefix, k) : wxString();
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ bool OpenFilePopup::Show(bool show)
 
 void OpenFilePopup::recalcSize()
 {
-    int entries = int(shownEntries(prefix).size());
+    int entries = mainPrefs ? recentEntryCount(*mainPrefs, prefix) : 0;
     int n = int(commands.size());
     rowCount = (showsList() ? entries + 1 : 0);
     if (n > 0)
@@ -227,12 +227,14 @@ void OpenFilePopup::OnPaint(wxPaintEvent&)
 
     dc.SetFont(popupFont(wxFONTWEIGHT_LIGHT));
     dc.SetTextForeground(ENTRY_COLOUR);
-    wxArrayString entries = shownEntries(prefix);
     auto width = [&](const wxString& s) { return dc.GetTextExtent(s).x; };
-    for (size_t i = 0; i < entries.size(); ++i) {
-        int k = int(i) + 1;
+    // Each entry in its own slot: an empty one leaves its slot empty.
+    for (int k = 1; k <= RECENT_FILE_COUNT; ++k) {
+        wxString entry = entryOf(prefix, k);
+        if (entry.empty())
+            continue;
         int r = entryTop(n, k);
-        wxString shown = fitEntry(entries[i], ENTRY_LIMIT, width);
+        wxString shown = fitEntry(entry, ENTRY_LIMIT, width);
         int eh = dc.GetTextExtent(shown).y;
         if (inColumn && r <= mouse.y && mouse.y <= r + 17) {
             dc.SetBrush(wxBrush(HIGHLIGHT));
@@ -261,13 +263,15 @@ void OpenFilePopup::OnClick(wxMouseEvent& event)
     // a release inside the popup picks a row.
     wxPoint pos = event.GetPosition();
     if (GetClientRect().Contains(pos)) {
-        wxArrayString entries = shownEntries(prefix);
         int n = int(commands.size());
-        int row = rowAt(pos.y, n, int(entries.size()), showsList());
-        if (row >= 0 && row < n)
+        int row = rowAt(pos.y, n, showsList());
+        if (row >= 0 && row < n) {
             post(commands[row].id, wxString());
-        else if (row > ENTRY_BASE)
-            post(GetId(), entries[row - ENTRY_BASE - 1]);
+        } else if (row > ENTRY_BASE) {
+            wxString entry = entryOf(prefix, row - ENTRY_BASE);
+            if (!entry.empty())
+                post(GetId(), entry);
+        }
     }
     Hide();
 }

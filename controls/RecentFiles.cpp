@@ -30,25 +30,26 @@ void putFirstInRecentList(PreferenceManager& settings, const wxString& path, con
             removed = true;
             continue;
         }
-        if (!entry.empty())
-            list.push_back(entry);
+        list.push_back(entry);
     }
     list.resize(RECENT_FILE_COUNT);
     for (int k = 1; k <= RECENT_FILE_COUNT; ++k)
         settings.ChangePref(entryKey(prefix, k), list[k - 1]);
 }
 
-wxArrayString recentEntries(PreferenceManager& settings, const wxString& prefix)
+wxString recentEntry(PreferenceManager& settings, const wxString& prefix, int k)
 {
-    wxArrayString entries;
-    if (prefix.empty())
-        return entries;
-    for (int k = 1; k <= RECENT_FILE_COUNT; ++k) {
-        wxString entry = settings.GetPref(entryKey(prefix, k));
-        if (!entry.empty())
-            entries.Add(entry);
-    }
-    return entries;
+    if (prefix.empty() || k < 1 || k > RECENT_FILE_COUNT)
+        return wxString();
+    return settings.GetPref(entryKey(prefix, k));
+}
+
+int recentEntryCount(PreferenceManager& settings, const wxString& prefix)
+{
+    int count = 0;
+    while (count < RECENT_FILE_COUNT && !recentEntry(settings, prefix, count + 1).empty())
+        ++count;
+    return count;
 }
 
 namespace popupRows {
@@ -66,12 +67,12 @@ int popupHeight(int commandCount, int entryCount, bool withList)
     return height;
 }
 
-int rowAt(int y, int commandCount, int entryCount, bool withList)
+int rowAt(int y, int commandCount, bool withList)
 {
     if (y >= commandTop(0) && y < commandTop(commandCount))
         return (y - commandTop(0)) / 22;
     if (withList) {
-        for (int k = 1; k <= std::min(entryCount, RECENT_FILE_COUNT); ++k) {
+        for (int k = 1; k <= RECENT_FILE_COUNT; ++k) {
             int top = entryTop(commandCount, k);
             if (y >= top && y <= top + 17)
                 return ENTRY_BASE + k;

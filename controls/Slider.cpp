@@ -24,6 +24,9 @@ Slider::Slider(const wxString& label, wxColour colour, int id, wxWindow* parent,
     Bind(wxEVT_LEFT_UP, &Slider::OnClick, this);
     Bind(wxEVT_MOTION, &Slider::OnMotion, this);
     Bind(wxEVT_ERASE_BACKGROUND, &Slider::onErase, this);
+    // Dragging the slider leaves the keyboard focus where it was, and Tab
+    // passes it by.
+    m_container.DisableSelfFocus();
 }
 
 wxFont Slider::captionFont()

@@ -39,8 +39,6 @@ public:
     void redraw();
 
     const tickMap& getTicks() const { return ticks; }
-    // Dragging the slider leaves the keyboard focus where it was.
-    bool AcceptsFocus() const override { return false; }
     // The tick nearest to v (of two equally near, the lower); v when there
     // are no ticks.
     long nearestTick(long v) const;

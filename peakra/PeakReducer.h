@@ -5,6 +5,8 @@
 // the second, only for stereo. Plain code: it knows nothing of the decoder.
 #pragma once
 
+#include "peakra/PeakSums.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,16 +29,8 @@ public:
     int framesPerBlock() const { return framesPerBlock_; }
 
 private:
-    struct Accumulator {
-        int64_t positiveCount = 0;
-        int64_t positiveSum = 0;
-        int64_t negativeCount = 0;
-        int64_t negativeSum = 0;
-    };
-
     void feedFrames(const uint8_t* frames, size_t count);
     void closeBlock();
-    void append(std::vector<int32_t>* target, const Accumulator& sums);
 
     int channels_ = 0;
     int bitsPerSample_ = 0;
@@ -48,7 +42,7 @@ private:
     std::vector<int32_t>* channel1_ = nullptr;
     std::vector<int32_t>* channel2_ = nullptr;
     int32_t maximum_ = 0;
-    Accumulator sums_[2];
+    PeakSums sums_[2];
     // Bytes of a frame cut off at the end of the previous buffer.
     std::vector<uint8_t> partialFrame_;
 };

@@ -1,8 +1,13 @@
 // Drives libpeakra.so (loaded from this program's folder, as the program
 // does) over one media file and prints one line of figures:
 //   peakra_bench FILE             extract; time, values, maximum, peak memory
-//   peakra_bench FILE --abort MS  start, kill from another thread after MS,
-//                                 and time how long loadFile takes to return
+//   peakra_bench FILE --abort PERCENT
+//                                 start, kill from another thread once the
+//                                 progress reaches PERCENT, and time how long
+//                                 loadFile takes to return; the figure counts
+//                                 only if loadFile was still running
+//                                 (finished_first=1 otherwise) and left no
+//                                 descriptor open on the file
 //   peakra_bench FILE --read      only read the file (the floor for WAV)
 #include "peakra/peakra.h"
 
@@ -11,6 +16,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -65,6 +71,19 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// FNV-1a over both channels' values: equal sums, equal waveforms.
+uint64_t checksum(const std::vector<int32_t>& channel1, const std::vector<int32_t>& channel2)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const auto* channel : {&channel1, &channel2}) {
+        for (int32_t value : *channel) {
+            hash ^= uint32_t(value);
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
 long peakResidentKb()
 {
     rusage usage {};
@@ -84,29 +103,51 @@ int extract(const Exports& peakra, const char* file)
     peakra.getWavedata(handle, &sink1, &sink2, &maximum);
     peakra.killHandle(handle);
     const double valueMb = double((channel1.size() + channel2.size()) * sizeof(int32_t)) / 1e6;
-    std::printf("result=%d seconds=%.3f values=%zu+%zu max=%d peak_rss_mb=%.1f values_mb=%.1f\n",
+    std::printf("result=%d seconds=%.3f values=%zu+%zu max=%d checksum=%016llx peak_rss_mb=%.1f "
+                "values_mb=%.1f\n",
                 result, seconds, channel1.size(), channel2.size(), maximum,
+                static_cast<unsigned long long>(checksum(channel1, channel2)),
                 double(peakResidentKb()) / 1024.0, valueMb);
     return result;
 }
 
-int abortAfter(const Exports& peakra, const char* file, int delayMs)
+// Descriptors of this process open on the file.
+int openOn(const char* file)
+{
+    char wanted[PATH_MAX];
+    if (!realpath(file, wanted))
+        return 0;
+    int count = 0;
+    for (int fd = 0; fd < 1024; ++fd) {
+        char target[PATH_MAX];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        count += length > 0 && std::string(target, size_t(length)) == wanted;
+    }
+    return count;
+}
+
+int abortAt(const Exports& peakra, const char* file, int percent)
 {
     void* handle = peakra.makeHandle();
     int32_t result = -1;
+    std::atomic<bool> done {false};
     std::chrono::steady_clock::time_point returned;
     std::thread loader([&] {
         result = peakra.loadFile(handle, file);
         returned = std::chrono::steady_clock::now();
+        done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    const int percent = peakra.getState(handle);
+    int progress = 0;
+    while (!done && (progress = peakra.getState(handle)) < percent)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     const auto killed = std::chrono::steady_clock::now();
+    const bool finishedFirst = done;
     peakra.killHandle(handle);
     loader.join();
-    const double latencyMs =
-        std::chrono::duration<double, std::milli>(returned - killed).count();
-    std::printf("result=%d progress_at_kill=%d abort_ms=%.1f\n", result, percent, latencyMs);
+    const double latencyMs = std::chrono::duration<double, std::milli>(returned - killed).count();
+    std::printf("result=%d progress_at_kill=%d finished_first=%d abort_ms=%.1f open_after=%d\n", result,
+                progress, finishedFirst ? 1 : 0, latencyMs, openOn(file));
     return result;
 }
 
@@ -132,11 +173,11 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[2], "--read") == 0)
         return readOnly(argv[1]);
     if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--abort") == 0)) {
-        std::fprintf(stderr, "usage: %s FILE [--abort MS | --read]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [--abort PERCENT | --read]\n", argv[0]);
         return 2;
     }
     Exports peakra;
     if (!bind(peakra))
         return 2;
-    return argc == 4 ? abortAfter(peakra, argv[1], std::atoi(argv[3])) : extract(peakra, argv[1]);
+    return argc == 4 ? abortAt(peakra, argv[1], std::atoi(argv[3])) : extract(peakra, argv[1]);
 }

@@ -1,60 +1,116 @@
 #!/usr/bin/env bash
-# Benchmark of the waveform library (not a test): extraction of a 1-hour
-# 128 kbit/s stereo MP3 against the fastest decode-only pipeline, extraction
-# of a 1-hour WAV against reading the file, peak memory and abort latency.
+# Benchmark of the waveform library (not a test). Prints one Markdown table
+# with every figure side by side, the machine's core count and its load:
+#   - 1-hour and 3-hour 128 kbit/s stereo MP3: extraction on all cores, and
+#     on two (taskset), against the one-thread decode-only pipeline;
+#   - 1-hour and 3-hour WAV: extraction against reading the file;
+#   - whether the values of the segmented decode equal those of one pass;
+#   - peak memory beyond the values, for 1 and 3 hours;
+#   - abort latency (killHandle until loadFile returns) part-way through;
+#     a figure taken after the decode had already finished is rejected.
+# Each figure is the best of the runs (page cache warm).
 # Usage: bench/peakra/run-bench.sh [runs]   (fixtures are made on first use)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${MIREL_BUILD_DIR:-$root/build}"
-runs="${1:-5}"
+runs="${1:-3}"
 fixtures="${PEAKRA_BENCH_FIXTURES:-$build/bench-fixtures}"
 export LC_ALL=C
 
 cmake --build "$build" --target peakra_bench >/dev/null
 driver="$build/bin/peakra_bench"
 mkdir -p "$fixtures"
-wav="$fixtures/hour.wav" mp3="$fixtures/hour.mp3"
-if [[ ! -s "$wav" || ! -s "$mp3" ]]; then
-  echo "making the 1-hour fixtures in $fixtures ..."
-  sox -n -r 44100 -c 2 -b 16 "$wav" synth 3600 pinknoise vol 0.5
-  lame --quiet -b 128 "$wav" "$mp3"
+wav1="$fixtures/hour.wav" mp31="$fixtures/hour.mp3"
+wav3="$fixtures/three-hours.wav" mp33="$fixtures/three-hours.mp3"
+if [[ ! -s "$wav1" || ! -s "$mp31" ]]; then
+  echo "making the 1-hour fixtures in $fixtures ..." >&2
+  sox -n -r 44100 -c 2 -b 16 "$wav1" synth 3600 pinknoise vol 0.5
+  lame --quiet -b 128 "$wav1" "$mp31"
 fi
-cat "$wav" "$mp3" >/dev/null  # both sides run from the page cache
+if [[ ! -s "$wav3" || ! -s "$mp33" ]]; then
+  echo "making the 3-hour fixtures in $fixtures ..." >&2
+  sox "$wav1" "$wav1" "$wav1" "$wav3"
+  lame --quiet -b 128 "$wav3" "$mp33"
+fi
+cat "$wav1" "$mp31" "$wav3" "$mp33" >/dev/null  # every side runs from the page cache
 
+cores=$(nproc)
+load_start=$(cut -d' ' -f1 /proc/loadavg)
 now() { date +%s.%N; }
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
-# The smallest of the numbers on standard input.
 best() { sort -g | head -n1; }
-
-decode_times=() mp3_times=() wav_times=() read_times=() rss=() aborts=()
-for ((i = 0; i < runs; i++)); do
-  # MP3: both sides timed as whole processes (start-up and GStreamer set-up included).
+worst() { sort -g | tail -n1; }
+ratio() { echo "$1 / $2" | bc -l; }
+# Runs a command as a whole process: its output in $out, its seconds in $elapsed.
+run() {
+  local t0 t1
   t0=$(now)
-  gst-launch-1.0 -q filesrc location="$mp3" ! mpegaudioparse ! mpg123audiodec ! fakesink sync=false
+  out=$("$@")
   t1=$(now)
-  out=$("$driver" "$mp3")
-  t2=$(now)
-  decode_times+=("$(echo "$t1 - $t0" | bc -l)")
-  mp3_times+=("$(echo "$t2 - $t1" | bc -l)")
-  rss+=("$(echo "$(echo "$out" | field peak_rss_mb) - 2 * $(echo "$out" | field values_mb)" | bc -l)")
-  # WAV: both sides timed inside the driver (reading with 128 KiB reads).
-  read_times+=("$("$driver" "$wav" --read | field seconds)")
-  out=$("$driver" "$wav")
-  wav_times+=("$(echo "$out" | field seconds)")
-  rss+=("$(echo "$(echo "$out" | field peak_rss_mb) - 2 * $(echo "$out" | field values_mb)" | bc -l)")
-  aborts+=("$("$driver" "$mp3" --abort 1000 | field abort_ms)")
-  aborts+=("$("$driver" "$wav" --abort 30 | field abort_ms)")
-done
+  elapsed=$(echo "$t1 - $t0" | bc -l)
+}
+decode_only() {
+  gst-launch-1.0 -q filesrc location="$1" ! mpegaudioparse ! mpg123audiodec ! fakesink sync=false
+}
+# Abort latency at 30 % of the decode; retried at 10 % if the decode ended
+# before the kill, and refused if it still does.
+abort_ms() {
+  local line
+  for percent in 30 10; do
+    line=$("$driver" "$1" --abort "$percent")
+    if [[ "$(echo "$line" | field finished_first)" == 0 && "$(echo "$line" | field open_after)" == 0 ]]; then
+      echo "$line" | field abort_ms
+      return
+    fi
+  done
+  echo "abort figure rejected for $1: the decode had finished before the kill ($line)" >&2
+  exit 1
+}
 
-decode=$(printf '%s\n' "${decode_times[@]}" | best)
-mp3_best=$(printf '%s\n' "${mp3_times[@]}" | best)
-reading=$(printf '%s\n' "${read_times[@]}" | best)
-wav_best=$(printf '%s\n' "${wav_times[@]}" | best)
-printf 'runs: %d (best of each side)\n' "$runs"
-printf 'MP3 1 h: extraction %.2f s, decode only %.2f s, ratio %.2f (target <= 1.2)\n' \
-  "$mp3_best" "$decode" "$(echo "$mp3_best / $decode" | bc -l)"
-printf 'WAV 1 h: extraction %.3f s, reading %.3f s, ratio %.2f (target <= 1.5)\n' \
-  "$wav_best" "$reading" "$(echo "$wav_best / $reading" | bc -l)"
-printf 'peak resident memory beyond the two copies of the values: %.1f MB at most (target < 64)\n' \
-  "$(printf '%s\n' "${rss[@]}" | sort -g | tail -n1)"
-printf 'abort answered in %.1f ms at most (target < 100)\n' "$(printf '%s\n' "${aborts[@]}" | sort -g | tail -n1)"
+declare -A t
+for key in dec1 mp31 mp31x2 dec3 mp33 read1 wav1 read3 wav3 rss1 rss3 abort_mp3 abort_wav; do t[$key]=""; done
+add() { t[$1]+="$2 "; }
+beyond_values() { echo "$(echo "$1" | field peak_rss_mb) - 2 * $(echo "$1" | field values_mb)" | bc -l; }
+
+one_pass=$(PEAKRA_THREADS=1 "$driver" "$mp31" | field checksum)
+for ((i = 0; i < runs; i++)); do
+  run decode_only "$mp31"; add dec1 "$elapsed"
+  run "$driver" "$mp31"; add mp31 "$elapsed"; add rss1 "$(beyond_values "$out")"
+  segmented=$(echo "$out" | field checksum)
+  run taskset -c 0,1 "$driver" "$mp31"; add mp31x2 "$elapsed"
+  run decode_only "$mp33"; add dec3 "$elapsed"
+  run "$driver" "$mp33"; add mp33 "$elapsed"; add rss3 "$(beyond_values "$out")"
+  add read1 "$("$driver" "$wav1" --read | field seconds)"
+  out=$("$driver" "$wav1")
+  add wav1 "$(echo "$out" | field seconds)"
+  add rss1 "$(beyond_values "$out")"
+  add read3 "$("$driver" "$wav3" --read | field seconds)"
+  out=$("$driver" "$wav3")
+  add wav3 "$(echo "$out" | field seconds)"
+  add rss3 "$(beyond_values "$out")"
+  add abort_mp3 "$(abort_ms "$mp31")"
+  add abort_wav "$(abort_ms "$wav1")"
+done
+b() { printf '%s\n' ${t[$1]} | best; }
+w() { printf '%s\n' ${t[$1]} | worst; }
+load_end=$(cut -d' ' -f1 /proc/loadavg)
+same=$([[ "$segmented" == "$one_pass" ]] && echo yes || echo NO)
+
+printf 'Machine: %d cores (%s); load average %s at the start, %s at the end; best of %d runs.\n\n' \
+  "$cores" "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')" "$load_start" "$load_end" "$runs"
+printf '| measure | result | target |\n|---|---|---|\n'
+printf '| 1-hour MP3, %d cores: extraction vs one-thread decode-only | %.2f s vs %.2f s (%.2fx) | at most 0.35x on 8 cores |\n' \
+  "$cores" "$(b mp31)" "$(b dec1)" "$(ratio "$(b mp31)" "$(b dec1)")"
+printf '| 1-hour MP3, 2 cores (taskset): extraction vs one-thread decode-only | %.2f s vs %.2f s (%.2fx) | at most 0.6x |\n' \
+  "$(b mp31x2)" "$(b dec1)" "$(ratio "$(b mp31x2)" "$(b dec1)")"
+printf '| 3-hour MP3, %d cores: extraction vs one-thread decode-only | %.2f s vs %.2f s (%.2fx) | as for 1 hour |\n' \
+  "$cores" "$(b mp33)" "$(b dec3)" "$(ratio "$(b mp33)" "$(b dec3)")"
+printf '| 1-hour WAV (%d MB): extraction vs reading the file | %.3f s vs %.3f s (%.2fx) | at most 1.1x |\n' \
+  "$(($(stat -c %s "$wav1") / 1000000))" "$(b wav1)" "$(b read1)" "$(ratio "$(b wav1)" "$(b read1)")"
+printf '| 3-hour WAV (%d MB): extraction vs reading the file | %.3f s vs %.3f s (%.2fx) | at most 1.1x |\n' \
+  "$(($(stat -c %s "$wav3") / 1000000))" "$(b wav3)" "$(b read3)" "$(ratio "$(b wav3)" "$(b read3)")"
+printf '| values of the 1-hour MP3 in segments equal to one pass | %s | yes |\n' "$same"
+printf '| peak resident memory beyond the values, 1 hour / 3 hours | %.1f MB / %.1f MB | under 64 MB |\n' \
+  "$(w rss1)" "$(w rss3)"
+printf '| abort at 30 %% (killHandle until loadFile returns), 1-hour MP3 / WAV | %.1f ms / %.1f ms at most | under 100 ms |\n' \
+  "$(w abort_mp3)" "$(w abort_wav)"

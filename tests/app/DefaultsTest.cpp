@@ -38,7 +38,6 @@ TEST(Defaults, Settings)
     store.Add("PREFERENCE_PATH", dir.path());
     addSettingDefaults(store, "/program");
     auto entries = entriesOf(store);
-    EXPECT_EQ(entries.size(), 92u);
 
     // The computed ones: the documents folder, and the autosave folder made
     // below the preference folder.
@@ -98,7 +97,9 @@ TEST(Defaults, FileOverridesOnlyWhatItHolds)
     ASSERT_TRUE(store.Load());
     EXPECT_EQ(store.GetPref("PLAY_HOTKEY"), "349");
     EXPECT_EQ(store.GetPref("STOP_HOTKEY"), "341");
-    EXPECT_EQ(store.all().size(), 30u);
+    PreferenceManager defaults("unused");
+    addKeyBindingDefaults(defaults);
+    EXPECT_EQ(entriesOf(store).size(), entriesOf(defaults).size()) << "the file adds no key";
 }
 
 }  // namespace

@@ -230,29 +230,46 @@ TEST(Drawing, TileRepeatsFromTheTopLeftAndStaysInTheRectangle)
         }
 }
 
-// On a window's own paint context the pixels cannot be read back; the blend
-// is then composed by the toolkit, with the same shape.
-TEST(Drawing, TranslucentPanelOnAWindowBlendsWithinTheShape)
-{
-    const wxColour ground(40, 80, 120), pen(240, 240, 240);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "blend", wxPoint(0, 0), wxSize(W, H),
-                              wxFRAME_NO_TASKBAR | wxBORDER_NONE);
-    frame->SetBackgroundStyle(wxBG_STYLE_PAINT);
+// A borderless frame that paints the translucent shape over its ground.
+// It keeps what it draws with, so a paint that comes after the test (the
+// toolkit destroys the frame only at its next idle time) finds it.
+class BlendFrame : public wxFrame {
+public:
+    BlendFrame(const wxColour& ground, const wxColour& pen)
+        : wxFrame(nullptr, wxID_ANY, "blend", wxPoint(0, 0), wxSize(W, H), wxFRAME_NO_TASKBAR | wxBORDER_NONE),
+          ground(ground), pen(pen)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &BlendFrame::onPaint, this);
+    }
     bool painted = false;
-    frame->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
-        wxPaintDC dc(frame);
+
+private:
+    void onPaint(wxPaintEvent&)
+    {
+        wxPaintDC dc(this);
         dc.SetBackground(wxBrush(ground));
         dc.Clear();
         dc.SetPen(wxPen(pen, 1));
         dc.SetBrush(*wxBLACK_BRUSH);
         drawTransRoundedRect(dc, shape, radius, 0.5);
         painted = true;
-    });
+    }
+    wxColour ground, pen;
+};
+
+// On a window's own paint context the pixels cannot be read back; the blend
+// is then composed by the toolkit, with the same shape.
+TEST(Drawing, TranslucentPanelOnAWindowBlendsWithinTheShape)
+{
+    const wxColour ground(40, 80, 120), pen(240, 240, 240);
+    auto* frame = new BlendFrame(ground, pen);
     frame->Show();
-    ASSERT_TRUE(mireltest::pumpUntil([&] { return painted && frame->IsShownOnScreen(); }));
+    const bool shown = mireltest::pumpUntil([&] { return frame->painted && frame->IsShownOnScreen(); });
     mireltest::pumpFor(200);
     const wxImage out = mireltest::grabScreen(wxRect(frame->GetScreenPosition(), wxSize(W, H)));
     frame->Destroy();
+    ASSERT_TRUE(shown);
     const wxColour mixed = average(ground, pen);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {

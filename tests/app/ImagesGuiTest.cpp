@@ -7,7 +7,6 @@
 #include <wx/dcmemory.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -205,43 +204,4 @@ TEST_F(ImageStore, TilesAreDrawnFullyOpaque)
             for (int x = 0; x < tile->GetWidth(); ++x)
                 ASSERT_EQ(drawn.GetRed(x, y), tile->GetRed(x, y));
     }
-}
-
-// With MIREL_IMAGE_SHEET set to a file name, all pictures are drawn through
-// bitmaps, twice enlarged, on the dialogs' grey and on the dark
-// background, and the sheet is written there as PNG for a look.
-TEST_F(ImageStore, Sheet)
-{
-    const char* file = std::getenv("MIREL_IMAGE_SHEET");
-    if (!file)
-        GTEST_SKIP() << "MIREL_IMAGE_SHEET not set";
-    const int scale = 2, width = 1400, height = 2400, pad = 6;
-    wxBitmap sheet(width, height, 24);
-    wxMemoryDC dc(sheet);
-    dc.SetBackground(wxBrush(wxColour(207, 207, 207)));
-    dc.Clear();
-    dc.SetBrush(wxBrush(wxColour(60, 67, 76)));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(width / 2, 0, width / 2, height);
-    int x = pad, y = pad, rowHeight = 0;
-    for (const Row& row : allImages) {
-        const wxImage& image = *(store.*row.member);
-        const int w = image.GetWidth() * scale, h = image.GetHeight() * scale;
-        if (x + w + pad > width / 2) {
-            x = pad;
-            y += rowHeight + pad;
-            rowHeight = 0;
-        }
-        wxImage big = image.Scale(image.GetWidth() * scale, image.GetHeight() * scale);
-        big.SetMaskColour(255, 0, 204);
-        const wxBitmap bitmap(big);
-        dc.DrawBitmap(bitmap, x, y, true);
-        dc.DrawBitmap(bitmap, x + width / 2, y, true);
-        x += w + pad;
-        rowHeight = std::max(rowHeight, h);
-    }
-    dc.SelectObject(wxNullBitmap);
-    wxInitAllImageHandlers();
-    EXPECT_TRUE(sheet.ConvertToImage().GetSubImage(wxRect(0, 0, width, y + rowHeight + pad))
-                    .SaveFile(file, wxBITMAP_TYPE_PNG));
 }

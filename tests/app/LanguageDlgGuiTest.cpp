@@ -14,7 +14,6 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -147,22 +146,4 @@ TEST_F(LanguageChooser, ButtonsStandInOrderInsideTheDialog)
     const wxRect at = dialog.GetRect();
     EXPECT_NEAR(at.x + at.width / 2, screen.width / 2, 1);
     EXPECT_NEAR(at.y + at.height / 2, screen.height / 2, 1);
-}
-
-// With MIREL_SCREENSHOT set to a file name, a picture of the chooser is kept.
-TEST_F(LanguageChooser, Screenshot)
-{
-    const char* file = std::getenv("MIREL_SCREENSHOT");
-    if (!file)
-        GTEST_SKIP() << "MIREL_SCREENSHOT not set";
-    PreferenceManager settings("prefs.pref");
-    settings.Add("LANGUAGE", "NONE");
-    whenShown([&](wxDialog* dialog) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(dialog->FindWindow(ID_LANG_EN)->GetScreenRect().GetPosition() + wxPoint(40, 10));
-        mireltest::pumpFor(300);
-        std::system((std::string("import -window root ") + file).c_str());
-        dialog->EndModal(wxID_CANCEL);
-    });
-    chooseLanguageIfUnset(settings, "");
 }

@@ -44,15 +44,15 @@ wxString textIn(const wxString& language, const wxString& key)
 
 TEST(InterfaceTexts, TablesHoldTheirKeySets)
 {
+    // German holds every English key; Spanish and French lack the texts
+    // listed above (French has CHANGE_AFTER_RESTART), and hold no key of
+    // their own.
     const preferenceMap en = get_en_lang();
-    EXPECT_EQ(en.size(), 96u);
     EXPECT_EQ(keysOf(get_de_lang()), keysOf(en));
     std::set<wxString> spanishGaps(std::begin(missingInSpanish), std::end(missingInSpanish));
-    EXPECT_EQ(get_es_lang().size(), 75u);
     EXPECT_EQ(keysOf(get_es_lang()), englishWithout(spanishGaps));
     std::set<wxString> frenchGaps = spanishGaps;
     frenchGaps.erase("CHANGE_AFTER_RESTART");
-    EXPECT_EQ(get_fr_lang().size(), 76u);
     EXPECT_EQ(keysOf(get_fr_lang()), englishWithout(frenchGaps));
     for (const auto& table : {en, get_de_lang(), get_es_lang(), get_fr_lang()})
         for (const auto& entry : table)

@@ -123,12 +123,15 @@ TEST_F(LoaderTest, CaptionStandsAboveTheRingOnlyWhenGiven)
 
 TEST_F(LoaderTest, TicksRepaintTheOwner)
 {
-    int paints = 0;
-    owner->Bind(wxEVT_PAINT, [&](wxPaintEvent&) { wxPaintDC dc(owner); ++paints; });
+    // The count lives as long as the handler: the frame goes only at the
+    // toolkit's next idle time, after this test.
+    auto paints = std::make_shared<int>(0);
+    wxFrame* frame = owner;
+    owner->Bind(wxEVT_PAINT, [paints, frame](wxPaintEvent&) { wxPaintDC dc(frame); ++*paints; });
     owner->Show();
-    mireltest::pumpUntil([&] { return paints > 0; });
-    const int before = paints;
+    mireltest::pumpUntil([&] { return *paints > 0; });
+    const int before = *paints;
     loader->Start(30);
-    EXPECT_TRUE(mireltest::pumpUntil([&] { return paints >= before + 3; }));
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return *paints >= before + 3; }));
     loader->Stop();
 }

@@ -71,6 +71,21 @@ TEST(PreferenceStore, MissingFileKeepsDefaultsAndSaveCreatesIt)
     EXPECT_EQ(mireltest::readBytes(dir.file("prefs.pref")), "PLAYER_SEEK=2000\r\n");
 }
 
+// Bytes that no known encoding reads (a UTF-16 mark before a lone
+// surrogate): the load says so, keeps the defaults and reads nothing.
+TEST(PreferenceStore, UndecodableFileIsReportedAndKeepsTheDefaults)
+{
+    TempDir dir;
+    const std::string undecodable("\xFF\xFE\x00\xD8K\0=\0x\0\r\0\n\0", 14);
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("p.pref"), undecodable));
+    PreferenceManager store(dir.file("p.pref"));
+    store.Add("PLAYER_SEEK", "2000");
+    wxLogNull quiet;
+    EXPECT_FALSE(store.Load());
+    EXPECT_EQ(entriesOf(store), (std::map<std::string, std::string>{{"PLAYER_SEEK", "2000"}}));
+    EXPECT_EQ(mireltest::readBytes(dir.file("p.pref")), undecodable);
+}
+
 TEST(PreferenceStore, AskedForKeyIsWrittenEmptyAndEmptyStoreGivesEmptyFile)
 {
     TempDir dir;

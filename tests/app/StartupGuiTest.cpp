@@ -1,6 +1,8 @@
 // Starts the built program as a child process on the test's display, with a
 // configuration folder of its own, closes its window the way a window manager
 // does and checks the log and the preference files it leaves.
+#include "app/Defaults.h"
+#include "app/PreferenceManager.h"
 #include "support/RunningProgram.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +25,8 @@ using mireltest::TempDir;
 class Program : public mireltest::RunningProgram {
 public:
     explicit Program(const TempDir& dir) : RunningProgram(dir, MIREL_PROGRAM) {}
+    // Any visible window of the program, 0 when none appears in time.
+    unsigned long waitForAnyWindow() { return waitForWindow(""); }
 };
 
 // The lines of a preference file, each of which must end with CR LF.
@@ -58,6 +62,19 @@ int count(const std::string& text, const std::string& what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
+}
+
+// The keys of the settings' defaults, the preference folder among them:
+// what a run that changes nothing leaves in "prefs.pref".
+std::set<std::string> defaultSettingKeys(const wxString& prefFolder)
+{
+    PreferenceManager store("unused");
+    store.Add("PREFERENCE_PATH", prefFolder);
+    addSettingDefaults(store, "/program");
+    std::set<std::string> keys;
+    for (const auto& entry : store.all())
+        keys.insert(std::string(entry.first.utf8_str()));
+    return keys;
 }
 
 const std::set<std::string> kDefaultBindings = {
@@ -97,8 +114,8 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
 
     EXPECT_EQ(prefLines(mireltest::readBytes(prefFolder + "/hotkeys.pref")), kDefaultBindings);
     const std::set<std::string> prefs = prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"));
-    EXPECT_EQ(prefs.size(), 92u);
-    EXPECT_EQ(keysOf(prefs).size(), 92u);
+    EXPECT_EQ(keysOf(prefs), defaultSettingKeys(prefFolder));
+    EXPECT_EQ(prefs.size(), keysOf(prefs).size()) << "a key written twice";
     for (const std::string& line :
          {"PREFERENCE_PATH=" + prefFolder, "AUTOSAVE_DIR=" + prefFolder + "/autosave", std::string("LANGUAGE=en"),
           std::string("WINDOW_WIDTH=1000"), std::string("WINDOW_HEIGHT=500"), std::string("PROXY="),
@@ -125,7 +142,7 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     bindings.insert("STOP_HOTKEY=CTRL+80");
     EXPECT_EQ(prefLines(mireltest::readBytes(prefFolder + "/hotkeys.pref")), bindings);
     const std::set<std::string> prefs2 = prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"));
-    EXPECT_EQ(prefs2.size(), 92u);
+    EXPECT_EQ(keysOf(prefs2), defaultSettingKeys(prefFolder));
     // The command-line file went to the player, which keeps it first among
     // the recent media even when it cannot play it.
     for (const std::string& line : {"PREFERENCE_PATH=" + prefFolder, std::string("PROXY=proxy.example:3128"),
@@ -152,6 +169,35 @@ TEST(Startup, LogGoesToThePreferenceFolderWhenTheProgramFolderIsNotWritable)
     EXPECT_EQ(count(log, ": OnExit() - DONE\n"), 1) << log;
 }
 
+// Preference files that exist but cannot be read (bytes in no encoding the
+// reader knows): the program runs on the defaults and leaves both files as
+// they were at exit, so the settings in them are not lost to the defaults.
+TEST(Startup, UnreadablePreferenceFilesAreLeftAsTheyWere)
+{
+    TempDir dir;
+    Program program(dir);
+    const wxString prefFolder = wxString::FromUTF8(program.path("cfg")) + "/Mirel";
+    const std::string undecodable("\xFF\xFE\x00\xD8L\0=\0x\0\r\0\n\0", 14);
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", undecodable));
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/hotkeys.pref", undecodable));
+
+    ASSERT_TRUE(program.start());
+    // The defaults stand, LANGUAGE=NONE among them: the chooser asks, and
+    // closing it goes on in English.
+    const unsigned long chooser = program.waitForAnyWindow();
+    ASSERT_NE(chooser, 0u) << "the language chooser did not appear";
+    program.closeWindow(chooser);
+    const unsigned long window = program.waitForWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    program.closeWindow(window);
+    EXPECT_EQ(program.waitForExit(), 0);
+
+    EXPECT_EQ(mireltest::readBytes(prefFolder + "/prefs.pref"), undecodable);
+    EXPECT_EQ(mireltest::readBytes(prefFolder + "/hotkeys.pref"), undecodable);
+    const std::string log = mireltest::readBytes(program.path("bin/log.txt"));
+    EXPECT_NE(log.find(": OnExit() - DONE\n"), std::string::npos) << log;
+}
+
 }  // namespace
 
 // The first start asks for the language before the main window: a click on
@@ -161,12 +207,7 @@ TEST(Startup, FirstStartAsksForTheLanguageAndStoresTheChoice)
     TempDir dir;
     Program program(dir);
     ASSERT_TRUE(program.start());
-    unsigned long chooser = 0;
-    for (wxStopWatch watch; watch.Time() < 10000 && !chooser; wxMilliSleep(100)) {
-        const std::string out = commandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) + " ''");
-        if (!out.empty())
-            chooser = std::stoul(out);
-    }
+    const unsigned long chooser = program.waitForAnyWindow();
     ASSERT_NE(chooser, 0u) << "the language chooser did not appear";
     const std::string geometry = commandOutput("xdotool getwindowgeometry --shell " + std::to_string(chooser));
     int x = 0, y = 0, width = 0, height = 0;

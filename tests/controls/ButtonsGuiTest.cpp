@@ -171,15 +171,22 @@ TEST_F(Buttons, AutoRepeatStopsOffTheButtonAndAtAnyRelease)
     EXPECT_EQ(frame->host->count(wxEVT_BUTTON), before) << "no click at the release, no repeat after";
 }
 
-TEST_F(Buttons, AClickLeavesTheKeyboardFocusWhereItWas)
+// The buttons never take the keyboard focus: a click leaves it where it was
+// (the editor keeps it while its format bar is used), and Tab passes them by.
+TEST_F(Buttons, NeitherAClickNorTabGivesThemTheFocus)
 {
+    auto* first = new wxTextCtrl(frame->host, wxID_ANY, "", wxPoint(100, 100), wxSize(100, -1));
     BitmapButton* button = make(false, false);
-    auto* text = new wxTextCtrl(frame->host, wxID_ANY, "", wxPoint(100, 100), wxSize(100, -1));
+    auto* second = new wxTextCtrl(frame->host, wxID_ANY, "", wxPoint(100, 150), wxSize(100, -1));
     showAndSettle(frame);
-    text->SetFocus();
+    first->SetFocus();
     mireltest::pumpFor(50);
     clickAt(button, wxPoint(10, 10));
-    EXPECT_EQ(wxWindow::FindFocus(), text);
+    EXPECT_EQ(wxWindow::FindFocus(), first);
+    EXPECT_EQ(frame->host->count(wxEVT_BUTTON, 4711), 1);
+
+    typeKey(WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), second) << "Tab stopped on the button";
 }
 
 namespace {

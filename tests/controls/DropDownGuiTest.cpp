@@ -223,7 +223,7 @@ TEST_F(DropDown, HidingThroughAWindowPointerClosesTheList)
     EXPECT_FALSE(drop->getList()->IsShown()) << "no list left open without its face";
 }
 
-TEST_F(DropDown, DisabledFaceAndPointerTests)
+TEST_F(DropDown, DisabledFaceShowsNoText)
 {
     DropDownCtrl* drop = make(numbered(4), "item 01");
     showAndSettle(frame);
@@ -240,13 +240,38 @@ TEST_F(DropDown, DisabledFaceAndPointerTests)
     EXPECT_NE(pixel(disabled, 141, 9), wxColour(222, 222, 222)) << "the arrow stays";
     drop->Enable(true);
 
-    open(drop);
+}
+
+// isMouseOver answers for the rectangle at the face's corner with the list's
+// size, open or not: not the face and list as they stand on the screen.
+TEST_F(DropDown, MouseOverMeansTheFaceCornerWithTheListsSize)
+{
+    DropDownCtrl* before = make(numbered(4), "item 01");
+    DropDownCtrl* drop = make(numbered(4), "item 01");
+    drop->Move(200, 30);
+    showAndSettle(frame);
+    // Never opened: the list still has its first size, 150 by 180.
+    const struct { wxPoint at; bool over; } unopened[] = {
+        {{10, 10}, true}, {{149, 179}, true}, {{150, 10}, false}, {{10, 180}, false}, {{-1, 10}, false},
+    };
+    for (const auto& c : unopened) {
+        moveTo(before, c.at);
+        EXPECT_EQ(before->isMouseOver(), c.over) << "never opened, at " << c.at.x << "," << c.at.y;
+    }
+
+    open(drop);  // 4 rows: the list is 150 by 72, standing 18 below the face
+    ASSERT_EQ(drop->getList()->GetSize(), wxSize(150, 72));
     moveTo(drop, wxPoint(10, 10));
     EXPECT_TRUE(drop->isMouseOver()) << "over the face";
-    moveTo(drop->getList(), wxPoint(10, 65));
-    EXPECT_TRUE(drop->isMouseOver()) << "over the open list's last row";
+    moveTo(drop, wxPoint(10, 70));
+    EXPECT_TRUE(drop->isMouseOver()) << "70 below the face's top";
+    moveTo(drop, wxPoint(10, 80));
+    ASSERT_TRUE(drop->getList()->IsShown());
+    EXPECT_FALSE(drop->isMouseOver()) << "80 below, on the open list's last row";
     moveTo(drop, wxPoint(10, 120));
-    EXPECT_FALSE(drop->isMouseOver());
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return !drop->getList()->IsShown(); }, 1000));
+    moveTo(drop, wxPoint(10, 70));
+    EXPECT_TRUE(drop->isMouseOver()) << "the closed list keeps its size";
 }
 
 TEST_F(DropDown, TheListFollowsItsWindow)

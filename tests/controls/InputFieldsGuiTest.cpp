@@ -9,7 +9,6 @@
 
 #include "ControlTestKit.h"
 #include "app/Ids.h"
-#include "app/PlainUtil.h"
 #include "app/images.h"
 #include "controls/InputCtrl.h"
 #include "controls/SpinCtrl.h"
@@ -160,14 +159,17 @@ TEST_F(Fields, SpinButtonsStepOncePerPressAndReportEachPress)
 
 TEST_F(Fields, SpinBringsTypedTextIntoItsBounds)
 {
+    // The field's number while typing (its leading digits, before the
+    // bounds apply) and the text it shows once the entry ends.
     struct Case {
         int min, max;
         const char* typed;
+        int read;
         bool enter;
         const char* shown;
     } cases[] = {
-        {6, 40, "99", false, "40"}, {6, 40, "007", true, "7"}, {1, 60, "abc", false, "1"},
-        {1, 60, "15x", false, "15"}, {1, 60, "-5", true, "1"},
+        {6, 40, "99", 99, false, "40"}, {6, 40, "007", 7, true, "7"}, {1, 60, "abc", 0, false, "1"},
+        {1, 60, "15x", 15, false, "15"}, {1, 60, "-5", -5, true, "1"},
     };
     showAndSettle(frame);
     for (const Case& c : cases) {
@@ -178,7 +180,7 @@ TEST_F(Fields, SpinBringsTypedTextIntoItsBounds)
         clickAt(probe->field(), wxPoint(5, 5));
         probe->field()->SelectAll();
         typeText(c.typed);
-        EXPECT_EQ(probe->GetValue(), readNumber(c.typed)) << "read as typed: " << c.typed;
+        EXPECT_EQ(probe->GetValue(), c.read) << "read as typed: " << c.typed;
         if (c.enter)
             typeKey(WXK_RETURN);
         else

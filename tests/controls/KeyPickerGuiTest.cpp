@@ -141,40 +141,41 @@ TEST_F(Picker, AModifierAloneStoresNothing)
 
 TEST_F(Picker, ACombinationInUseIsRefused)
 {
+    // PLAY_HOTKEY (the picker's own) holds F9; SAVE_KEY holds the text given.
     struct Case {
-        const char* otherKeyHolds;
+        const char* name;
+        const char* saveKeyHolds;
         int code;
         int modifiers;
-        bool refused;
+        const char* entered;  // empty: the entry is stored
     } cases[] = {
-        {"CTRL+83", 's', wxMOD_CONTROL, true},
-        {"348", WXK_F9, 0, true},  // the picker's own binding counts as in use
-        {"SHIFT+CTRL+83", 's', wxMOD_CONTROL | wxMOD_SHIFT, false},  // the words in another order
+        {"another binding holds it", "CTRL+83", 's', wxMOD_CONTROL, "CTRL+83"},
+        {"the picker's own binding holds it", "CTRL+83", WXK_F9, 0, "348"},
+        {"the same words in another order are another text", "SHIFT+CTRL+83", 's',
+         wxMOD_CONTROL | wxMOD_SHIFT, ""},
     };
     KeyPicker* picker = make(ID_HOTKEY_PLAY);
     showAndSettle(frame);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         hotKeyPrefs->ChangePref("PLAY_HOTKEY", "348");
-        hotKeyPrefs->ChangePref("SAVE_KEY", c.otherKeyHolds);
+        hotKeyPrefs->ChangePref("SAVE_KEY", c.saveKeyHolds);
         frame->host->clear();
         log->lines.clear();
         BoxAnswer boxes;
         startEntry(picker);
         typeKey(c.code, c.modifiers);
-        if (c.refused) {
-            ASSERT_EQ(boxes.texts.size(), 1u) << c.otherKeyHolds;
+        if (*c.entered) {
+            ASSERT_EQ(boxes.texts.size(), 1u);
             EXPECT_EQ(boxes.texts[0], "This shortcut is already used.");
             EXPECT_EQ(hotKeyPrefs->GetPref("PLAY_HOTKEY"), "348");
-            wxString entered = hotKeyPrefs->findByVal(c.otherKeyHolds) == "SAVE_KEY"
-                                   ? wxString(c.otherKeyHolds)
-                                   : wxString("348");
-            EXPECT_TRUE(log->has("Failed to set KeyCode: " + entered)) << c.otherKeyHolds;
+            EXPECT_TRUE(log->has(wxString("Failed to set KeyCode: ") + c.entered));
             EXPECT_EQ(frame->host->count(wxEVT_TEXT), 0);
         } else {
             EXPECT_TRUE(boxes.texts.empty());
             EXPECT_EQ(hotKeyPrefs->GetPref("PLAY_HOTKEY"), "CTRL+SHIFT+83");
         }
-        EXPECT_EQ(hotKeyPrefs->GetPref("SAVE_KEY"), c.otherKeyHolds);
+        EXPECT_EQ(hotKeyPrefs->GetPref("SAVE_KEY"), c.saveKeyHolds);
         EXPECT_EQ(wxWindow::FindFocus(), editor);
     }
 }

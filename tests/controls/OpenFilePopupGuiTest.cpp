@@ -84,13 +84,30 @@ TEST_F(Popup, OpensUnderItsButtonSizedForItsRows)
     wxPoint a = anchor->GetScreenPosition();
     EXPECT_EQ(popup->GetScreenPosition(),
               wxPoint(std::max(35, a.x + (40 - 230) / 2), a.y + 40));
-    EXPECT_EQ(popup->GetSize(), wxSize(230, 22 * 1 + 127)) << "three entries";
+    EXPECT_EQ(popup->GetSize(), wxSize(230, 149)) << "one command row, three entries";
 
     // A file opened meanwhile shows at the next opening.
     popup->Hide();
     OpenFilePopup::sortFileList("/m/four.ogg", "LAST_MEDIA_");
     popup->Show(true);
-    EXPECT_EQ(popup->GetSize().y, 22 + 127 + 18);
+    EXPECT_EQ(popup->GetSize().y, 167);
+}
+
+// An empty entry keeps its slot: the popup shows the entries before it,
+// and the later ones do not move up into it.
+TEST_F(Popup, AnEmptyEntryEndsTheShownList)
+{
+    settings->ChangePref("LAST_MEDIA_2", "");
+    popup->Show(true);
+    EXPECT_EQ(popup->GetSize(), wxSize(230, 113)) << "one entry shown";
+    releaseAt(106);  // the empty second slot
+    mireltest::pumpFor(30);
+    EXPECT_TRUE(owner->received.empty());
+    popup->Show(true);
+    releaseAt(88);
+    mireltest::pumpFor(30);
+    ASSERT_EQ(owner->received.size(), 1u);
+    EXPECT_EQ(owner->received[0].text, "/m/one.wav");
 }
 
 TEST_F(Popup, SavePopupHasOnlyItsCommands)
@@ -106,16 +123,17 @@ TEST_F(Popup, SavePopupHasOnlyItsCommands)
 
 TEST_F(Popup, ClickPostsTheRowAndAlwaysHides)
 {
-    const int n = 1;
+    // One command row (25-46): the separator at 56, the title at 65-82,
+    // the slots at 83-100, 101-118, 119-136 and 137-154.
     struct { int y; int id; wxString text; } cases[] = {
         {30, ID_LOAD, ""},
-        {popupRows::entryTop(n, 1) + 5, ID_POPUP_MEDIA, "/m/one.wav"},
-        {popupRows::entryTop(n, 2) + 5, ID_POPUP_MEDIA, LONG_PATH},  // shown shortened
-        {popupRows::entryTop(n, 3) + 17, ID_POPUP_MEDIA, "/m/three.mp3"},
-        {popupRows::separatorY(n), 0, ""},
-        {popupRows::titleTop(n) + 5, 0, ""},
-        {popupRows::entryTop(n, 4) + 5, 0, ""},  // empty fourth slot
-        {8, 0, ""},                                  // the pointer
+        {88, ID_POPUP_MEDIA, "/m/one.wav"},
+        {106, ID_POPUP_MEDIA, LONG_PATH},  // shown shortened
+        {136, ID_POPUP_MEDIA, "/m/three.mp3"},
+        {56, 0, ""},   // separator
+        {70, 0, ""},   // title
+        {142, 0, ""},  // empty fourth slot
+        {8, 0, ""},    // the pointer
     };
     for (const auto& c : cases) {
         owner->received.clear();

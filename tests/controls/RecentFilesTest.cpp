@@ -45,8 +45,12 @@ TEST_F(RecentList, SortPutsThePathFirstAndKeepsFourEntries)
         {"differs only in case", full, "/m/q.wav", {"/m/q.wav", "/m/P.wav", "/m/Q.wav", "/m/R.wav"}},
         {"empty list", {"", "", "", ""}, "/m/a.wav", {"/m/a.wav", "", "", ""}},
         {"empty path changes nothing", full, "", full},
-        {"gap in a stored list closes", {"/m/P.wav", "", "/m/R.wav", ""}, "/m/new.wav",
-         {"/m/new.wav", "/m/P.wav", "/m/R.wav", ""}},
+        {"an empty entry moves along in its place", {"/m/P.wav", "", "/m/R.wav", ""}, "/m/new.wav",
+         {"/m/new.wav", "/m/P.wav", "", "/m/R.wav"}},
+        {"an empty entry before the one taken out stays", {"/m/P.wav", "", "/m/R.wav", "/m/S.wav"},
+         "/m/R.wav", {"/m/R.wav", "/m/P.wav", "", "/m/S.wav"}},
+        {"an empty first entry goes second", {"", "/m/Q.wav", "/m/R.wav", "/m/S.wav"}, "/m/new.wav",
+         {"/m/new.wav", "", "/m/Q.wav", "/m/R.wav"}},
         {"path stored twice loses one", {"/m/P.wav", "/m/Q.wav", "/m/P.wav", "/m/S.wav"}, "/m/P.wav",
          {"/m/P.wav", "/m/Q.wav", "/m/P.wav", "/m/S.wav"}},
     };
@@ -65,25 +69,42 @@ TEST_F(RecentList, OtherPrefixIsUntouched)
     EXPECT_EQ(get()[0], "/m/a.wav");
 }
 
-TEST_F(RecentList, EmptyEntryDoesNotHideTheLaterOnes)
+// The popup shows the entries up to the first empty one; each entry is
+// read from its own slot.
+TEST_F(RecentList, ShownEntriesEndAtTheFirstEmptySlot)
 {
-    set({"/m/P.wav", "", "/m/R.wav", "/m/S.wav"});
-    wxArrayString shown = recentEntries(store, PREFIX);
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[1], "/m/R.wav");
-    EXPECT_EQ(shown[2], "/m/S.wav");
-    EXPECT_TRUE(recentEntries(store, "").empty());
+    const struct {
+        std::vector<wxString> stored;
+        int shown;
+    } cases[] = {
+        {{"/m/P.wav", "/m/Q.wav", "/m/R.wav", "/m/S.wav"}, 4},
+        {{"/m/P.wav", "/m/Q.wav", "/m/R.wav", ""}, 3},
+        {{"/m/P.wav", "", "/m/R.wav", "/m/S.wav"}, 1},
+        {{"", "/m/Q.wav", "/m/R.wav", "/m/S.wav"}, 0},
+        {{"", "", "", ""}, 0},
+    };
+    for (const auto& c : cases) {
+        set(c.stored);
+        EXPECT_EQ(recentEntryCount(store, PREFIX), c.shown) << c.stored[0] << "|" << c.stored[1];
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(recentEntry(store, PREFIX, k), c.stored[k - 1]);
+    }
+    EXPECT_EQ(recentEntryCount(store, ""), 0);
+    EXPECT_EQ(recentEntry(store, "", 1), "");
 }
 
+// Heights and rows in the popup's own pixels, worked out by hand from the
+// row rules: command rows 22 high from y 25, then a separator, an 18-pixel
+// title and four 18-pixel entry slots, 12 pixels below the last row.
 TEST(PopupGeometry, HeightFollowsRowsAndEntries)
 {
     struct { int commands, entries; bool list; int height; } cases[] = {
-        {2, 0, false, 81},        // the save popup
-        {2, 3, true, 22 * 2 + 127},
-        {2, 4, true, 22 * 2 + 127 + 18},
-        {1, 0, true, 22 + 73},    // a list with no entries shows its title
-        {1, 4, true, 22 + 18 * 4 + 73},
-        {0, 2, true, popupRows::entryTop(0, 2) + 18 + 12},
+        {2, 0, false, 81},   // the save popup
+        {2, 3, true, 171},
+        {2, 4, true, 189},
+        {1, 0, true, 95},    // a list with no entries shows its title
+        {1, 4, true, 167},
+        {0, 2, true, 109},   // no command rows: the list keeps its place
     };
     for (const auto& c : cases)
         EXPECT_EQ(popupRows::popupHeight(c.commands, c.entries, c.list), c.height)
@@ -92,19 +113,20 @@ TEST(PopupGeometry, HeightFollowsRowsAndEntries)
 
 TEST(PopupGeometry, ClickHeightSelectsRow)
 {
-    const int n = 2;
     const int E = popupRows::ENTRY_BASE;
+    // Two command rows: 25-46 and 47-68; the separator at 78, the title at
+    // 87-104, the slots at 105-122, 123-140, 141-158 and 159-176.
     struct { int y; int row; } cases[] = {
         {24, -1}, {25, 0}, {46, 0}, {47, 1}, {68, 1}, {69, -1},
-        {22 * n + 34, -1},           // separator
-        {22 * n + 50, -1},           // title
-        {22 * n + 61, E + 1}, {22 * n + 78, E + 1}, {22 * n + 79, E + 2},
-        {22 * n + 61 + 18 * 2, E + 3},
-        {22 * n + 61 + 18 * 3, -1},  // slot of a fourth entry that is not there
+        {78, -1},             // separator
+        {94, -1},             // title
+        {104, -1}, {105, E + 1}, {122, E + 1}, {123, E + 2},
+        {141, E + 3}, {159, E + 4}, {176, E + 4},  // a slot counts whether or not it holds an entry
+        {177, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(popupRows::rowAt(c.y, n, 3, true), c.row) << "y " << c.y;
-    EXPECT_EQ(popupRows::rowAt(22 * n + 61, n, 3, false), -1);
+        EXPECT_EQ(popupRows::rowAt(c.y, 2, true), c.row) << "y " << c.y;
+    EXPECT_EQ(popupRows::rowAt(105, 2, false), -1);
 }
 
 TEST(PopupGeometry, EntryIsShortenedToFit)

@@ -2,6 +2,7 @@
 // what it reports and what it never reports, its geometry and its knob.
 #include <gtest/gtest.h>
 
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "ControlTestKit.h"
@@ -205,4 +206,20 @@ TEST_F(Sliders, AnEmptyRangeNeitherCrashesNorInventsAValue)
     narrow->setValue(50);
     clickAt(narrow, wxPoint(5, 4));
     EXPECT_EQ(narrow->getValue(), 0) << "a track without width";
+}
+
+// Neither a click on the slider nor Tab takes the keyboard focus from where
+// it is (the editor keeps it while the player's sliders are used).
+TEST_F(Sliders, NeitherAClickNorTabGivesItTheFocus)
+{
+    auto* first = new wxTextCtrl(frame->host, wxID_ANY, "", wxPoint(20, 150), wxSize(100, -1));
+    Slider* slider = seek();
+    auto* second = new wxTextCtrl(frame->host, wxID_ANY, "", wxPoint(20, 200), wxSize(100, -1));
+    showAndSettle(frame);
+    first->SetFocus();
+    mireltest::pumpFor(50);
+    clickAt(slider, wxPoint(xOf(slider, 5000, 0, 10000), slider->GetSliderRect().GetTop() + 2));
+    EXPECT_EQ(wxWindow::FindFocus(), first);
+    typeKey(WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), second) << "Tab stopped on the slider";
 }

@@ -139,6 +139,50 @@ TEST(PeakReducer, UnknownFormatIgnoresBuffers)
     EXPECT_TRUE(out.channel1.empty());
 }
 
+// The reduction as the rule states it, one sample at a time.
+std::vector<int32_t> plainMeans(const std::string& data, int channels, int channel, size_t framesPerBlock)
+{
+    std::vector<int32_t> out;
+    const size_t frames = data.size() / size_t(2 * channels);
+    for (size_t block = 0; (block + 1) * framesPerBlock <= frames; ++block) {
+        int64_t positive = 0, negative = 0, positives = 0, negatives = 0;
+        for (size_t f = block * framesPerBlock; f < (block + 1) * framesPerBlock; ++f) {
+            const size_t at = (f * size_t(channels) + size_t(channel)) * 2;
+            const int v = int16_t(uint16_t(uint8_t(data[at]) | uint8_t(data[at + 1]) << 8)) / 256;
+            (v < 0 ? negative : positive) += v;
+            ++(v < 0 ? negatives : positives);
+        }
+        out.push_back(int32_t(positive / std::max<int64_t>(positives, 1)));
+        out.push_back(int32_t(negative / std::max<int64_t>(negatives, 1)));
+    }
+    return out;
+}
+
+// Long blocks go through the vector lanes: noise, loud and full-scale
+// stretches (where narrow sums would overflow) and an odd frame count.
+TEST(PeakReducer, LongBlocksMatchThePlainRule)
+{
+    const auto signal = [](size_t frame, int channel) {
+        const size_t second = frame / 44100;
+        if (second == 1)
+            return channel == 0 ? -32768 : 32767;
+        if (second == 2)
+            return channel == 0 ? 32767 : -32768;
+        uint32_t x = uint32_t(frame * 2654435761u + uint32_t(channel) * 40503u);
+        x ^= x >> 13;
+        x *= 0x5bd1e995u;
+        return int(x >> 16) - 32768;
+    };
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        const std::string data = pcm(16, channels, 44100 * 4 + 1001, signal);
+        const Reduced out = reduce({channels, 16, 44100}, data, {4 * 1000 + 2, data.size() / 2 + 1});
+        EXPECT_EQ(out.channel1, plainMeans(data, channels, 0, 2205));
+        EXPECT_EQ(out.channel2, channels == 2 ? plainMeans(data, 2, 1, 2205) : std::vector<int32_t> {});
+        EXPECT_EQ(out.maximum, 128);
+    }
+}
+
 // A block or a frame cut between two buffers is reduced as if the buffers
 // were one.
 TEST(PeakReducer, SplitAtEveryOffsetGivesTheSameValues)

@@ -1,13 +1,7 @@
 // The built libpeakra.so, loaded by name from the program's folder and bound
 // by name, as the program does, on media made for each test.
 #include "PcmFixtures.h"
-#include "peakra/peakra.h"
-#include "support/TestSupport.h"
-
-#include <gtest/gtest.h>
-#include <wx/dynlib.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
+#include "PeakraLoader.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,82 +15,12 @@ using mireltest::TempDir;
 
 namespace {
 
-wxString programFolder()
-{
-    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-}
-
-wxString libraryPath()
-{
-    return programFolder() + "/" + wxDynamicLibrary::CanonicalizeName("peakra");
-}
-
-struct Peakra {
-    wxDynamicLibrary library;
-    PeakraMakeHandle makeHandle = nullptr;
-    PeakraLoadFile loadFile = nullptr;
-    PeakraGetState getState = nullptr;
-    PeakraGetWavedata getWavedata = nullptr;
-    PeakraKillHandle killHandle = nullptr;
-
-    bool load()
-    {
-        if (!library.Load(libraryPath(), wxDL_NOW))
-            return false;
-        makeHandle = reinterpret_cast<PeakraMakeHandle>(library.GetSymbol("makeHandle"));
-        loadFile = reinterpret_cast<PeakraLoadFile>(library.GetSymbol("loadFile"));
-        getState = reinterpret_cast<PeakraGetState>(library.GetSymbol("getState"));
-        getWavedata = reinterpret_cast<PeakraGetWavedata>(library.GetSymbol("getWavedata"));
-        killHandle = reinterpret_cast<PeakraKillHandle>(library.GetSymbol("killHandle"));
-        return makeHandle && loadFile && getState && getWavedata && killHandle;
-    }
-};
-
-void appendTo(void* context, const int32_t* values, size_t count)
-{
-    auto* target = static_cast<std::vector<int32_t>*>(context);
-    target->insert(target->end(), values, values + count);
-}
-
-struct Peaks {
-    int32_t result = -1;
-    std::vector<int32_t> channel1;
-    std::vector<int32_t> channel2;
-    int32_t maximum = -1;
-};
-
-std::string quoted(const wxString& path)
-{
-    return "'" + std::string(path.utf8_str().data()) + "'";
-}
-
-bool shell(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-class PeakraLibrary : public testing::Test {
+// Plain files made byte by byte, and media converted from them.
+class PeakraFiles : public PeakraLibrary {
 protected:
-    void SetUp() override { ASSERT_TRUE(peakra.load()) << libraryPath(); }
-    // Like the program, keep the library loaded once it was: GStreamer's
-    // plugins cannot be unloaded cleanly.
-    void TearDown() override { peakra.library.Detach(); }
-
-    Peaks extract(const wxString& file)
-    {
-        Peaks peaks;
-        void* handle = peakra.makeHandle();
-        EXPECT_NE(handle, nullptr);
-        peaks.result = peakra.loadFile(handle, file.utf8_str().data());
-        PeakraSink first {&peaks.channel1, appendTo}, second {&peaks.channel2, appendTo};
-        EXPECT_EQ(peakra.getWavedata(handle, &first, &second, &peaks.maximum), 0);
-        peakra.killHandle(handle);
-        return peaks;
-    }
-
     wxString writeWav(const wxString& name, const std::string& bytes)
     {
-        const wxString path = dir.file(wxString::FromUTF8(name));
+        const wxString path = dir.file(name);
         EXPECT_TRUE(mireltest::writeBytes(path, bytes));
         return path;
     }
@@ -107,8 +31,9 @@ protected:
         return writeWav("square.wav", wav(1, 16, 44100, pcm(16, 1, 45864, square(8192))));
     }
 
-    // Ten minutes of stereo noise as MP3: ten seconds encoded once and
-    // repeated (frames without a length header join seamlessly).
+    // Ten minutes of stereo noise as MP3 without a length header: ten
+    // seconds encoded once and repeated (such frames join seamlessly).
+    // Without a known duration it is decoded in one pass.
     wxString longMp3()
     {
         const wxString piece = dir.file("piece.mp3"), whole = dir.file("long.mp3");
@@ -120,9 +45,6 @@ protected:
         EXPECT_TRUE(mireltest::writeBytes(whole, all));
         return whole;
     }
-
-    Peakra peakra;
-    TempDir dir;
 };
 
 TEST_F(PeakraLibrary, ExportsExactlyTheFiveFunctions)
@@ -172,7 +94,7 @@ wxString converted(const TempDir& dir, int channels, const char* name, const cha
     return path;
 }
 
-class PeakraMedia : public PeakraLibrary, public testing::WithParamInterface<MediaCase> {};
+class PeakraMedia : public PeakraFiles, public testing::WithParamInterface<MediaCase> {};
 
 TEST_P(PeakraMedia, DecodesToTheMeansOfTheSignal)
 {
@@ -236,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                    20, 0, 32, -32, 4, 34}));
 
 // 16-bit stereo, read straight from the file, with a second channel unlike the first.
-TEST_F(PeakraLibrary, StereoSecondChannelIsTheSecondSample)
+TEST_F(PeakraFiles, StereoSecondChannelIsTheSecondSample)
 {
     const Peaks peaks = extract(writeWav("s.wav", wav(2, 16, 44100, pcm(16, 2, 45864, [](size_t f, int ch) {
                                                           return ch == 0 ? square(8192)(f, 0) : -12800;
@@ -247,7 +169,7 @@ TEST_F(PeakraLibrary, StereoSecondChannelIsTheSecondSample)
     EXPECT_EQ(peaks.maximum, 50);
 }
 
-TEST_F(PeakraLibrary, CopiesIntoTheCallersStorageAndKeepsItsOwn)
+TEST_F(PeakraFiles, CopiesIntoTheCallersStorageAndKeepsItsOwn)
 {
     void* handle = peakra.makeHandle();
     ASSERT_EQ(peakra.loadFile(handle, squareWav().utf8_str().data()), 0);
@@ -302,7 +224,7 @@ TEST_F(PeakraLibrary, RefusesFilesWithoutAudioAtOnce)
     }
 }
 
-TEST_F(PeakraLibrary, RefusesNullAndEndedHandles)
+TEST_F(PeakraFiles, RefusesNullAndEndedHandles)
 {
     std::vector<int32_t> values;
     PeakraSink sink {&values, appendTo};
@@ -324,79 +246,75 @@ TEST_F(PeakraLibrary, RefusesNullAndEndedHandles)
     EXPECT_EQ(maximum, 5);
 }
 
-TEST_F(PeakraLibrary, ReportsProgressOnlyWhileDecoding)
+// Progress of one pipeline over the whole file (a file without a known
+// duration: position against the estimated duration).
+TEST_F(PeakraFiles, ReportsProgressOnlyWhileDecoding)
 {
     const wxString file = longMp3();
     void* handle = peakra.makeHandle();
     EXPECT_EQ(peakra.getState(handle), 0);
-    std::atomic<bool> done {false};
-    int32_t result = -1;
-    std::thread loader([&] {
-        result = peakra.loadFile(handle, file.utf8_str().data());
-        done = true;
-    });
-    std::vector<int32_t> seen;
-    while (!done) {
-        seen.push_back(peakra.getState(handle));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    loader.join();
-    EXPECT_EQ(result, 0);
+    BackgroundLoad load(peakra, handle, file);
+    const std::vector<int32_t> seen = load.progress(std::chrono::milliseconds(2));
+    EXPECT_EQ(load.result(), 0);
     EXPECT_EQ(peakra.getState(handle), 0);
     std::vector<int32_t> peaks;
     PeakraSink sink {&peaks, appendTo};
     peakra.getWavedata(handle, &sink, nullptr, nullptr);
     EXPECT_NEAR(double(peaks.size()), 600.0 * 40, 240);  // each piece adds the encoder's delay
     peakra.killHandle(handle);
-
-    // The last polls may come after the decode ended, and read 0 again.
-    while (!seen.empty() && seen.back() == 0)
-        seen.pop_back();
-    ASSERT_FALSE(seen.empty());
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress never goes back";
-    EXPECT_LE(seen.back(), 100);
-    EXPECT_GE(seen.front(), 0);
-    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int32_t p) { return p > 0 && p < 100; }));
+    expectSteadyProgress(seen);
 }
 
 // Run under AddressSanitizer: the handle lives until the interrupted load
 // has returned, and nothing leaks.
-TEST_F(PeakraLibrary, KillFromAnotherThreadEndsTheLoadPromptly)
+TEST_F(PeakraFiles, KillFromAnotherThreadEndsTheLoadPromptly)
 {
     const wxString file = longMp3();
     void* handle = peakra.makeHandle();
-    std::atomic<bool> done {false};
-    int32_t result = -1;
-    std::chrono::steady_clock::time_point returned;
-    std::thread loader([&] {
-        result = peakra.loadFile(handle, file.utf8_str().data());
-        returned = std::chrono::steady_clock::now();
-        done = true;
-    });
-    while (!done && peakra.getState(handle) < 5)
+    BackgroundLoad load(peakra, handle, file);
+    while (!load.done() && peakra.getState(handle) < 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_FALSE(done) << "the decode ended before it could be aborted";
+    ASSERT_FALSE(load.done()) << "the decode ended before it could be aborted";
     const auto killed = std::chrono::steady_clock::now();
     peakra.killHandle(handle);
-    loader.join();
-    EXPECT_EQ(result, 0);
-    EXPECT_LT(returned - killed, std::chrono::milliseconds(500));
+    load.join();
+    EXPECT_EQ(load.result(), 0);
+    EXPECT_LT(load.returned() - killed, std::chrono::milliseconds(500));
 }
 
-TEST_F(PeakraLibrary, KillDuringAWavReadEndsItToo)
+// A WAV file is read straight from disk; a kill part-way through ends the
+// reading there, so far less of the file is read than it holds.
+TEST_F(PeakraFiles, KillDuringAWavReadEndsItToo)
 {
-    // 60 s of stereo: read straight from the file in chunks.
-    const wxString file = writeWav("minute.wav", wav(2, 16, 44100, pcm(16, 2, 44100 * 60, square(8192))));
-    for (int delayMs : {0, 1, 3}) {
-        SCOPED_TRACE(delayMs);
+    // Ten minutes of stereo (106 MB): one second of noise, repeated.
+    const std::string second = pcm(16, 2, 44100, [](size_t frame, int channel) {
+        return int((frame * 7919 + size_t(channel) * 104729) % 16384) - 8192;
+    });
+    std::string data;
+    data.reserve(second.size() * 600);
+    for (int i = 0; i < 600; ++i)
+        data += second;
+    const wxString file = writeWav("ten minutes.wav", wav(2, 16, 44100, data));
+    // One thread reads it, the slowest way, so the kill comes well before the end.
+    const ThreadsSetting oneThread("1");
+    bool killedWhileReading = false;
+    for (int attempt = 0; attempt < 5 && !killedWhileReading; ++attempt) {
         void* handle = peakra.makeHandle();
-        int32_t result = -1;
-        std::thread loader([&] { result = peakra.loadFile(handle, file.utf8_str().data()); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const int64_t before = bytesReadSoFar();
+        BackgroundLoad load(peakra, handle, file);
+        while (!load.done() && peakra.getState(handle) < 10)
+            std::this_thread::yield();
+        killedWhileReading = !load.done();
         peakra.killHandle(handle);
-        loader.join();
-        EXPECT_EQ(result, 0);
+        load.join();
+        const int64_t read = bytesReadSoFar() - before;
+        EXPECT_EQ(load.result(), 0);
+        if (killedWhileReading) {
+            EXPECT_GT(read, int64_t(data.size()) / 20);
+            EXPECT_LT(read, int64_t(data.size()) * 6 / 10) << "the read went on after the kill";
+        }
     }
+    EXPECT_TRUE(killedWhileReading) << "every read ended before the kill came";
 }
 
 }  // namespace

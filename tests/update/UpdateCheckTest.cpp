@@ -73,6 +73,15 @@ TEST(UpdateReply, OnlyTheExactAnnouncementIsAnUpdate)
         {"NEW VERSION: ", VersionAnswer::Failed, ""},
         {"NEW VERSION: 5300/../../etc", VersionAnswer::Failed, ""},
         {"NEW VERSION: 5300\r\nX-Evil: 1", VersionAnswer::Failed, ""},
+        // Line breaks and blanks at the end are no part of the identifier;
+        // anywhere else they still refuse it.
+        {"NEW VERSION: 5300\n", VersionAnswer::NewVersion, "5300"},
+        {"NEW VERSION: 5300 \t\r\n\r\n", VersionAnswer::NewVersion, "5300"},
+        {"NEW VERSION: 5300   ", VersionAnswer::NewVersion, "5300"},
+        {"NEW VERSION:  5300", VersionAnswer::Failed, ""},
+        {"NEW VERSION: 53 00\n", VersionAnswer::Failed, ""},
+        {"NEW VERSION: \r\n", VersionAnswer::Failed, ""},
+        {"NEW VERSION: 5300\n\n<html>", VersionAnswer::Failed, ""},
     };
     for (const auto& c : cases) {
         wxString identifier;
@@ -83,7 +92,7 @@ TEST(UpdateReply, OnlyTheExactAnnouncementIsAnUpdate)
 
 TEST(UpdateRequest, AsksWithTheVersionAndReadsTheAnswer)
 {
-    TestHttpServer server([](const std::string&) { return HttpReply{"200 OK", "NEW VERSION: 5300"}; });
+    TestHttpServer server([](const std::string&) { return HttpReply{"200 OK", "NEW VERSION: 5300\r\n"}; });
     wxString identifier;
     EXPECT_EQ(askForNewVersion(connectionTo(server), "5200", identifier), VersionAnswer::NewVersion);
     EXPECT_EQ(identifier, "5300");

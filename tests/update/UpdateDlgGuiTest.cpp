@@ -159,30 +159,48 @@ TEST_F(UpdateDialogTest, NoServerNoAnswerNoCheck)
     EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
 }
 
+// Without a usable key no installer could be checked, so the user is not
+// asked a question whose Yes would lead nowhere: the message to update by
+// hand comes at once, and nothing is downloaded.
 TEST_F(UpdateDialogTest, UncheckedOrBrokenInstallerIsNeverRunAndTheUserIsTold)
 {
     SigningKey stranger;
     const std::string payload = fakeInstallerBytes();
+    const wxString goodKey = key.publicHex();
     const struct {
         const char* name;
         HttpReply download;
+        wxString key;
+        bool asked;
     } cases[] = {
-        {"truncated", [&] { HttpReply r = signedInstaller(payload); r.cutAfter = 1000; return r; }()},
-        {"bad signature", HttpReply{"200 OK", stranger.sign(payload)}},
-        {"not a program", signedInstaller("#!/nonexistent/interpreter\n")},
+        {"truncated", [&] { HttpReply r = signedInstaller(payload); r.cutAfter = 1000; return r; }(), goodKey, true},
+        {"bad signature", HttpReply{"200 OK", stranger.sign(payload)}, goodKey, true},
+        {"not a program", signedInstaller("#!/nonexistent/interpreter\n"), goodKey, true},
+        {"no key", signedInstaller(payload), "", false},
+        {"not a key", signedInstaller(payload), "not a key", false},
+        {"a short key", signedInstaller(payload), "00ff", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         serve("NEW VERSION: 5300", c.download);
+        settings.ChangePref("UPDATE_PUBLIC_KEY", c.key);
+        wxRemoveFile(installerFile());
         mireltest::DialogCatcher catcher(wxID_YES);
         log.lines.clear();
         EXPECT_FALSE(runUpdateStep(*dialog, folder.path()));
-        ASSERT_EQ(catcher.seen.size(), 2u);
-        EXPECT_EQ(catcher.seen[1].message,
+        ASSERT_EQ(catcher.seen.size(), c.asked ? 2u : 1u);
+        const auto& told = catcher.seen.back();
+        EXPECT_EQ(told.message,
                   "Cant start update-Installer. Please replace the current version with the newer "
                   "one from our website.");
-        EXPECT_EQ(catcher.seen[1].caption, "");
-        EXPECT_TRUE(catcher.seen[1].style & wxSTAY_ON_TOP);
+        EXPECT_EQ(told.caption, "");
+        EXPECT_TRUE(told.style & wxSTAY_ON_TOP);
+        EXPECT_FALSE(told.style & wxYES_NO);
+        if (!c.asked) {
+            EXPECT_EQ(server->targets(), std::vector<std::string>{std::string("/?v=") + MIREL_VERSION});
+            EXPECT_FALSE(wxFileExists(installerFile()));
+        }
+        EXPECT_TRUE(log.has("NEW VERSION AVAILABLE"));
         EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
     }
 }
@@ -195,6 +213,8 @@ TEST_F(UpdateDialogTest, VerifiedInstallerIsStartedAndSeenRunning)
     mireltest::DialogCatcher catcher(wxID_YES);
     EXPECT_TRUE(runUpdateStep(*dialog, "/opt/mirel"));
     unsetenv("MIREL_FAKE_INSTALLER_OUT");
+    // The version the build defines is the one the server is told.
+    EXPECT_EQ(server->targets(), (std::vector<std::string>{std::string("/?v=") + MIREL_VERSION, "/?u=5300"}));
     EXPECT_EQ(catcher.seen.size(), 1u);  // the question only
     EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
     ASSERT_TRUE(mireltest::pumpUntil([&] { return wxFileExists(out); }, 3000));

@@ -51,7 +51,7 @@ TEST(UpdateStartup, RunningInstallerEndsTheStartBeforeTheMainWindow)
     SigningKey key;
     TestHttpServer server([&](const std::string& target) {
         if (target.rfind("/?v=", 0) == 0)
-            return HttpReply{"200 OK", "NEW VERSION: 5300"};
+            return HttpReply{"200 OK", "NEW VERSION: 5300\n"};
         return HttpReply{"200 OK", key.sign(fakeInstallerBytes())};
     });
     wxFileName::Mkdir(dir.file("bin"));
@@ -85,6 +85,8 @@ TEST(UpdateStartup, RunningInstallerEndsTheStartBeforeTheMainWindow)
     }
     ASSERT_TRUE(answered) << "the question did not appear";
     EXPECT_TRUE(WIFEXITED(status)) << "the program did not end";
+    // The program tells the server the version its build defines.
+    EXPECT_EQ(server.targets(), (std::vector<std::string>{std::string("/?v=") + MIREL_VERSION, "/?u=5300"}));
 
     ASSERT_TRUE(wxFileExists(dir.file("arguments.txt.pid")));
     kill(std::stoi(mireltest::readBytes(dir.file("arguments.txt.pid"))), SIGTERM);

@@ -1,0 +1,79 @@
+#include "peakra/SegmentPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kFirstSegmentSeconds = 10;
+constexpr int64_t kMinSegmentSeconds = 20;
+constexpr int64_t kWarmupMs = 1000;
+constexpr int64_t kComparedFrames = 4096;
+constexpr int64_t kSearchRange = 512;
+constexpr int kTolerance = 16;
+
+int64_t roundUp(int64_t frames, int64_t block)
+{
+    return (frames + block - 1) / block * block;
+}
+
+}  // namespace
+
+SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int threads,
+                         double seekCost)
+{
+    SegmentPlan plan;
+    plan.starts.push_back(0);
+    if (threads < 2 || rate <= 0 || framesPerBlock <= 0 || totalFrames <= 0)
+        return plan;
+    const int64_t block = framesPerBlock;
+    const int64_t first = roundUp(kFirstSegmentSeconds * rate, block);
+    const int64_t rest = totalFrames - first;
+    const int64_t segments = std::min<int64_t>(threads, rest / (kMinSegmentSeconds * rate));
+    if (segments < 2)
+        return plan;
+    // Segment k takes seekCost * start + length; equal for all, the starts
+    // grow as start' = (1 - c) * start + t, with t chosen to end at the end.
+    const double c = std::clamp(seekCost, 0.0, 0.5);
+    const double shrink = std::pow(1 - c, double(segments));
+    const double t = c > 0 ? (double(totalFrames) - shrink * double(first)) * c / (1 - shrink)
+                           : double(rest) / double(segments);
+    double start = double(first);
+    plan.starts.push_back(first);
+    for (int64_t k = 1; k < segments; ++k) {
+        start = (1 - c) * start + t;
+        plan.starts.push_back(std::max(plan.starts.back() + block, int64_t(start) / block * block));
+    }
+    plan.searchRange = kSearchRange;
+    plan.window = kComparedFrames / 2 + kSearchRange;
+    plan.warmup = std::max<int64_t>(kWarmupMs * rate / 1000, 2 * plan.window);
+    plan.tolerance = kTolerance;
+    return plan;
+}
+
+bool matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
+               int frameBytes, int64_t range, int64_t& shift)
+{
+    const size_t size = earlier.size();
+    if (frameBytes <= 0 || size != later.size() || size % size_t(frameBytes) != 0)
+        return false;
+    const int64_t frames = int64_t(size) / frameBytes;
+    const int64_t compared = frames - 2 * range;
+    if (compared <= 0)
+        return false;
+    const uint8_t* middle = later.data() + range * frameBytes;
+    for (int64_t distance = 0; distance <= range; ++distance) {
+        for (int64_t d : {distance, -distance}) {
+            if (std::memcmp(middle, earlier.data() + (range + d) * frameBytes,
+                            size_t(compared * frameBytes)) == 0) {
+                shift = d;
+                return true;
+            }
+            if (distance == 0)
+                break;
+        }
+    }
+    return false;
+}

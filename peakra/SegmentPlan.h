@@ -1,0 +1,44 @@
+// Where a long file is cut for a decode in segments side by side, and how
+// neighbouring segments are matched up. Plain arithmetic on frame counts;
+// every cut falls on a block's first frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct SegmentPlan {
+    // Segment i decodes the file's frames from starts[i] up to
+    // starts[i + 1]; the last one to the end of the file. One start: a
+    // single pass.
+    std::vector<int64_t> starts;
+    // Frames decoded and dropped before a seeked segment's first window,
+    // so the decoder has settled where the segment begins.
+    int64_t warmup = 0;
+    // Half the width of the window of frames that both neighbours decode
+    // around the frame where they meet; they must agree in it.
+    int64_t window = 0;
+    // How far a seek may land from where its time stamps say, in frames,
+    // for the neighbours' windows still to be matched.
+    int64_t searchRange = 0;
+    // How far it may land off while the blocks stay closable from sums.
+    int tolerance = 0;
+
+    bool segmented() const { return starts.size() > 1; }
+};
+
+// The first segment is short: its seam with the second, matched first,
+// comes early, so a file whose seeks cannot be matched is found out before
+// much work is done. The rest of the file is cut into as many segments as
+// there are threads, none shorter than a minimum. seekCost is what a seek
+// costs per frame of its target position, as a share of decoding a frame
+// (0 for seeks that cost nothing to speak of): later segments are made that
+// much shorter, so that all end together.
+SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int threads,
+                         double seekCost = 0);
+
+// Two neighbours' windows over the frames around their seam, each in its
+// own decoder's numbering: the shift d for which the later one's frame c is
+// the earlier one's frame c + d, found within +-range (the smallest shift
+// that fits wins). False when they agree at no shift, or a window is short.
+bool matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
+               int frameBytes, int64_t range, int64_t& shift);

@@ -1,0 +1,189 @@
+// Long files decoded in segments side by side: the same values as one pass,
+// progress, abort and errors, on real media made once for the suite.
+#include "PcmFixtures.h"
+#include "PeakraLoader.h"
+
+#include <wx/filefn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using namespace peakratest;
+
+namespace {
+
+// Three minutes of stereo pink noise at 44.1 kHz in each format: with four
+// threads, a short first segment and four more.
+class PeakraSegments : public PeakraLibrary {
+protected:
+    static void SetUpTestSuite()
+    {
+        media = new mireltest::TempDir;
+        const wxString source = media->file("source.wav");
+        // -R: the same noise on every run.
+        made = shell("sox -R -n -r 44100 -c 2 -b 16 " + quoted(source) + " synth 180 pinknoise vol 0.5");
+    }
+    static void TearDownTestSuite()
+    {
+        delete media;
+        media = nullptr;
+    }
+
+    // The source converted by the command given (SOURCE and TARGET in it
+    // are replaced by the paths), made once.
+    static wxString converted(const std::string& name, std::string command)
+    {
+        const wxString target = media->file(wxString::FromUTF8(name));
+        if (!wxFileExists(target)) {
+            for (auto [word, path] : {std::pair {"SOURCE", media->file("source.wav")}, {"TARGET", target}}) {
+                const size_t at = command.find(word);
+                if (at != std::string::npos)
+                    command.replace(at, std::strlen(word), quoted(path));
+            }
+            EXPECT_TRUE(shell(command)) << command;
+        }
+        return target;
+    }
+
+    // The load with the given thread setting; the most file descriptors
+    // open on the file at once while it ran.
+    Peaks extractWith(const wxString& file, const char* threads, int* mostOpen = nullptr)
+    {
+        const ThreadsSetting setting(threads);
+        std::atomic<bool> done {false};
+        int most = 0;
+        std::thread watcher([&] {
+            while (!done) {
+                most = std::max(most, descriptorsOpenOn(file));
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        });
+        Peaks peaks = extract(file);
+        done = true;
+        watcher.join();
+        if (mostOpen)
+            *mostOpen = most;
+        return peaks;
+    }
+
+    static mireltest::TempDir* media;
+    static bool made;
+};
+
+mireltest::TempDir* PeakraSegments::media = nullptr;
+bool PeakraSegments::made = false;
+
+struct Format {
+    const char* name;
+    const char* file;
+    const char* command;
+    bool segmented;  // decoded by several pipelines (WAV: read by one thread per chunk)
+};
+
+void PrintTo(const Format& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class PeakraSegmentFormats : public PeakraSegments, public testing::WithParamInterface<Format> {};
+
+// Block for block, in every channel, the values of one pass.
+TEST_P(PeakraSegmentFormats, GiveTheValuesOfOnePass)
+{
+    ASSERT_TRUE(made);
+    const Format& f = GetParam();
+    const wxString file = converted(f.file, f.command);
+    int openOnePass = 0, openSegments = 0;
+    const Peaks one = extractWith(file, "1", &openOnePass);
+    const Peaks many = extractWith(file, "4", &openSegments);
+    ASSERT_EQ(one.result, 0);
+    ASSERT_EQ(many.result, 0);
+    EXPECT_NEAR(double(one.channel1.size()), 180 * 40, 8);
+    EXPECT_EQ(one.channel2.size(), one.channel1.size());
+    EXPECT_GT(one.maximum, 0);
+    EXPECT_TRUE(many.channel1 == one.channel1) << "channel 1 differs";
+    EXPECT_TRUE(many.channel2 == one.channel2) << "channel 2 differs";
+    EXPECT_EQ(many.maximum, one.maximum);
+    EXPECT_LE(openOnePass, 1);
+    if (f.segmented) {
+        EXPECT_GE(openSegments, 2) << "decoded in one pipeline";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, PeakraSegmentFormats,
+    testing::Values(
+        // Read straight from disk, in chunks side by side over one descriptor.
+        Format {"wav16", "a.wav", "cp SOURCE TARGET", false},
+        Format {"wav24", "a24.wav", "sox SOURCE -b 24 TARGET", true},
+        Format {"flac", "a.flac", "sox SOURCE TARGET", true},
+        Format {"ogg_vorbis", "a.ogg", "sox SOURCE -C 3 TARGET", true},
+        Format {"mp3", "a.mp3", "lame --quiet -b 128 SOURCE TARGET", true},
+        // Seeks that land some 20 frames off: such segments are decoded again.
+        Format {"wma", "a.wma", "ffmpeg -v error -i SOURCE -c:a wmav2 -b:a 128k TARGET", true},
+        Format {"aac", "a.m4a", "ffmpeg -v error -i SOURCE -c:a aac -b:a 128k TARGET", true}));
+
+// Progress counted over several segments.
+TEST_F(PeakraSegments, ProgressRisesSteadily)
+{
+    ASSERT_TRUE(made);
+    const wxString file = converted("a.ogg", "sox SOURCE -C 3 TARGET");
+    const ThreadsSetting setting("4");
+    void* handle = peakra.makeHandle();
+    BackgroundLoad load(peakra, handle, file);
+    const std::vector<int32_t> seen = load.progress(std::chrono::microseconds(300));
+    EXPECT_EQ(load.result(), 0);
+    EXPECT_EQ(peakra.getState(handle), 0);
+    peakra.killHandle(handle);
+    expectSteadyProgress(seen);
+}
+
+// A kill ends every pipeline within 100 ms, long before the segments
+// would end by themselves, and none of them holds the file open any more.
+TEST_F(PeakraSegments, KillEndsEveryPipeline)
+{
+    ASSERT_TRUE(made);
+    const wxString file = converted("a.ogg", "sox SOURCE -C 3 TARGET");
+    // Two long segments besides the short first one.
+    const ThreadsSetting setting("2");
+    void* handle = peakra.makeHandle();
+    BackgroundLoad load(peakra, handle, file);
+    while (!load.done() && (peakra.getState(handle) < 10 || descriptorsOpenOn(file) < 2))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_FALSE(load.done()) << "the decode ended before it could be killed";
+    const auto killed = std::chrono::steady_clock::now();
+    peakra.killHandle(handle);
+    load.join();
+    EXPECT_EQ(load.result(), 0);
+    EXPECT_LT(load.returned() - killed, std::chrono::milliseconds(100));
+    EXPECT_EQ(descriptorsOpenOn(file), 0) << "a pipeline still runs";
+}
+
+// A fatal decoding error three quarters into the file fails the load as
+// one pass would, values and all.
+TEST_F(PeakraSegments, AnErrorInOneSegmentFailsTheWholeLoad)
+{
+    ASSERT_TRUE(made);
+    const wxString good = converted("a.flac", "sox SOURCE TARGET");
+    std::string bytes = mireltest::readBytes(good);
+    // Some forty frames in a row whose checksums no longer hold: the decoder gives up.
+    for (size_t at = bytes.size() * 3 / 4; at < bytes.size() * 3 / 4 + 300000; at += 997)
+        bytes[at] = char(bytes[at] ^ 0x55);
+    const wxString broken = dir.file("broken.flac");
+    ASSERT_TRUE(mireltest::writeBytes(broken, bytes));
+    for (const char* threads : {"1", "4"}) {
+        SCOPED_TRACE(threads);
+        const auto start = std::chrono::steady_clock::now();
+        const Peaks peaks = extractWith(broken, threads);
+        EXPECT_EQ(peaks.result, PEAKRA_ERROR_CANNOT_PLAY);
+        EXPECT_TRUE(peaks.channel1.empty());
+        EXPECT_EQ(peaks.maximum, 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_EQ(descriptorsOpenOn(broken), 0);
+    }
+}
+
+}  // namespace

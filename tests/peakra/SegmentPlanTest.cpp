@@ -1,0 +1,115 @@
+#include "peakra/SegmentPlan.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SegmentPlan, CutsALongFileOnBlocksIntoOneSegmentPerThread)
+{
+    const int rate = 44100, block = 2205;
+    const int64_t hour = int64_t(rate) * 3600;
+    const SegmentPlan plan = planSegments(hour, rate, block, 8);
+    ASSERT_EQ(plan.starts.size(), 9u);  // a short first one, then eight
+    EXPECT_EQ(plan.starts[0], 0);
+    EXPECT_EQ(plan.starts[1], 441000);  // ten seconds
+    for (size_t i = 1; i < plan.starts.size(); ++i) {
+        EXPECT_EQ(plan.starts[i] % block, 0) << i;
+        EXPECT_GT(plan.starts[i], plan.starts[i - 1]);
+    }
+    // The eight share the rest evenly, to within a block.
+    const int64_t share = (hour - 441000) / 8;
+    for (size_t i = 2; i < plan.starts.size(); ++i)
+        EXPECT_NEAR(double(plan.starts[i] - plan.starts[i - 1]), double(share), block) << i;
+    EXPECT_GT(plan.warmup, 2 * plan.window);
+    EXPECT_GT(plan.window, plan.searchRange);
+}
+
+// Where a seek costs in proportion to its position, later segments are
+// shorter by as much, so every segment's seek and decode take alike.
+TEST(SegmentPlan, CostlySeeksMakeLaterSegmentsShorter)
+{
+    const int rate = 44100, block = 2205;
+    const int64_t hours = int64_t(rate) * 3600 * 3;
+    const double cost = 0.06;
+    const SegmentPlan plan = planSegments(hours, rate, block, 8, cost);
+    ASSERT_EQ(plan.starts.size(), 9u);
+    std::vector<double> work;
+    for (size_t i = 1; i < plan.starts.size(); ++i) {
+        const int64_t end = i + 1 < plan.starts.size() ? plan.starts[i + 1] : hours;
+        EXPECT_EQ(plan.starts[i] % block, 0) << i;
+        work.push_back(cost * double(plan.starts[i]) + double(end - plan.starts[i]));
+        if (i > 1) {
+            EXPECT_LT(end - plan.starts[i], plan.starts[i] - plan.starts[i - 1]) << i;
+        }
+    }
+    for (double w : work)
+        EXPECT_NEAR(w, work.front(), 2 * block);
+}
+
+TEST(SegmentPlan, ShortFilesAndOneThreadGoInOnePass)
+{
+    const int rate = 44100, block = 2205;
+    struct Case {
+        const char* name;
+        int64_t frames;
+        int threads;
+        size_t starts;
+    } cases[] = {
+        {"one thread", int64_t(rate) * 3600, 1, 1},
+        {"a minute is too short for two segments of twenty seconds", int64_t(rate) * 49, 8, 1},
+        {"fifty seconds make two", int64_t(rate) * 50, 8, 3},
+        {"two minutes make five", int64_t(rate) * 120, 8, 6},
+        {"unknown length", 0, 8, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(planSegments(c.frames, rate, block, c.threads).starts.size(), c.starts);
+    }
+}
+
+std::vector<uint8_t> frames(size_t count, uint32_t seed)
+{
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < count * 4; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        out.push_back(uint8_t(seed >> 16));
+    }
+    return out;
+}
+
+// The later window, frames [s + shift, ...) of the earlier one's stream.
+std::vector<uint8_t> shifted(const std::vector<uint8_t>& stream, size_t from, size_t count, int64_t shift)
+{
+    const auto begin = stream.begin() + long((int64_t(from) + shift) * 4);
+    return std::vector<uint8_t>(begin, begin + long(count * 4));
+}
+
+TEST(SegmentPlan, SeamsMatchAtTheShiftWhereTheWindowsAgree)
+{
+    const std::vector<uint8_t> stream = frames(1000, 1);
+    const std::vector<uint8_t> earlier = shifted(stream, 100, 400, 0);
+    for (int64_t shift : {0, 1, -1, 7, -50, 50}) {
+        SCOPED_TRACE(shift);
+        int64_t found = 99;
+        ASSERT_TRUE(matchSeam(earlier, shifted(stream, 100, 400, shift), 4, 50, found));
+        EXPECT_EQ(found, shift);
+    }
+    int64_t found = 0;
+    EXPECT_FALSE(matchSeam(earlier, shifted(stream, 100, 400, 51), 4, 50, found)) << "beyond the range";
+    EXPECT_FALSE(matchSeam(earlier, shifted(frames(1000, 2), 100, 400, 0), 4, 50, found)) << "other sound";
+    EXPECT_FALSE(matchSeam(earlier, shifted(stream, 100, 399, 0), 4, 50, found)) << "a short window";
+    // A single sample that differs is a mismatch.
+    std::vector<uint8_t> touched = earlier;
+    touched[800] ^= 1;
+    EXPECT_FALSE(matchSeam(earlier, touched, 4, 50, found));
+}
+
+TEST(SegmentPlan, SilentSeamsTakeTheSmallestShift)
+{
+    const std::vector<uint8_t> silence(400 * 4, 0);
+    int64_t found = 99;
+    ASSERT_TRUE(matchSeam(silence, silence, 4, 50, found));
+    EXPECT_EQ(found, 0);
+}
+
+}  // namespace
