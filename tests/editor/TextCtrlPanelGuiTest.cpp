@@ -26,11 +26,10 @@ protected:
         frame = new RecordingFrame();
         bar = new TextCtrlPanel(frame->panel, ID_FORMAT_BAR, wxNullColour, false);
         bar->Move(40, 20);
-        // The keyboard focus stays outside the bar, as the editor keeps it
-        // while its bar is used; the bar's buttons never take it.
-        auto* focusHolder = new wxTextCtrl(frame->panel, wxID_ANY, wxString(), wxPoint(300, 200));
+        // The size field reports when it loses the focus: it starts without.
+        auto* other = new wxTextCtrl(frame->panel, wxID_ANY, "", wxPoint(40, 200));
         showAndSettle(frame);
-        focusHolder->SetFocus();
+        other->SetFocus();
         frame->settle();
         frame->events.clear();
     }
