@@ -158,6 +158,7 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
         ShowPosition(GetCaretPosition());
         return;
     }
+    dropSelection();
     const AutoTextPlan plan =
         planAutoText(text, stampText(curTime, setting("TIMESTAMP_FORMAT"), false, 0));
     const bool ownStyle = font.IsOk();
@@ -324,6 +325,7 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
 {
     if (jobRunning())
         return;
+    dropSelection();
     editInPlace([&] {
         // The editor takes no input while the sequence writes.
         Enable(false);
@@ -341,6 +343,15 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     SetFocus();
     if (fromKey)
         showCaret();
+}
+
+void TextPanel::dropSelection()
+{
+    // Insertions go in at the caret and keep the selected text; a selection
+    // left standing would afterwards cover other characters than the user
+    // chose, and the next typed key would replace those.
+    if (HasSelection())
+        SelectNone();
 }
 
 void TextPanel::showCaret()
@@ -453,6 +464,10 @@ void TextPanel::Refresh(bool eraseBackground, const wxRect* rect)
         wholeRefresh = wholeRefresh || !rect;
         return;
     }
+    // A selection that reaches beyond the window makes the control ask for
+    // an area of negative height; GTK refuses such an area.
+    if (rect && (rect->width < 0 || rect->height < 0))
+        rect = nullptr;
     wxRichTextCtrl::Refresh(eraseBackground, rect);
 }
 
