@@ -61,8 +61,9 @@ void MainFrame::onTimeChange(wxCommandEvent& event)
     const long ms = event.GetExtraLong();
     if (message == "Time changed") {
         // Paused or stopped, the broadcast repeats the last position: one
-        // comparison and nothing else.
-        if (ms == player->getCurTime())
+        // comparison and nothing else. Shortly after a seek the control may
+        // still report where it was; the displays stay at the seek's target.
+        if (ms == player->getCurTime() || player->isStalePosition(ms))
             return;
         player->updateTime(ms);
         showPosition(ms);

@@ -58,6 +58,14 @@ protected:
         EXPECT_EQ(frame->getEditor()->getCurTime(), ms);
         EXPECT_EQ(frame->getWaveform()->getModel().currentTime(), ms);
     }
+
+    // The paused player's position once its seek has landed (GStreamer
+    // answers the old position meanwhile, for long on a busy machine).
+    void expectPlayerAt(long ms)
+    {
+        pumpUntil([&] { return std::abs(playerPosition(player()) - ms) <= 100; }, 3000);
+        EXPECT_NEAR(playerPosition(player()), ms, 100);
+    }
 };
 
 TEST_F(CoordinationTest, LoadedMediaReachesPlayerWaveformEditorAndTimeBar)
@@ -120,12 +128,19 @@ TEST_F(CoordinationTest, SeekFromTimeBarOrWaveformAndThePauseAtASelectionsEnd)
     pause();
     message(ID_MEDIA_SLIDER, "Value changed by User", 4000);
     expectDisplaysAt(4000);
-    EXPECT_NEAR(playerPosition(player()), 4000, 100);
+    expectPlayerAt(4000);
     EXPECT_FALSE(showsPlaying()) << "a seek from the time bar does not play";
 
     message(ID_WAVEFORM, "Value changed by User", 2000);
     expectDisplaysAt(2000);
-    EXPECT_NEAR(playerPosition(player()), 2000, 100);
+    // While the seek lands the control may still report the old place: the
+    // displays keep the target (handled at once, before a true report).
+    wxCommandEvent stale(MIREL_EVT_MESSAGE, ID_PLAYER_TIME);
+    stale.SetString("Time changed");
+    stale.SetExtraLong(4000);
+    frame->GetEventHandler()->ProcessEvent(stale);
+    expectDisplaysAt(2000);
+    expectPlayerAt(2000);
 
     // "Pause" at the end of a played selection pauses without the automatic
     // rewind: the next play starts where it stands.
@@ -156,9 +171,9 @@ TEST_F(CoordinationTest, TransportButtonsAndFootSwitchDriveThePlayer)
 
     // The step is half of PLAYER_SEEK (2000) at the start of a run.
     click(ID_FORWARD);
-    EXPECT_NEAR(playerPosition(player()), 6000, 100);
+    expectPlayerAt(6000);
     click(ID_REWIND);
-    EXPECT_NEAR(playerPosition(player()), 5000, 100);
+    expectPlayerAt(5000);
     click(ID_PLAYPAUSE);
     EXPECT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
     click(ID_PLAYPAUSE);
@@ -172,14 +187,14 @@ TEST_F(CoordinationTest, TransportButtonsAndFootSwitchDriveThePlayer)
     pumpFor(200);
     message(ID_MEDIA_SLIDER, "Value changed by User", 5000);
     message(ID_FOOTSWITCH, "State changed", 0, 3);
-    EXPECT_NEAR(playerPosition(player()), 6000, 100);
+    expectPlayerAt(6000);
     message(ID_FOOTSWITCH, "State changed", 0, 1);
-    EXPECT_NEAR(playerPosition(player()), 5000, 100);
+    expectPlayerAt(5000);
     message(ID_FOOTSWITCH, "State changed", 0, 7);
     message(ID_FOOTSWITCH, "something else", 0, 2);
     pumpFor(200);
     EXPECT_FALSE(showsPlaying());
-    EXPECT_NEAR(playerPosition(player()), 5000, 100);
+    expectPlayerAt(5000);
 }
 
 TEST_F(CoordinationTest, PlayerWindowButtonFollowsThePlayer)

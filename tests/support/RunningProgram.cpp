@@ -14,6 +14,19 @@
 
 namespace mireltest {
 
+namespace {
+
+std::string cacheFolder()
+{
+    const char* cache = getenv("XDG_CACHE_HOME");
+    if (cache && *cache)
+        return cache;
+    const char* home = getenv("HOME");
+    return std::string(home ? home : "/tmp") + "/.cache";
+}
+
+}  // namespace
+
 RunningProgram::RunningProgram(const TempDir& dir, const wxString& program) : dir_(dir)
 {
     wxFileName::Mkdir(dir.file("bin"));
@@ -24,6 +37,9 @@ RunningProgram::RunningProgram(const TempDir& dir, const wxString& program) : di
     env_ = {
         "HOME=" + path("home"), "XDG_CONFIG_HOME=" + path("cfg"), "LANG=C.UTF-8", "NO_AT_BRIDGE=1",
         std::string("DISPLAY=") + getenv("DISPLAY"),
+        // The caches of the tests' own user: a fresh one would make GStreamer
+        // scan every plugin again at each start, seconds on a busy machine.
+        "XDG_CACHE_HOME=" + cacheFolder(),
     };
 }
 
