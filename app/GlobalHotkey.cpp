@@ -296,12 +296,20 @@ int virtualKeyOf(int keyCode)
 
 }  // namespace
 
-void changeGlobalHotkey(wxWindow* window, int id, wxString binding)
+bool registerGlobalHotkeyBinding(wxWindow* window, int id, const wxString& binding)
 {
     const int keyCode = keyNumberOfBinding(binding);
-    if (registerGlobalHotkey(window, id, modifiersOfBinding(binding), keyCode,
-                             virtualKeyOf(keyCode)))
-        return;
+    return registerGlobalHotkey(window, id, modifiersOfBinding(binding), keyCode, virtualKeyOf(keyCode));
+}
+
+void reportRefusedHotkey(const wxString& binding)
+{
     const wxString text = languagePrefs ? languagePrefs->GetPref("ERROR_CANT_SET_HOTKEY") : wxString();
     showErrorMessage(text + readableBinding(binding));
+}
+
+void changeGlobalHotkey(wxWindow* window, int id, wxString binding)
+{
+    if (!registerGlobalHotkeyBinding(window, id, binding))
+        reportRefusedHotkey(binding);
 }

@@ -33,6 +33,10 @@ bool unregisterGlobalHotkey(wxWindow* window, int id);
 bool hasGlobalHotkey(const wxWindow* window, int id);
 
 // Registers a key binding text ("CTRL+SHIFT+348") as the window's hot key
-// under the id. When the key cannot be had, a message box names it and the
-// window keeps the hot key it had under the id.
+// under the id; false, and the window keeps the hot key it had under the id,
+// when the key cannot be had.
+bool registerGlobalHotkeyBinding(wxWindow* window, int id, const wxString& binding);
+// The message box that names a binding the system refused as a hot key.
+void reportRefusedHotkey(const wxString& binding);
+// Registers the binding, or reports its refusal.
 void changeGlobalHotkey(wxWindow* window, int id, wxString binding);

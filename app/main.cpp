@@ -8,8 +8,10 @@
 #include "app/Util.h"
 #include "app/images.h"
 #include "app/languageDlg.h"
+#include "playback/MediaProbe.h"
 
 #include <wx/cmdline.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -193,6 +195,12 @@ int filterBoundKey(wxEvent& event, MainFrame* frame)
 {
     if (event.GetEventType() != wxEVT_KEY_DOWN || !frame || !hotKeyPrefs)
         return -1;
+    // Keys typed into a modal dialog stay there: Ctrl+O in the name field of
+    // a dialog must not open a second dialog inside the first.
+    auto* target = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* dialog = target ? wxDynamicCast(wxGetTopLevelParent(target), wxDialog) : nullptr;
+    if (dialog && dialog->IsModal())
+        return -1;
     auto& key = static_cast<wxKeyEvent&>(event);
     for (const BoundKey& bound : boundKeys()) {
         if (isKeyCodeEQString(hotKeyPrefs->GetPref(bound.binding), key)) {
@@ -207,6 +215,8 @@ bool MirelApp::OnInit()
 {
     openLog();
     const CommandLine args = parseCommandLine(argc, argv);
+    if (!args.file.empty())
+        probeMediaAhead(args.file);
     const wxString prefFolder = createSettingsStore();
     buildImageStore();
     createKeyBindingStore(prefFolder);

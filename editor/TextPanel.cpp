@@ -7,6 +7,7 @@
 #include "app/Util.h"
 #include "controls/MirelAutoToolTip.h"
 #include "editor/FileHandlers.h"
+#include "editor/LayoutDC.h"
 #include "editor/RTFHandler.h"
 #include "editor/TextCtrlPanel.h"
 #include "editor/TranscriptRules.h"
@@ -391,15 +392,18 @@ void TextPanel::keepCaretAwayFromBottom()
 bool TextPanel::LayoutContent(bool onlyVisibleRect)
 {
     // The toolkit merges the runs of the whole text before every layout;
-    // after an edit only the edited paragraphs can hold runs to merge.
-    const wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
-    if (onlyVisibleRect || !GetBuffer().IsDirty() || invalid == wxRICHTEXT_ALL
-        || invalid.GetStart() < 0)
+    // after an edit only the edited paragraphs can hold runs to merge. Its
+    // layout asks the window's context for the display's pixels per inch for
+    // every paragraph; the layout context asks once.
+    wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
+    if (invalid.GetStart() < 0)
+        invalid = wxRICHTEXT_ALL;
+    if (onlyVisibleRect || !GetBuffer().IsDirty())
         return wxRichTextCtrl::LayoutContent(onlyVisibleRect);
     wxRect space(GetUnscaledSize(GetClientSize()));
     space.width = std::max(space.width, 10);
     space.height = std::max(space.height, 10);
-    wxClientDC dc(this);
+    LayoutDC dc(this);
     PrepareDC(dc);
     dc.SetFont(GetFont());
     dc.SetUserScale(GetScale(), GetScale());

@@ -1,157 +1,492 @@
+// Building the main window, step by step in the order the parts depend on
+// each other: bars, player, panels and their contents, the editor area, the
+// timers, the wiring, the sizers, then the stored layout.
 #include "mainwindow/MainFrame.h"
 
 #include "app/GlobalHotkey.h"
 #include "app/Ids.h"
+#include "app/Message.h"
 #include "app/PreferenceManager.h"
-#include "app/Util.h"
+#include "app/images.h"
+#include "controls/BitmapButton.h"
+#include "controls/FileDropPanel.h"
+#include "controls/HidingBar.h"
+#include "controls/OpenFilePopup.h"
+#include "editor/EditorBackpanel.h"
+#include "editor/TextPanel.h"
+#include "playback/FootCtrl.h"
+#include "playback/MediaDlg.h"
+#include "playback/MediaSlider.h"
+#include "playback/MediaTimeCtrl.h"
+#include "playback/Waveform.h"
 
+#include <wx/checkbox.h>
+#include <wx/eventfilter.h>
+#include <wx/icon.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbmp.h>
 
 namespace {
 
-const wxColour kBackground(203, 203, 203);
-
-bool matches(const char* binding, const wxKeyEvent& event)
+wxString text(const char* key)
 {
-    return hotKeyPrefs && isKeyCodeEQString(hotKeyPrefs->GetPref(binding), event);
+    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
+}
+
+wxString setting(const char* key)
+{
+    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
+}
+
+wxBitmap* bitmapOf(const wxImage* image)
+{
+    return new wxBitmap(*image);
 }
 
 }  // namespace
 
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_CLOSE(MainFrame::OnQuit)
+wxEND_EVENT_TABLE()
+
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size)
-    : wxFrame(nullptr, ID_MAIN_FRAME, title, pos, size, wxDEFAULT_FRAME_STYLE)
+    : wxFrame(nullptr, ID_MAIN_FRAME, title, pos, size, wxDEFAULT_FRAME_STYLE),
+      background(203, 203, 203),
+      labelFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
+      labelColour(113, 113, 113)
 {
-    SetBackgroundColour(kBackground);
+    fillKeyCodeTable(keyCodes);
+    if (images) {
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(*images->dialog_logo));
+        SetIcon(icon);
+    }
+    SetBackgroundColour(background);
+
     wxLogMessage("CREATE PANELS");
     mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    mainPanel->SetBackgroundColour(kBackground);
-    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnQuit, this);
-    Bind(MIREL_EVT_HOTKEY, &MainFrame::onKeyDown, this);
+    mainPanel->SetBackgroundColour(background);
+    fileDrop = new FileDropPanel(this, ID_FILE_DROP);
+    mainPanel->SetDropTarget(fileDrop);
+    createBars();
+
+    wxLogMessage("CREATE SIZERS");
+    mainSizer = new wxBoxSizer(wxVERTICAL);
+    middleSizer = new wxBoxSizer(wxHORIZONTAL);
+    leftColumn = new wxBoxSizer(wxVERTICAL);
+    editorColumn = new wxBoxSizer(wxVERTICAL);
+    leftBarSizer = new wxBoxSizer(wxVERTICAL);
+
+    wxLogMessage("MEDIAPLAYER-DLG");
+    createPlayer();
+    wxLogMessage("WAVEPANEL");
+    createPanels();
+    fillPanels();
+    wxLogMessage("Create Panel: Texteditor");
+    createEditorArea();
+    startTimers();
+
+    wxLogMessage("Connect Panels");
+    connectHandlers();
+    registerHotkeys(true);
+    assembleSizers();
+    applyStoredBarStates();
+    wxLogMessage("Positioning Panels");
+    dockPanels();
+    wxLogMessage("Hide or show panels");
+    applyStoredPanelStates();
+    setToolTips();
+    createPopups();
     Centre(wxBOTH);
+}
+
+MainFrame::~MainFrame()
+{
+    // Nothing may reach the windows while they go.
+    stopTimers();
+    releaseHotkeys();
+}
+
+void MainFrame::createBars()
+{
+    leftBar = new HidingBar(mainPanel, wxDefaultPosition, wxSize(400, -1), HP_LEFT);
+    auto* topSizer = new wxBoxSizer(wxVERTICAL);
+    topSizer->SetMinSize(-1, 20);
+    auto* bottomSizer = new wxBoxSizer(wxVERTICAL);
+    bottomSizer->SetMinSize(-1, 20);
+    topBar = new HidingBar(mainPanel, wxDefaultPosition, wxDefaultSize, HP_TOP);
+    bottomBar = new HidingBar(mainPanel, wxDefaultPosition, wxDefaultSize, HP_BOTTOM);
+    // The toggle buttons of the editor area stand in for the bars' handles.
+    topBar->disableBar();
+    bottomBar->disableBar();
+    leftBar->disableBar();
+    topBar->SetSizer(topSizer);
+    bottomBar->SetSizer(bottomSizer);
+    topBar->SetId(ID_BAR_TOP);
+    bottomBar->SetId(ID_BAR_BOTTOM);
+    leftBar->SetId(ID_BAR_LEFT);
+}
+
+void MainFrame::createPlayer()
+{
+    player = new MediaDlg(mainPanel);
+    player->setVolume(volumeOfSetting(setting("PLAYER_VOL")));
+    player->setRate(rateOfSetting(setting("PLAYER_RATE")));
+}
+
+void MainFrame::createPanels()
+{
+    waveformPanel = new HidingPanel("", leftBar, false);
+    textSettingsPanel = new HidingPanel(text("TEXT_PANEL_TITLE"), leftBar, false);
+    searchPanel = new HidingPanel(text("SEARCH_PANEL_TITLE"), leftBar, false);
+    autosavePanel = new HidingPanel(text("AUTOSAVE_PANEL_TITLE"), leftBar, false);
+    controlPanel = new HidingPanel(text("CONTROL_PANEL_LABEL"), leftBar, false);
+    generalPanel = new HidingPanel(text("GENERAL_PANEL_LABEL"), leftBar, false);
+    waveformPanel->SetId(150);
+    textSettingsPanel->SetId(152);
+    searchPanel->SetId(153);
+}
+
+void MainFrame::fillPanels()
+{
+    wxLogMessage("Create Panel: Steuerung");
+    buildControlPanel();
+    wxLogMessage("Create Panel: Allgemeine Einstellungen");
+    buildGeneralPanel();
+    wxLogMessage("Create Panel: Suchen und Ersetzen");
+    buildSearchPanel();
+    wxLogMessage("Create Panel: Wellenform");
+    buildWaveformPanel();
+    wxLogMessage("Create Panel: Autosave");
+    buildAutosavePanel();
+    wxLogMessage("Create Panel: Editor");
+    buildTextPanel();
+}
+
+namespace {
+
+struct ButtonSpec {
+    int id;
+    wxImage* ImageDB::*normal;
+    wxImage* ImageDB::*alternate;
+    bool toggle;
+    bool repeat;
+};
+
+}  // namespace
+
+void MainFrame::createEditorArea()
+{
+    editorArea = new EditorBackpanel(mainPanel);
+    auto make = [&](const ButtonSpec& spec) {
+        return new BitmapButton(editorArea, spec.id, wxDefaultPosition, wxDefaultSize,
+                                bitmapOf(images->*spec.normal), bitmapOf(images->*spec.alternate), spec.toggle,
+                                spec.repeat, background);
+    };
+    topBarButton = make({ID_TOGGLE_TOP_BAR, &ImageDB::hideBar_down2, &ImageDB::hideBar_down2, false, false});
+    bottomBarButton = make({ID_TOGGLE_BOTTOM_BAR, &ImageDB::hideBar_up2, &ImageDB::hideBar_up2, false, false});
+    leftBarButton = make({ID_TOGGLE_LEFT_BAR, &ImageDB::hideBar_right2, &ImageDB::hideBar_right2, false, false});
+
+    timeBar = new MediaSlider(editorArea, ID_MEDIA_SLIDER);
+    textPanel = new TextPanel(editorArea);
+
+    transcriptButton = make({ID_LOAD, &ImageDB::doc_load, &ImageDB::doc_load_active, false, false});
+    mediaButton = make({ID_LOAD, &ImageDB::media_load, &ImageDB::media_load_active, false, false});
+    saveButton = make({ID_SAVE, &ImageDB::doc_save, &ImageDB::doc_save_active, false, false});
+    synchroButton = make({ID_SYNCHRO, &ImageDB::sync, &ImageDB::sync_active, true, false});
+    undoButton = make({ID_UNDO, &ImageDB::undo, &ImageDB::undo_active, false, false});
+    redoButton = make({ID_REDO, &ImageDB::redo, &ImageDB::redo_active, false, false});
+    preferencesButton = make({ID_PREFERENCES, &ImageDB::setting, &ImageDB::setting_active, true, false});
+    preferencesButton->setSelected(settingOn(setting("SHOW_BAR_LEFT")));
+    fullscreenButton = make({ID_FULLSCREEN, &ImageDB::fullscreen, &ImageDB::fullscreen_active, false, false});
+    showPlayerButton = make({ID_SHOW_PLAYER, &ImageDB::video_show, &ImageDB::show_video_active, true, false});
+    zoomInButton = make({ID_ZOOM_IN, &ImageDB::zoom_in, &ImageDB::zoom_in_active, false, false});
+    zoomOutButton = make({ID_ZOOM_OUT, &ImageDB::zoom_out, &ImageDB::zoom_out_active, false, false});
+
+    timeDisplay = new MediaTimeCtrl(editorArea, ID_TIME_DISPLAY, background, bitmapOf(images->dark_bg));
+
+    rewindButton = make({ID_REWIND, &ImageDB::rew, &ImageDB::rew, false, true});
+    playPauseButton = make({ID_PLAYPAUSE, &ImageDB::play, &ImageDB::pause, true, false});
+    forwardButton = make({ID_FORWARD, &ImageDB::forw, &ImageDB::forw, false, true});
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(topBarButton, 0, wxALIGN_CENTER_HORIZONTAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+    column->Add(4, 4);
+    column->Add(createToolBar(), 0, wxEXPAND | wxLEFT | wxRIGHT, 37);
+    column->Add(10, 10);
+    column->Add(timeBar, 0, wxEXPAND | wxLEFT | wxRIGHT, 37);
+    column->Add(9, 9);
+    column->Add(textPanel, 1, wxFIXED_MINSIZE | wxEXPAND | wxLEFT | wxRIGHT, 37);
+    column->Add(37, 37);
+    column->Add(bottomBarButton, 0, wxALIGN_CENTER_HORIZONTAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(leftBarButton, 0, wxALIGN_CENTER_VERTICAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+    row->Add(column, 1, wxFIXED_MINSIZE | wxEXPAND);
+    row->Add(12, 12);
+    row->SetSizeHints(editorArea);
+    editorArea->SetSizerAndFit(row);
+
+    textPanel->doZoom(zoomOfSetting(setting("TEXTZOOM")));
+}
+
+wxBoxSizer* MainFrame::createToolBar()
+{
+    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    auto button = [&](wxWindow* window) { bar->Add(window, 0, wxALIGN_CENTER_VERTICAL); };
+    auto space = [&](int n) { bar->Add(n, n); };
+    auto separator = [&] {
+        bar->Add(new wxStaticBitmap(editorArea, wxID_ANY, wxBitmap(*images->seperator)), 0, wxALIGN_CENTER_VERTICAL);
+    };
+    space(3);
+    button(transcriptButton);
+    space(8);
+    button(mediaButton);
+    space(8);
+    button(saveButton);
+    space(10);
+    separator();
+    space(10);
+    button(undoButton);
+    space(8);
+    button(redoButton);
+    space(10);
+    separator();
+    space(10);
+    button(zoomInButton);
+    space(8);
+    button(zoomOutButton);
+    space(10);
+    separator();
+    space(10);
+    button(preferencesButton);
+    space(8);
+    button(synchroButton);
+    space(10);
+    button(fullscreenButton);
+    space(10);
+    button(showPlayerButton);
+    // The stretching spacers push the transport buttons to the middle and the
+    // time display to the right edge.
+    bar->Add(0, 0, 1);
+    button(rewindButton);
+    space(10);
+    button(playPauseButton);
+    space(10);
+    button(forwardButton);
+    bar->Add(0, 0, 1);
+    button(timeDisplay);
+    return bar;
+}
+
+void MainFrame::startTimers()
+{
+    footSwitch = std::make_unique<FootCtrl>(mainPanel);
+    footSwitch->Start(50, wxTIMER_CONTINUOUS);
+    autosaveTimer = std::make_unique<wxTimer>(textPanel, ID_AUTOSAVE_TIMER);
+    if (autosaveCheck && autosaveCheck->GetValue())
+        autosaveTimer->Start(autosaveIntervalMs(setting("AUTOSAVE_TIME")), wxTIMER_CONTINUOUS);
+}
+
+void MainFrame::connectHandlers()
+{
+    struct Wiring {
+        int id;
+        wxEventType type;
+        wxObjectEventFunction handler;
+    };
+    // One row per window id and event type; the messages of the children
+    // come as the program's own message type.
+    const Wiring wiring[] = {
+        {ID_PLAYER_TIME, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onTimeChange)},
+        {ID_PLAYER_STATE, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onMediaStateChange)},
+        {ID_WAVEFORM, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onTimeChange)},
+        {ID_MEDIA_SLIDER, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onTimeChange)},
+        {ID_TIMESTAMP_CLICK, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onTimeChange)},
+        {ID_FOOTSWITCH, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onFootswitch)},
+        {ID_TIMESTAMP_FORMAT, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onTimeStampChange)},
+        {ID_TIMESTAMP_PARASTART, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onTimeStampChange)},
+        {ID_TIMESTAMP_PARAEND, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onTimeStampChange)},
+        {ID_AUTOSAVE_ON, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onAutosaveChange)},
+        {ID_AUTOSAVE_TIME, wxEVT_SPINCTRL, wxCommandEventHandler(MainFrame::onAutosaveChange)},
+        {ID_AUTOSAVE_CHOOSE_DIR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onAutosaveChange)},
+        {ID_AUTOSAVE_DIR, wxEVT_TEXT_ENTER, wxCommandEventHandler(MainFrame::onAutosaveChange)},
+        {ID_AUTOSAVE_OPEN_DIR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onAutosaveChange)},
+        {ID_OFFSET, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onOffsetChange)},
+        {ID_OFFSET, wxEVT_SPINCTRL, wxCommandEventHandler(MainFrame::onOffsetChange)},
+        {ID_SPEAKERCHANGE, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onAutoSpeakerChange)},
+        {ID_NEWLINE_PARAEND, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onEditorChange)},
+        {ID_SLIDER_SEEK, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onPlaybackPrefChange)},
+        {ID_SLIDER_RATE, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onPlaybackPrefChange)},
+        {ID_SLIDER_VOLUME, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onPlaybackPrefChange)},
+        {ID_HOTKEY_PLAYPAUSE, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onHotKeyChange)},
+        {ID_HOTKEY_PLAY, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onHotKeyChange)},
+        {ID_HOTKEY_REWIND, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onHotKeyChange)},
+        {ID_HOTKEY_FORWARD, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onHotKeyChange)},
+        {ID_PRESET_CHOICE, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onPresetChange)},
+        {ID_PRESET_ADD, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onPresetChange)},
+        {ID_PRESET_DELETE, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onPresetChange)},
+        {ID_AUTOTEXT_EDIT, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onPresetChange)},
+        {ID_FILE_DROP, wxEVT_COMMAND_ENTER, wxCommandEventHandler(MainFrame::onFileDrop)},
+        {ID_SEARCH_TEXT, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
+        {ID_REPLACE_TEXT, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
+        {ID_CASE_SENSE, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
+        {ID_MARK_ALL, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
+        {ID_REPLACE, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
+        {ID_REPLACE_ALL, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
+        {ID_FIND_PREV, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
+        {ID_FIND_NEXT, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
+        {ID_TOGGLE_TOP_BAR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTopBarButton)},
+        {ID_TOGGLE_BOTTOM_BAR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTopBarButton)},
+        {ID_TOGGLE_LEFT_BAR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTopBarButton)},
+        {ID_NEW, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_LOAD, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_SAVE, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_SAVEAS, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_SYNCHRO, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_UNDO, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_REDO, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_PREFERENCES, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_FULLSCREEN, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_SHOW_PLAYER, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_ZOOM_IN, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_ZOOM_OUT, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_REWIND, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_PLAYPAUSE, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_FORWARD, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
+        {ID_POPUP_TRANSCRIPT, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onFileLoad)},
+        {ID_POPUP_MEDIA, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onFileLoad)},
+        {ID_LANGUAGE_CHOICE, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onGeneralSetting)},
+        {ID_AUTOTEXTCTRL, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onGeneralSetting)},
+        {ID_VIDEO_ON_TOP, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onGeneralSetting)},
+    };
+    for (const Wiring& row : wiring)
+        Connect(row.id, row.type, row.handler);
+    Connect(wxID_ANY, MIREL_EVT_HOTKEY, wxKeyEventHandler(MainFrame::onKeyDown));
+}
+
+void MainFrame::assembleSizers()
+{
+    mainSizer->Add(topBar, 0, wxFIXED_MINSIZE | wxEXPAND);
+    mainSizer->Add(middleSizer, 1, wxEXPAND);
+    mainSizer->Add(bottomBar, 0, wxFIXED_MINSIZE | wxEXPAND);
+    middleSizer->Add(leftColumn, 0, wxEXPAND);
+    middleSizer->Add(editorColumn, 1, wxEXPAND);
+    editorColumn->Add(editorArea, 1, wxFIXED_MINSIZE | wxEXPAND);
+    player->Show(false);
+    for (HidingPanel* panel :
+         {waveformPanel, textSettingsPanel, searchPanel, autosavePanel, controlPanel, generalPanel})
+        leftBarSizer->Add(panel, 0, wxFIXED_MINSIZE | wxEXPAND | wxRIGHT, 12);
+    leftBar->SetSizer(leftBarSizer);
+    leftColumn->Add(leftBar, 1, wxFIXED_MINSIZE | wxEXPAND);
+    // No size hints on the main panel: they would keep the width of the
+    // still expanded left bar after the bars take their stored states.
+    mainPanel->SetSizer(mainSizer);
+}
+
+void MainFrame::applyStoredBarStates()
+{
+    topBar->Hide();
+    leftBar->Hide();
+    bottomBar->Hide();
+    if (settingOn(setting("SHOW_BAR_TOP")))
+        topBar->Show(true);
+    if (settingOn(setting("SHOW_BAR_LEFT")))
+        leftBar->Show(true);
+    if (settingOn(setting("SHOW_BAR_BOTTOM")))
+        bottomBar->Show(true);
+}
+
+void MainFrame::applyStoredPanelStates()
+{
+    for (HidingPanel* panel :
+         {generalPanel, controlPanel, textSettingsPanel, searchPanel, waveformPanel, autosavePanel})
+        panel->Hide();
+    // The general panel has no stored state: it always starts collapsed.
+    const std::pair<HidingPanel*, const char*> stored[] = {
+        {controlPanel, "SHOW_PANEL_CONTROL"},
+        {textSettingsPanel, "SHOW_PANEL_TEXTPANEL"},
+        {searchPanel, "SHOW_PANEL_SEARCHPANEL"},
+        {waveformPanel, "SHOW_PANEL_WAVEFORM"},
+        {autosavePanel, "SHOW_PANEL_AUTOSAVEPANEL"},
+    };
+    for (const auto& entry : stored)
+        if (settingOn(setting(entry.second)))
+            entry.first->Show(true);
+}
+
+void MainFrame::setToolTips()
+{
+    const std::pair<wxWindow*, const char*> tips[] = {
+        {undoButton, "TOOLTIP_UNDO"},
+        {redoButton, "TOOLTIP_REDO"},
+        {preferencesButton, "TOOLTIP_PREFERENCES"},
+        {synchroButton, "TOOLTIP_SYNCHRO"},
+        {fullscreenButton, "TOOLTIP_FULLSCREEN"},
+        {showPlayerButton, "TOOLTIP_SHOW_PLAYER"},
+        {zoomInButton, "TOOLTIP_TEXTZOOM_PLUS"},
+        {zoomOutButton, "TOOLTIP_TEXTZOOM_MINUS"},
+    };
+    for (const auto& tip : tips)
+        tip.first->SetToolTip(text(tip.second));
+}
+
+void MainFrame::createPopups()
+{
+    transcriptPopup = new OpenFilePopup(editorArea, ID_POPUP_TRANSCRIPT, "LAST_TRANSCRIPT_");
+    transcriptPopup->addCommand(text("TOOLTIP_NEW"), ID_NEW);
+    transcriptPopup->addCommand(text("TOOLTIP_TRANS_LOAD"), ID_LOAD);
+    transcriptPopup->Assign(transcriptButton);
+    mediaPopup = new OpenFilePopup(editorArea, ID_POPUP_MEDIA, "LAST_MEDIA_");
+    mediaPopup->addCommand(text("TOOLTIP_MEDIA_LOAD"), ID_LOAD);
+    mediaPopup->Assign(mediaButton);
+    savePopup = new OpenFilePopup(editorArea, -1, "");
+    savePopup->addCommand(text("TOOLTIP_SAVE"), ID_SAVE);
+    savePopup->addCommand(text("TOOLTIP_SAVEAS"), ID_SAVEAS);
+    savePopup->Assign(saveButton);
 }
 
 bool MainFrame::loadMedia(const wxString& path)
 {
-    // The player window takes the path once it exists.
-    wxLogMessage("%s", "=> MAINFRAME::LOADMEDIA() " + path);
-    return false;
+    const bool loaded = player->loadMedia(path);
+    refusedMedia = loaded ? wxString() : path;
+    return loaded;
+}
+
+HidingBar* MainFrame::getBar(EdgeBar bar) const
+{
+    switch (bar) {
+    case EdgeBar::Top: return topBar;
+    case EdgeBar::Bottom: return bottomBar;
+    case EdgeBar::Left: return leftBar;
+    }
+    return leftBar;
 }
 
 bool MainFrame::Layout()
 {
-    // The edge bars and their toggle buttons are not built yet: nothing to
-    // show or hide.
+    const std::pair<HidingBar*, BitmapButton*> pairs[] = {
+        {topBar, topBarButton}, {bottomBar, bottomBarButton}, {leftBar, leftBarButton}};
+    for (const auto& pair : pairs) {
+        if (!pair.second)
+            continue;
+        wxSizer* sizer = pair.first ? pair.first->GetSizer() : nullptr;
+        // A hidden button keeps its place, so the editor does not move.
+        const bool wanted = sizer && sizer->GetItemCount() > 0;
+        if (wanted && !pair.second->IsShown())
+            pair.second->Show(true);
+        else if (!wanted && pair.second->IsShown())
+            pair.second->Hide();
+    }
+    // The toolkit's own layout makes the main panel, the frame's only child,
+    // fill the frame; the frame's size events come through here.
+    wxFrame::Layout();
     return true;
 }
 
-void MainFrame::onKeyDown(wxKeyEvent& event)
+void MainFrame::setTitleText(long currentMs, long lengthMs, const wxString& mediaName)
 {
-    if (!handToFocusedKeyPicker(event)) {
-        if (event.GetEventType() == MIREL_EVT_HOTKEY) {
-            runHotkeyAction(event.GetId());
-        } else if (event.GetEventType() == wxEVT_KEY_DOWN) {
-            if (!runFirstMatchingAction(event))
-                insertMatchingAutoTexts(event);
-        }
-    }
-    event.Skip();
-}
-
-void MainFrame::runHotkeyAction(int id)
-{
-    wxLogMessage("KEY IS GLOBAL");
-    // Each system-wide hot key is registered under the id of its binding.
-    switch (id) {
-    case ID_HOTKEY_PLAY: play(); break;
-    case ID_HOTKEY_PLAYPAUSE: playPause(); break;
-    case ID_HOTKEY_REWIND: rewindStep(); break;
-    case ID_HOTKEY_FORWARD: forwardStep(); break;
-    default: break;
-    }
-}
-
-bool MainFrame::handToFocusedKeyPicker(wxKeyEvent&)
-{
-    // A focused key-binding picker gets every key, bound ones included, so
-    // that the user can choose them: hand the event to KeyPicker::onKeyDown
-    // here and return true once the picker exists.
-    return false;
-}
-
-bool MainFrame::runFirstMatchingAction(const wxKeyEvent& event)
-{
-    for (const BoundKey& key : boundKeys()) {
-        if (key.action != KeyAction::AutoText && matches(key.binding, event)) {
-            runKeyAction(key);
-            return true;
-        }
-    }
-    return false;
-}
-
-void MainFrame::insertMatchingAutoTexts(const wxKeyEvent& event)
-{
-    for (const BoundKey& key : boundKeys())
-        if (key.action == KeyAction::AutoText && matches(key.binding, event))
-            insertAutoText(key.number);
-}
-
-void MainFrame::runKeyAction(const BoundKey& key)
-{
-    switch (key.action) {
-    case KeyAction::Play: play(); break;
-    case KeyAction::PlayPause: playPause(); break;
-    case KeyAction::Rewind: rewindStep(); break;
-    case KeyAction::Forward: forwardStep(); break;
-    case KeyAction::Stop: stop(); break;
-    case KeyAction::TimeStamp: insertTimeStamp(); break;
-    case KeyAction::TimeArea: insertTimeArea(); break;
-    case KeyAction::Save: save(); break;
-    case KeyAction::SaveAs: saveAs(); break;
-    case KeyAction::Load: openFileDialog(); break;
-    case KeyAction::New: newTranscript(); break;
-    case KeyAction::Volume: volumeStep(key.number); break;
-    case KeyAction::Rate: rateStep(key.number); break;
-    case KeyAction::AutoText: insertAutoText(key.number); break;
-    }
-}
-
-// The actions reach the player and the editor, which are not built yet; each
-// says in the log what it was asked to do.
-void MainFrame::play() { wxLogMessage("\tkey action: play"); }
-void MainFrame::playPause() { wxLogMessage("\tkey action: play/pause"); }
-void MainFrame::rewindStep() { wxLogMessage("\tkey action: rewind"); }
-void MainFrame::forwardStep() { wxLogMessage("\tkey action: forward"); }
-void MainFrame::stop() { wxLogMessage("\tkey action: stop"); }
-void MainFrame::insertTimeStamp() { wxLogMessage("\tkey action: time stamp"); }
-void MainFrame::insertTimeArea() { wxLogMessage("\tkey action: time area"); }
-void MainFrame::save() { wxLogMessage("\tkey action: save"); }
-void MainFrame::saveAs() { wxLogMessage("\tkey action: save as"); }
-void MainFrame::openFileDialog() { wxLogMessage("\tkey action: open"); }
-void MainFrame::newTranscript() { wxLogMessage("\tkey action: new"); }
-void MainFrame::volumeStep(int delta) { wxLogMessage("\tkey action: volume %+d", delta); }
-void MainFrame::rateStep(int delta) { wxLogMessage("\tkey action: rate %+d", delta); }
-void MainFrame::insertAutoText(int number) { wxLogMessage("\tkey action: auto-text %d", number); }
-
-void MainFrame::DeInit()
-{
-    wxLogMessage("=> MAINFRAME::DEINIT()");
-    // The panels, bars and the editor's zoom store their state here once they exist.
-    wxLogMessage("=> MAINFRAME::DEINIT() - DONE");
-}
-
-void MainFrame::OnQuit(wxCloseEvent& event)
-{
-    wxLogMessage("=> MAINFRAME::ONQUIT()");
-    DeInit();
-    wxLogMessage("\tsave Windowsize");
-    if (mainPrefs) {
-        const wxSize size = GetSize();
-        mainPrefs->ChangePref("WINDOW_WIDTH", wxString::Format("%d", size.GetWidth()));
-        mainPrefs->ChangePref("WINDOW_HEIGHT", wxString::Format("%d", size.GetHeight()));
-    }
-    // The editor offers to save, and the autosave timer and the foot-switch
-    // poller stop, here once they exist.
-    event.Skip();
-    wxLogMessage("=> MAINFRAME::ONQUIT() - DONE");
+    SetTitle(titleText(currentMs, lengthMs, mediaName));
 }

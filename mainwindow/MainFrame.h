@@ -1,60 +1,244 @@
-// The program's single top-level window: it holds the main panel (and later
-// the edge bars, panels, player, waveform and editor), receives its children's
-// messages and dispatches the bound keys.
+// The program's single top-level window and the mediator between its parts:
+// it builds the edge bars with the collapsible panels, the player window, the
+// waveform view, the editor area with the editor, the time bar and the tool
+// and transport buttons, keeps them in step through their messages and
+// dispatches the bound keys and the system-wide hot keys.
+//
+// One class over several files: MainFrame.cpp builds the window,
+// MainFrameLayout.cpp docks the panels and stores the layout at close,
+// MainFrameCoordination.cpp keeps player, editor and displays in step,
+// MainFrameKeys.cpp dispatches keys, MainFrameSettings.cpp and
+// MainFramePresets.cpp fill the settings panels and handle them.
 #pragma once
 
 #include "app/KeyBindings.h"
+#include "mainwindow/MainFrameRules.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <map>
+#include <memory>
+
+class BitmapButton;
+class EditorBackpanel;
+class FileDropPanel;
+class FootCtrl;
+class HidingBar;
+class HidingPanel;
+class KeyPicker;
+class MediaDlg;
+class MediaSlider;
+class MediaTimeCtrl;
+class OpenFilePopup;
+class Slider;
+class TextPanel;
+class Waveform;
+class wxBoxSizer;
+class wxCheckBox;
+class wxEventFilter;
+class wxTimer;
+
 class MainFrame : public wxFrame {
 public:
-    // Builds the window hidden and centres it, so the position is only a
-    // starting value.
+    // Builds the whole window, hidden; the caller shows it and calls Layout.
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size);
+    ~MainFrame() override;
 
-    // Hands the path to the player's media load; false when it cannot be loaded.
+    // Hands the path to the player; its load result. Every way of opening
+    // media comes through here.
     bool loadMedia(const wxString& path);
 
-    // Shows the toggle button of each edge bar that holds a panel. Lays out no
-    // sizers: the main panel, the only child, fills the frame by itself.
+    // Shows the toggle button of each edge bar that holds a panel and hides
+    // the others, then lets the main panel fill the frame.
     bool Layout() override;
 
-    // The key dispatcher, for key-downs and for the system-wide hot keys:
-    // runs the action of the first matching binding. Always sets the event's
-    // skip flag.
+    // Writes PANEL_POS_* of every collapsible panel docked in the bar.
+    void savePanelPositions(wxWindow* bar, const wxString& barName);
+    // Stores the expansion of panels and bars, the text zoom and the panel
+    // positions.
+    void DeInit();
+    void setTitleText(long currentMs, long lengthMs, const wxString& mediaName);
+
+    // Key-downs of the bound keys (from the application's key filter) and
+    // the system-wide hot keys. Always sets the event's skip flag.
     void onKeyDown(wxKeyEvent& event);
+    void onHotKeyChange(wxCommandEvent& event);
+
+    // Playback, file and editor coordination.
+    void onTimeChange(wxCommandEvent& event);
+    void onMediaStateChange(wxCommandEvent& event);
+    void onFootswitch(wxCommandEvent& event);
+    void onFileDrop(wxCommandEvent& event);
+    void onFileLoad(wxCommandEvent& event);
+    void onTopBarButton(wxCommandEvent& event);
+    void onTextBarCommand(wxCommandEvent& event);
+    // The open dialog.
+    void onLoadFile();
+
+    // Settings panels.
+    void onPlaybackPrefChange(wxCommandEvent& event);
+    void onGeneralSetting(wxCommandEvent& event);
+    void onAutosaveChange(wxCommandEvent& event);
+    void onTimeStampChange(wxCommandEvent& event);
+    void onOffsetChange(wxCommandEvent& event);
+    void onAutoSpeakerChange(wxCommandEvent& event);
+    void onEditorChange(wxCommandEvent& event);
+    void onSearchPanelCommand(wxCommandEvent& event);
+    void onPresetChange(wxCommandEvent& event);
 
     wxPanel* getMainPanel() const { return mainPanel; }
+    MediaDlg* getPlayer() const { return player; }
+    TextPanel* getEditor() const { return textPanel; }
+    Waveform* getWaveform() const { return waveform; }
+    MediaSlider* getTimeBar() const { return timeBar; }
+    MediaTimeCtrl* getTimeDisplay() const { return timeDisplay; }
+    HidingBar* getBar(EdgeBar bar) const;
+    HidingPanel* getWaveformPanel() const { return waveformPanel; }
+    HidingPanel* getTextSettingsPanel() const { return textSettingsPanel; }
+    HidingPanel* getSearchPanel() const { return searchPanel; }
+    HidingPanel* getAutosavePanel() const { return autosavePanel; }
+    HidingPanel* getControlPanel() const { return controlPanel; }
+    HidingPanel* getGeneralPanel() const { return generalPanel; }
+    HidingPanel* getPlaybackPanel() const { return playbackPanel; }
+    HidingPanel* getHotkeyPanel() const { return hotkeyPanel; }
+    wxTimer* getAutosaveTimer() const { return autosaveTimer.get(); }
+    FootCtrl* getFootSwitch() const { return footSwitch.get(); }
+    Slider* getVolumeSlider() const { return volumeSlider; }
+    Slider* getRateSlider() const { return rateSlider; }
+    const keyCodeTable& getKeyCodeTable() const { return keyCodes; }
 
 private:
-    void OnQuit(wxCloseEvent& event);
-    void DeInit();
+    // Construction, in its order.
+    void createBars();
+    void createPlayer();
+    void createPanels();
+    void fillPanels();
+    void createEditorArea();
+    wxBoxSizer* createToolBar();
+    void startTimers();
+    void connectHandlers();
+    void assembleSizers();
+    void applyStoredBarStates();
+    void dockPanels();
+    void applyStoredPanelStates();
+    void setToolTips();
+    void createPopups();
 
-    bool handToFocusedKeyPicker(wxKeyEvent& event);
-    void runHotkeyAction(int id);
-    // Runs the action of the first of the playback, file, volume and rate
-    // bindings that matches; false when none does.
+    // The panel contents (MainFrameSettings.cpp, MainFramePresets.cpp).
+    void buildControlPanel();
+    void buildPlaybackPanel();
+    void buildHotkeyPanel();
+    void buildGeneralPanel();
+    void buildSearchPanel();
+    void buildWaveformPanel();
+    void buildAutosavePanel();
+    void buildTextPanel();
+    void buildAutoTextPanel();
+    // A nested panel of a settings panel, fixed in its place, and its stored
+    // expansion.
+    HidingPanel* createNestedPanel(wxPanel* parent, const char* titleKey);
+    void applyNestedState(HidingPanel* panel, const char* stateKey);
+
+    // Closing (MainFrameLayout.cpp).
+    void OnQuit(wxCloseEvent& event);
+    void stopTimers();
+
+    // System-wide hot keys (MainFrameKeys.cpp).
+    void registerHotkeys(bool reportRefusals);
+    void releaseHotkeys();
+    void suspendHotkeys(bool suspend);
+    KeyPicker* focusedKeyPicker() const;
+    void runHotkeyAction(int hotkeyId);
     bool runFirstMatchingAction(const wxKeyEvent& event);
     void insertMatchingAutoTexts(const wxKeyEvent& event);
     void runKeyAction(const BoundKey& key);
-
-    // The bound actions.
-    void play();
-    void playPause();
-    void rewindStep();
-    void forwardStep();
-    void stop();
-    void insertTimeStamp();
-    void insertTimeArea();
-    void save();
-    void saveAs();
-    void openFileDialog();
-    void newTranscript();
     void volumeStep(int delta);
     void rateStep(int delta);
+    void insertTimeArea();
     void insertAutoText(int number);
 
+    // Coordination helpers (MainFrameCoordination.cpp).
+    void showPosition(long ms);
+    void writeTitle();
+    void toggleBar(HidingBar* bar);
+    void syncPreferencesButton();
+    void takeLoadedMedia(bool video);
+
+    wxColour background;
+    wxFont labelFont;
+    wxColour labelColour;
+
+    keyCodeTable keyCodes;
+    wxBoxSizer* mainSizer = nullptr;
+    wxBoxSizer* middleSizer = nullptr;
+    wxBoxSizer* leftColumn = nullptr;
+    wxBoxSizer* editorColumn = nullptr;
+    wxBoxSizer* leftBarSizer = nullptr;
     wxPanel* mainPanel = nullptr;
+    HidingBar* leftBar = nullptr;
+    HidingBar* topBar = nullptr;
+    HidingBar* bottomBar = nullptr;
+    BitmapButton* topBarButton = nullptr;
+    BitmapButton* bottomBarButton = nullptr;
+    BitmapButton* leftBarButton = nullptr;
+    FileDropPanel* fileDrop = nullptr;
+    MediaDlg* player = nullptr;
+    EditorBackpanel* editorArea = nullptr;
+
+    HidingPanel* waveformPanel = nullptr;
+    HidingPanel* textSettingsPanel = nullptr;
+    HidingPanel* searchPanel = nullptr;
+    HidingPanel* autosavePanel = nullptr;
+    HidingPanel* controlPanel = nullptr;
+    HidingPanel* generalPanel = nullptr;
+    // Nested panels: key bindings and playback in the control panel; time
+    // stamps, auto-texts and speaker change in the text panel.
+    HidingPanel* hotkeyPanel = nullptr;
+    HidingPanel* playbackPanel = nullptr;
+    HidingPanel* timestampPanel = nullptr;
+    HidingPanel* autotextPanel = nullptr;
+    HidingPanel* speakerChangePanel = nullptr;
+    Slider* volumeSlider = nullptr;
+    Slider* rateSlider = nullptr;
+    Slider* seekSlider = nullptr;
+    wxCheckBox* autosaveCheck = nullptr;
+    Waveform* waveform = nullptr;
+
+    MediaSlider* timeBar = nullptr;
+    TextPanel* textPanel = nullptr;
+    BitmapButton* saveButton = nullptr;
+    BitmapButton* mediaButton = nullptr;
+    BitmapButton* transcriptButton = nullptr;
+    BitmapButton* undoButton = nullptr;
+    BitmapButton* redoButton = nullptr;
+    BitmapButton* preferencesButton = nullptr;
+    BitmapButton* synchroButton = nullptr;
+    BitmapButton* fullscreenButton = nullptr;
+    BitmapButton* showPlayerButton = nullptr;
+    BitmapButton* zoomInButton = nullptr;
+    BitmapButton* zoomOutButton = nullptr;
+    MediaTimeCtrl* timeDisplay = nullptr;
+    BitmapButton* rewindButton = nullptr;
+    BitmapButton* playPauseButton = nullptr;
+    BitmapButton* forwardButton = nullptr;
+    OpenFilePopup* savePopup = nullptr;
+    OpenFilePopup* transcriptPopup = nullptr;
+    OpenFilePopup* mediaPopup = nullptr;
+
+    // Timers live outside the window tree: the frame owns them, the close
+    // stops them, the destructor deletes them.
+    std::unique_ptr<wxTimer> autosaveTimer;
+    std::unique_ptr<FootCtrl> footSwitch;
+    // Releases the system-wide hot keys while a key-binding picker has the
+    // focus, so that the picker sees those keys too.
+    std::unique_ptr<wxEventFilter> pickerFocusWatch;
+    bool hotkeysSuspended = false;
+    // The media file the player refused last, until it takes one.
+    wxString refusedMedia;
+    // The binding last reported as refused, per hot-key id: one message per
+    // refused binding.
+    std::map<int, wxString> refusedHotkeys;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -178,14 +178,27 @@ void MediaDlg::seekTo(long ms)
     mediaCtrl->Seek(seekTarget);
 }
 
-long MediaDlg::stepBase()
+long MediaDlg::landingPosition()
 {
     constexpr long landingTime = 1000;  // ms; a seek lands well within it
     const long elapsed = sinceSeek.Time();
     if (seekRecent && elapsed < landingTime)
         return seekTarget + (playing ? static_cast<long>(elapsed * rate) : 0);
     seekRecent = false;
-    return static_cast<long>(mediaCtrl->Tell());
+    return -1;
+}
+
+long MediaDlg::stepBase()
+{
+    const long landing = landingPosition();
+    return landing >= 0 ? landing : static_cast<long>(mediaCtrl->Tell());
+}
+
+bool MediaDlg::isStalePosition(long ms)
+{
+    constexpr long tolerance = 500;  // ms; the control's own lag while playing
+    const long landing = landingPosition();
+    return landing >= 0 && std::abs(ms - landing) > tolerance;
 }
 
 void MediaDlg::seekBy(int32_t deltaMs)

@@ -55,6 +55,9 @@ public:
     void updateTime(long ms);
     // The last position taken by updateTime or chosen on the slider.
     int getCurTime();
+    // Whether a reported position is the one from before the latest seek,
+    // which the control still answers while that seek lands.
+    bool isStalePosition(long ms);
     // The length of the loaded media in ms; 0 without playable media.
     int getMaxTime();
     wxString getMediaName();
@@ -90,6 +93,8 @@ private:
     // Where a relative step starts: the control's position, or, shortly
     // after a seek, where that seek is taking the media.
     long stepBase();
+    // Where the latest seek is taking the media while it lands; -1 after.
+    long landingPosition();
     bool hasMedia() const { return mediaCtrl && mediaReady; }
     int32_t seekTime() const;
     void post(const wxString& text);

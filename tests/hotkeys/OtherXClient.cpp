@@ -71,3 +71,9 @@ bool OtherXClient::grab(KeySymbol key, unsigned int modifiers)
     XSetErrorHandler(previous);
     return lastError == 0;
 }
+
+void OtherXClient::ungrab(KeySymbol key, unsigned int modifiers)
+{
+    XUngrabKey(display, XKeysymToKeycode(display, key), modifiers, DefaultRootWindow(display));
+    XSync(display, False);
+}

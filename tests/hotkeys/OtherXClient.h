@@ -24,6 +24,7 @@ public:
     void press(const std::vector<KeySymbol>& keys);
     // Grabs the combination on the root window; false when X refuses it.
     bool grab(KeySymbol key, unsigned int modifiers);
+    void ungrab(KeySymbol key, unsigned int modifiers);
 
 private:
     _XDisplay* display = nullptr;

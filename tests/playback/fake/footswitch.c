@@ -2,7 +2,8 @@
  * pause pedal (code 0) and never changes the device kind, so the program runs
  * as without a device. Tests reach the same loaded copy through dlopen and set
  * the pedal code and the device kind with the fake* functions below. Built in
- * variants that lack an export or hand out a bad handle. */
+ * variants that lack an export or hand out a bad handle, and in one that takes
+ * the pedal code from a file, for tests that run the program as a process. */
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -44,11 +45,31 @@ EXPORT void* makeHandle(void)
 #endif
 }
 
+#if defined(FAKE_CODE_FROM_FILE)
+#include <stdio.h>
+/* The code written in the file named by MIREL_FAKE_FOOTSWITCH_STATE, read at
+ * every poll. */
+static void readCodeFromFile(void)
+{
+    const char* path = getenv("MIREL_FAKE_FOOTSWITCH_STATE");
+    FILE* file = path ? fopen(path, "r") : 0;
+    int value = 0;
+    if (!file)
+        return;
+    if (fscanf(file, "%d", &value) == 1)
+        code = value;
+    fclose(file);
+}
+#endif
+
 #if !defined(FAKE_NO_GETSTATE)
 EXPORT int32_t getState(void* handle)
 {
     struct Handle* h = handle;
     ++polls;
+#if defined(FAKE_CODE_FROM_FILE)
+    readCodeFromFile();
+#endif
     if (kindAtNextPoll >= 0) {
         h->deviceKind = kindAtNextPoll;
         kindAtNextPoll = -1;

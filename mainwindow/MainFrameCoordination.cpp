@@ -1,0 +1,249 @@
+// Keeping player, waveform, time bar, time display, title and editor in step,
+// and opening files: the handlers of the children's messages and of the tool
+// and transport buttons.
+#include "mainwindow/MainFrame.h"
+
+#include "app/Ids.h"
+#include "app/PreferenceManager.h"
+#include "controls/BitmapButton.h"
+#include "controls/HidingBar.h"
+#include "controls/Slider.h"
+#include "editor/TextPanel.h"
+#include "playback/MediaDlg.h"
+#include "playback/MediaSlider.h"
+#include "playback/MediaTimeCtrl.h"
+#include "playback/Waveform.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+wxString text(const char* key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
+}
+
+wxString setting(const char* key)
+{
+    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
+}
+
+void storeFolderOf(const wxString& path)
+{
+    if (mainPrefs)
+        mainPrefs->ChangePref("LAST_PATH", wxFileName(path).GetPath());
+}
+
+const char kLoadingPrefix[] = "New Media is Loading => ";
+
+}  // namespace
+
+void MainFrame::showPosition(long ms)
+{
+    waveform->setCurTime(ms);
+    timeBar->setCurTime(ms);
+    textPanel->setCurTime(ms);
+    timeDisplay->curTime = ms;
+    timeDisplay->Refresh();
+}
+
+void MainFrame::writeTitle()
+{
+    setTitleText(player->getCurTime(), player->getMaxTime(), player->getMediaName());
+}
+
+void MainFrame::onTimeChange(wxCommandEvent& event)
+{
+    const wxString message = event.GetString();
+    const long ms = event.GetExtraLong();
+    if (message == "Time changed") {
+        // Paused or stopped, the broadcast repeats the last position: one
+        // comparison and nothing else. Shortly after a seek the control may
+        // still report where it was; the displays stay at the seek's target.
+        if (ms == player->getCurTime() || player->isStalePosition(ms))
+            return;
+        player->updateTime(ms);
+        showPosition(ms);
+        writeTitle();
+    } else if (message == "Value changed by User" || message == "Timestamp clicked") {
+        player->setCurTime(ms);
+        showPosition(ms);
+        if (message == "Timestamp clicked") {
+            waveform->deselect();
+            player->Play();
+        }
+        writeTitle();
+    } else if (message == "Pause") {
+        // The end of a played selection: no automatic rewind, so the next
+        // play starts where the selection began.
+        player->Pause(false);
+    }
+}
+
+void MainFrame::takeLoadedMedia(bool video)
+{
+    player->setVolume(volumeOfSetting(setting("PLAYER_VOL")));
+    player->setRate(rateOfSetting(setting("PLAYER_RATE")));
+    writeTitle();
+    const long length = player->getMaxTime();
+    textPanel->setMaxTime(length);
+    waveform->setMaxTime(length);
+    timeBar->setMaxTime(length);
+    if (video)
+        showPlayerButton->setSelected(player->IsShown());
+    if (rateSlider) {
+        rateSlider->Enable(player->canSetPlayback());
+        rateSlider->Refresh();
+    }
+}
+
+void MainFrame::onMediaStateChange(wxCommandEvent& event)
+{
+    const wxString message = event.GetString();
+    wxLogMessage("%s", "onMediaStateChange - " + message);
+    if (message == "New Audio Loaded" || message == "New Video Loaded") {
+        takeLoadedMedia(message == "New Video Loaded");
+    } else if (message.StartsWith(kLoadingPrefix)) {
+        const wxString path = message.Mid(sizeof(kLoadingPrefix) - 1);
+        // A file the player refused has no waveform either: reading it
+        // would only bring a second message about the same file.
+        if (path != refusedMedia)
+            waveform->loadWaveform(path);
+        textPanel->mediaFileChange(path);
+    } else if (message == "paused" || message == "playing") {
+        playPauseButton->setSelected(message == "playing");
+    } else if (message == "show" || message == "hide") {
+        showPlayerButton->setSelected(message == "show");
+    }
+}
+
+void MainFrame::onFootswitch(wxCommandEvent& event)
+{
+    if (event.GetString() != "State changed")
+        return;
+    switch (event.GetInt()) {
+    case 0: player->Pause(true); break;
+    case 1: player->Rewind(0); break;
+    case 2: player->Play(); break;
+    case 3: player->Forward(0); break;
+    default: break;
+    }
+}
+
+void MainFrame::onFileDrop(wxCommandEvent& event)
+{
+    // One event per dropped file, handled in the order of the drop. The
+    // extension decides; a file without one (in a folder with a dot, say)
+    // goes to the player.
+    const wxString path = event.GetString();
+    const wxString extension = wxFileName(path).GetExt();
+    if (!extension.empty() && textPanel->extSupported(extension))
+        textPanel->load(path);
+    else
+        loadMedia(path);
+}
+
+void MainFrame::onFileLoad(wxCommandEvent& event)
+{
+    const wxString path = event.GetString();
+    if (!wxFileName::FileExists(path)) {
+        wxMessageBox(text("ERROR_FILE_NOT_EXISTS"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP, this);
+        onLoadFile();
+        return;
+    }
+    if (event.GetId() == ID_POPUP_TRANSCRIPT)
+        textPanel->load(path);
+    else if (event.GetId() == ID_POPUP_MEDIA)
+        loadMedia(path);
+}
+
+void MainFrame::onLoadFile()
+{
+    // "*" rather than "*.*": on this platform "*.*" hides files without a
+    // dot in their name.
+    wxFileDialog dialog(this, text("FILE_CHOOSER_TITLE"), setting("LAST_PATH"), "",
+                        text("SHOW_ALL_FILES") + "|*", wxFD_OPEN);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString path = dialog.GetPath();
+    storeFolderOf(path);
+    if (textPanel->load(path)) {
+        wxMessageDialog question(mainPanel, text("LOAD_FURTHER_MEDIA"), text("QUESTION_TITLE"),
+                                 wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
+        if (question.ShowModal() != wxID_YES)
+            return;
+        dialog.SetDirectory(wxFileName(path).GetPath());
+        dialog.SetFilename("");
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        storeFolderOf(dialog.GetPath());
+        loadMedia(dialog.GetPath());
+        return;
+    }
+    if (!loadMedia(path))
+        wxMessageBox(text("ERROR_NO_MEDIA_TRANSKRIPT"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP, this);
+}
+
+void MainFrame::toggleBar(HidingBar* bar)
+{
+    if (bar->isHiding())
+        bar->Show(true);
+    else
+        bar->Hide();
+}
+
+void MainFrame::syncPreferencesButton()
+{
+    preferencesButton->setSelected(!leftBar->isHiding());
+}
+
+void MainFrame::onTopBarButton(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_TOGGLE_TOP_BAR: toggleBar(topBar); break;
+    case ID_TOGGLE_BOTTOM_BAR: toggleBar(bottomBar); break;
+    case ID_TOGGLE_LEFT_BAR:
+        toggleBar(leftBar);
+        syncPreferencesButton();
+        break;
+    default: break;
+    }
+    textPanel->Layout();
+}
+
+void MainFrame::onTextBarCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_SAVE: textPanel->save(false); break;
+    case ID_SAVEAS: textPanel->save(true); break;
+    case ID_NEW: textPanel->newText(); break;
+    case ID_LOAD: onLoadFile(); break;
+    case ID_SYNCHRO: textPanel->setSynchro(synchroButton->isSelected()); break;
+    case ID_UNDO: textPanel->Undo(); break;
+    case ID_REDO: textPanel->Redo(); break;
+    case ID_PREFERENCES:
+        toggleBar(leftBar);
+        syncPreferencesButton();
+        break;
+    case ID_FULLSCREEN:
+        ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL);
+        if (IsFullScreen()) {
+            leftBar->Hide();
+            preferencesButton->setSelected(false);
+        }
+        break;
+    case ID_SHOW_PLAYER: player->Show(!player->IsShown()); break;
+    case ID_REWIND: player->Rewind(0); break;
+    case ID_PLAYPAUSE: player->PlayPause(); break;
+    case ID_FORWARD: player->Forward(0); break;
+    case ID_ZOOM_IN: textPanel->increaseZoom(0.5); break;
+    case ID_ZOOM_OUT: textPanel->decreaseZoom(); break;
+    case ID_COPY: textPanel->Copy(); break;
+    case ID_CUT: textPanel->Cut(); break;
+    case ID_PASTE: textPanel->Paste(); break;
+    default: break;
+    }
+}

@@ -1,0 +1,60 @@
+// The main window's rules that need no window: how the layout, zoom, volume,
+// rate and autosave settings read, where a panel docks, the window title and
+// the key codes of the system-wide hot keys.
+#pragma once
+
+#include <wx/hashmap.h>
+#include <wx/string.h>
+
+// readNumber, the rule by which settings read as numbers.
+#include "app/PlainUtil.h"
+
+// Toolkit key code to the virtual-key code that a system-wide hot key
+// reports.
+WX_DECLARE_HASH_MAP(int, int, wxIntegerHash, wxIntegerEqual, keyCodeTable);
+
+// The 28 pairs of the function keys F1 to F24 and the arithmetic keys * + - /,
+// and the codes this toolkit gives the number pad's arithmetic keys and the
+// arrow keys.
+void fillKeyCodeTable(keyCodeTable& table);
+// The virtual-key code of the key code, 0 for a key the table does not hold.
+// Looking up never adds an entry.
+int lookUpVirtualKey(const keyCodeTable& table, int keyCode);
+// The toolkit key code that a key-down of the key reported by a hot key
+// carries here: function keys, arrows and the number pad's arithmetic keys
+// converted back; every other code is taken as it is.
+int keyCodeOfVirtualKey(int virtualKey);
+
+// A switch setting is on when its text reads as 1.
+bool settingOn(const wxString& text);
+
+enum class EdgeBar { Top, Bottom, Left };
+
+struct PanelPlace {
+    EdgeBar bar;
+    int index;  // 0 or more
+};
+
+// "bottom:2": the bar named before the last ":" ("top" and "bottom"; any
+// other name, or none, is the left bar) and the index after it (the whole
+// text without ":"). An index that does not begin with a digit counts as 0.
+PanelPlace panelPlaceOf(const wxString& setting);
+// The setting text of a place: the bar's name, ":", the index.
+wxString panelPlaceText(EdgeBar bar, int index);
+const char* barName(EdgeBar bar);
+
+// The editor zoom factor of TEXTZOOM (percent), kept in the editor's range
+// 1.0 to 2.5; the factor written back is truncated to whole percent.
+double zoomOfSetting(const wxString& percent);
+wxString zoomSetting(double zoom);
+
+// PLAYER_VOL and PLAYER_RATE as the player takes them: 0 to 100 and 50 to 200
+// percent.
+int volumeOfSetting(const wxString& percent);
+int rateOfSetting(const wxString& percent);
+
+// The autosave interval of AUTOSAVE_TIME (minutes), kept in 1 to 60 minutes.
+int autosaveIntervalMs(const wxString& minutes);
+
+// "00:01:02-3 / 00:10:00-0 - interview.mp3 Mirel v5.20.0"
+wxString titleText(long currentMs, long lengthMs, const wxString& mediaName);

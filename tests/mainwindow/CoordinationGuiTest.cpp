@@ -1,0 +1,357 @@
+// Player, waveform, time bar, time display, title and editor kept in step,
+// with real media playing, and files opened from every way in.
+#include "MainWindowFixture.h"
+
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "app/PreferenceManager.h"
+#include "controls/BitmapButton.h"
+#include "controls/HidingBar.h"
+#include "controls/Slider.h"
+#include "editor/TextPanel.h"
+#include "playback/MediaDlg.h"
+#include "playback/MediaSlider.h"
+#include "playback/MediaTimeCtrl.h"
+#include "playback/Waveform.h"
+#include "support/DialogCatcher.h"
+#include "TextPanelTestKit.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/mediactrl.h>
+#include <wx/regex.h>
+#include <wx/uiaction.h>
+
+#include <cmath>
+
+namespace {
+
+using mainwindowtest::playerPosition;
+using mireltest::pumpFor;
+using mireltest::pumpUntil;
+
+std::string utf8(const wxString& s)
+{
+    return s.utf8_str().data();
+}
+
+std::string rtfOf(const std::string& text)
+{
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain " + text + "\\par}";
+}
+
+class CoordinationTest : public MainWindowTest {
+protected:
+    MediaDlg* player() const { return frame->getPlayer(); }
+    // Waits until the player has been paused and its position has settled.
+    void pause()
+    {
+        player()->Pause(false);
+        ASSERT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 3000));
+        pumpFor(200);
+    }
+    // Every position display shows the time.
+    void expectDisplaysAt(long ms)
+    {
+        EXPECT_EQ(frame->getTimeBar()->getCurTime(), ms);
+        EXPECT_EQ(frame->getTimeDisplay()->curTime, ms);
+        EXPECT_EQ(frame->getEditor()->getCurTime(), ms);
+        EXPECT_EQ(frame->getWaveform()->getModel().currentTime(), ms);
+    }
+
+    // The paused player's position once its seek has landed (GStreamer
+    // answers the old position meanwhile, for long on a busy machine).
+    void expectPlayerAt(long ms)
+    {
+        pumpUntil([&] { return std::abs(playerPosition(player()) - ms) <= 100; }, 3000);
+        EXPECT_NEAR(playerPosition(player()), ms, 100);
+    }
+};
+
+TEST_F(CoordinationTest, LoadedMediaReachesPlayerWaveformEditorAndTimeBar)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    const int length = player()->getMaxTime();
+    EXPECT_NEAR(length, 10000, 50);
+    EXPECT_EQ(frame->getTimeBar()->getMaxTime(), length);
+    EXPECT_EQ(frame->getEditor()->getMaxTime(), length);
+    EXPECT_EQ(frame->getWaveform()->getModel().length(), length);
+    EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_MEDIA_1")), utf8(mainwindowtest::toneWav()));
+    // The waveform of the loaded file appears.
+    EXPECT_TRUE(pumpUntil([&] { return frame->getWaveform()->getLoadState() == 100; }, 8000));
+    // Volume and rate as stored.
+    EXPECT_NEAR(player()->getMediaCtrl()->GetVolume(), 1.0, 0.01);
+}
+
+TEST_F(CoordinationTest, BroadcastMovesEveryDisplayAndTheTitle)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    ASSERT_TRUE(pumpUntil([&] { return player()->getCurTime() > 600; }, 5000));
+    pause();
+    const long at = player()->getCurTime();
+    expectDisplaysAt(at);
+    const wxString title = frame->GetTitle();
+    EXPECT_TRUE(wxRegEx("^\\d\\d:\\d\\d:\\d\\d-\\d / 00:00:10-0 - tone\\.wav Mirel v5\\.20\\.0$").Matches(title))
+        << utf8(title);
+    EXPECT_EQ(title, titleText(at, player()->getMaxTime(), "tone.wav"));
+
+    // While paused the broadcast repeats the position: nothing is rewritten.
+    frame->SetTitle("unchanged");
+    message(ID_PLAYER_TIME, "Time changed", at);
+    pumpFor(200);
+    EXPECT_EQ(utf8(frame->GetTitle()), "unchanged");
+}
+
+TEST_F(CoordinationTest, ClickedStampSeeksThePlayerAndPlays)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    pause();
+    TextPanel* editor = frame->getEditor();
+    editor->SetFocus();
+    editor->addTimeStamp(6500, true);
+    pumpFor(50);
+    // The click lands on the stamp's characters.
+    editortest::clickAt(editor, editortest::pointOfCharacter(editor, 4));
+    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000)) << "the click did not play";
+    EXPECT_NEAR(playerPosition(player()), 6500, 400);
+    EXPECT_GE(frame->getTimeBar()->getCurTime(), 6500);
+    EXPECT_EQ(frame->getWaveform()->getSelectionStart(), -1);
+}
+
+TEST_F(CoordinationTest, SeekFromTimeBarOrWaveformAndThePauseAtASelectionsEnd)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    pause();
+    message(ID_MEDIA_SLIDER, "Value changed by User", 4000);
+    expectDisplaysAt(4000);
+    expectPlayerAt(4000);
+    EXPECT_FALSE(showsPlaying()) << "a seek from the time bar does not play";
+
+    message(ID_WAVEFORM, "Value changed by User", 2000);
+    expectDisplaysAt(2000);
+    // While the seek lands the control may still report the old place: the
+    // displays keep the target (handled at once, before a true report).
+    wxCommandEvent stale(MIREL_EVT_MESSAGE, ID_PLAYER_TIME);
+    stale.SetString("Time changed");
+    stale.SetExtraLong(4000);
+    frame->GetEventHandler()->ProcessEvent(stale);
+    expectDisplaysAt(2000);
+    expectPlayerAt(2000);
+
+    // "Pause" at the end of a played selection pauses without the automatic
+    // rewind: the next play starts where it stands.
+    player()->Play();
+    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
+    pumpFor(300);
+    message(ID_WAVEFORM, "Value changed by User", 3000);
+    message(ID_WAVEFORM, "Pause", 3000);
+    ASSERT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 3000));
+    pumpFor(200);
+    player()->Play();
+    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
+    EXPECT_NEAR(playerPosition(player()), 3000, 250);
+
+    // Other strings do nothing.
+    pause();
+    const long before = frame->getTimeBar()->getCurTime();
+    message(ID_MEDIA_SLIDER, "", 9000);
+    EXPECT_EQ(frame->getTimeBar()->getCurTime(), before);
+}
+
+TEST_F(CoordinationTest, TransportButtonsAndFootSwitchDriveThePlayer)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    pause();
+    message(ID_MEDIA_SLIDER, "Value changed by User", 5000);
+
+    // The step is half of PLAYER_SEEK (2000) at the start of a run.
+    click(ID_FORWARD);
+    expectPlayerAt(6000);
+    click(ID_REWIND);
+    expectPlayerAt(5000);
+    click(ID_PLAYPAUSE);
+    EXPECT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
+    click(ID_PLAYPAUSE);
+    EXPECT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 3000));
+
+    // Pedal codes: 2 plays, 0 pauses, 1 and 3 step back and on, 7 is nothing.
+    message(ID_FOOTSWITCH, "State changed", 0, 2);
+    EXPECT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
+    message(ID_FOOTSWITCH, "State changed", 0, 0);
+    EXPECT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 3000));
+    pumpFor(200);
+    message(ID_MEDIA_SLIDER, "Value changed by User", 5000);
+    message(ID_FOOTSWITCH, "State changed", 0, 3);
+    expectPlayerAt(6000);
+    message(ID_FOOTSWITCH, "State changed", 0, 1);
+    expectPlayerAt(5000);
+    message(ID_FOOTSWITCH, "State changed", 0, 7);
+    message(ID_FOOTSWITCH, "something else", 0, 2);
+    pumpFor(200);
+    EXPECT_FALSE(showsPlaying());
+    expectPlayerAt(5000);
+}
+
+TEST_F(CoordinationTest, PlayerWindowButtonFollowsThePlayer)
+{
+    build();
+    auto* showPlayer = find<BitmapButton>(ID_SHOW_PLAYER);
+    EXPECT_FALSE(player()->IsShown());
+    EXPECT_FALSE(showPlayer->isSelected());
+    click(ID_SHOW_PLAYER);
+    EXPECT_TRUE(player()->IsShown());
+    EXPECT_TRUE(showPlayer->isSelected());
+    click(ID_SHOW_PLAYER);
+    EXPECT_FALSE(player()->IsShown());
+    EXPECT_FALSE(showPlayer->isSelected());
+}
+
+TEST_F(CoordinationTest, DroppedFilesGoToEditorOrPlayerByTheirExtension)
+{
+    build();
+    const wxString notes = dir->file("notes.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(notes, rtfOf("Dropped notes")));
+    wxFileName::Mkdir(dir->file("my.project"));
+    const wxString dotted = dir->file("my.project/README");
+    ASSERT_TRUE(wxCopyFile(mainwindowtest::toneWav(), dotted));
+
+    post(wxEVT_COMMAND_ENTER, ID_FILE_DROP, notes);
+    EXPECT_EQ(utf8(mainwindowtest::textOf(frame->getEditor())), "Dropped notes");
+    // A name without an extension (in a folder with a dot) goes to the player.
+    post(wxEVT_COMMAND_ENTER, ID_FILE_DROP, dotted);
+    EXPECT_TRUE(pumpUntil([&] { return showsPlaying(); }, 8000));
+    EXPECT_EQ(utf8(player()->getMediaName()), "README");
+    // Several files: each by its own extension, in the order dropped.
+    postCommand(frame->GetEventHandler(), wxEVT_COMMAND_ENTER, ID_FILE_DROP, mainwindowtest::toneWav());
+    postCommand(frame->GetEventHandler(), wxEVT_COMMAND_ENTER, ID_FILE_DROP, notes);
+    postCommand(frame->GetEventHandler(), wxEVT_COMMAND_ENTER, ID_FILE_DROP, mainwindowtest::speechWav());
+    pumpFor(300);
+    EXPECT_EQ(utf8(player()->getMediaName()), "speech.wav");
+    EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_MEDIA_2")), utf8(mainwindowtest::toneWav()));
+}
+
+TEST_F(CoordinationTest, RecentEntriesOpenTheirFileOrSayItIsGone)
+{
+    build();
+    const wxString notes = dir->file("notes.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(notes, rtfOf("Recent notes")));
+    post(wxEVT_BUTTON, ID_POPUP_TRANSCRIPT, notes);
+    EXPECT_EQ(utf8(mainwindowtest::textOf(frame->getEditor())), "Recent notes");
+    post(wxEVT_BUTTON, ID_POPUP_MEDIA, mainwindowtest::toneWav());
+    EXPECT_TRUE(pumpUntil([&] { return showsPlaying(); }, 8000));
+
+    // A file that went: the message, then the open dialog (cancelled).
+    mireltest::DialogCatcher catcher(wxID_CANCEL);
+    wxString fileDialog;
+    catcher.onDialog = [&](wxDialog* dialog) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            fileDialog = files->GetMessage();
+    };
+    post(wxEVT_BUTTON, ID_POPUP_MEDIA, dir->file("gone.wav"));
+    pumpFor(100);
+    ASSERT_EQ(catcher.seen.size(), 2u);
+    EXPECT_EQ(utf8(catcher.seen[0].message), "File doesnt exists!");
+    EXPECT_EQ(utf8(fileDialog), "Enter file name");
+    EXPECT_EQ(utf8(player()->getMediaName()), "tone.wav");
+}
+
+TEST_F(CoordinationTest, OpenDialogLoadsTranscriptThenMediaOrReportsAnUnusableFile)
+{
+    build();
+    const wxString notes = dir->file("talk/notes.rtf");
+    wxFileName::Mkdir(dir->file("talk"));
+    ASSERT_TRUE(mireltest::writeBytes(notes, rtfOf("Opened notes")));
+    const wxString media = dir->file("media/tone.wav");
+    wxFileName::Mkdir(dir->file("media"));
+    ASSERT_TRUE(wxCopyFile(mainwindowtest::toneWav(), media));
+
+    // Transcript, then yes to the media question, then the media file.
+    mainwindowtest::DialogAnswers dialogs;
+    dialogs.paths = {notes, media};
+    dialogs.answers = {wxID_YES};
+    click(ID_LOAD);
+    EXPECT_EQ(utf8(mainwindowtest::textOf(frame->getEditor())), "Opened notes");
+    EXPECT_TRUE(pumpUntil([&] { return showsPlaying(); }, 8000));
+    EXPECT_EQ(utf8(player()->getMediaName()), "tone.wav");
+    EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_PATH")), utf8(dir->file("media")));
+    EXPECT_EQ(dialogs.fileDialogs, (std::vector<wxString>{"Enter file name", "Enter file name"}));
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{"Would you like to load the corresponding media file now?"});
+
+    // No to the question: the transcript alone.
+    dialogs.paths = {notes};
+    dialogs.answers = {wxID_NO};
+    dialogs.fileDialogs.clear();
+    click(ID_LOAD);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+
+    // A file that is neither: one message, and the folder is still kept.
+    const wxString junk = dir->file("junk/junk.bin");
+    wxFileName::Mkdir(dir->file("junk"));
+    ASSERT_TRUE(mireltest::writeBytes(junk, std::string(4096, '\x17')));
+    dialogs.messages.clear();
+    dialogs.paths = {junk};
+    click(ID_LOAD);
+    pumpFor(200);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].StartsWith("The chosen file does not seem to be"));
+    EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_PATH")), utf8(dir->file("junk")));
+    EXPECT_EQ(utf8(player()->getMediaName()), "junk.bin");
+
+    // A cancelled dialog changes nothing.
+    dialogs.paths = {""};
+    dialogs.messages.clear();
+    click(ID_LOAD);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_PATH")), utf8(dir->file("junk")));
+}
+
+TEST_F(CoordinationTest, BarButtonsFullScreenAndPreferencesKeepTheLeftBarInStep)
+{
+    build();
+    HidingBar* left = frame->getBar(EdgeBar::Left);
+    auto* preferences = find<BitmapButton>(ID_PREFERENCES);
+    click(ID_TOGGLE_LEFT_BAR);
+    EXPECT_FALSE(left->isHiding());
+    EXPECT_TRUE(preferences->isSelected());
+    click(ID_PREFERENCES);
+    EXPECT_TRUE(left->isHiding());
+    EXPECT_FALSE(preferences->isSelected());
+    click(ID_TOGGLE_BOTTOM_BAR);
+    EXPECT_TRUE(frame->getBar(EdgeBar::Bottom)->isHiding());
+    click(ID_TOGGLE_BOTTOM_BAR);
+    EXPECT_FALSE(frame->getBar(EdgeBar::Bottom)->isHiding());
+
+    click(ID_PREFERENCES);
+    click(ID_FULLSCREEN);
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_TRUE(left->isHiding());
+    EXPECT_FALSE(preferences->isSelected());
+    click(ID_FULLSCREEN);
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_TRUE(left->isHiding()) << "leaving full screen does not open the bar again";
+}
+
+TEST_F(CoordinationTest, VolumeAndRateSlidersAreStoredAndApplied)
+{
+    seed({{"PLAYER_VOL", "40"}, {"PLAYER_RATE", "150"}});
+    build();
+    playMedia(mainwindowtest::toneWav());
+    EXPECT_NEAR(player()->getMediaCtrl()->GetVolume(), 0.4, 0.01);
+    EXPECT_NEAR(player()->getMediaCtrl()->GetPlaybackRate(), 1.5, 0.01);
+    Slider* volume = frame->getVolumeSlider();
+    volume->setValue(70);
+    message(ID_SLIDER_VOLUME, "Value changed by User", 70);
+    EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "70");
+    EXPECT_NEAR(player()->getMediaCtrl()->GetVolume(), 0.7, 0.01);
+    // The toolkit's idle update of the slider's window id changes nothing.
+    volume->setValue(20);
+    message(ID_SLIDER_VOLUME, "", 20);
+    EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "70");
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The bound keys, pressed for real while the editor has the focus, and the
+// four system-wide hot keys, pressed while another X client has the focus:
+// each acts on the player, the editor or the stored settings; a focused
+// key-binding picker takes every key instead, with the grabs released.
+#include "MainWindowFixture.h"
+#include "OtherXClient.h"
+
+#include "app/GlobalHotkey.h"
+#include "app/Ids.h"
+#include "app/PreferenceManager.h"
+#include "app/main.h"
+#include "controls/HidingPanel.h"
+#include "controls/KeyPicker.h"
+#include "controls/Slider.h"
+#include "editor/TextPanel.h"
+#include "playback/MediaDlg.h"
+#include "TextPanelTestKit.h"
+
+#include <wx/dialog.h>
+#include <wx/mediactrl.h>
+#include <wx/textctrl.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <X11/keysym.h>
+
+#include <functional>
+
+namespace {
+
+using mainwindowtest::playerPosition;
+using mainwindowtest::textOf;
+using mireltest::pumpFor;
+using mireltest::pumpUntil;
+
+std::string utf8(const wxString& s)
+{
+    return s.utf8_str().data();
+}
+
+// Whether another program could grab the combination now (its grab goes
+// with its connection).
+bool grabbable(KeySymbol key, unsigned int modifiers = 0)
+{
+    OtherXClient other;
+    return other.connected() && other.grab(key, modifiers);
+}
+
+class KeyDispatchTest : public MainWindowTest {
+protected:
+    MediaDlg* player() const { return frame->getPlayer(); }
+    TextPanel* editor() const { return frame->getEditor(); }
+
+    // The window with the editor focused, as a transcriber types.
+    void buildAndFocus()
+    {
+        build();
+        focusOn(editor());
+    }
+    void focusOn(wxWindow* window)
+    {
+        // Without a window manager the keyboard follows the pointer.
+        wxUIActionSimulator().MouseMove(window->GetScreenPosition() + wxPoint(20, 20));
+        frame->Raise();
+        window->SetFocus();
+        ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == window; }));
+    }
+    void press(int key, int modifiers = wxMOD_NONE)
+    {
+        wxUIActionSimulator().Char(key, modifiers);
+        pumpFor(150);
+    }
+    // A key-binding picker where the settings show them, in sight.
+    KeyPicker* addPicker(const char* key, int eventId)
+    {
+        click(ID_PREFERENCES);
+        HidingPanel* panel = frame->getHotkeyPanel();
+        auto* picker = new KeyPicker(panel, key, wxDefaultPosition, wxSize(90, 20), eventId);
+        panel->GetSizer()->Add(picker, 0, wxLEFT, 22);
+        panel->Show(true);
+        pumpFor(100);
+        return picker;
+    }
+    void pauseAt(long ms)
+    {
+        player()->Pause(false);
+        ASSERT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 3000));
+        message(ID_MEDIA_SLIDER, "Value changed by User", ms);
+        pumpFor(150);
+    }
+};
+
+TEST_F(KeyDispatchTest, EachDefaultBindingActsAndNoneReachesTheEditor)
+{
+    for (int n = 0; n < 10; ++n)
+        mainPrefs->ChangePref(wxString::Format("AUTOTEXT_%d", n), wxString::Format("[%d]", n));
+    const wxString transcript = dir->file("named.txt");
+    ASSERT_TRUE(mireltest::writeBytes(transcript, "kept"));
+    buildAndFocus();
+    ASSERT_TRUE(editor()->load(transcript));
+    playMedia(mainwindowtest::toneWav());
+    focusOn(editor());
+    editor()->SetInsertionPointEnd();
+
+    struct Case {
+        const char* binding;
+        int key, modifiers;
+        std::function<void()> before;
+        std::function<bool()> acted;
+    };
+    mainwindowtest::DialogAnswers dialogs;
+    const Case cases[] = {
+        {"PLAY_HOTKEY", WXK_F9, wxMOD_NONE, [&] { pauseAt(5000); }, [&] { return showsPlaying(); }},
+        {"PLAYPAUSE_HOTKEY", WXK_F4, wxMOD_NONE, [] {}, [&] { return !showsPlaying(); }},
+        {"REWIND_HOTKEY", WXK_F3, wxMOD_NONE, [&] { pauseAt(5000); },
+         [&] { return std::abs(playerPosition(player()) - 4000) < 100; }},
+        {"FORWARD_HOTKEY", WXK_F5, wxMOD_NONE, [] {},
+         [&] { return std::abs(playerPosition(player()) - 5000) < 100; }},
+        {"STOP_HOTKEY", WXK_F2, wxMOD_NONE, [&] { player()->Play(); pumpUntil([&] { return showsPlaying(); }); },
+         [&] { return !showsPlaying(); }},
+        {"TIMESTAMP_HOTKEY", WXK_F8, wxMOD_NONE, [&] { pauseAt(5000); },
+         [&] { return textOf(editor()).EndsWith("kept #00:00:05-0# "); }},
+        {"TIMESTAMP_AREA_HOTKEY", WXK_F7, wxMOD_NONE, [] {},
+         [&] { return textOf(editor()).EndsWith("kept #00:00:05-0# "); }},
+        {"SAVE_KEY", 's', wxMOD_CONTROL, [] {},
+         [&] { return mireltest::readBytes(transcript).find("#00:00:05-0#") != std::string::npos; }},
+        {"LOAD_KEY", 'o', wxMOD_CONTROL, [&] { dialogs.paths = {""}; },
+         [&] { return dialogs.fileDialogs.size() == 1; }},
+        {"VOLUME_MINUS_KEY", WXK_DOWN, wxMOD_ALT, [] {}, [&] { return mainPrefs->GetPref("PLAYER_VOL") == "95"; }},
+        {"VOLUME_PLUS_KEY", WXK_UP, wxMOD_ALT, [] {}, [&] { return mainPrefs->GetPref("PLAYER_VOL") == "100"; }},
+        {"RATE_MINUS_KEY", WXK_LEFT, wxMOD_ALT, [] {}, [&] { return mainPrefs->GetPref("PLAYER_RATE") == "95"; }},
+        {"RATE_PLUS_KEY", WXK_RIGHT, wxMOD_ALT, [] {}, [&] { return mainPrefs->GetPref("PLAYER_RATE") == "100"; }},
+        {"AUTOTEXTKEY_0", '0', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("# [0]"); }},
+        {"AUTOTEXTKEY_1", '1', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[0][1]"); }},
+        {"AUTOTEXTKEY_2", '2', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[1][2]"); }},
+        {"AUTOTEXTKEY_3", '3', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[2][3]"); }},
+        {"AUTOTEXTKEY_4", '4', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[3][4]"); }},
+        {"AUTOTEXTKEY_5", '5', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[4][5]"); }},
+        {"AUTOTEXTKEY_6", '6', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[5][6]"); }},
+        {"AUTOTEXTKEY_7", '7', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[6][7]"); }},
+        {"AUTOTEXTKEY_8", '8', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[7][8]"); }},
+        {"AUTOTEXTKEY_9", '9', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[8][9]"); }},
+        // The changes are not kept.
+        {"NEW_KEY", 'n', wxMOD_CONTROL, [&] { dialogs.answers = {wxID_NO}; },
+         [&] { return textOf(editor()).empty(); }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        press(c.key, c.modifiers);
+        EXPECT_TRUE(pumpUntil(c.acted, 2000)) << c.binding << ": " << utf8(textOf(editor()));
+    }
+}
+
+TEST_F(KeyDispatchTest, OtherKeysTakeTheirNormalWay)
+{
+    buildAndFocus();
+    press('s');
+    press(WXK_F6);
+    press('t');
+    EXPECT_EQ(utf8(textOf(editor())), "st");
+}
+
+TEST_F(KeyDispatchTest, ChangedBindingIsReadAtTheNextPressAndTheFirstOfTwoBindingsWins)
+{
+    mainPrefs->ChangePref("AUTOTEXT_3", "three");
+    mainPrefs->ChangePref("AUTOTEXT_7", "seven");
+    buildAndFocus();
+    playMedia(mainwindowtest::toneWav());
+    focusOn(editor());
+
+    hotKeyPrefs->ChangePref("STOP_HOTKEY", "CTRL+80");
+    press(WXK_F2);
+    EXPECT_TRUE(showsPlaying()) << "the old binding is still in force";
+    press('p', wxMOD_CONTROL);
+    EXPECT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 2000));
+
+    // Play comes before play/pause: on a shared key it plays, and plays on.
+    hotKeyPrefs->ChangePref("PLAYPAUSE_HOTKEY", "348");
+    press(WXK_F9);
+    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 2000));
+    press(WXK_F9);
+    pumpFor(300);
+    EXPECT_TRUE(showsPlaying());
+
+    // Every auto-text bound to the pressed key is inserted.
+    hotKeyPrefs->ChangePref("AUTOTEXTKEY_7", "ALT+51");
+    press('3', wxMOD_ALT);
+    EXPECT_EQ(utf8(textOf(editor())), "threeseven");
+}
+
+TEST_F(KeyDispatchTest, VolumeAndRateStepFromTheStoredValueWithinTheirRanges)
+{
+    seed({{"PLAYER_VOL", "98"}, {"PLAYER_RATE", "52"}});
+    buildAndFocus();
+    playMedia(mainwindowtest::toneWav());
+    focusOn(editor());
+    press(WXK_UP, wxMOD_ALT);
+    EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "100");
+    press(WXK_UP, wxMOD_ALT);
+    EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "100");
+    EXPECT_EQ(frame->getVolumeSlider()->getValue(), 100);
+    EXPECT_NEAR(player()->getMediaCtrl()->GetVolume(), 1.0, 0.01);
+    press(WXK_LEFT, wxMOD_ALT);
+    EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_RATE")), "50");
+    press(WXK_LEFT, wxMOD_ALT);
+    EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_RATE")), "50");
+    EXPECT_NEAR(player()->getMediaCtrl()->GetPlaybackRate(), 0.5, 0.01);
+    // The step starts from the stored value, not from the slider.
+    frame->getVolumeSlider()->setValue(10);
+    press(WXK_DOWN, wxMOD_ALT);
+    EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "95");
+}
+
+TEST_F(KeyDispatchTest, FocusedKeyPickerTakesEveryKeyWithTheGrabsReleased)
+{
+    buildAndFocus();
+    playMedia(mainwindowtest::toneWav());
+    pauseAt(3000);
+    EXPECT_FALSE(grabbable(XK_F9)) << "the play hot key is not held";
+    KeyPicker* picker = addPicker("PLAYPAUSE_HOTKEY", ID_HOTKEY_PLAYPAUSE);
+    editortest::clickAt(picker, wxPoint(40, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == picker; }));
+    pumpFor(50);
+    EXPECT_TRUE(grabbable(XK_F9)) << "a focused picker must see the hot keys";
+    EXPECT_TRUE(grabbable(XK_F4));
+
+    // A bound key goes to the picker; nothing plays.
+    mainwindowtest::DialogAnswers dialogs;
+    wxUIActionSimulator sim;
+    sim.KeyDown(WXK_F9);
+    pumpFor(100);
+    EXPECT_EQ(utf8(picker->getPressedKeys()), "348");
+    // So does a hot key that still comes in: its virtual-key code is turned
+    // back into the key's code.
+    wxKeyEvent nameless(wxEVT_KEY_DOWN);
+    picker->onKeyDown(nameless);
+    ASSERT_EQ(utf8(picker->getPressedKeys()), "");
+    wxKeyEvent hotkey(MIREL_EVT_HOTKEY);
+    hotkey.SetId(ID_HOTKEY_PLAY);
+    hotkey.m_keyCode = 120;
+    frame->GetEventHandler()->ProcessEvent(hotkey);
+    EXPECT_EQ(utf8(picker->getPressedKeys()), "348");
+    // F9 is the play key already: the picker refuses it on release.
+    sim.KeyUp(WXK_F9);
+    pumpFor(200);
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{"This shortcut is already used."});
+    EXPECT_FALSE(showsPlaying());
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAYPAUSE_HOTKEY")), "343");
+    // The picker handed the focus back: the hot keys are held again.
+    EXPECT_NE(wxWindow::FindFocus(), picker);
+    EXPECT_FALSE(grabbable(XK_F9));
+}
+
+TEST_F(KeyDispatchTest, RebindingInThePickerMovesTheSystemWideHotKey)
+{
+    buildAndFocus();
+    KeyPicker* picker = addPicker("PLAYPAUSE_HOTKEY", ID_HOTKEY_PLAYPAUSE);
+    editortest::clickAt(picker, wxPoint(40, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == picker; }));
+    press(WXK_F6, wxMOD_CONTROL);
+    pumpFor(200);
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAYPAUSE_HOTKEY")), "CTRL+345");
+    EXPECT_NE(wxWindow::FindFocus(), picker) << "the focus goes back";
+    EXPECT_TRUE(grabbable(XK_F4)) << "the old key is still held";
+    EXPECT_FALSE(grabbable(XK_F6, X_CONTROL)) << "the new key is not held";
+    EXPECT_FALSE(grabbable(XK_F9));
+
+    // A key already bound elsewhere is refused by the picker; the dispatcher
+    // saves nothing meanwhile.
+    mainwindowtest::DialogAnswers dialogs;
+    editortest::clickAt(picker, wxPoint(40, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == picker; }));
+    wxUIActionSimulator sim;
+    sim.KeyDown(WXK_CONTROL);
+    sim.KeyDown('S', wxMOD_CONTROL);
+    pumpFor(100);
+    EXPECT_EQ(utf8(picker->getPressedKeys()), "CTRL+83");
+    sim.KeyUp('S', wxMOD_CONTROL);
+    sim.KeyUp(WXK_CONTROL);
+    pumpFor(200);
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{"This shortcut is already used."});
+    EXPECT_TRUE(dialogs.fileDialogs.empty()) << "the save key acted";
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAYPAUSE_HOTKEY")), "CTRL+345");
+}
+
+TEST_F(KeyDispatchTest, SystemWideHotKeysActWhileAnotherProgramHasTheFocus)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    player()->Pause(false);
+    ASSERT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 3000));
+    message(ID_MEDIA_SLIDER, "Value changed by User", 5000);
+    OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    other.takeFocus();
+    ASSERT_TRUE(other.hasFocus());
+
+    other.press({XK_F9});
+    EXPECT_TRUE(pumpUntil([&] { return showsPlaying(); }, 2000)) << "play";
+    other.press({XK_F4});
+    EXPECT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 2000)) << "play/pause";
+    pumpFor(200);
+    message(ID_MEDIA_SLIDER, "Value changed by User", 5000);
+    other.press({XK_F3});
+    EXPECT_TRUE(pumpUntil([&] { return std::abs(playerPosition(player()) - 4000) < 100; }, 2000)) << "rewind";
+    other.press({XK_F5});
+    EXPECT_TRUE(pumpUntil([&] { return std::abs(playerPosition(player()) - 5000) < 100; }, 2000)) << "forward";
+    EXPECT_TRUE(other.hasFocus());
+}
+
+TEST_F(KeyDispatchTest, TheFourHotKeysAreHeldWhileTheWindowLives)
+{
+    hotKeyPrefs->ChangePref("PLAY_HOTKEY", "CTRL+SHIFT+348");
+    build();
+    EXPECT_FALSE(grabbable(XK_F9, X_CONTROL | X_SHIFT));
+    EXPECT_FALSE(grabbable(XK_F4));
+    EXPECT_FALSE(grabbable(XK_F3));
+    EXPECT_FALSE(grabbable(XK_F5));
+    EXPECT_TRUE(grabbable(XK_F9)) << "the old play key";
+    EXPECT_TRUE(grabbable(XK_F2)) << "stop is no system-wide hot key";
+    ASSERT_TRUE(closeWindow());
+    pumpFor(50);
+    for (KeySymbol key : {XK_F4, XK_F3, XK_F5})
+        EXPECT_TRUE(grabbable(key)) << "released at close: " << key;
+    EXPECT_TRUE(grabbable(XK_F9, X_CONTROL | X_SHIFT));
+}
+
+TEST_F(KeyDispatchTest, RefusedHotKeyIsReportedOnceTheWindowStandsAndStillWorksInTheWindow)
+{
+    OtherXClient holder;
+    ASSERT_TRUE(holder.grab(XK_F4, 0));
+    mainwindowtest::DialogAnswers dialogs;
+    bool windowStood = false;
+    dialogs.onMessage = [&] { windowStood = frame && frame->IsShown(); };
+    buildAndFocus();
+    pumpFor(100);
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{"An Hotkey is not available for global use: F4"});
+    EXPECT_TRUE(windowStood);
+    EXPECT_FALSE(grabbable(XK_F9)) << "the other hot keys are held";
+    // While the other program holds it the key goes there; once it lets
+    // go, the key works in the window as a bound key.
+    holder.ungrab(XK_F4, 0);
+    playMedia(mainwindowtest::toneWav());
+    focusOn(editor());
+    press(WXK_F4);
+    EXPECT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 2000)) << "F4 in the window";
+
+    // A new binding the system refuses: the message, and the old key stays.
+    OtherXClient second;
+    ASSERT_TRUE(second.grab(XK_F6, X_CONTROL));
+    dialogs.messages.clear();
+    hotKeyPrefs->ChangePref("PLAY_HOTKEY", "CTRL+345");
+    post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{"An Hotkey is not available for global use: CTRL+F6"});
+    EXPECT_FALSE(grabbable(XK_F9));
+    // Moved to a free key, the old one goes back to the system.
+    hotKeyPrefs->ChangePref("PLAY_HOTKEY", "CTRL+346");
+    post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+    EXPECT_TRUE(grabbable(XK_F9));
+    EXPECT_FALSE(grabbable(XK_F7, X_CONTROL));
+}
+
+TEST_F(KeyDispatchTest, KeysInAModalDialogStayThere)
+{
+    build();
+    wxKeyEvent stop(wxEVT_KEY_DOWN);
+    stop.m_keyCode = WXK_F2;
+    stop.SetEventObject(frame->getEditor());
+    EXPECT_EQ(filterBoundKey(stop, frame), 1);
+    wxDialog dialog(frame, wxID_ANY, "a question");
+    auto* field = new wxTextCtrl(&dialog, wxID_ANY);
+    int inDialog = 0;
+    dialog.CallAfter([&] {
+        stop.SetEventObject(field);
+        inDialog = filterBoundKey(stop, frame);
+        dialog.EndModal(wxID_OK);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(inDialog, -1);
+}
+
+TEST(KeyFilterEvents, OnlyKeyDownsOfBoundKeysAreTaken)
+{
+    MainWindowTest::Stores stores;
+    MainFrame* frame = new MainFrame("Mirel", wxPoint(50, 50), wxSize(600, 400));
+    for (wxEventType type : {wxEVT_KEY_UP, wxEVT_CHAR, wxEVT_CHAR_HOOK}) {
+        wxKeyEvent event(type);
+        event.m_keyCode = WXK_F6 - 2;  // F4
+        EXPECT_EQ(filterBoundKey(event, frame), -1);
+    }
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_F4;
+    EXPECT_EQ(filterBoundKey(down, frame), 1);
+    EXPECT_EQ(filterBoundKey(down, nullptr), -1) << "before the main window exists";
+    down.m_keyCode = WXK_F6;
+    EXPECT_EQ(filterBoundKey(down, frame), -1);
+    wxCommandEvent command(wxEVT_BUTTON);
+    EXPECT_EQ(filterBoundKey(command, frame), -1);
+    frame->Destroy();
+    pumpFor(30);
+}
+
+}  // namespace

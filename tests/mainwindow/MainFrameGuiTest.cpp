@@ -1,0 +1,298 @@
+// The main window's construction, its stored layout and its close.
+#include "MainWindowFixture.h"
+
+#include "app/Ids.h"
+#include "app/PreferenceManager.h"
+#include "controls/BitmapButton.h"
+#include "controls/HidingBar.h"
+#include "controls/PanelDropTarget.h"
+#include "editor/TextPanel.h"
+#include "playback/FootCtrl.h"
+
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
+
+#include <vector>
+
+namespace {
+
+std::string utf8(const wxString& s)
+{
+    return s.utf8_str().data();
+}
+
+// The panels in a bar's sizer, from the first item.
+std::vector<HidingPanel*> panelsIn(HidingBar* bar)
+{
+    std::vector<HidingPanel*> panels;
+    for (wxSizerItem* item : bar->GetSizer()->GetChildren())
+        if (auto* panel = dynamic_cast<HidingPanel*>(item->GetWindow()))
+            panels.push_back(panel);
+    return panels;
+}
+
+std::string stored(const char* key)
+{
+    return utf8(mainPrefs->GetPref(key));
+}
+
+TEST_F(MainWindowTest, FirstStartShowsTheDefaultLayout)
+{
+    build();
+    HidingBar* top = frame->getBar(EdgeBar::Top);
+    HidingBar* bottom = frame->getBar(EdgeBar::Bottom);
+    HidingBar* left = frame->getBar(EdgeBar::Left);
+    EXPECT_EQ(top->GetId(), ID_BAR_TOP);
+    EXPECT_EQ(bottom->GetId(), ID_BAR_BOTTOM);
+    EXPECT_EQ(left->GetId(), ID_BAR_LEFT);
+
+    EXPECT_FALSE(bottom->isHiding());
+    EXPECT_EQ(panelsIn(bottom), std::vector<HidingPanel*>{frame->getWaveformPanel()});
+    EXPECT_FALSE(frame->getWaveformPanel()->isHiding());
+    EXPECT_GE(frame->getWaveformPanel()->GetSize().y, 160) << "the waveform view does not show";
+
+    EXPECT_TRUE(left->isHiding());
+    EXPECT_EQ(left->GetSize().x, 0) << "a disabled bar folds to nothing";
+    const std::vector<HidingPanel*> leftOrder = {frame->getControlPanel(), frame->getTextSettingsPanel(),
+                                                 frame->getAutosavePanel(), frame->getSearchPanel(),
+                                                 frame->getGeneralPanel()};
+    EXPECT_EQ(panelsIn(left), leftOrder);
+    EXPECT_FALSE(frame->getControlPanel()->isHiding());
+    for (HidingPanel* panel : {frame->getTextSettingsPanel(), frame->getAutosavePanel(), frame->getSearchPanel(),
+                               frame->getGeneralPanel()})
+        EXPECT_TRUE(panel->isHiding()) << utf8(panel->getTitle());
+    EXPECT_FALSE(frame->getPlaybackPanel()->isHiding());
+    EXPECT_GT(frame->getPlaybackPanel()->GetSize().y, 3 * 30) << "the open playback panel shows no sliders";
+    EXPECT_TRUE(frame->getHotkeyPanel()->isHiding());
+
+    EXPECT_TRUE(top->isHiding());
+    EXPECT_TRUE(panelsIn(top).empty());
+    EXPECT_FALSE(find<BitmapButton>(ID_TOGGLE_TOP_BAR)->IsShown());
+    EXPECT_TRUE(find<BitmapButton>(ID_TOGGLE_BOTTOM_BAR)->IsShown());
+    EXPECT_TRUE(find<BitmapButton>(ID_TOGGLE_LEFT_BAR)->IsShown());
+    EXPECT_FALSE(find<BitmapButton>(ID_PREFERENCES)->isSelected());
+
+    // The main panel fills the frame and the editor gets the room left.
+    EXPECT_EQ(frame->getMainPanel()->GetSize(), frame->GetClientSize());
+    EXPECT_GT(static_cast<wxWindow*>(frame->getEditor())->GetSize().y, 100);
+}
+
+TEST_F(MainWindowTest, StoredLayoutIsRestoredAndStoredAgainAtClose)
+{
+    struct Case {
+        std::map<wxString, wxString> seeded;
+        std::map<std::string, std::string> expected;  // after the close
+    };
+    const std::map<std::string, std::string> defaults = {
+        {"PANEL_POS_WAVEFORM", "bottom:0"}, {"PANEL_POS_CONTROLPANEL", "left:0"},
+        {"PANEL_POS_TEXTPANEL", "left:1"},  {"PANEL_POS_AUTOSAVEPANEL", "left:2"},
+        {"PANEL_POS_SEARCHPANEL", "left:3"}, {"PANEL_POS_GENERALPANEL", "left:4"},
+        {"SHOW_BAR_TOP", "0"}, {"SHOW_BAR_LEFT", "0"}, {"SHOW_BAR_BOTTOM", "1"},
+        {"SHOW_PANEL_WAVEFORM", "1"}, {"SHOW_PANEL_CONTROL", "1"}, {"SHOW_PANEL_TEXTPANEL", "0"},
+        {"SHOW_PANEL_SEARCHPANEL", "0"}, {"SHOW_PANEL_AUTOSAVEPANEL", "0"},
+        {"SHOW_PANEL_PLAYBACKPANEL", "1"}, {"SHOW_PANEL_HOTKEYPANEL", "0"},
+        {"TEXTZOOM", "150"},
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{"PANEL_POS_TEXTPANEL", "top:0"}, {"SHOW_BAR_TOP", "1"}},
+         {{"PANEL_POS_TEXTPANEL", "top:0"}, {"SHOW_BAR_TOP", "1"}, {"PANEL_POS_CONTROLPANEL", "left:0"},
+          {"PANEL_POS_SEARCHPANEL", "left:1"}, {"PANEL_POS_AUTOSAVEPANEL", "left:2"},
+          {"PANEL_POS_GENERALPANEL", "left:3"}}},
+        {{{"PANEL_POS_TEXTPANEL", "bottom:99"}},
+         {{"PANEL_POS_TEXTPANEL", "bottom:1"}, {"PANEL_POS_SEARCHPANEL", "left:1"},
+          {"PANEL_POS_AUTOSAVEPANEL", "left:2"}, {"PANEL_POS_GENERALPANEL", "left:3"}}},
+        // The control panel docks after it, in front of it.
+        {{{"PANEL_POS_TEXTPANEL", "left"}}, {{"PANEL_POS_TEXTPANEL", "left:1"}}},
+        {{{"PANEL_POS_TEXTPANEL", "garbage:x"}}, {}},
+        {{{"PANEL_POS_TEXTPANEL", "left:-1"}}, {}},
+        {{{"PANEL_POS_SEARCHPANEL", "top:0"}, {"PANEL_POS_TEXTPANEL", "top:0"}},
+         {{"PANEL_POS_TEXTPANEL", "top:0"}, {"PANEL_POS_SEARCHPANEL", "top:1"},
+          {"PANEL_POS_AUTOSAVEPANEL", "left:1"}, {"PANEL_POS_GENERALPANEL", "left:2"}}},
+        // Each panel is moved in turn, so later ones push earlier ones on.
+        {{{"PANEL_POS_WAVEFORM", "left:0"}}, {{"PANEL_POS_WAVEFORM", "left:1"}, {"PANEL_POS_TEXTPANEL", "left:2"},
+                                              {"PANEL_POS_AUTOSAVEPANEL", "left:3"},
+                                              {"PANEL_POS_GENERALPANEL", "left:4"},
+                                              {"PANEL_POS_SEARCHPANEL", "left:5"}}},
+        {{{"SHOW_BAR_LEFT", "1"}, {"SHOW_PANEL_SEARCHPANEL", "1"}, {"SHOW_PANEL_CONTROL", "0"}},
+         {{"SHOW_BAR_LEFT", "1"}, {"SHOW_PANEL_SEARCHPANEL", "1"}, {"SHOW_PANEL_CONTROL", "0"}}},
+        {{{"SHOW_BAR_BOTTOM", "2"}, {"SHOW_PANEL_WAVEFORM", "yes"}},
+         {{"SHOW_BAR_BOTTOM", "0"}, {"SHOW_PANEL_WAVEFORM", "0"}}},
+        {{{"SHOW_PANEL_HOTKEYPANEL", "1"}, {"SHOW_PANEL_PLAYBACKPANEL", "0"}},
+         {{"SHOW_PANEL_HOTKEYPANEL", "1"}, {"SHOW_PANEL_PLAYBACKPANEL", "0"}}},
+        {{{"TEXTZOOM", "200"}}, {{"TEXTZOOM", "200"}}},
+        {{{"TEXTZOOM", "0"}}, {{"TEXTZOOM", "100"}}},
+        {{{"TEXTZOOM", "9999"}}, {{"TEXTZOOM", "250"}}},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases)
+            restart();
+        seed(c.seeded);
+        build();
+        ASSERT_TRUE(closeWindow());
+        std::map<std::string, std::string> expected = defaults;
+        for (const auto& entry : c.expected)
+            expected[entry.first] = entry.second;
+        for (const auto& entry : expected)
+            EXPECT_EQ(stored(entry.first.c_str()), entry.second)
+                << entry.first << " after seeding " << (c.seeded.empty() ? "nothing" : utf8(c.seeded.begin()->second));
+    }
+}
+
+TEST_F(MainWindowTest, StoredStatesShowOnScreen)
+{
+    seed({{"PANEL_POS_TEXTPANEL", "top:0"}, {"SHOW_BAR_TOP", "1"}, {"SHOW_BAR_LEFT", "1"},
+          {"PANEL_POS_WAVEFORM", "left:0"}});
+    build();
+    HidingBar* top = frame->getBar(EdgeBar::Top);
+    EXPECT_FALSE(top->isHiding());
+    EXPECT_EQ(panelsIn(top), std::vector<HidingPanel*>{frame->getTextSettingsPanel()});
+    EXPECT_GE(top->GetSize().y, int(HidingPanel::TITLE_HEIGHT));
+    EXPECT_TRUE(find<BitmapButton>(ID_TOGGLE_TOP_BAR)->IsShown());
+    // The bottom bar lost its only panel: its toggle goes, its place stays.
+    EXPECT_FALSE(find<BitmapButton>(ID_TOGGLE_BOTTOM_BAR)->IsShown());
+    EXPECT_FALSE(frame->getBar(EdgeBar::Left)->isHiding());
+    EXPECT_GT(frame->getBar(EdgeBar::Left)->GetSize().x, 300);
+    EXPECT_TRUE(find<BitmapButton>(ID_PREFERENCES)->isSelected());
+}
+
+TEST_F(MainWindowTest, ToggleButtonFollowsTheBarsContentsAndKeepsItsPlace)
+{
+    build();
+    auto* bottomToggle = find<BitmapButton>(ID_TOGGLE_BOTTOM_BAR);
+    const wxPoint editorAt = static_cast<wxWindow*>(frame->getEditor())->GetScreenPosition();
+    PanelDropTarget::switchSizer(frame->getWaveformPanel(), frame->getBar(EdgeBar::Left), 0);
+    EXPECT_FALSE(bottomToggle->IsShown());
+    EXPECT_EQ(static_cast<wxWindow*>(frame->getEditor())->GetScreenPosition().x, editorAt.x);
+    PanelDropTarget::switchSizer(frame->getSearchPanel(), frame->getBar(EdgeBar::Top), 0);
+    EXPECT_TRUE(find<BitmapButton>(ID_TOGGLE_TOP_BAR)->IsShown());
+    PanelDropTarget::switchSizer(frame->getWaveformPanel(), frame->getBar(EdgeBar::Bottom), 0);
+    EXPECT_TRUE(bottomToggle->IsShown());
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(stored("PANEL_POS_SEARCHPANEL"), "top:0");
+    EXPECT_EQ(stored("PANEL_POS_WAVEFORM"), "bottom:0");
+}
+
+TEST_F(MainWindowTest, GeneralPanelAlwaysStartsCollapsed)
+{
+    build();
+    frame->getGeneralPanel()->Show(true);
+    ASSERT_TRUE(closeWindow());
+    restart();
+    build();
+    EXPECT_TRUE(frame->getGeneralPanel()->isHiding());
+}
+
+TEST_F(MainWindowTest, ZoomButtonsAndWindowSizeAreStoredAtClose)
+{
+    build(wxSize(1100, 600));
+    click(ID_ZOOM_IN);
+    EXPECT_DOUBLE_EQ(frame->getEditor()->getZoom(), 2.0);
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(stored("TEXTZOOM"), "200");
+    EXPECT_EQ(stored("WINDOW_WIDTH"), "1100");
+    EXPECT_EQ(stored("WINDOW_HEIGHT"), "600");
+}
+
+TEST_F(MainWindowTest, AutosaveTimerRunsInRangeOnlyWhenAutosaveIsOn)
+{
+    struct Case {
+        const char* autosave;
+        const char* minutes;
+        bool running;
+        int interval;
+    };
+    const Case cases[] = {
+        {"1", "5", true, 300000},
+        {"1", "0", true, 60000},
+        {"1", "abc", true, 60000},
+        {"1", "100000", true, 3600000},
+        {"0", "5", false, 0},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases)
+            restart();
+        seed({{"AUTOSAVE", c.autosave}, {"AUTOSAVE_TIME", c.minutes}});
+        build();
+        wxTimer* timer = frame->getAutosaveTimer();
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->GetId(), ID_AUTOSAVE_TIMER);
+        EXPECT_EQ(timer->GetOwner(), static_cast<wxEvtHandler*>(frame->getEditor()));
+        EXPECT_EQ(timer->IsRunning(), c.running) << c.autosave << " " << c.minutes;
+        if (c.running) {
+            EXPECT_EQ(timer->GetInterval(), c.interval) << c.minutes;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedTextKeepsTheWindowUnlessTheTextIsSavedOrDiscarded)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> answers;  // to the save question
+        bool named;                // the transcript has a file
+        bool folderGone;           // its folder went, so its save fails
+        bool closes;
+    };
+    const Case cases[] = {
+        {"cancelled", {wxID_CANCEL}, true, false, false},
+        {"saved under its name", {wxID_YES}, true, false, true},
+        {"saved, but the save fails", {wxID_YES, wxID_OK}, true, true, false},
+        {"no name, the save dialog cancelled", {wxID_YES}, false, false, false},
+        {"discarded", {wxID_NO}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases)
+            restart();
+        SCOPED_TRACE(c.what);
+        build();
+        const wxString folder = dir->file("work");
+        const wxString transcript = folder + "/talk.txt";
+        wxFileName::Mkdir(folder);
+        ASSERT_TRUE(mireltest::writeBytes(transcript, "old"));
+        TextPanel* editor = frame->getEditor();
+        if (c.named) {
+            ASSERT_TRUE(editor->load(transcript));
+        }
+        editor->SetInsertionPointEnd();
+        editor->WriteText(" and new");
+        ASSERT_TRUE(editor->IsModified());
+        if (c.folderGone)
+            wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        mainwindowtest::DialogAnswers dialogs;
+        dialogs.answers = c.answers;
+        dialogs.paths = {""};
+        mainPrefs->ChangePref("WINDOW_WIDTH", "1");
+        EXPECT_EQ(closeWindow(), c.closes);
+        EXPECT_EQ(dialogs.messages.front(), "Would you like to save the changes in your transcript?");
+        if (c.closes) {
+            EXPECT_EQ(stored("WINDOW_WIDTH"), "1000") << "the layout was not stored";
+        } else {
+            EXPECT_TRUE(frame->IsShown());
+            EXPECT_TRUE(mainwindowtest::textOf(frame->getEditor()).EndsWith("and new")) << "the text went";
+            EXPECT_EQ(stored("WINDOW_WIDTH"), "1") << "a close that did not happen stored the layout";
+        }
+        if (c.named && !c.folderGone && c.closes) {
+            EXPECT_EQ(mireltest::readBytes(transcript).rfind("old and new", 0), 0u);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ClosingStopsTheTimers)
+{
+    build();
+    wxTimer* autosave = frame->getAutosaveTimer();
+    wxTimer* foot = frame->getFootSwitch();
+    EXPECT_TRUE(autosave->IsRunning());
+    EXPECT_TRUE(foot->IsRunning());
+    EXPECT_EQ(foot->GetInterval(), 50);
+    // The close is handled at once; the window goes at the next idle time.
+    frame->Close();
+    EXPECT_FALSE(autosave->IsRunning());
+    EXPECT_FALSE(foot->IsRunning());
+    mireltest::pumpFor(50);
+    frame = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "mainwindow/MainFrameRules.h"
+
+#include <gtest/gtest.h>
+#include <wx/defs.h>
+
+#include <climits>
+
+namespace {
+
+std::string utf8(const wxString& s)
+{
+    return s.utf8_str().data();
+}
+
+TEST(PanelPlace, BarBeforeTheLastColonIndexAfterIt)
+{
+    struct Case {
+        const char* setting;
+        EdgeBar bar;
+        int index;
+    };
+    const Case cases[] = {
+        {"bottom:0", EdgeBar::Bottom, 0},
+        {"top:0", EdgeBar::Top, 0},
+        {"left:3", EdgeBar::Left, 3},
+        {"bottom:99", EdgeBar::Bottom, 99},
+        {"left", EdgeBar::Left, 0},      // no ":": the whole text is the index
+        {"2", EdgeBar::Left, 2},
+        {"garbage:x", EdgeBar::Left, 0},  // unknown bar, no digit
+        {"Top:1", EdgeBar::Left, 1},      // bar names are exact
+        {"a:top:4", EdgeBar::Left, 4},
+        {"top:7x", EdgeBar::Top, 7},
+        {"left:-1", EdgeBar::Left, 0},    // never below the first place
+        {"top: 2", EdgeBar::Top, 0},
+        {"bottom:99999999999999999999", EdgeBar::Bottom, INT_MAX},
+        {"", EdgeBar::Left, 0},
+    };
+    for (const Case& c : cases) {
+        const PanelPlace place = panelPlaceOf(c.setting);
+        EXPECT_EQ(int(place.bar), int(c.bar)) << c.setting;
+        EXPECT_EQ(place.index, c.index) << c.setting;
+    }
+    EXPECT_EQ(utf8(panelPlaceText(EdgeBar::Left, 2)), "left:2");
+    EXPECT_EQ(utf8(panelPlaceText(EdgeBar::Top, 0)), "top:0");
+    EXPECT_EQ(utf8(panelPlaceText(EdgeBar::Bottom, 11)), "bottom:11");
+}
+
+// Settings that feed timers and scales are brought into the range the
+// controls and the player keep.
+TEST(SettingsInRange, ZoomVolumeRateAndAutosaveInterval)
+{
+    EXPECT_DOUBLE_EQ(zoomOfSetting("150"), 1.5);
+    EXPECT_DOUBLE_EQ(zoomOfSetting("0"), 1.0);
+    EXPECT_DOUBLE_EQ(zoomOfSetting("abc"), 1.0);
+    EXPECT_DOUBLE_EQ(zoomOfSetting("1000"), 2.5);
+    EXPECT_EQ(utf8(zoomSetting(1.5)), "150");
+    EXPECT_EQ(utf8(zoomSetting(1.299)), "129");
+    EXPECT_EQ(utf8(zoomSetting(2.5)), "250");
+
+    EXPECT_EQ(volumeOfSetting("100"), 100);
+    EXPECT_EQ(volumeOfSetting("150"), 100);
+    EXPECT_EQ(volumeOfSetting("-5"), 0);
+    EXPECT_EQ(rateOfSetting("100"), 100);
+    EXPECT_EQ(rateOfSetting("10"), 50);
+    EXPECT_EQ(rateOfSetting("abc"), 50);
+    EXPECT_EQ(rateOfSetting("500"), 200);
+
+    EXPECT_EQ(autosaveIntervalMs("5"), 300000);
+    EXPECT_EQ(autosaveIntervalMs("0"), 60000);     // no 0-ms timer
+    EXPECT_EQ(autosaveIntervalMs("abc"), 60000);
+    EXPECT_EQ(autosaveIntervalMs("-3"), 60000);
+    EXPECT_EQ(autosaveIntervalMs("60"), 3600000);
+    EXPECT_EQ(autosaveIntervalMs("40000"), 3600000);  // no overflow of the milliseconds
+}
+
+TEST(TitleText, PositionLengthNameAndVersion)
+{
+    EXPECT_EQ(utf8(titleText(62300, 600000, "interview.mp3")),
+              "00:01:02-3 / 00:10:00-0 - interview.mp3 Mirel v5.20.0");
+    EXPECT_EQ(utf8(titleText(0, 0, "a.wav")), "00:00:00-0 / 00:00:00-0 - a.wav Mirel v5.20.0");
+    EXPECT_EQ(utf8(titleText(7323400, 7323400, "x")), "02:02:03-4 / 02:02:03-4 - x Mirel v5.20.0");
+}
+
+TEST(KeyCodeTable, FunctionAndArithmeticKeysToVirtualKeys)
+{
+    keyCodeTable table;
+    fillKeyCodeTable(table);
+    for (int n = 0; n < 24; ++n)
+        EXPECT_EQ(lookUpVirtualKey(table, WXK_F1 + n), 112 + n) << n;
+    EXPECT_EQ(lookUpVirtualKey(table, WXK_MULTIPLY), 106);
+    EXPECT_EQ(lookUpVirtualKey(table, WXK_ADD), 107);
+    EXPECT_EQ(lookUpVirtualKey(table, WXK_SUBTRACT), 109);
+    EXPECT_EQ(lookUpVirtualKey(table, WXK_DIVIDE), 111);
+    // What this toolkit gives the number pad and the arrows.
+    EXPECT_EQ(lookUpVirtualKey(table, WXK_NUMPAD_ADD), 107);
+    EXPECT_EQ(lookUpVirtualKey(table, WXK_LEFT), 37);
+    const size_t entries = table.size();
+    EXPECT_EQ(lookUpVirtualKey(table, 'S'), 0);
+    EXPECT_EQ(table.size(), entries) << "a look-up added an entry";
+
+    // Back to the code a key-down carries, for a key-binding picker.
+    for (int code : {int(WXK_F1), int(WXK_F9), int(WXK_F24), int(WXK_NUMPAD_MULTIPLY), int(WXK_NUMPAD_DIVIDE),
+                     int(WXK_LEFT), int(WXK_DOWN)})
+        EXPECT_EQ(keyCodeOfVirtualKey(lookUpVirtualKey(table, code)), code) << code;
+    EXPECT_EQ(keyCodeOfVirtualKey('S'), 'S');
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include "MainWindowFixture.h"
+
+#include "app/Defaults.h"
+#include "app/LanguageTexts.h"
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "app/PreferenceManager.h"
+#include "app/images.h"
+#include "app/main.h"
+#include "controls/BitmapButton.h"
+#include "editor/TextPanel.h"
+#include "playback/MediaDlg.h"
+#include "playback/MediaSlider.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+#include <wx/mediactrl.h>
+
+#include <wx/weakref.h>
+
+namespace mainwindowtest {
+
+namespace {
+
+wxString mediaFolder()
+{
+    static mireltest::TempDir folder;
+    return folder.path();
+}
+
+wxString made(const wxString& name, const std::string& command)
+{
+    const wxString path = mediaFolder() + "/" + name;
+    if (!wxFileName::FileExists(path)) {
+        const std::string line = command + " 2>/dev/null";
+        EXPECT_EQ(std::system(line.c_str()), 0) << line;
+    }
+    return path;
+}
+
+}  // namespace
+
+const wxString& toneWav()
+{
+    static const wxString path =
+        made("tone.wav", "sox -n -r 44100 -c 1 -b 16 '" + std::string(mediaFolder().utf8_str()) + "/tone.wav' synth 10 sine 440");
+    return path;
+}
+
+const wxString& speechWav()
+{
+    static const wxString path = made(
+        "speech.wav", "espeak-ng -w '" + std::string(mediaFolder().utf8_str()) +
+                          "/speech.wav' 'This is an interview about the town. We talk about the market, the bread and "
+                          "the weather on a sunny day, and the people who came to see it.'");
+    return path;
+}
+
+const wxString& longSpeechWav()
+{
+    const std::string speech = std::string(speechWav().utf8_str());
+    std::string pieces;
+    for (int i = 0; i < 14; ++i)
+        pieces += "'" + speech + "' ";
+    static const wxString path =
+        made("long-speech.wav", "sox " + pieces + "'" + std::string(mediaFolder().utf8_str()) + "/long-speech.wav'");
+    return path;
+}
+
+int KeyFilter::FilterEvent(wxEvent& event)
+{
+    return frame ? filterBoundKey(event, frame) : Event_Skip;
+}
+
+long playerPosition(MediaDlg* player)
+{
+    return long(player->getMediaCtrl()->Tell());
+}
+
+wxString textOf(TextPanel* editor)
+{
+    wxString text = editor->GetValue();
+    if (text.EndsWith("\n"))
+        text.RemoveLast();
+    return text;
+}
+
+int DialogAnswers::Enter(wxDialog* dialog)
+{
+    // The toolkit's file dialog passes the hook twice: answer it once.
+    if (dialog == shown)
+        return wxID_NONE;
+    if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+        shown = dialog;
+        fileDialogs.push_back(files->GetMessage());
+        const wxString path = paths.empty() ? wxString() : paths.front();
+        if (!paths.empty())
+            paths.erase(paths.begin());
+        if (path.empty())
+            return wxID_CANCEL;
+        // The toolkit's own file chooser opens on the file, and another X
+        // client presses Return in it (a typed path races the chooser's
+        // completion).
+        files->SetPath(path);
+        const wxString script = "w=$(xdotool search --sync --onlyvisible --name '^" + files->GetMessage() +
+                                "$' | head -1); xdotool windowfocus --sync $w; sleep 0.5; xdotool key Return";
+        wxExecute(wxString::Format("sh -c \"%s\"", script), wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
+        return wxID_NONE;
+    }
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        messages.push_back(box->GetMessage());
+    else
+        messages.push_back(dialog->GetTitle());
+    if (onMessage)
+        onMessage();
+    const int answer = answers.empty() ? wxID_OK : answers.front();
+    if (!answers.empty())
+        answers.erase(answers.begin());
+    return answer;
+}
+
+}  // namespace mainwindowtest
+
+MainWindowTest::Stores::Stores()
+{
+    if (!images)
+        images = new ImageDB;
+    mainPrefs = new PreferenceManager(dir.file("prefs.pref"));
+    mainPrefs->Add("PREFERENCE_PATH", dir.path());
+    addSettingDefaults(*mainPrefs, dir.path());
+    mainPrefs->ChangePref("LANGUAGE", "en");
+    hotKeyPrefs = new PreferenceManager(dir.file("hotkeys.pref"));
+    addKeyBindingDefaults(*hotKeyPrefs);
+    languagePrefs = new PreferenceManager("lang");
+    applyInterfaceTexts(*languagePrefs, "en");
+}
+
+MainWindowTest::Stores::~Stores()
+{
+    delete mainPrefs;
+    mainPrefs = nullptr;
+    delete hotKeyPrefs;
+    hotKeyPrefs = nullptr;
+    delete languagePrefs;
+    languagePrefs = nullptr;
+}
+
+void MainWindowTest::SetUp()
+{
+    stores = std::make_unique<Stores>();
+    dir = &stores->dir;
+}
+
+void MainWindowTest::TearDown()
+{
+    if (filterAdded)
+        wxEvtHandler::RemoveFilter(&keyFilter);
+    filterAdded = false;
+    keyFilter.frame = nullptr;
+    if (frame)
+        frame->Destroy();
+    frame = nullptr;
+    mireltest::pumpFor(50);
+    dir = nullptr;
+    stores.reset();
+}
+
+void MainWindowTest::seed(const std::map<wxString, wxString>& settings)
+{
+    for (const auto& entry : settings)
+        mainPrefs->ChangePref(entry.first, entry.second);
+}
+
+MainFrame* MainWindowTest::build(const wxSize& size)
+{
+    frame = new MainFrame("Mirel", wxPoint(50, 50), size);
+    frame->Show(true);
+    frame->Layout();
+    if (!filterAdded)
+        wxEvtHandler::AddFilter(&keyFilter);
+    filterAdded = true;
+    keyFilter.frame = frame;
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); }));
+    mireltest::pumpFor(100);
+    return frame;
+}
+
+bool MainWindowTest::closeWindow()
+{
+    wxWeakRef<MainFrame> alive(frame);
+    frame->Close();
+    mireltest::pumpUntil([&] { return !alive; }, 2000);
+    if (alive)
+        return false;
+    frame = nullptr;
+    keyFilter.frame = nullptr;
+    return true;
+}
+
+void MainWindowTest::restart()
+{
+    TearDown();
+    SetUp();
+}
+
+void MainWindowTest::post(wxEventType type, int id, const wxString& text)
+{
+    postCommand(frame->GetEventHandler(), type, id, text);
+    mireltest::pumpFor(30);
+}
+
+void MainWindowTest::message(int id, const wxString& text, long extra, int code)
+{
+    postMessage(frame->GetEventHandler(), id, text, extra, code);
+    mireltest::pumpFor(30);
+}
+
+void MainWindowTest::playMedia(const wxString& path)
+{
+    ASSERT_TRUE(frame->loadMedia(path));
+    // Loaded once the length reached the time bar.
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return showsPlaying() && frame->getTimeBar()->getMaxTime() > 0; }, 8000))
+        << "the media does not play";
+}
+
+bool MainWindowTest::showsPlaying() const
+{
+    auto* button = dynamic_cast<BitmapButton*>(wxWindow::FindWindowById(ID_PLAYPAUSE, frame));
+    return button && button->isSelected();
+}

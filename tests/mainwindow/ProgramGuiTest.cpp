@@ -1,0 +1,358 @@
+// The built program as a transcriber uses it, run as its own process with a
+// fresh configuration folder: a generated speech file plays, a time stamp
+// goes in by its key, text is typed, a click on the stamp seeks, the keys and
+// the foot switch move the playback, the transcript is saved as RTF, and a
+// restart finds the layout and the recent file again. The program is
+// watched from outside: its window title (position, length, media name), its
+// files and the screen; keys, clicks and grabs come from other X clients.
+#include "MainWindowFixture.h"
+#include "OtherXClient.h"
+
+#include "app/Ids.h"
+#include "controls/BitmapButton.h"
+#include "controls/HidingBar.h"
+#include "controls/RecentFiles.h"
+#include "editor/TextPanel.h"
+#include "playback/MediaSlider.h"
+#include "support/RunningProgram.h"
+#include "support/ScreenGrab.h"
+#include "TextPanelTestKit.h"
+
+#include <wx/filename.h>
+#include <wx/regex.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+
+namespace {
+
+using mireltest::commandOutput;
+using mireltest::pumpFor;
+using mireltest::RunningProgram;
+using mireltest::TempDir;
+
+std::string utf8(const wxString& s)
+{
+    return s.utf8_str().data();
+}
+
+std::string xdo(const std::string& arguments)
+{
+    return commandOutput("xdotool " + arguments);
+}
+
+// Window-relative points of the parts a transcriber clicks, taken from a
+// main window of the same size built in this process by the same code.
+struct Places {
+    wxPoint transcriptButton, mediaButton, bottomToggle;
+    wxSize buttonSize;
+    wxPoint editorText;  // a point in the editor's first line
+    wxPoint stampChar;   // inside a stamp written at the start of the text
+    int bottomBarTop = 0;
+};
+
+// The transcript, when given, is opened in that window's editor first, as the
+// program will hold it.
+Places placesOfTheMainWindow(const wxSize& size, const wxString& transcript = wxString())
+{
+    MainWindowTest::Stores stores;
+    auto* frame = new MainFrame("Mirel", wxPoint(0, 0), size);
+    frame->Show();
+    frame->Layout();
+    mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
+    pumpFor(200);
+    const wxPoint origin = frame->GetScreenPosition();
+    auto at = [&](int id) {
+        wxWindow* w = wxWindow::FindWindowById(id, frame);
+        return w->GetScreenPosition() - origin + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
+    };
+    Places places;
+    places.transcriptButton = at(ID_LOAD);
+    places.buttonSize = wxWindow::FindWindowById(ID_LOAD, frame)->GetSize();
+    // The media button is the second of the two with that id.
+    for (wxWindow* child : frame->getTimeBar()->GetParent()->GetChildren())
+        if (child->GetId() == ID_LOAD && child->GetScreenPosition() - origin != places.transcriptButton)
+            places.mediaButton = child->GetScreenPosition() - origin + wxPoint(child->GetSize().x / 2, child->GetSize().y / 2);
+    places.bottomToggle = at(ID_TOGGLE_BOTTOM_BAR);
+    places.bottomBarTop = frame->getBar(EdgeBar::Bottom)->GetScreenPosition().y - origin.y;
+    TextPanel* editor = frame->getEditor();
+    if (!transcript.empty())
+        editor->load(transcript);
+    pumpFor(100);
+    editor->addTimeStamp(1500, true);
+    editor->WriteText("Hello world. ");
+    pumpFor(100);
+    places.stampChar = editor->ClientToScreen(editortest::pointOfCharacter(editor, 5)) - origin;
+    places.editorText = editor->ClientToScreen(editortest::pointOfCharacter(editor, 18)) - origin;
+    frame->Destroy();
+    pumpFor(100);
+    return places;
+}
+
+// The program's state as its window title shows it.
+struct Title {
+    bool valid = false;
+    long position = 0;
+    long length = 0;
+    std::string media;
+};
+
+Title titleOf(unsigned long window)
+{
+    const std::string text = xdo("getwindowname " + std::to_string(window));
+    Title title;
+    int h, m, s, t, lh, lm, ls, lt;
+    char name[256] = {};
+    if (sscanf(text.c_str(), "%d:%d:%d-%d / %d:%d:%d-%d - %255[^\n]", &h, &m, &s, &t, &lh, &lm, &ls, &lt, name) != 9)
+        return title;
+    title.valid = true;
+    title.position = ((h * 60L + m) * 60 + s) * 1000 + t * 100;
+    title.length = ((lh * 60L + lm) * 60 + ls) * 1000 + lt * 100;
+    title.media = name;
+    return title;
+}
+
+// Waits until the title satisfies the condition.
+bool titleBecomes(unsigned long window, const std::function<bool(const Title&)>& condition, int timeoutMs = 5000)
+{
+    for (wxStopWatch watch; watch.Time() < timeoutMs; wxMilliSleep(50))
+        if (condition(titleOf(window)))
+            return true;
+    return false;
+}
+
+// The position once it has stood still for a moment: paused.
+long settledPosition(unsigned long window)
+{
+    long last = -1;
+    for (wxStopWatch watch; watch.Time() < 5000; wxMilliSleep(300)) {
+        const long now = titleOf(window).position;
+        if (now == last)
+            return now;
+        last = now;
+    }
+    return -1;
+}
+
+bool advances(unsigned long window)
+{
+    const long before = titleOf(window).position;
+    wxMilliSleep(700);
+    return titleOf(window).position > before + 300;
+}
+
+void moveTo(unsigned long window, const wxPoint& point)
+{
+    xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(point.x) + " " + std::to_string(point.y));
+    wxMilliSleep(150);
+}
+
+void clickAt(unsigned long window, const wxPoint& point)
+{
+    moveTo(window, point);
+    xdo("click 1");
+    wxMilliSleep(200);
+}
+
+// Opens a recent-file popup by hovering its button, and clicks its first
+// file row.
+void clickFirstRecentEntry(unsigned long window, const Places& places, const wxPoint& button, int commandCount)
+{
+    moveTo(window, button);
+    wxMilliSleep(400);
+    // Into the popup through the button's bottom edge, which keeps it open.
+    const int below = button.y + places.buttonSize.y / 2;
+    moveTo(window, wxPoint(button.x, below - 2));
+    moveTo(window, wxPoint(button.x, below + 3));
+    const int row = popupRows::entryTop(commandCount, 1) + 9;
+    clickAt(window, wxPoint(button.x, below + row));
+}
+
+void setPedal(const std::string& stateFile, int code)
+{
+    mireltest::writeBytes(wxString::FromUTF8(stateFile), std::to_string(code) + "\n");
+    wxMilliSleep(150);
+}
+
+std::map<std::string, std::string> prefsOf(const std::string& path)
+{
+    std::map<std::string, std::string> entries;
+    const std::string bytes = mireltest::readBytes(wxString::FromUTF8(path));
+    for (size_t begin = 0; begin < bytes.size();) {
+        size_t end = bytes.find("\r\n", begin);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string line = bytes.substr(begin, end - begin);
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            entries[line.substr(0, eq)] = line.substr(eq + 1);
+        begin = end + 2;
+    }
+    return entries;
+}
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = std::make_unique<RunningProgram>(dir, MIREL_PROGRAM);
+        program->putBeside(MIREL_PEAKRA_LIBRARY);
+        program->putBeside(MIREL_FAKE_FOOTSWITCH);
+        stateFile = program->path("pedal");
+        setPedal(stateFile, 2);
+        program->setEnv("MIREL_FAKE_FOOTSWITCH_STATE", stateFile);
+        ASSERT_TRUE(mireltest::writeBytes(dir.file("cfg/Mirel/prefs.pref"), "LANGUAGE=en\r\n"));
+        speech = dir.file("interview.wav");
+        ASSERT_TRUE(wxCopyFile(mainwindowtest::speechWav(), speech));
+    }
+
+    unsigned long startWith(std::vector<std::string> args, const std::string& title)
+    {
+        EXPECT_TRUE(program->start(args));
+        const unsigned long window = program->waitForWindow(title);
+        EXPECT_NE(window, 0u) << "the main window did not appear";
+        return window;
+    }
+
+    void closeAndWait(unsigned long window)
+    {
+        program->closeWindow(window);
+        EXPECT_EQ(program->waitForExit(), 0);
+    }
+
+    TempDir dir;
+    std::unique_ptr<RunningProgram> program;
+    std::string stateFile;
+    wxString speech;
+};
+
+TEST_F(ProgramTest, TranscriberSessionAndRestart)
+{
+    // Measured before the program runs: a window built here while it holds
+    // the hot keys would ask about them.
+    const wxString transcript = dir.file("interview.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(transcript, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain \\par}"));
+    const Places places = placesOfTheMainWindow(wxSize(1000, 500), transcript);
+    const Places restored = placesOfTheMainWindow(wxSize(1100, 600));
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("cfg/Mirel/prefs.pref"),
+                                      "LANGUAGE=en\r\nLAST_TRANSCRIPT_1=" + utf8(transcript) + "\r\n"));
+
+    const unsigned long window = startWith({"-p", "127.0.0.1:9", utf8(speech)}, "interview\\.wav Mirel");
+    ASSERT_NE(window, 0u);
+    // It plays the file given on the command line, with its true length.
+    ASSERT_TRUE(titleBecomes(window, [](const Title& t) { return t.valid && t.position > 300; }));
+    const Title playing = titleOf(window);
+    EXPECT_EQ(playing.media, "interview.wav Mirel v5.20.0");
+    EXPECT_GT(playing.length, 4000);
+
+    // The transcript from the recent list; then a stamp at the playback time
+    // by its key, and text after it.
+    clickFirstRecentEntry(window, places, places.transcriptButton, 2);
+    moveTo(window, places.editorText);
+    xdo("key F8");
+    xdo("type --delay 20 'Hello world. '");
+    wxMilliSleep(300);
+
+    // Paused, a click on the stamp seeks back to it and plays.
+    xdo("key F4");
+    const long pausedAt = settledPosition(window);
+    ASSERT_GT(pausedAt, 0);
+    clickAt(window, places.stampChar);
+    ASSERT_TRUE(titleBecomes(window, [&](const Title& t) { return t.position < pausedAt - 200; }))
+        << "the stamp click did not seek";
+    EXPECT_TRUE(advances(window)) << "the stamp click did not play";
+
+    // Rewind and forward keys step by half the seek time (2000 ms).
+    xdo("key F4");
+    const long before = settledPosition(window);
+    xdo("key F3");
+    EXPECT_TRUE(titleBecomes(window, [&](const Title& t) { return std::abs(t.position - (before - 1000)) <= 100; }))
+        << before << " " << titleOf(window).position;
+    xdo("key F5");
+    EXPECT_TRUE(titleBecomes(window, [&](const Title& t) { return std::abs(t.position - before) <= 100; }));
+
+    // The pedals (a code counts when it changes): play, pause, then forward
+    // and rewind while held.
+    setPedal(stateFile, 0);
+    setPedal(stateFile, 2);
+    EXPECT_TRUE(advances(window)) << "play pedal";
+    setPedal(stateFile, 0);
+    const long pedalPaused = settledPosition(window);
+    setPedal(stateFile, 3);
+    EXPECT_TRUE(titleBecomes(window, [&](const Title& t) { return t.position >= pedalPaused + 1500; }))
+        << "forward pedal";
+    setPedal(stateFile, 0);
+    const long afterForward = settledPosition(window);
+    setPedal(stateFile, 1);
+    EXPECT_TRUE(titleBecomes(window, [&](const Title& t) { return t.position <= afterForward - 1500; }))
+        << "rewind pedal";
+    setPedal(stateFile, 0);
+
+    // Saved as RTF under its name.
+    xdo("key ctrl+s");
+    if (program->waitForWindow("^Save transcript$", 1500))
+        xdo("key Return");
+    wxMilliSleep(500);
+    const std::string rtf = mireltest::readBytes(transcript);
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u) << rtf;
+    EXPECT_NE(rtf.find("Hello world."), std::string::npos) << rtf;
+    EXPECT_TRUE(wxRegEx("#00:00:0[0-9]-[0-9]#").Matches(wxString::FromUTF8(rtf))) << rtf;
+
+    // The layout changed: the bottom bar folded, a larger window.
+    clickAt(window, places.bottomToggle);
+    xdo("windowsize " + std::to_string(window) + " 1100 600");
+    wxMilliSleep(300);
+    closeAndWait(window);
+    auto prefs = prefsOf(program->path("cfg/Mirel/prefs.pref"));
+    EXPECT_EQ(prefs["SHOW_BAR_BOTTOM"], "0");
+    EXPECT_EQ(prefs["WINDOW_WIDTH"], "1100");
+    EXPECT_EQ(prefs["WINDOW_HEIGHT"], "600");
+    EXPECT_EQ(prefs["LAST_MEDIA_1"], utf8(speech));
+    EXPECT_EQ(prefs["LAST_TRANSCRIPT_1"], utf8(transcript));
+
+    // Restarted without a file: the same size, the bottom bar still folded,
+    // and the recent media file opens from its popup.
+    const unsigned long again = startWith({"-p", "127.0.0.1:9"}, "^Mirel$");
+    ASSERT_NE(again, 0u);
+    const std::string geometry = xdo("getwindowgeometry --shell " + std::to_string(again));
+    EXPECT_NE(geometry.find("WIDTH=1100"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("HEIGHT=600"), std::string::npos) << geometry;
+    clickFirstRecentEntry(again, restored, restored.mediaButton, 1);
+    EXPECT_TRUE(titleBecomes(again, [](const Title& t) { return t.media == "interview.wav Mirel v5.20.0"; }))
+        << xdo("getwindowname " + std::to_string(again));
+    closeAndWait(again);
+    EXPECT_EQ(prefsOf(program->path("cfg/Mirel/prefs.pref"))["SHOW_BAR_BOTTOM"], "0");
+}
+
+TEST_F(ProgramTest, HotKeysWorkFromAnotherProgramAndNobodyElseCanTakeThem)
+{
+    const unsigned long window = startWith({"-p", "127.0.0.1:9", utf8(speech)}, "interview\\.wav Mirel");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(titleBecomes(window, [](const Title& t) { return t.valid && t.position > 300; }));
+
+    for (KeySymbol key : {XK_F9, XK_F4, XK_F3, XK_F5}) {
+        OtherXClient other;
+        EXPECT_FALSE(other.grab(key, 0)) << "another program took a hot key of the running program: " << key;
+    }
+
+    OtherXClient other;
+    other.takeFocus();
+    ASSERT_TRUE(other.hasFocus());
+    other.press({XK_F4});
+    const long paused = settledPosition(window);
+    EXPECT_GE(paused, 0) << "play/pause did not pause";
+    other.press({XK_F9});
+    EXPECT_TRUE(advances(window)) << "play did not play";
+    EXPECT_TRUE(other.hasFocus()) << "the other program lost the focus";
+
+    closeAndWait(window);
+    for (KeySymbol key : {XK_F9, XK_F4, XK_F3, XK_F5}) {
+        OtherXClient after;
+        EXPECT_TRUE(after.grab(key, 0)) << "a hot key was not released at the end: " << key;
+    }
+}
+
+}  // namespace

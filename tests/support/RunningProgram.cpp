@@ -1,0 +1,134 @@
+#include "RunningProgram.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+
+namespace mireltest {
+
+namespace {
+
+std::string cacheFolder()
+{
+    const char* cache = getenv("XDG_CACHE_HOME");
+    if (cache && *cache)
+        return cache;
+    const char* home = getenv("HOME");
+    return std::string(home ? home : "/tmp") + "/.cache";
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram(const TempDir& dir, const wxString& program) : dir_(dir)
+{
+    wxFileName::Mkdir(dir.file("bin"));
+    wxCopyFile(program, dir.file("bin/mirel"));
+    wxFileName(dir.file("bin/mirel")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+    wxFileName::Mkdir(dir.file("home"));
+    wxFileName::Mkdir(dir.file("cfg/Mirel"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    env_ = {
+        "HOME=" + path("home"), "XDG_CONFIG_HOME=" + path("cfg"), "LANG=C.UTF-8", "NO_AT_BRIDGE=1",
+        std::string("DISPLAY=") + getenv("DISPLAY"),
+        // The caches of the tests' own user: a fresh one would make GStreamer
+        // scan every plugin again at each start, seconds on a busy machine.
+        "XDG_CACHE_HOME=" + cacheFolder(),
+    };
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void RunningProgram::putBeside(const wxString& file)
+{
+    wxCopyFile(file, dir_.file("bin/" + wxFileName(file).GetFullName()));
+}
+
+void RunningProgram::setEnv(const std::string& name, const std::string& value)
+{
+    env_.push_back(name + "=" + value);
+}
+
+bool RunningProgram::start(std::vector<std::string> args)
+{
+    std::vector<std::string> env = env_;
+    args.insert(args.begin(), path("bin/mirel"));
+    std::vector<char*> argv, envp;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    return posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
+}
+
+unsigned long RunningProgram::waitForWindow(const std::string& title, int timeoutMs)
+{
+    const std::string search =
+        "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '" + title + "'";
+    for (wxStopWatch watch; watch.Time() < timeoutMs; wxMilliSleep(100)) {
+        const std::string out = commandOutput(search);
+        if (!out.empty())
+            return std::stoul(out);
+    }
+    return 0;
+}
+
+void RunningProgram::closeWindow(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+int RunningProgram::waitForExit(int timeoutMs)
+{
+    for (wxStopWatch watch; watch.Time() < timeoutMs; wxMilliSleep(20)) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = 0;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        }
+    }
+    return -1;
+}
+
+void RunningProgram::startAndClose(std::vector<std::string> args, const std::function<void(unsigned long)>& whileShown)
+{
+    ASSERT_TRUE(start(args));
+    const unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    if (whileShown)
+        whileShown(window);
+    closeWindow(window);
+    EXPECT_EQ(waitForExit(), 0);
+}
+
+std::string RunningProgram::path(const char* name) const
+{
+    return std::string(dir_.file(name).utf8_str());
+}
+
+}  // namespace mireltest

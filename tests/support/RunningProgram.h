@@ -1,0 +1,52 @@
+// The built program run as a child process on the test's display, from a
+// folder of its own (so that the log beside it is the test's alone), with a
+// home and a configuration folder of its own.
+#pragma once
+
+#include "TestSupport.h"
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace mireltest {
+
+class RunningProgram {
+public:
+    // Copies the program into the folder's "bin"; makes "home" and
+    // "cfg/Mirel" (the preference folder).
+    RunningProgram(const TempDir& dir, const wxString& program);
+    // Ends the program if it still runs.
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // A file copied into the program's folder (a library it loads from there).
+    void putBeside(const wxString& file);
+    // An environment variable for the next start.
+    void setEnv(const std::string& name, const std::string& value);
+
+    bool start(std::vector<std::string> args = {});
+    // The visible window of the program whose title matches the regular
+    // expression (xdotool's), 0 when none appears in time.
+    unsigned long waitForWindow(const std::string& title = "^Mirel$", int timeoutMs = 10000);
+    // Asks the window to close, as a window manager's close button does.
+    void closeWindow(unsigned long window);
+    // The exit status, or -1 when the program has not ended in time.
+    int waitForExit(int timeoutMs = 10000);
+    // Starts, waits for the window, lets something happen, closes and waits.
+    void startAndClose(std::vector<std::string> args = {},
+                       const std::function<void(unsigned long)>& whileShown = {});
+
+    // A path below the test's folder, in UTF-8.
+    std::string path(const char* name) const;
+    pid_t pid() const { return pid_; }
+
+private:
+    const TempDir& dir_;
+    std::vector<std::string> env_;
+    pid_t pid_ = 0;
+};
+
+}  // namespace mireltest
