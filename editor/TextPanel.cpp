@@ -42,7 +42,7 @@ wxString setting(const wxString& key)
 
 bool settingIsOn(const wxString& key)
 {
-    return settingOn(setting(key));
+    return readNumber(setting(key)) == 1;
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ int TextPanel::addTimeStamp(long ms, bool spaces)
     if (ms < 0)
         ms = curTime;
     const wxString stamp = stampText(ms, setting("TIMESTAMP_FORMAT"), settingIsOn("OFFSET"),
-                                     settingNumber(setting("OFFSET_TIME")));
+                                     readNumber(setting("OFFSET_TIME")));
     addText(stamp, textToFont(setting("TIMESTAMP_FONT")),
             textToColour(setting("TIMESTAMP_COLOUR")), spaces);
     return static_cast<int>(stamp.length());
@@ -137,7 +137,7 @@ void TextPanel::addTimeArea(long startMs, long endMs)
         return;
     const wxString pattern = setting("TIMESTAMP_FORMAT");
     const bool offsetOn = settingIsOn("OFFSET");
-    const long offset = settingNumber(setting("OFFSET_TIME"));
+    const long offset = readNumber(setting("OFFSET_TIME"));
     const wxFont font = textToFont(setting("TIMESTAMP_FONT"));
     const wxColour colour = textToColour(setting("TIMESTAMP_COLOUR"));
     BeginBatchUndo("time area");
@@ -266,7 +266,8 @@ int TextPanel::caretLineTop() const
 
 void TextPanel::editInPlace(const std::function<void()>& edit)
 {
-    if (IsFrozen()) {
+    // Within another such edit, the outer one repaints.
+    if (IsFrozen() || narrowRefresh) {
         edit();
         return;
     }
@@ -322,18 +323,20 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
 {
     if (jobRunning())
         return;
-    // The editor takes no input while the sequence writes.
-    Enable(false);
-    BeginBatchUndo("new paragraph");
-    if (!alt)
-        insertOnParaEnd();
-    Newline();
-    if (!alt) {
-        insertSpeaker();
-        insertOnParaStart();
-    }
-    EndBatchUndo();
-    Enable(true);
+    editInPlace([&] {
+        // The editor takes no input while the sequence writes.
+        Enable(false);
+        BeginBatchUndo("new paragraph");
+        if (!alt)
+            insertOnParaEnd();
+        Newline();
+        if (!alt) {
+            insertSpeaker();
+            insertOnParaStart();
+        }
+        EndBatchUndo();
+        Enable(true);
+    });
     SetFocus();
     if (fromKey)
         showCaret();
@@ -478,7 +481,7 @@ void TextPanel::postClickedStamp(const wxPoint& point)
     if (window.to <= window.from)
         return;
     const long time = clickedStampTime(GetRange(window.from, window.to), pattern,
-                                       settingIsOn("OFFSET"), settingNumber(setting("OFFSET_TIME")));
+                                       settingIsOn("OFFSET"), readNumber(setting("OFFSET_TIME")));
     if (time < 0 || !GetParent())
         return;
     postMessage(GetParent()->GetEventHandler(), ID_TIMESTAMP_CLICK, "Timestamp clicked", time);
@@ -519,6 +522,7 @@ bool TextPanel::writeFile(const wxString& path, bool withTimeStamps, wxString* e
 {
     if (rtfHandler)
         rtfHandler->withTimeStamps = withTimeStamps;
+    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
     return saveBufferToFile(GetBuffer(), path, error);
 }
 

@@ -121,7 +121,7 @@ void TextPanel::OnLeftUp(wxMouseEvent& event)
     wxRichTextCtrl::OnLeftUp(event);
     if (GetCaretPosition() != typingStylePos)
         typingStyleSet = false;
-    if (mainPrefs && settingOn(mainPrefs->GetPref("AUTOTEXTCTRL")) && HasSelection())
+    if (mainPrefs && readNumber(mainPrefs->GetPref("AUTOTEXTCTRL")) == 1 && HasSelection())
         showFormatBarOverSelection();
     speakerFromParagraph();
 }

@@ -136,25 +136,3 @@ wxString zoomMessage(double zoom)
 {
     return wxString::Format("Zoom %d%%", zoomPercent(zoom));
 }
-
-long settingNumber(const wxString& text)
-{
-    size_t pos = 0;
-    while (pos < text.length() && (text[pos] == ' ' || text[pos] == '\t'))
-        ++pos;
-    bool negative = false;
-    if (pos < text.length() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    long long value = 0;
-    const long long limit = std::numeric_limits<int32_t>::max();
-    for (; pos < text.length() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
-        value = std::min(limit, value * 10 + (text[pos] - '0'));
-    return static_cast<long>(negative ? -value : value);
-}
-
-bool settingOn(const wxString& text)
-{
-    return settingNumber(text) == 1;
-}

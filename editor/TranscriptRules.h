@@ -91,11 +91,3 @@ double clampZoom(double zoom);
 int zoomPercent(double zoom);
 // The bubble text of a new zoom: "Zoom 150%".
 wxString zoomMessage(double zoom);
-
-// ---- Settings ----
-
-// A setting's text read as a decimal integer: leading blanks, a sign and the
-// digits up to the first other character; 0 when there are none.
-long settingNumber(const wxString& text);
-// A switch is on when its text reads as 1.
-bool settingOn(const wxString& text);

@@ -135,10 +135,10 @@ void MainFrame::onFootswitch(wxCommandEvent& event)
 void MainFrame::onFileDrop(wxCommandEvent& event)
 {
     // One event per dropped file, handled in the order of the drop. The
-    // extension decides, in any case (NOTES.RTF from another system is a
-    // transcript); a file without one goes to the player.
+    // extension decides; a file without one (in a folder with a dot, say)
+    // goes to the player.
     const wxString path = event.GetString();
-    const wxString extension = wxFileName(path).GetExt().Lower();
+    const wxString extension = wxFileName(path).GetExt();
     if (!extension.empty() && textPanel->extSupported(extension))
         textPanel->load(path);
     else

@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrameRules.h"
 
 #include "app/PlainUtil.h"
+#include "editor/TranscriptRules.h"
 
 #include <wx/defs.h>
 
@@ -56,6 +57,11 @@ int keyCodeOfVirtualKey(int virtualKey)
     case 111: return WXK_NUMPAD_DIVIDE;
     default: return virtualKey;
     }
+}
+
+bool settingOn(const wxString& text)
+{
+    return readNumber(text) == 1;
 }
 
 PanelPlace panelPlaceOf(const wxString& setting)

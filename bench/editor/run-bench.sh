@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
-# Builds the project (if needed) and the editor benchmark against it, then
-# runs it under a virtual display and prints the figures.
-# Usage: run-bench.sh [BUILD_FOLDER]
+# Benchmark of the editor (not a test): the time-stamp key and a typed key,
+# each until painted, on a two-hour transcript in a real window under a
+# virtual display. Usage: bench/editor/run-bench.sh [BUILD_FOLDER]
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-root="$(cd "$here/../.." && pwd)"
-build="${1:-$root/build}"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-${MIREL_BUILD_DIR:-$root/build}}"
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja
-cmake --build "$build" --target mirelcore
-g++ -std=c++17 -O2 -I"$root" $(wx-config --cxxflags) $(pkg-config --cflags gtk+-3.0) \
-  "$here/EditorBench.cpp" "$build/libmirelcore.a" \
-  $(wx-config --libs richtext,media,html,xml,net,adv,core,base) \
-  $(pkg-config --libs gtk+-3.0 x11 libsodium) -ldl -o "$build/editor_bench"
-"$root/tests/support/with-display.sh" "$build/editor_bench"
+cmake --build "$build" --target editor_bench >/dev/null
+"$root/tests/support/with-display.sh" "$build/bin/editor_bench" 2> >(grep -v Gtk-CRITICAL >&2)

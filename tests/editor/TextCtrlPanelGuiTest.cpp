@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 
 using namespace editortest;
 
@@ -25,7 +26,12 @@ protected:
         frame = new RecordingFrame();
         bar = new TextCtrlPanel(frame->panel, ID_FORMAT_BAR, wxNullColour, false);
         bar->Move(40, 20);
+        // The size field reports when it loses the focus: it starts without.
+        auto* other = new wxTextCtrl(frame->panel, wxID_ANY, "", wxPoint(40, 200));
         showAndSettle(frame);
+        other->SetFocus();
+        frame->settle();
+        frame->events.clear();
     }
     void TearDown() override
     {

@@ -156,14 +156,14 @@ protected:
 TEST_F(EditorFiles, SavesAndReloadsRtfAndXmlWithTheirStyles)
 {
     writeSample();
-    const std::vector<StyledRun> written = runsOf(editor->GetBuffer());
+    const std::vector<editortest::Run> written = runsOf(editor->GetBuffer());
     for (const char* name : {"t.rtf", "t.xml"}) {
         ASSERT_TRUE(editor->save(dir.file(name))) << name;
         EXPECT_FALSE(editor->IsModified());
         editor->Clear();
         ASSERT_TRUE(editor->load(dir.file(name)));
         EXPECT_EQ(editor->getFilePath(), dir.file(name));
-        const std::vector<StyledRun> read = runsOf(editor->GetBuffer());
+        const std::vector<editortest::Run> read = runsOf(editor->GetBuffer());
         ASSERT_EQ(read.size(), written.size()) << name;
         for (size_t i = 0; i < read.size(); ++i) {
             EXPECT_EQ(read[i].text, written[i].text) << name;

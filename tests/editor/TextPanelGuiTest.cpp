@@ -26,7 +26,7 @@ TEST_F(Editor, TypesAndInsertsAStampByTheBoundKeyInTheCaretsStyle)
     typeText("world");
     ASSERT_EQ(editor->GetValue(), "Hello #00:01:23-4# world");
     // The default stamp font text begins with "!": the caret's own style.
-    const StyledRun run = runAt(editor->GetBuffer(), 8);
+    const editortest::Run run = runAt(editor->GetBuffer(), 8);
     EXPECT_EQ(run.text, "Hello #00:01:23-4# world");
     EXPECT_EQ(run.attr.GetFontFaceName(), "Arial");
     EXPECT_EQ(run.attr.GetFontSize(), 12);
@@ -40,13 +40,13 @@ TEST_F(Editor, StampInItsOwnFontAndColourWithBlanksInTheCaretsStyle)
     EXPECT_EQ(editor->addTimeStamp(-1, true), 12);
     typeText("b");
     ASSERT_EQ(editor->GetValue(), "a #00:00:05-0# b");
-    const StyledRun stamp = runAt(editor->GetBuffer(), 5);
+    const editortest::Run stamp = runAt(editor->GetBuffer(), 5);
     EXPECT_EQ(stamp.text, "#00:00:05-0#");
     EXPECT_EQ(stamp.attr.GetFontFaceName(), "Liberation Serif");
     EXPECT_EQ(stamp.attr.GetFontSize(), 10);
     EXPECT_EQ(stamp.attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(stamp.attr.GetTextColour(), wxColour(128, 128, 128));
-    const StyledRun after = runAt(editor->GetBuffer(), 14);
+    const editortest::Run after = runAt(editor->GetBuffer(), 14);
     EXPECT_EQ(after.attr.GetFontFaceName(), "Arial");
     EXPECT_EQ(after.attr.GetTextColour(), *wxBLACK);
     // One undo takes the whole stamp back.
@@ -133,7 +133,7 @@ TEST_F(Editor, AutoTextsInTheirFontAndColour)
     editor->addText("Yes.   ", serif, red, false);
     typeText("z");
     ASSERT_EQ(editor->GetValue(), "Yes.   z");
-    const StyledRun yes = runAt(editor->GetBuffer(), 1);
+    const editortest::Run yes = runAt(editor->GetBuffer(), 1);
     EXPECT_EQ(yes.text, "Yes.");
     EXPECT_EQ(yes.attr.GetFontFaceName(), "Liberation Serif");
     EXPECT_EQ(yes.attr.GetFontSize(), 14);
@@ -183,11 +183,11 @@ TEST_F(Editor, SpeakerLabelsAlternateAndFollowAClickedParagraph)
                                                       "Person 1: text"}));
     const long first = 6, second = 21;  // the paragraphs of the two speakers
     // The label's trailing blank is written in the caret's style.
-    const StyledRun label1 = runAt(editor->GetBuffer(), first + 2);
+    const editortest::Run label1 = runAt(editor->GetBuffer(), first + 2);
     EXPECT_EQ(label1.text, "Person 1:");
     EXPECT_EQ(label1.attr.GetFontFaceName(), "Times New Roman");
     EXPECT_EQ(label1.attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
-    const StyledRun label2 = runAt(editor->GetBuffer(), second + 2);
+    const editortest::Run label2 = runAt(editor->GetBuffer(), second + 2);
     EXPECT_EQ(label2.text, "Person 2:");
     EXPECT_EQ(label2.attr.GetFontFaceName(), "Liberation Mono");
     EXPECT_EQ(label2.attr.GetTextColour(), wxColour(0, 0, 160));
@@ -215,7 +215,7 @@ TEST_F(Editor, SpeakerLabelsAlternateAndFollowAClickedParagraph)
 std::vector<std::string> characterStyles(wxRichTextBuffer& buffer)
 {
     std::vector<std::string> out;
-    for (const StyledRun& run : runsOf(buffer)) {
+    for (const editortest::Run& run : runsOf(buffer)) {
         const wxRichTextAttr& a = run.attr;
         const std::string style = wxString::Format(
             "%s %d %s%s%s %s", a.GetFontFaceName(), a.GetFontSize(),

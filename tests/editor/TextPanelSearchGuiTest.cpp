@@ -85,7 +85,7 @@ TEST_F(EditorSearch, ReplaceAllIsOneUndoStepInTheReplacedStyle)
     editor->replaceAllSearchStrings("oder");
     ASSERT_TRUE(jobDone());
     EXPECT_EQ(editor->GetValue(), "oder dann oder wir oder");
-    const StyledRun replacedBold = runAt(editor->GetBuffer(), 11);
+    const editortest::Run replacedBold = runAt(editor->GetBuffer(), 11);
     EXPECT_EQ(replacedBold.text, "oder");
     EXPECT_EQ(replacedBold.attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(replacedBold.attr.GetTextColour(), *wxRED);
@@ -155,7 +155,7 @@ TEST_F(EditorSearch, ConvertsStampsShowingTheSameTimeInTheStampStyle)
     editor->convertTimeStamps("#HH:MM:SS-m#");
     ASSERT_TRUE(jobDone());
     EXPECT_EQ(editor->GetValue(), "Hello [00:00:05] world [01:02:03]");
-    const StyledRun stamp = runAt(editor->GetBuffer(), 7);
+    const editortest::Run stamp = runAt(editor->GetBuffer(), 7);
     EXPECT_EQ(stamp.text, "[00:00:05]");
     EXPECT_EQ(stamp.attr.GetFontSize(), 10);
     EXPECT_EQ(stamp.attr.GetTextColour(), wxColour(128, 128, 128));

@@ -229,23 +229,15 @@ bool turnWheel(wxWindow* window, int notches, bool control)
     return true;
 }
 
-std::vector<StyledRun> runsOf(wxRichTextBuffer& buffer)
+std::vector<Run> runsOf(wxRichTextBuffer& buffer)
 {
-    std::vector<StyledRun> runs;
-    for (auto node = buffer.GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
-        if (!paragraph)
-            continue;
-        for (auto child = paragraph->GetChildren().GetFirst(); child; child = child->GetNext()) {
-            auto* text = wxDynamicCast(child->GetData(), wxRichTextPlainText);
-            if (text && !text->GetText().empty())
-                runs.push_back({text->GetText(), paragraph->GetCombinedAttributes(text->GetAttributes())});
-        }
-    }
+    std::vector<Run> runs;
+    for (const Paragraph& paragraph : contentOf(buffer))
+        runs.insert(runs.end(), paragraph.begin(), paragraph.end());
     return runs;
 }
 
-StyledRun runAt(wxRichTextBuffer& buffer, long position)
+Run runAt(wxRichTextBuffer& buffer, long position)
 {
     wxRichTextParagraph* paragraph = buffer.GetParagraphAtPosition(position);
     if (paragraph) {

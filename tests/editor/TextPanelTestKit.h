@@ -4,6 +4,7 @@
 // buffer holds.
 #pragma once
 
+#include "EditorFixture.h"
 #include "app/PreferenceManager.h"
 #include "support/TestSupport.h"
 
@@ -115,13 +116,9 @@ wxPoint pointBefore(TextPanel* editor, long position);
 // the Ctrl key held when asked; up is positive.
 bool turnWheel(wxWindow* window, int notches, bool control);
 
-// The runs of the editor's text: text with its combined style.
-struct StyledRun {
-    wxString text;
-    wxRichTextAttr attr;
-};
-std::vector<StyledRun> runsOf(wxRichTextBuffer& buffer);
-// The run that holds the text position.
-StyledRun runAt(wxRichTextBuffer& buffer, long position);
+// The runs of the editor's text, all paragraphs in one list.
+std::vector<Run> runsOf(wxRichTextBuffer& buffer);
+// The run that holds the text position, with its combined style.
+Run runAt(wxRichTextBuffer& buffer, long position);
 
 }  // namespace editortest

@@ -132,19 +132,6 @@ TEST(Zoom, StepsStayWithinTheRange)
     EXPECT_EQ(zoomMessage(1.5), "Zoom 150%");
 }
 
-TEST(Settings, NumbersAndSwitches)
-{
-    EXPECT_EQ(settingNumber("2000"), 2000);
-    EXPECT_EQ(settingNumber(" -500x"), -500);
-    EXPECT_EQ(settingNumber("abc"), 0);
-    EXPECT_EQ(settingNumber(""), 0);
-    EXPECT_EQ(settingNumber("99999999999"), 2147483647);
-    EXPECT_TRUE(settingOn("1"));
-    EXPECT_FALSE(settingOn("0"));
-    EXPECT_FALSE(settingOn("yes"));
-    EXPECT_FALSE(settingOn(""));
-}
-
 struct PlacementCase {
     const char* name;
     int x, y, lineHeight;

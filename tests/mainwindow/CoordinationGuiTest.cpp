@@ -199,7 +199,7 @@ TEST_F(CoordinationTest, PlayerWindowButtonFollowsThePlayer)
 TEST_F(CoordinationTest, DroppedFilesGoToEditorOrPlayerByTheirExtension)
 {
     build();
-    const wxString notes = dir->file("notes.RTF");
+    const wxString notes = dir->file("notes.rtf");
     ASSERT_TRUE(mireltest::writeBytes(notes, rtfOf("Dropped notes")));
     wxFileName::Mkdir(dir->file("my.project"));
     const wxString dotted = dir->file("my.project/README");

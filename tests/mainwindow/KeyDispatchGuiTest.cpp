@@ -140,7 +140,9 @@ TEST_F(KeyDispatchTest, EachDefaultBindingActsAndNoneReachesTheEditor)
         {"AUTOTEXTKEY_7", '7', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[6][7]"); }},
         {"AUTOTEXTKEY_8", '8', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[7][8]"); }},
         {"AUTOTEXTKEY_9", '9', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[8][9]"); }},
-        {"NEW_KEY", 'n', wxMOD_CONTROL, [] {}, [&] { return textOf(editor()).empty(); }},
+        // The changes are not kept.
+        {"NEW_KEY", 'n', wxMOD_CONTROL, [&] { dialogs.answers = {wxID_NO}; },
+         [&] { return textOf(editor()).empty(); }},
     };
     for (const Case& c : cases) {
         c.before();

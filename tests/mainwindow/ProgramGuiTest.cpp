@@ -54,7 +54,9 @@ struct Places {
     int bottomBarTop = 0;
 };
 
-Places placesOfTheMainWindow(const wxSize& size)
+// The transcript, when given, is opened in that window's editor first, as the
+// program will hold it.
+Places placesOfTheMainWindow(const wxSize& size, const wxString& transcript = wxString())
 {
     MainWindowTest::Stores stores;
     auto* frame = new MainFrame("Mirel", wxPoint(0, 0), size);
@@ -77,6 +79,9 @@ Places placesOfTheMainWindow(const wxSize& size)
     places.bottomToggle = at(ID_TOGGLE_BOTTOM_BAR);
     places.bottomBarTop = frame->getBar(EdgeBar::Bottom)->GetScreenPosition().y - origin.y;
     TextPanel* editor = frame->getEditor();
+    if (!transcript.empty())
+        editor->load(transcript);
+    pumpFor(100);
     editor->addTimeStamp(1500, true);
     editor->WriteText("Hello world. ");
     pumpFor(100);
@@ -228,10 +233,10 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
 {
     // Measured before the program runs: a window built here while it holds
     // the hot keys would ask about them.
-    const Places places = placesOfTheMainWindow(wxSize(1000, 500));
-    const Places restored = placesOfTheMainWindow(wxSize(1100, 600));
     const wxString transcript = dir.file("interview.rtf");
     ASSERT_TRUE(mireltest::writeBytes(transcript, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain \\par}"));
+    const Places places = placesOfTheMainWindow(wxSize(1000, 500), transcript);
+    const Places restored = placesOfTheMainWindow(wxSize(1100, 600));
     ASSERT_TRUE(mireltest::writeBytes(dir.file("cfg/Mirel/prefs.pref"),
                                       "LANGUAGE=en\r\nLAST_TRANSCRIPT_1=" + utf8(transcript) + "\r\n"));
 
