@@ -8,6 +8,7 @@
 #include "app/Util.h"
 #include "app/images.h"
 #include "app/languageDlg.h"
+#include "playback/MediaProbe.h"
 
 #include <wx/cmdline.h>
 #include <wx/dialog.h>
@@ -214,6 +215,8 @@ bool MirelApp::OnInit()
 {
     openLog();
     const CommandLine args = parseCommandLine(argc, argv);
+    if (!args.file.empty())
+        probeMediaAhead(args.file);
     const wxString prefFolder = createSettingsStore();
     buildImageStore();
     createKeyBindingStore(prefFolder);

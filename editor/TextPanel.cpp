@@ -7,6 +7,7 @@
 #include "app/Util.h"
 #include "controls/MirelAutoToolTip.h"
 #include "editor/FileHandlers.h"
+#include "editor/LayoutDC.h"
 #include "editor/RTFHandler.h"
 #include "editor/TextCtrlPanel.h"
 #include "editor/TranscriptRules.h"
@@ -157,6 +158,7 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
         ShowPosition(GetCaretPosition());
         return;
     }
+    dropSelection();
     const AutoTextPlan plan =
         planAutoText(text, stampText(curTime, setting("TIMESTAMP_FORMAT"), false, 0));
     const bool ownStyle = font.IsOk();
@@ -323,6 +325,7 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
 {
     if (jobRunning())
         return;
+    dropSelection();
     editInPlace([&] {
         // The editor takes no input while the sequence writes.
         Enable(false);
@@ -340,6 +343,15 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     SetFocus();
     if (fromKey)
         showCaret();
+}
+
+void TextPanel::dropSelection()
+{
+    // Insertions go in at the caret and keep the selected text; a selection
+    // left standing would afterwards cover other characters than the user
+    // chose, and the next typed key would replace those.
+    if (HasSelection())
+        SelectNone();
 }
 
 void TextPanel::showCaret()
@@ -380,15 +392,18 @@ void TextPanel::keepCaretAwayFromBottom()
 bool TextPanel::LayoutContent(bool onlyVisibleRect)
 {
     // The toolkit merges the runs of the whole text before every layout;
-    // after an edit only the edited paragraphs can hold runs to merge.
-    const wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
-    if (onlyVisibleRect || !GetBuffer().IsDirty() || invalid == wxRICHTEXT_ALL
-        || invalid.GetStart() < 0)
+    // after an edit only the edited paragraphs can hold runs to merge. Its
+    // layout asks the window's context for the display's pixels per inch for
+    // every paragraph; the layout context asks once.
+    wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
+    if (invalid.GetStart() < 0)
+        invalid = wxRICHTEXT_ALL;
+    if (onlyVisibleRect || !GetBuffer().IsDirty())
         return wxRichTextCtrl::LayoutContent(onlyVisibleRect);
     wxRect space(GetUnscaledSize(GetClientSize()));
     space.width = std::max(space.width, 10);
     space.height = std::max(space.height, 10);
-    wxClientDC dc(this);
+    LayoutDC dc(this);
     PrepareDC(dc);
     dc.SetFont(GetFont());
     dc.SetUserScale(GetScale(), GetScale());
@@ -449,6 +464,10 @@ void TextPanel::Refresh(bool eraseBackground, const wxRect* rect)
         wholeRefresh = wholeRefresh || !rect;
         return;
     }
+    // A selection that reaches beyond the window makes the control ask for
+    // an area of negative height; GTK refuses such an area.
+    if (rect && (rect->width < 0 || rect->height < 0))
+        rect = nullptr;
     wxRichTextCtrl::Refresh(eraseBackground, rect);
 }
 

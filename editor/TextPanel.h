@@ -214,6 +214,8 @@ protected:
     // for every scroll, so scrolling by one line at each new line would make
     // every line break at the bottom a full repaint.
     void keepCaretAwayFromBottom();
+    // Ends a selection without touching its text, before an insertion.
+    void dropSelection();
     // Scrolls the caret into view when it is not, then keeps it away from
     // the bottom edge.
     void showCaret();

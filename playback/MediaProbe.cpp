@@ -6,8 +6,10 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -85,9 +87,39 @@ void readStreams(GstDiscovererInfo* info, MediaProbe& probe)
     gst_discoverer_stream_info_list_free(video);
 }
 
+MediaProbe probeNow(const wxString& path, int timeoutMs);
+
+// The probe started ahead and the path it reads. A probe that is never taken
+// is waited for when the program ends.
+std::mutex aheadLock;
+wxString aheadPath;
+std::future<MediaProbe> ahead;
+
 }  // namespace
 
+void probeMediaAhead(const wxString& path, int timeoutMs)
+{
+    std::lock_guard<std::mutex> lock(aheadLock);
+    if (ahead.valid())
+        return;
+    aheadPath = path;
+    ahead = std::async(std::launch::async, probeNow, path, timeoutMs);
+}
+
 MediaProbe probeMedia(const wxString& path, int timeoutMs)
+{
+    std::future<MediaProbe> taken;
+    {
+        std::lock_guard<std::mutex> lock(aheadLock);
+        if (ahead.valid() && aheadPath == path)
+            taken = std::move(ahead);
+    }
+    return taken.valid() ? taken.get() : probeNow(path, timeoutMs);
+}
+
+namespace {
+
+MediaProbe probeNow(const wxString& path, int timeoutMs)
 {
     MediaProbe probe;
     probe.error = fileProblem(path);
@@ -136,3 +168,5 @@ MediaProbe probeMedia(const wxString& path, int timeoutMs)
     probe.playable = true;
     return probe;
 }
+
+}  // namespace

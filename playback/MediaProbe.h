@@ -19,5 +19,13 @@ struct MediaProbe {
     int videoHeight = 0;
 };
 
-// Reads the file's streams; blocks for at most the time-out.
+// Reads the file's streams; blocks for at most the time-out. A probe of the
+// same path started ahead is taken instead (waiting for it if need be).
 MediaProbe probeMedia(const wxString& path, int timeoutMs = 5000);
+
+// Starts probing the file on a worker thread, for a file that is about to be
+// loaded: the start-up gives the command line's file to it before it builds
+// the window, so GStreamer sets itself up and reads the file meanwhile. The
+// next probeMedia of that path takes the result; while it waits to be taken,
+// further calls do nothing.
+void probeMediaAhead(const wxString& path, int timeoutMs = 5000);

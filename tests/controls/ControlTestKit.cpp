@@ -69,70 +69,6 @@ HostFrame::HostFrame(const wxSize& size)
 
 HostFrame::~HostFrame() = default;
 
-void showAndSettle(wxFrame* frame)
-{
-    frame->Show();
-    frame->Raise();
-    mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
-    frame->Update();
-    mireltest::pumpFor(150);
-}
-
-namespace {
-
-void settle()
-{
-    mireltest::pumpFor(60);
-}
-
-}  // namespace
-
-void moveTo(wxWindow* window, const wxPoint& inWindow)
-{
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->ClientToScreen(inWindow));
-    settle();
-}
-
-void clickAt(wxWindow* window, const wxPoint& inWindow)
-{
-    moveTo(window, inWindow);
-    wxUIActionSimulator sim;
-    sim.MouseDown();
-    settle();
-    sim.MouseUp();
-    settle();
-}
-
-void pressAt(wxWindow* window, const wxPoint& inWindow)
-{
-    moveTo(window, inWindow);
-    wxUIActionSimulator sim;
-    sim.MouseDown();
-    settle();
-}
-
-void release()
-{
-    wxUIActionSimulator sim;
-    sim.MouseUp();
-    settle();
-}
-
-void typeKey(int keyCode, int modifiers)
-{
-    wxUIActionSimulator sim;
-    sim.Char(keyCode, modifiers);
-    settle();
-}
-
-void typeText(const wxString& text)
-{
-    wxUIActionSimulator sim;
-    sim.Text(text.utf8_str());
-    settle();
-}
-
 wxImage grab(wxWindow* window)
 {
     window->Refresh(false);
@@ -166,7 +102,7 @@ void parkPointer()
 {
     wxUIActionSimulator sim;
     sim.MouseMove(wxPoint(1200, 1000));
-    settle();
+    mireltest::pumpFor(60);
 }
 
 }  // namespace controltest

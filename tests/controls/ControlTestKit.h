@@ -10,6 +10,7 @@
 #include <wx/panel.h>
 
 #include "controls/TransparentPanel.h"
+#include "support/RealInput.h"
 
 namespace controltest {
 
@@ -45,17 +46,14 @@ public:
     HostPanel* host;
 };
 
-// Waits until the frame is on the screen and painted.
-void showAndSettle(wxFrame* frame);
-
-// Real input through the X server, driven from inside the event loop.
-void moveTo(wxWindow* window, const wxPoint& inWindow);
-void clickAt(wxWindow* window, const wxPoint& inWindow);
-void pressAt(wxWindow* window, const wxPoint& inWindow);
-void release();
-// Types a key (with modifiers, wxMOD_*) into the focused window.
-void typeKey(int keyCode, int modifiers = 0);
-void typeText(const wxString& text);
+// Real input through the X server (tests/support/RealInput.h).
+using mireltest::clickAt;
+using mireltest::moveTo;
+using mireltest::pressAt;
+using mireltest::release;
+using mireltest::showAndSettle;
+using mireltest::typeKey;
+using mireltest::typeText;
 
 // The window's client area as the screen shows it now.
 wxImage grab(wxWindow* window);

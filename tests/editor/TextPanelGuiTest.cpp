@@ -108,6 +108,28 @@ TEST_F(Editor, ClickUnderTheLastLineSeeksNot)
     EXPECT_EQ(stampClicks(), 1);
 }
 
+// A stamp goes in at the caret; the selection it leaves must not then
+// stand over other characters than the user chose.
+TEST_F(Editor, StampAtASelectionsStartLeavesTheSelectedWordsAlone)
+{
+    typeText("one two three");
+    mireltest::pumpFor(100);
+    dragBetween(editor, pointBefore(editor, 8), pointBefore(editor, 4));
+    ASSERT_TRUE(editor->HasSelection());
+    ASSERT_EQ(editor->GetCaretPosition(), 3);
+    editor->addTimeStamp(1000, false);
+    EXPECT_FALSE(editor->HasSelection());
+    typeText("x");
+    EXPECT_EQ(editor->GetValue(), "one #00:00:01-0#xtwo three");
+    // Enter likewise.
+    dragBetween(editor, pointBefore(editor, 21), pointBefore(editor, 17));
+    ASSERT_TRUE(editor->HasSelection());
+    typeKey(WXK_RETURN, wxMOD_ALT);
+    EXPECT_FALSE(editor->HasSelection());
+    typeText("y");
+    EXPECT_EQ(paragraphTexts(), (std::vector<std::string>{"one #00:00:01-0#x", "ytwo three"}));
+}
+
 TEST_F(Editor, TimeAreaLeavesTheCaretBetweenItsStamps)
 {
     editor->addTimeArea(5000, 9000);

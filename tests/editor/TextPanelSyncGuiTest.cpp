@@ -217,6 +217,7 @@ TEST_F(EditorPainting, JobShowsTheBusyAnimationWithoutFreezingTheEditor)
     EXPECT_FALSE(editor->IsFrozen());
     const wxImage busy = mireltest::grabWindow(editor);
     if (editor->getJobCode() != TextPanel::JOB_NONE) {
+        saveScreen(busy, "editor-busy.png");
         EXPECT_TRUE(near(pixel(busy, wxPoint(10, 10)), loaderBackground)) << pixel(busy, wxPoint(10, 10)).GetAsString();
     }
     ASSERT_TRUE(mireltest::pumpUntil([&] { return editor->getJobCode() == TextPanel::JOB_NONE; }, 30000));

@@ -134,63 +134,6 @@ int EditorCase::stampClicks()
     return window->count(ID_TIMESTAMP_CLICK);
 }
 
-void showAndSettle(wxFrame* frame)
-{
-    frame->Show();
-    frame->Raise();
-    mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
-    frame->Layout();
-    frame->Update();
-    mireltest::pumpFor(200);
-}
-
-namespace {
-
-void settle()
-{
-    mireltest::pumpFor(40);
-}
-
-}  // namespace
-
-void typeText(const wxString& text)
-{
-    wxUIActionSimulator sim;
-    sim.Text(text.utf8_str());
-    settle();
-}
-
-void typeKey(int keyCode, int modifiers)
-{
-    wxUIActionSimulator sim;
-    sim.Char(keyCode, modifiers);
-    settle();
-}
-
-void clickAt(wxWindow* window, const wxPoint& inWindow)
-{
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->ClientToScreen(inWindow));
-    settle();
-    sim.MouseDown();
-    settle();
-    sim.MouseUp();
-    settle();
-}
-
-void dragBetween(wxWindow* window, const wxPoint& from, const wxPoint& to)
-{
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->ClientToScreen(from));
-    settle();
-    sim.MouseDown();
-    settle();
-    sim.MouseMove(window->ClientToScreen(to));
-    settle();
-    sim.MouseUp();
-    settle();
-}
-
 wxPoint pointOfCharacter(TextPanel* editor, long position)
 {
     // The caret rectangle of position - 1 stands left of the character.

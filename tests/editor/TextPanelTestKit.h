@@ -6,6 +6,7 @@
 
 #include "EditorFixture.h"
 #include "app/PreferenceManager.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -99,14 +100,12 @@ protected:
     TextPanel* editor = nullptr;
 };
 
-// Shows the window and waits until it is on the screen and laid out.
-void showAndSettle(wxFrame* frame);
-
-// Real input through the X server.
-void typeText(const wxString& text);
-void typeKey(int keyCode, int modifiers = 0);
-void clickAt(wxWindow* window, const wxPoint& inWindow);
-void dragBetween(wxWindow* window, const wxPoint& from, const wxPoint& to);
+// Real input through the X server (tests/support/RealInput.h).
+using mireltest::clickAt;
+using mireltest::dragBetween;
+using mireltest::showAndSettle;
+using mireltest::typeKey;
+using mireltest::typeText;
 
 // The window point in the middle of the character at the text position, and
 // just right of its left edge (a click there puts the caret before it).

@@ -62,7 +62,7 @@ const wxString& longSpeechWav()
 {
     const std::string speech = std::string(speechWav().utf8_str());
     std::string pieces;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 14; ++i)
         pieces += "'" + speech + "' ";
     static const wxString path =
         made("long-speech.wav", "sox " + pieces + "'" + std::string(mediaFolder().utf8_str()) + "/long-speech.wav'");

@@ -23,7 +23,8 @@ namespace mainwindowtest {
 // A 10-second 440 Hz tone and generated speech, made once per test program.
 const wxString& toneWav();
 const wxString& speechWav();
-// The speech six times over, about 50 seconds.
+// The speech 14 times over, about 110 seconds: wider than the waveform
+// view at its first zoom.
 const wxString& longSpeechWav();
 
 // The application's key filter for the test's main window: the test program's

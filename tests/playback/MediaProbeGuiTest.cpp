@@ -3,9 +3,12 @@
 #include "playback/MediaProbe.h"
 
 #include "MediaFiles.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -93,6 +96,29 @@ TEST(MediaProbe, SoundFileOfNoLength)
     if (!probe.playable) {
         EXPECT_FALSE(probe.error.empty());
     }
+}
+
+TEST(MediaProbe, ProbeStartedAheadIsTakenByTheLoadOfItsPath)
+{
+    mireltest::TempDir dir;
+    const wxString early = dir.file("early.wav");
+    const wxString other = dir.file("other.wav");
+    ASSERT_TRUE(wxCopyFile(media().wav, early));
+    ASSERT_TRUE(wxCopyFile(media().wav, other));
+    ASSERT_TRUE(probeMedia(other).playable);  // GStreamer is set up
+
+    probeMediaAhead(early);
+    wxMilliSleep(2000);  // a few milliseconds' work
+    wxRemoveFile(early);
+    wxRemoveFile(other);
+    // Another path is probed by itself.
+    EXPECT_FALSE(probeMedia(other).playable);
+    // The file was read ahead: gone now, it counts as it was then.
+    const MediaProbe taken = probeMedia(early);
+    EXPECT_TRUE(taken.playable) << taken.error;
+    EXPECT_NEAR(taken.duration, 10000, 60);
+    // Taken once: the next probe reads the file again.
+    EXPECT_FALSE(probeMedia(early).playable);
 }
 
 }  // namespace

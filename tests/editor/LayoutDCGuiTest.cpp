@@ -1,0 +1,69 @@
+// The editor's own layout context: a transcript laid out through it stands
+// where the toolkit's own layout puts it, line by line.
+#include "TextPanelTestKit.h"
+#include "editor/TextPanel.h"
+
+#include <gtest/gtest.h>
+
+using namespace editortest;
+
+namespace {
+
+struct Placed {
+    wxPoint position;
+    wxSize size;
+    size_t lines;
+};
+
+std::vector<Placed> placesOf(wxRichTextBuffer& buffer)
+{
+    std::vector<Placed> places;
+    for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        if (paragraph)
+            places.push_back({paragraph->GetPosition(), paragraph->GetCachedSize(), paragraph->GetLines().size()});
+    }
+    return places;
+}
+
+using LayoutContext = EditorCase;
+
+TEST_F(LayoutContext, TextStandsWhereTheToolkitsLayoutPutsIt)
+{
+    // Wrapped lines, an indented paragraph and a larger font, zoomed.
+    for (int i = 0; i < 12; ++i)
+        editor->WriteText("#00:00:0" + wxString::Format("%d", i % 10) +
+                          "-0# Some words that wrap across the width of the window more than once. ");
+    editor->Newline();
+    wxRichTextAttr indented;
+    indented.SetLeftIndent(100, 50);
+    indented.SetParagraphSpacingAfter(40);
+    editor->BeginStyle(indented);
+    editor->WriteText("An indented paragraph with space after it.");
+    editor->EndStyle();
+    editor->Newline();
+    editor->BeginFontSize(20);
+    editor->WriteText("Large text at the end.");
+    editor->EndFontSize();
+    editor->doZoom(1.5);
+
+    editor->GetBuffer().Invalidate(wxRICHTEXT_ALL);
+    editor->LayoutContent();
+    const std::vector<Placed> ours = placesOf(editor->GetBuffer());
+    editor->GetBuffer().Invalidate(wxRICHTEXT_ALL);
+    editor->wxRichTextCtrl::LayoutContent();
+    const std::vector<Placed> toolkits = placesOf(editor->GetBuffer());
+
+    ASSERT_EQ(ours.size(), toolkits.size());
+    ASSERT_GE(ours.size(), 3u);
+    EXPECT_GT(ours[0].lines, 3u);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ours[i].position, toolkits[i].position);
+        EXPECT_EQ(ours[i].size, toolkits[i].size);
+        EXPECT_EQ(ours[i].lines, toolkits[i].lines);
+    }
+}
+
+}  // namespace

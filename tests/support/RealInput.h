@@ -1,0 +1,26 @@
+// Real input through the X server for the window tests, driven from inside
+// the event loop: each step waits a little so the toolkit sees it before
+// the next one.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/gdicmn.h>
+#include <wx/window.h>
+
+namespace mireltest {
+
+// Shows the frame and waits until it is on the screen and painted.
+void showAndSettle(wxFrame* frame);
+
+// Points are in the window's client coordinates.
+void moveTo(wxWindow* window, const wxPoint& inWindow);
+void clickAt(wxWindow* window, const wxPoint& inWindow);
+void pressAt(wxWindow* window, const wxPoint& inWindow);
+void release();
+void dragBetween(wxWindow* window, const wxPoint& from, const wxPoint& to);
+
+// Types a key (with modifiers, wxMOD_*) or a text into the focused window.
+void typeKey(int keyCode, int modifiers = 0);
+void typeText(const wxString& text);
+
+}  // namespace mireltest
