@@ -195,9 +195,19 @@ TEST_F(SettingsPanelsTest, GeneralSettingsAreStoredAndTheRestartOnesSaySo)
     typeText("h");
     EXPECT_EQ(dialogs.messages.size(), 7u);
     EXPECT_EQ(pref("LANGUAGE"), "de");
+    // Picked from the list: one change, one note.
+    clickAt(language, wxPoint(language->GetSize().x - 12, language->GetSize().y / 2));
+    pumpFor(400);
+    typeKey(WXK_DOWN);
+    typeKey(WXK_DOWN);
+    typeKey(WXK_RETURN);
+    pumpFor(300);
+    EXPECT_EQ(utf8(language->GetValue()), "Español");
+    EXPECT_EQ(pref("LANGUAGE"), "es");
+    EXPECT_EQ(dialogs.messages.size(), 8u);
 
     restartOverTheFiles();
-    EXPECT_EQ(utf8(frame->getLanguageChoice()->GetValue()), "Deutsch");
+    EXPECT_EQ(utf8(frame->getLanguageChoice()->GetValue()), "Español");
     EXPECT_FALSE(frame->getAutoTextCtrlCheck()->GetValue());
     EXPECT_FALSE(frame->getVideoOnTopCheck()->GetValue());
 }

@@ -50,6 +50,14 @@ TEST_F(MainWindowTest, ScreenshotsOfEachSettingsPanel)
           {"SHOW_PANEL_HOTKEYPANEL", "1"},
           {"SHOW_PANEL_TEXT_AUTOTEXTPANEL", "1"},
           {"SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL", "1"}});
+    // A preset a transcriber uses, in its fonts and colours.
+    ASSERT_TRUE(wxFileName::Mkdir(dir->file("presets")));
+    ASSERT_TRUE(mireltest::writeBytes(dir->file("presets/Interviews.pre"),
+                                      "AUTOTEXT_0=Interviewer: \r\nAUTOTEXT_FONT_0=DejaVu Sans:11:1:0:0\r\n"
+                                      "AUTOTEXT_1=Respondent: \r\nAUTOTEXT_FONT_1=DejaVu Sans:11:1:0:0\r\n"
+                                      "AUTOTEXT_COLOUR_1=0,0,160\r\nAUTOTEXT_2=(laughs)\r\n"
+                                      "AUTOTEXT_FONT_2=DejaVu Serif:11:0:0:1\r\nAUTOTEXT_COLOUR_2=128,128,128\r\n"
+                                      "AUTOTEXT_3=(inaudible)\r\nAUTOTEXT_COLOUR_3=200,0,0\r\n"));
     build(wxSize(1200, 1000));
     const wxString folder = wxString(MIREL_SCREENS_DIR);
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
