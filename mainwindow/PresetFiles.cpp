@@ -4,7 +4,6 @@
 #include "app/TextEncoding.h"
 
 #include <wx/dir.h>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
@@ -167,12 +166,8 @@ bool readPresetFile(const wxString& path, preferenceMap& values)
     addPresetDefaults(values);
     if (path.empty() || !wxFileName::FileExists(path))
         return true;
-    wxFile in(path);
-    if (!in.IsOpened())
-        return false;
-    const wxFileOffset size = in.Length();
-    std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    if (size > 0 && in.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::string bytes;
+    if (!readFileBytes(path, bytes))
         return false;
     preferenceMap read;
     if (!PreferenceManager::parse(bytes, read))
