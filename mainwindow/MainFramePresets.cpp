@@ -89,6 +89,8 @@ void MainFrame::buildAutoTextPanel()
                                       *wxWHITE);
     presetDeleteButton = new MirelButton(autotextPanel, ID_PRESET_DELETE, wxDefaultPosition, wxSize(24, 24), "-",
                                          false, *wxWHITE);
+    presetAddButton->SetToolTip(text("TOOLTIP_PRESET_ADD"));
+    presetDeleteButton->SetToolTip(text("TOOLTIP_PRESET_DEL"));
     for (int i = 0; i < kAutoTextCount; ++i) {
         autoTextPreviews[i] = new formTextCtrl(autotextPanel, wxDefaultPosition, wxSize(-1, 24), autoTextKey(i),
                                                autoTextFontKey(i), autoTextColourKey(i), ID_AUTOTEXT_EDIT);

@@ -389,6 +389,25 @@ TEST_F(SettingsPanelsTest, EditorSettingsShowWhatIsStoredOnlyExactlyOneCountsFor
     EXPECT_FALSE(frame->getSpeakerChangePanel()->isHiding()) << "its state is stored at close";
 }
 
+TEST_F(SettingsPanelsTest, EditorSettingsActAtTheNextKey)
+{
+    buildWith(&MainFrame::getTextSettingsPanel, {{"SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL", "1"}});
+    clickOn(frame->getOffsetCheck());
+    enter(frame->getOffsetSpin(2)->field(), "2");
+    clickOn(frame->getParaEndCheck());    // off
+    clickOn(frame->getNewlineCheck());    // off
+    clickOn(frame->getParaStartCheck());  // on
+    clickOn(frame->getSpeakerCheck());    // on
+    TextPanel* editor = frame->getEditor();
+    clickAt(editor, wxPoint(60, 40));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+    typeKey(WXK_F8);
+    typeText("hi");
+    typeKey(WXK_RETURN);
+    pumpFor(200);
+    EXPECT_EQ(utf8(textOf(editor)), " #00:00:02-0# hi\nPerson 1:  #00:00:02-0# ");
+}
+
 class StampPatternTest : public SettingsPanelsTest {
 protected:
     // Confirms the pattern in the pattern preview's dialog as a user does.
