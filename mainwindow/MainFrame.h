@@ -195,7 +195,8 @@ private:
     void buildAutosavePanel();
     void buildTextPanel();
     void buildAutoTextPanel();
-    // Widens the left bar to its widest panel's content.
+    // Widens the left bar while the key bindings are open in it, and gives
+    // it its own width again when they are not.
     void fitLeftBarToPanels();
     void buildTimestampPanel();
     void buildSpeakerChangePanel();
@@ -287,6 +288,8 @@ private:
     Slider* rateSlider = nullptr;
     Slider* seekSlider = nullptr;
     std::vector<KeyPicker*> hotkeyPickers;
+    int leftBarWidth = 0;  // the left bar's own width, before any widening
+    int keyBindingsWidth = 0;  // what the bar needs to show the key bindings
     wxComboBox* languageChoice = nullptr;
     wxCheckBox* autoTextCtrlCheck = nullptr;
     wxCheckBox* videoOnTopCheck = nullptr;

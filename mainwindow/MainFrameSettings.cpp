@@ -375,11 +375,27 @@ void MainFrame::buildTextPanel()
 
 void MainFrame::fitLeftBarToPanels()
 {
-    int width = leftBar->getExpandedWidth();
-    for (HidingPanel* panel :
-         {waveformPanel, textSettingsPanel, searchPanel, autosavePanel, controlPanel, generalPanel})
-        width = std::max(width, panel->GetEffectiveMinSize().x + kBarRightBorder);
+    if (leftBarWidth == 0) {
+        leftBarWidth = leftBar->getExpandedWidth();
+        keyBindingsWidth = controlPanel->GetSizer()->CalcMin().x + kBarRightBorder;
+        // Panels open, close and move by clicks, drags and stored states:
+        // the bar follows once the events are handled.
+        Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+            event.Skip();
+            fitLeftBarToPanels();
+        });
+    }
+    // Of all panel contents only the key bindings are wider than the bar, and
+    // the bar widens for them only while they are in sight in it.
+    int width = leftBarWidth;
+    if (controlPanel->GetParent() == leftBar && !controlPanel->isHiding() && !hotkeyPanel->isHiding())
+        width = std::max(width, keyBindingsWidth);
+    if (width == leftBar->getExpandedWidth())
+        return;
     leftBar->setExpandedWidth(width);
+    // The editor area beside the bar makes room.
+    if (mainPanel->GetSizer())
+        mainPanel->Layout();
 }
 
 void MainFrame::buildTimestampPanel()

@@ -11,6 +11,7 @@
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
 #include "controls/BitmapButton.h"
+#include "controls/HidingBar.h"
 #include "controls/HidingPanel.h"
 #include "controls/InputCtrl.h"
 #include "controls/KeyPicker.h"
@@ -126,6 +127,20 @@ TEST_F(SettingsPanelsTest, ControlPanelShowsTheStoredValuesAndBindingsInFull)
         EXPECT_TRUE(panel.Contains(picker->GetRect())) << utf8(picker->getPrefKey());
     // The minus pickers have no caption: they are the narrow ones.
     EXPECT_LT(pickers[10]->GetSize().x, pickers[9]->GetSize().x - 80);
+
+    // The bar is wider only while the key bindings are open in it.
+    HidingBar* bar = frame->getBar(EdgeBar::Left);
+    const int wide = bar->GetSize().x;
+    EXPECT_GT(wide, 400);
+    EXPECT_TRUE(bar->GetScreenRect().Contains(pickers[8]->GetScreenRect()));
+    frame->getHotkeyPanel()->Hide();
+    EXPECT_TRUE(pumpUntil([&] { return bar->GetSize().x == 400; }, 2000)) << bar->GetSize().x;
+    frame->getHotkeyPanel()->Show(true);
+    EXPECT_TRUE(pumpUntil([&] { return bar->GetSize().x == wide; }, 2000)) << bar->GetSize().x;
+    frame->getControlPanel()->Hide();
+    EXPECT_TRUE(pumpUntil([&] { return bar->GetSize().x == 400; }, 2000)) << bar->GetSize().x;
+    frame->getControlPanel()->Show(true);
+    pumpFor(200);
 
     // A click on the seek slider stores a multiple of 500.
     Slider* seek = frame->getSeekSlider();

@@ -6,6 +6,7 @@
 #include "controls/HidingBar.h"
 #include "controls/HidingPanel.h"
 #include "controls/KeyPicker.h"
+#include "editor/TextPanel.h"
 #include "support/ScreenGrab.h"
 
 #include <wx/filename.h>
@@ -88,6 +89,9 @@ TEST_F(MainWindowTest, ScreenshotsOfEachSettingsPanel)
         shot.panel->Show(true);
         frame->Refresh();
         pumpFor(400);
+        // The bar may widen for the panel; the transparent controls take
+        // their backgrounds anew after that.
+        pumpFor(600);
         const wxImage image = mireltest::grabWindow(shot.panel);
         ASSERT_TRUE(image.SaveFile(folder + "/" + shot.file, wxBITMAP_TYPE_PNG)) << shot.file;
         EXPECT_EQ(misplacedChildren(shot.panel), std::vector<std::string>()) << shot.file;
@@ -95,6 +99,8 @@ TEST_F(MainWindowTest, ScreenshotsOfEachSettingsPanel)
             EXPECT_EQ(misplacedChildren(nested), std::vector<std::string>()) << shot.file;
         const wxRect bar(frame->getBar(EdgeBar::Left)->GetScreenRect());
         EXPECT_TRUE(bar.Contains(shot.panel->GetScreenRect())) << shot.file << " sticks out of the bar";
+        const wxRect editorArea(frame->getEditor()->GetParent()->GetScreenRect());
+        EXPECT_FALSE(editorArea.Intersects(shot.panel->GetScreenRect())) << shot.file << " under the editor area";
     }
 }
 
