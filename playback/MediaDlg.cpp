@@ -58,6 +58,15 @@ long styleFromSettings()
     return style;
 }
 
+// The largest side of a window on X11.
+constexpr int largestWindow = 32767;
+
+// A computed side, truncated, within 0 .. most.
+int sizeWithin(double side, int most)
+{
+    return static_cast<int>(std::clamp(side, 0.0, static_cast<double>(most)));
+}
+
 wxFont lightSwiss(int points)
 {
     return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
@@ -363,13 +372,15 @@ void MediaDlg::onLoaded(wxMediaEvent&)
 
 void MediaDlg::fitVideo()
 {
-    const int w = probe.videoWidth;
-    const int h = probe.videoHeight;
-    const double ratio = static_cast<double>(h) / w;
-    const int maxH = wxDisplay(0u).GetGeometry().GetHeight() - 160;
-    mediaCtrl->SetMaxSize(wxSize(static_cast<int>(maxH / ratio), maxH));
-    mediaCtrl->SetSize(w, h);
-    mediaCtrl->SetMinSize(wxSize(400, static_cast<int>(ratio * 400)));
+    // A file may claim any picture size: every limit stays a size that a
+    // window can have, and no taller than the display allows.
+    const int w = std::min(probe.videoWidth, largestWindow);
+    const int h = std::min(probe.videoHeight, largestWindow);
+    const double ratio = static_cast<double>(probe.videoHeight) / probe.videoWidth;
+    const int maxH = std::max(wxDisplay(0u).GetGeometry().GetHeight() - 160, 1);
+    mediaCtrl->SetMaxSize(wxSize(sizeWithin(maxH / ratio, largestWindow), maxH));
+    mediaCtrl->SetSize(w, std::min(h, maxH));
+    mediaCtrl->SetMinSize(wxSize(400, sizeWithin(ratio * 400, maxH)));
     Fit();
     // Fitting alone gives the minimum; the picture shows at its own size
     // within the limits.

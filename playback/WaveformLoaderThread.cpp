@@ -225,7 +225,7 @@ void WaveformLoaderThread::askForLibraryErrorBox()
 
 bool WaveformLoaderThread::readCache(const wxString& path)
 {
-    wxLogMessage("read Cache for " + path);
+    wxLogMessage("read Cache for %s", path);
     const wxULongLong size = wxFileName::GetSize(path);
     if (size == wxInvalidSize || cacheFolder.empty())
         return false;
@@ -234,7 +234,7 @@ bool WaveformLoaderThread::readCache(const wxString& path)
 
 void WaveformLoaderThread::writeCache(const wxString& path)
 {
-    wxLogMessage("write Cache for " + path);
+    wxLogMessage("write Cache for %s", path);
     const wxULongLong size = wxFileName::GetSize(path);
     if (size == wxInvalidSize || cacheFolder.empty())
         return;

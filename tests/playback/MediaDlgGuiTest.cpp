@@ -156,6 +156,37 @@ TEST_F(PlayerTest, VideoShowsTheWindowAtItsSizeInsideIt)
     mireltest::grabWindow(player).SaveFile(MIREL_SCREENS_DIR "/player-video.png", wxBITMAP_TYPE_PNG);
 }
 
+// A file may claim any picture size: one 1 pixel wide and sixteen million
+// high still gives limits the window can take, within the display.
+TEST_F(PlayerTest, VideoOfAbsurdSizeStaysWithinTheDisplay)
+{
+    mireltest::TempDir dir;
+    const wxString made = dir.file("tall.mkv");
+    ASSERT_TRUE(playtest::run("ffmpeg -v error -y -f lavfi -i color=c=red:size=2x65600:rate=5 -t 1"
+                              " -c:v rawvideo -pix_fmt gray '" + made + "'"));
+    // The Matroska fields PixelWidth (0xB0, 1 byte: 2) and PixelHeight
+    // (0xBA, 3 bytes: 65600) made 1 and 16 000 000.
+    std::string bytes = mireltest::readBytes(made);
+    const size_t width = bytes.find(std::string("\xB0\x81\x02", 3));
+    const size_t height = bytes.find(std::string("\xBA\x83\x01\x00\x40", 5));
+    ASSERT_NE(width, std::string::npos);
+    ASSERT_NE(height, std::string::npos);
+    bytes[width + 2] = 1;
+    bytes.replace(height + 2, 3, std::string("\xF4\x24\x00", 3));
+    const wxString tall = dir.file("absurd.mkv");
+    ASSERT_TRUE(mireltest::writeBytes(tall, bytes));
+
+    load(tall, "New Video Loaded");
+    const wxMediaCtrl* video = player->getMediaCtrl();
+    const int displayH = wxDisplay(0u).GetGeometry().GetHeight();
+    for (const wxSize& limit : {video->GetMinSize(), video->GetMaxSize(), video->GetSize()}) {
+        EXPECT_GE(limit.y, 0);
+        EXPECT_LE(limit.y, displayH - 160);
+        EXPECT_GE(limit.x, 0);
+    }
+    EXPECT_LE(player->GetSize().y, displayH);
+}
+
 TEST_F(PlayerTest, VideoWithoutSoundPlays)
 {
     load(media().silentOgv, "New Video Loaded");

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -78,6 +79,7 @@ FAKE_EXPORT int32_t getWavedata(void* opaque, const PeakraSink* channel1, const 
     if (!alive(static_cast<Handle*>(opaque)))
         return PEAKRA_ERROR_ARGUMENT;
     ++control.wavedataCalls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(control.wavedataDelayMs.load()));
     std::vector<int32_t> values;
     for (int i = 0; i < control.pairs; ++i) {
         values.push_back(control.peak);

@@ -14,6 +14,7 @@ struct FakePeakraControl {
     std::atomic<int> peak{40};                  // every pair is (peak, -peak / 2)
     std::atomic<bool> stereo{false};
     std::atomic<int> state{37};                 // what getState answers
+    std::atomic<int> wavedataDelayMs{0};        // getWavedata takes this long
 
     // Counts.
     std::atomic<int> handlesMade{0};
@@ -32,6 +33,7 @@ struct FakePeakraControl {
         peak = 40;
         stereo = false;
         state = 37;
+        wavedataDelayMs = 0;
         handlesMade = loadCalls = loadsRunning = wavedataCalls = kills = misuse = 0;
     }
 };

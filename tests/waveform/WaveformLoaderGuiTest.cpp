@@ -168,6 +168,25 @@ TEST_F(WaveformLoader, StopDuringADecodeEndsItPromptlyAndSilently)
     EXPECT_EQ(fake->misuse.load(), 0);
 }
 
+// A stop that comes once the decode is over, while the values are taken,
+// still leaves no cache and no end message.
+TEST_F(WaveformLoader, StopAfterTheDecodeEndsSilentlyToo)
+{
+    useFake();
+    fake->wavedataDelayMs = 300;
+    auto loader = std::make_unique<WaveformLoaderThread>(&receiver, file);
+    ASSERT_TRUE(loader->start());
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return fake->wavedataCalls.load() == 1; }));
+    loader->stop();
+    mireltest::pumpFor(50);
+    EXPECT_TRUE(receiver.got.empty());
+    EXPECT_FALSE(loader->isFinished());
+    EXPECT_FALSE(wxFileName::FileExists(cacheOf(file)));
+    loader.reset();
+    EXPECT_EQ(fake->kills.load(), 1);
+    EXPECT_EQ(fake->misuse.load(), 0);
+}
+
 TEST_F(WaveformLoader, EveryHandleIsEndedExactlyOnceWhenEverTheStopComes)
 {
     useFake();
@@ -192,6 +211,20 @@ TEST_F(WaveformLoader, EveryHandleIsEndedExactlyOnceWhenEverTheStopComes)
     EXPECT_EQ(fake->kills.load(), fake->handlesMade.load());
     EXPECT_EQ(fake->misuse.load(), 0);
     EXPECT_LE(messages, 60);
+}
+
+// A name is text, never a format: conversions in it would read arguments
+// that were never passed.
+TEST_F(WaveformLoader, NamesWithPercentSignsLoadAndCache)
+{
+    useFake();
+    fake->pairs = 10;
+    file = media.file("100%s%s%s%n take.wav");
+    ASSERT_TRUE(mireltest::writeBytes(file, std::string(1000, 'x')));
+    auto loader = runToEnd();
+    ASSERT_EQ(receiver.got.size(), 1u);
+    EXPECT_EQ(receiver.got[0].text, "Waveform loaded");
+    EXPECT_EQ(cached().channel1.size(), 20u);
 }
 
 TEST_F(WaveformLoader, AMissingLibraryIsReportedByTheGuiThread)
