@@ -24,6 +24,9 @@ preferenceMap mapOf(const Text* texts, size_t count)
 preferenceMap get_en_lang()
 {
     static const Text texts[] = {
+        {"ERROR_PRESET_FILE", "The preset file is damaged; what it lacks or holds unreadably is taken from the defaults: "},
+        {"ERROR_PRESET_NAME", "A preset name must be a plain file name: not empty, not beginning with a dot, without / or \\ and at most 100 characters."},
+        {"ERROR_PRESET_SAVE", "The preset could not be saved: "},
         {"AUTOSAVE_CB_LABEL", "Automatically creates a backup every"},
         {"AUTOSAVE_DIRBUT_LABEL", "Choose"},
         {"AUTOSAVE_DIR_MESSAGE", "Please choose a folder for saving backup files. "},
@@ -127,6 +130,9 @@ preferenceMap get_en_lang()
 preferenceMap get_de_lang()
 {
     static const Text texts[] = {
+        {"ERROR_PRESET_FILE", "Die Vorlagendatei ist beschädigt; was ihr fehlt oder unlesbar ist, wird durch die Vorgaben ersetzt: "},
+        {"ERROR_PRESET_NAME", "Der Name einer Vorlage muss ein einfacher Dateiname sein: nicht leer, ohne Punkt am Anfang, ohne / oder \\ und höchstens 100 Zeichen lang."},
+        {"ERROR_PRESET_SAVE", "Die Vorlage konnte nicht gespeichert werden: "},
         {"AUTOSAVE_CB_LABEL", "Automatisch eine Sicherungskopie anlegen alle"},
         {"AUTOSAVE_DIRBUT_LABEL", "Auswählen"},
         {"AUTOSAVE_DIR_MESSAGE", "Bitte wählen Sie einen Ordner für die Sicherungskopien. "},
@@ -230,6 +236,9 @@ preferenceMap get_de_lang()
 preferenceMap get_es_lang()
 {
     static const Text texts[] = {
+        {"ERROR_PRESET_FILE", "El archivo de la plantilla está dañado; lo que falta o no se puede leer se toma de los valores predeterminados: "},
+        {"ERROR_PRESET_NAME", "El nombre de una plantilla debe ser un nombre de archivo simple: no vacío, sin punto al principio, sin / ni \\ y de 100 caracteres como máximo."},
+        {"ERROR_PRESET_SAVE", "No se pudo guardar la plantilla: "},
         {"AUTOSAVE_CB_LABEL", "Crear automáticamente una copia de respaldo cada"},
         {"AUTOSAVE_DIRBUT_LABEL", "Elegir"},
         {"AUTOSAVE_DIR_MESSAGE", "Por favor elija una carpeta para guardar las copias de respaldo. "},
@@ -312,6 +321,9 @@ preferenceMap get_es_lang()
 preferenceMap get_fr_lang()
 {
     static const Text texts[] = {
+        {"ERROR_PRESET_FILE", "Le fichier du modèle est endommagé ; ce qui manque ou reste illisible est pris des valeurs par défaut : "},
+        {"ERROR_PRESET_NAME", "Le nom d'un modèle doit être un simple nom de fichier : non vide, sans point au début, sans / ni \\ et de 100 caractères au plus."},
+        {"ERROR_PRESET_SAVE", "Le modèle n'a pas pu être enregistré : "},
         {"AUTOSAVE_CB_LABEL", "Créer automatiquement une copie de sauvegarde toutes les"},
         {"AUTOSAVE_DIRBUT_LABEL", "Choisir"},
         {"AUTOSAVE_DIR_MESSAGE", "Veuillez choisir un dossier pour les copies de sauvegarde. "},

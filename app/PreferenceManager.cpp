@@ -3,7 +3,6 @@
 #include "app/SafeFile.h"
 #include "app/TextEncoding.h"
 
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -107,12 +106,8 @@ bool PreferenceManager::Load()
 {
     if (!wxFileName::FileExists(file))
         return true;
-    wxFile in(file);
-    if (!in.IsOpened())
-        return false;
-    const wxFileOffset size = in.Length();
-    std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    if (size > 0 && in.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    std::string bytes;
+    if (!readFileBytes(file, bytes)) {
         wxLogError("%s", "cannot read " + file);
         return false;
     }

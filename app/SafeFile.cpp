@@ -1,5 +1,7 @@
 #include "app/SafeFile.h"
 
+#include <wx/file.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -101,4 +103,14 @@ bool safeWriteFile(const wxString& path, const std::string& bytes, wxString* err
         ::close(dir);
     }
     return true;
+}
+
+bool readFileBytes(const wxString& path, std::string& bytes)
+{
+    wxFile in(path);
+    if (!in.IsOpened())
+        return false;
+    const wxFileOffset size = in.Length();
+    bytes.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    return size <= 0 || in.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }

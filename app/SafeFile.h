@@ -9,3 +9,6 @@
 // file is left as it was, the temporary file is removed and, when given,
 // the reason is stored in error.
 bool safeWriteFile(const wxString& path, const std::string& bytes, wxString* error = nullptr);
+
+// Reads the whole file into bytes; false when it cannot be opened or read.
+bool readFileBytes(const wxString& path, std::string& bytes);

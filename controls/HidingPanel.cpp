@@ -63,6 +63,13 @@ bool HidingPanel::Show(bool show)
     return true;
 }
 
+void HidingPanel::setExpandedWidth(int width)
+{
+    expandedWidth = width;
+    if (!hiding)
+        Show(true);
+}
+
 bool HidingPanel::collapse()
 {
     hiding = true;

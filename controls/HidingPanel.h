@@ -25,6 +25,10 @@ public:
     int getTitleZoneWidth() const { return titleZoneWidth; }
     bool isMouseOverTitle() const { return mouseOverTitle; }
     const wxString& getTitle() const { return title; }
+    int getExpandedWidth() const { return expandedWidth; }
+    // The width the panel takes when expanded; an expanded panel takes it
+    // at once.
+    void setExpandedWidth(int width);
 
     // Show(true) expands, Show(false) collapses (collapse); neither hides
     // the window. The toolkit's Hide() is Show(false), so it collapses too,

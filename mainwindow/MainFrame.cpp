@@ -163,6 +163,7 @@ void MainFrame::fillPanels()
     buildAutosavePanel();
     wxLogMessage("Create Panel: Editor");
     buildTextPanel();
+    fitLeftBarToPanels();
 }
 
 namespace {

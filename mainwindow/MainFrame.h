@@ -17,25 +17,33 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class BitmapButton;
+class DropDownCtrl;
 class EditorBackpanel;
 class FileDropPanel;
 class FootCtrl;
 class HidingBar;
 class HidingPanel;
+class InputCtrl;
 class KeyPicker;
 class MediaDlg;
 class MediaSlider;
 class MediaTimeCtrl;
+class MirelButton;
 class OpenFilePopup;
 class Slider;
+class SpinCtrl;
 class TextPanel;
 class Waveform;
+class formTextCtrl;
 class wxBoxSizer;
 class wxCheckBox;
+class wxComboBox;
 class wxEventFilter;
 class wxTimer;
 
@@ -87,6 +95,20 @@ public:
     void onSearchPanelCommand(wxCommandEvent& event);
     void onPresetChange(wxCommandEvent& event);
 
+    // Auto-text presets (MainFramePresets.cpp): the path of a preset's file
+    // ("" when neither folder has it); refilling the preset list; making the
+    // list's current preset the current one.
+    wxString getPresetFile(wxString name, bool create);
+    void reloadPresets();
+    void LoadSelectedPreset();
+    // The presets folder beside the program, which is only read. Tests point
+    // it elsewhere before they build the window.
+    static wxString shippedPresetsFolder();
+    static void setShippedPresetsFolder(const wxString& folder);
+    // Hands the folder's address to the system's file browser; tests record
+    // the call instead.
+    static std::function<void(const wxString&)> showFolder;
+
     wxPanel* getMainPanel() const { return mainPanel; }
     MediaDlg* getPlayer() const { return player; }
     TextPanel* getEditor() const { return textPanel; }
@@ -106,6 +128,44 @@ public:
     FootCtrl* getFootSwitch() const { return footSwitch.get(); }
     Slider* getVolumeSlider() const { return volumeSlider; }
     Slider* getRateSlider() const { return rateSlider; }
+    Slider* getSeekSlider() const { return seekSlider; }
+    HidingPanel* getTimestampPanel() const { return timestampPanel; }
+    HidingPanel* getAutotextPanel() const { return autotextPanel; }
+    HidingPanel* getSpeakerChangePanel() const { return speakerChangePanel; }
+    // The 18 key-binding pickers of the control panel, row by row.
+    const std::vector<KeyPicker*>& getHotkeyPickers() const { return hotkeyPickers; }
+    wxComboBox* getLanguageChoice() const { return languageChoice; }
+    wxCheckBox* getAutoTextCtrlCheck() const { return autoTextCtrlCheck; }
+    wxCheckBox* getVideoOnTopCheck() const { return videoOnTopCheck; }
+    wxCheckBox* getAutosaveCheck() const { return autosaveCheck; }
+    SpinCtrl* getAutosaveTimeSpin() const { return autosaveTimeSpin; }
+    InputCtrl* getAutosaveDirField() const { return autosaveDirField; }
+    MirelButton* getChooseDirButton() const { return chooseDirButton; }
+    MirelButton* getOpenDirButton() const { return openDirButton; }
+    InputCtrl* getSearchField() const { return searchField; }
+    InputCtrl* getReplaceField() const { return replaceField; }
+    wxCheckBox* getCaseCheck() const { return caseCheck; }
+    wxCheckBox* getMarkAllCheck() const { return markAllCheck; }
+    MirelButton* getReplaceButton() const { return replaceButton; }
+    MirelButton* getReplaceAllButton() const { return replaceAllButton; }
+    BitmapButton* getFindPrevButton() const { return findPrevButton; }
+    BitmapButton* getFindNextButton() const { return findNextButton; }
+    wxCheckBox* getNewlineCheck() const { return newlineCheck; }
+    KeyPicker* getTimestampPicker() const { return timestampPicker; }
+    KeyPicker* getTimestampAreaPicker() const { return timestampAreaPicker; }
+    formTextCtrl* getTimestampFormat() const { return timestampFormat; }
+    wxCheckBox* getParaStartCheck() const { return paraStartCheck; }
+    wxCheckBox* getParaEndCheck() const { return paraEndCheck; }
+    wxCheckBox* getOffsetCheck() const { return offsetCheck; }
+    // Hours, minutes, seconds, milliseconds.
+    SpinCtrl* getOffsetSpin(int field) const { return offsetSpins[field]; }
+    wxCheckBox* getSpeakerCheck() const { return speakerCheck; }
+    formTextCtrl* getSpeakerPreview(int n) const { return speakerPreviews[n]; }
+    DropDownCtrl* getPresetList() const { return presetList; }
+    MirelButton* getPresetAddButton() const { return presetAddButton; }
+    MirelButton* getPresetDeleteButton() const { return presetDeleteButton; }
+    formTextCtrl* getAutoTextPreview(int n) const { return autoTextPreviews[n]; }
+    KeyPicker* getAutoTextPicker(int n) const { return autoTextPickers[n]; }
     const keyCodeTable& getKeyCodeTable() const { return keyCodes; }
 
 private:
@@ -135,6 +195,28 @@ private:
     void buildAutosavePanel();
     void buildTextPanel();
     void buildAutoTextPanel();
+    // Widens the left bar while the key bindings are open in it, and gives
+    // it its own width again when they are not.
+    void fitLeftBarToPanels();
+    void buildTimestampPanel();
+    void buildSpeakerChangePanel();
+    // A native check box or text of the settings panels, in the label font
+    // and colour.
+    wxCheckBox* labelCheckBox(wxWindow* parent, int id, const char* captionKey, bool on);
+    void useLabelLook(wxWindow* window);
+    // A key-binding picker at least the width, wider when its longest
+    // binding needs it.
+    KeyPicker* createKeyPicker(wxWindow* parent, const wxString& key, int eventId, int minWidth);
+    void enableAutosaveControls(bool on);
+    void enableOffsetFields(bool on);
+    void restartAutosaveTimer();
+    wxString defaultAutosaveFolder() const;
+    void askToConvertStamps(const wxString& previousPattern);
+    // Presets: the list's folders; making a new one; writing an edit.
+    void createPreset();
+    void storeEditedPreset();
+    void deletePreset();
+    void refreshAfterPresetChange();
     // A nested panel of a settings panel, fixed in its place, and its stored
     // expansion.
     HidingPanel* createNestedPanel(wxPanel* parent, const char* titleKey);
@@ -150,6 +232,9 @@ private:
     void suspendHotkeys(bool suspend);
     KeyPicker* focusedKeyPicker() const;
     void runHotkeyAction(int hotkeyId);
+    // A new binding the system refused: the binding held before comes back
+    // into the store, its picker and its grab.
+    void restoreHeldHotkey(int hotkeyId, const char* key);
     bool runFirstMatchingAction(const wxKeyEvent& event);
     void insertMatchingAutoTexts(const wxKeyEvent& event);
     void runKeyAction(const BoundKey& key);
@@ -202,7 +287,40 @@ private:
     Slider* volumeSlider = nullptr;
     Slider* rateSlider = nullptr;
     Slider* seekSlider = nullptr;
+    std::vector<KeyPicker*> hotkeyPickers;
+    int leftBarWidth = 0;  // the left bar's own width, before any widening
+    int keyBindingsWidth = 0;  // what the bar needs to show the key bindings
+    wxComboBox* languageChoice = nullptr;
+    wxCheckBox* autoTextCtrlCheck = nullptr;
+    wxCheckBox* videoOnTopCheck = nullptr;
     wxCheckBox* autosaveCheck = nullptr;
+    SpinCtrl* autosaveTimeSpin = nullptr;
+    InputCtrl* autosaveDirField = nullptr;
+    MirelButton* chooseDirButton = nullptr;
+    MirelButton* openDirButton = nullptr;
+    InputCtrl* searchField = nullptr;
+    InputCtrl* replaceField = nullptr;
+    wxCheckBox* caseCheck = nullptr;
+    wxCheckBox* markAllCheck = nullptr;
+    MirelButton* replaceButton = nullptr;
+    MirelButton* replaceAllButton = nullptr;
+    BitmapButton* findPrevButton = nullptr;
+    BitmapButton* findNextButton = nullptr;
+    wxCheckBox* newlineCheck = nullptr;
+    KeyPicker* timestampPicker = nullptr;
+    KeyPicker* timestampAreaPicker = nullptr;
+    formTextCtrl* timestampFormat = nullptr;
+    wxCheckBox* paraStartCheck = nullptr;
+    wxCheckBox* paraEndCheck = nullptr;
+    wxCheckBox* offsetCheck = nullptr;
+    SpinCtrl* offsetSpins[4] = {};
+    wxCheckBox* speakerCheck = nullptr;
+    formTextCtrl* speakerPreviews[2] = {};
+    DropDownCtrl* presetList = nullptr;
+    MirelButton* presetAddButton = nullptr;
+    MirelButton* presetDeleteButton = nullptr;
+    formTextCtrl* autoTextPreviews[10] = {};
+    KeyPicker* autoTextPickers[10] = {};
     Waveform* waveform = nullptr;
 
     MediaSlider* timeBar = nullptr;
@@ -239,6 +357,8 @@ private:
     // The binding last reported as refused, per hot-key id: one message per
     // refused binding.
     std::map<int, wxString> refusedHotkeys;
+    // The binding each hot key holds now, per hot-key id.
+    std::map<int, wxString> heldHotkeys;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -109,6 +109,11 @@ void MainFrame::registerHotkeys(bool reportRefusals)
         const wxString text = binding(hotkey.binding);
         if (registerGlobalHotkeyBinding(this, hotkey.id, text)) {
             refusedHotkeys.erase(hotkey.id);
+            heldHotkeys[hotkey.id] = text;
+        } else if (heldHotkeys.count(hotkey.id) && heldHotkeys[hotkey.id] != text) {
+            // Set in a picker while the hot keys were released.
+            restoreHeldHotkey(hotkey.id, hotkey.binding);
+            refused.push_back(text);
         } else if (refusedHotkeys[hotkey.id] != text) {
             refusedHotkeys[hotkey.id] = text;
             refused.push_back(text);
@@ -150,10 +155,29 @@ void MainFrame::onHotKeyChange(wxCommandEvent& event)
     const wxString text = binding(key);
     if (registerGlobalHotkeyBinding(this, event.GetId(), text)) {
         refusedHotkeys.erase(event.GetId());
+        heldHotkeys[event.GetId()] = text;
+    } else if (heldHotkeys.count(event.GetId()) && heldHotkeys[event.GetId()] != text) {
+        restoreHeldHotkey(event.GetId(), key);
+        reportRefusedHotkey(text);
     } else if (refusedHotkeys[event.GetId()] != text) {
         refusedHotkeys[event.GetId()] = text;
         reportRefusedHotkey(text);
     }
+}
+
+void MainFrame::restoreHeldHotkey(int hotkeyId, const char* key)
+{
+    // The old key is still grabbed, or grabbed again after the picker let
+    // the hot keys go; the store and the picker follow it.
+    const wxString held = heldHotkeys[hotkeyId];
+    wxLogMessage("%s", wxString("hot key refused, back to the binding held before: ") + key + "=" + held);
+    if (hotKeyPrefs)
+        hotKeyPrefs->ChangePref(key, held);
+    if (!hasGlobalHotkey(this, hotkeyId))
+        registerGlobalHotkeyBinding(this, hotkeyId, held);
+    for (KeyPicker* picker : hotkeyPickers)
+        if (picker->getPrefKey() == key)
+            picker->Refresh(false);
 }
 
 KeyPicker* MainFrame::focusedKeyPicker() const

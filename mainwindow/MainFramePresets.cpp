@@ -1,16 +1,245 @@
-// The auto-text presets: the preset panel in the text panel and its handler.
+// The auto-text presets: the preset panel in the text panel, the preset
+// files in the user's and the shipped presets folder, and the handler of the
+// panel's controls. The current preset's 30 values are mirrored in mainPrefs,
+// where the editor and the previews read them.
 #include "mainwindow/MainFrame.h"
 
+#include "app/Ids.h"
+#include "app/PreferenceManager.h"
+#include "app/Util.h"
+#include "controls/DropDownCtrl.h"
 #include "controls/HidingPanel.h"
+#include "controls/KeyPicker.h"
+#include "controls/MirelButton.h"
+#include "editor/formatedTextCtrl.h"
+#include "mainwindow/PresetFiles.h"
 
+#include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/stdpaths.h>
+#include <wx/textdlg.h>
+
+namespace {
+
+wxString text(const char* key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
+}
+
+wxString setting(const wxString& key)
+{
+    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
+}
+
+wxString shippedFolderOverride;
+
+// The user's presets folder, made when missing; "" when it cannot be made.
+wxString userPresetsFolder()
+{
+    return checkAndCreateDir(setting("PREFERENCE_PATH"), wxString(), "presets");
+}
+
+PresetFolders presetFolders()
+{
+    return {setting("PREFERENCE_PATH") + wxFILE_SEP_PATH + "presets", MainFrame::shippedPresetsFolder()};
+}
+
+void mirrorAutoTexts(const preferenceMap& values)
+{
+    if (!mainPrefs)
+        return;
+    preferenceMap texts;
+    copyAutoTexts(values, texts);
+    for (const auto& entry : texts)
+        mainPrefs->ChangePref(entry.first, entry.second);
+}
+
+preferenceMap mirroredAutoTexts()
+{
+    preferenceMap values;
+    for (int i = 0; i < kAutoTextCount; ++i)
+        for (const wxString& key : {autoTextKey(i), autoTextFontKey(i), autoTextColourKey(i)})
+            values[key] = setting(key);
+    return values;
+}
+
+}  // namespace
+
+wxString MainFrame::shippedPresetsFolder()
+{
+    if (!shippedFolderOverride.empty())
+        return shippedFolderOverride;
+    return wxPathOnly(wxStandardPaths::Get().GetExecutablePath()) + wxFILE_SEP_PATH + "presets";
+}
+
+void MainFrame::setShippedPresetsFolder(const wxString& folder)
+{
+    shippedFolderOverride = folder;
+}
 
 void MainFrame::buildAutoTextPanel()
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(25, 25);
-    autotextPanel->SetSizer(sizer);
+    presetList = new DropDownCtrl(autotextPanel, ID_PRESET_CHOICE, wxString(), wxArrayString(), wxDefaultPosition,
+                                  wxSize(200, 24));
+    // The previews read the preset's values from the start.
+    reloadPresets();
+    LoadSelectedPreset();
+    presetAddButton = new MirelButton(autotextPanel, ID_PRESET_ADD, wxDefaultPosition, wxSize(24, 24), "+", false,
+                                      *wxWHITE);
+    presetDeleteButton = new MirelButton(autotextPanel, ID_PRESET_DELETE, wxDefaultPosition, wxSize(24, 24), "-",
+                                         false, *wxWHITE);
+    presetAddButton->SetToolTip(text("TOOLTIP_PRESET_ADD"));
+    presetDeleteButton->SetToolTip(text("TOOLTIP_PRESET_DEL"));
+    for (int i = 0; i < kAutoTextCount; ++i) {
+        autoTextPreviews[i] = new formTextCtrl(autotextPanel, wxDefaultPosition, wxSize(-1, 24), autoTextKey(i),
+                                               autoTextFontKey(i), autoTextColourKey(i), ID_AUTOTEXT_EDIT);
+        autoTextPickers[i] =
+            createKeyPicker(autotextPanel, wxString::Format("AUTOTEXTKEY_%d", i), -1, 100);
+    }
+
+    auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
+    presetRow->Add(presetList, 1, wxALIGN_CENTER_VERTICAL);
+    presetRow->Add(presetAddButton, 0, wxLEFT, 5);
+    presetRow->Add(presetDeleteButton, 0, wxLEFT, 5);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(25, 25);
+    column->Add(presetRow, 0, wxEXPAND);
+    column->Add(3, 3);
+    for (int i = 0; i < kAutoTextCount; ++i) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(autoTextPickers[i], 0, wxALIGN_CENTER_VERTICAL);
+        row->Add(autoTextPreviews[i], 1, wxEXPAND | wxLEFT, 5);
+        column->Add(row, 0, wxEXPAND);
+        column->Add(3, 3);
+    }
+    column->Add(3, 3);
+    auto* indented = new wxBoxSizer(wxHORIZONTAL);
+    indented->Add(22, 22);
+    indented->Add(column, 1, wxEXPAND);
+    indented->Add(5, 5);
+    indented->SetSizeHints(autotextPanel);
+    autotextPanel->SetSizerAndFit(indented);
 }
 
-// The preset controls are not built yet.
-void MainFrame::onPresetChange(wxCommandEvent&) {}
+wxString MainFrame::getPresetFile(wxString name, bool create)
+{
+    return presetFilePath(presetFolders(), name, create);
+}
+
+void MainFrame::reloadPresets()
+{
+    presetList->Clear();
+    const wxArrayString names = listPresetNames(presetFolders());
+    for (const wxString& name : names)
+        presetList->Append(name);
+    const wxString chosen = choosePresetName(names, setting("AUTOTEXT_PRESET"), presetList->value);
+    const int index = presetList->FindString(chosen);
+    if (index != wxNOT_FOUND)
+        presetList->SetSelection(index);
+}
+
+void MainFrame::LoadSelectedPreset()
+{
+    const wxString name = presetList->value;
+    wxLogMessage("%s", "GET PRESET: " + name);
+    const wxString path = getPresetFile(name, false);
+    if (mainPrefs)
+        mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
+    preferenceMap values;
+    if (!readPresetFile(path, values)) {
+        // The box comes once the window stands: one shown while it is
+        // built would run the event loop inside a half-made window.
+        const wxString message = text("ERROR_PRESET_FILE") + path;
+        CallAfter([message] { showErrorMessage(message); });
+    }
+    mirrorAutoTexts(values);
+    Refresh(true);
+}
+
+void MainFrame::refreshAfterPresetChange()
+{
+    Refresh(true);
+    presetList->Refresh();
+}
+
+void MainFrame::createPreset()
+{
+    const wxString answer = wxGetTextFromUser("neues Preset anlegen", "Name des Presets: ", wxString(), nullptr,
+                                              wxDefaultCoord, wxDefaultCoord, true);
+    const wxString name = presetNameOf(answer);
+    if (answer.empty()) {
+        // Cancelled, or confirmed empty: nothing is made.
+    } else if (!isPresetName(name)) {
+        wxLogMessage("%s", "preset name refused: " + answer);
+        showErrorMessage(text("ERROR_PRESET_NAME"));
+    } else {
+        const wxString folder = userPresetsFolder();
+        preferenceMap values;
+        for (int i = 0; i < kAutoTextCount; ++i) {
+            values[autoTextKey(i)] = wxString();
+            values[autoTextFontKey(i)] = setting("TEXTPANEL_BASIC_FONT");
+            values[autoTextColourKey(i)] = setting("TEXTPANEL_BASIC_COLOUR");
+        }
+        wxString error = folder.empty() ? wxString("no presets folder in " + setting("PREFERENCE_PATH")) : wxString();
+        // The current preset changes only once its file stands.
+        if (!folder.empty() && writePresetFile(folder + wxFILE_SEP_PATH + name + ".pre", values, false, &error)) {
+            mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
+            mirrorAutoTexts(values);
+        } else {
+            wxLogMessage("%s", "preset not created: " + error);
+            showErrorMessage(text("ERROR_PRESET_SAVE") + error);
+        }
+    }
+    reloadPresets();
+    // "default" would pick the first preset of the list, not the one made.
+    const int made = presetList->FindString(setting("AUTOTEXT_PRESET"));
+    if (made != wxNOT_FOUND)
+        presetList->SetSelection(made);
+    refreshAfterPresetChange();
+}
+
+void MainFrame::deletePreset()
+{
+    const wxString path = getPresetFile(presetList->value, false);
+    if (!path.empty() && !wxRemoveFile(path))
+        wxLogMessage("%s", "preset not removed: " + path);
+    reloadPresets();
+    Refresh(true);
+    presetList->SetSelection(0);
+    LoadSelectedPreset();
+    presetList->Refresh();
+}
+
+void MainFrame::storeEditedPreset()
+{
+    wxString name = presetList->value;
+    // Without any preset the edit starts the user's own "default", rather
+    // than a hidden file without a name.
+    const bool none = name.empty();
+    if (none)
+        name = "default";
+    const wxString folder = userPresetsFolder();
+    wxString error = folder.empty() ? wxString("no presets folder in " + setting("PREFERENCE_PATH")) : wxString();
+    if (folder.empty() || !writePresetFile(getPresetFile(name, true), mirroredAutoTexts(), true, &error)) {
+        wxLogMessage("%s", "preset not saved: " + error);
+        showErrorMessage(text("ERROR_PRESET_SAVE") + error);
+        return;
+    }
+    if (none) {
+        mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
+        reloadPresets();
+        refreshAfterPresetChange();
+    }
+}
+
+void MainFrame::onPresetChange(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_PRESET_CHOICE: LoadSelectedPreset(); break;
+    case ID_PRESET_ADD: createPreset(); break;
+    case ID_PRESET_DELETE: deletePreset(); break;
+    case ID_AUTOTEXT_EDIT: storeEditedPreset(); break;
+    default: break;
+    }
+}

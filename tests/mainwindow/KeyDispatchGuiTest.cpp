@@ -17,6 +17,7 @@
 #include "TextPanelTestKit.h"
 
 #include <wx/dialog.h>
+#include <wx/filename.h>
 #include <wx/mediactrl.h>
 #include <wx/textctrl.h>
 #include <wx/sizer.h>
@@ -81,6 +82,13 @@ protected:
         pumpFor(100);
         return picker;
     }
+    // The auto-texts come from the current preset, read when the window is
+    // built.
+    void writePreset(const std::string& entries)
+    {
+        ASSERT_TRUE(wxFileName::Mkdir(dir->file("presets")));
+        ASSERT_TRUE(mireltest::writeBytes(dir->file("presets/default.pre"), entries));
+    }
     void pauseAt(long ms)
     {
         player()->Pause(false);
@@ -92,8 +100,10 @@ protected:
 
 TEST_F(KeyDispatchTest, EachDefaultBindingActsAndNoneReachesTheEditor)
 {
+    std::string preset;
     for (int n = 0; n < 10; ++n)
-        mainPrefs->ChangePref(wxString::Format("AUTOTEXT_%d", n), wxString::Format("[%d]", n));
+        preset += wxString::Format("AUTOTEXT_%d=[%d]\r\n", n, n).ToStdString();
+    writePreset(preset);
     const wxString transcript = dir->file("named.txt");
     ASSERT_TRUE(mireltest::writeBytes(transcript, "kept"));
     buildAndFocus();
@@ -162,8 +172,7 @@ TEST_F(KeyDispatchTest, OtherKeysTakeTheirNormalWay)
 
 TEST_F(KeyDispatchTest, ChangedBindingIsReadAtTheNextPressAndTheFirstOfTwoBindingsWins)
 {
-    mainPrefs->ChangePref("AUTOTEXT_3", "three");
-    mainPrefs->ChangePref("AUTOTEXT_7", "seven");
+    writePreset("AUTOTEXT_3=three\r\nAUTOTEXT_7=seven\r\n");
     buildAndFocus();
     playMedia(mainwindowtest::toneWav());
     focusOn(editor());

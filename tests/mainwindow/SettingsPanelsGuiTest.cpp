@@ -1,0 +1,479 @@
+// The settings panels driven as a user drives them, by real clicks and keys
+// in the open settings bar: each setting shows its stored value, a change
+// is stored at once and acts where it should, and the changed values show
+// again after a restart.
+#include "MainWindowFixture.h"
+#include "OtherXClient.h"
+#include "TextPanelTestKit.h"
+
+#include "app/Defaults.h"
+#include "app/GlobalHotkey.h"
+#include "app/Ids.h"
+#include "app/PreferenceManager.h"
+#include "controls/BitmapButton.h"
+#include "controls/HidingBar.h"
+#include "controls/HidingPanel.h"
+#include "controls/InputCtrl.h"
+#include "controls/KeyPicker.h"
+#include "controls/MirelButton.h"
+#include "controls/Slider.h"
+#include "controls/SpinCtrl.h"
+#include "editor/TextPanel.h"
+#include "editor/formatedTextCtrl.h"
+#include "editor/formatedTextDlg.h"
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/timer.h>
+
+#include <X11/keysym.h>
+
+namespace {
+
+using editortest::clickAt;
+using editortest::typeKey;
+using editortest::typeText;
+using mainwindowtest::DialogAnswers;
+using mainwindowtest::textOf;
+using mireltest::pumpFor;
+using mireltest::pumpUntil;
+
+std::string utf8(const wxString& s)
+{
+    return s.utf8_str().data();
+}
+
+std::string pref(const char* key)
+{
+    return utf8(mainPrefs->GetPref(key));
+}
+
+class SettingsPanelsTest : public MainWindowTest {
+protected:
+    // The window with the settings bar open and the panel expanded.
+    void buildWith(HidingPanel* (MainFrame::*panel)() const, std::map<wxString, wxString> settings = {})
+    {
+        settings["SHOW_BAR_LEFT"] = "1";
+        seed(settings);
+        build(wxSize(1200, 1000));
+        for (HidingPanel* each : {frame->getControlPanel(), frame->getTextSettingsPanel(), frame->getSearchPanel(),
+                                  frame->getAutosavePanel(), frame->getGeneralPanel()})
+            each->Hide();
+        (frame->*panel)()->Show(true);
+        pumpFor(200);
+    }
+    void clickOn(wxWindow* window)
+    {
+        clickAt(window, wxPoint(8, window->GetSize().y / 2));
+        pumpFor(150);
+    }
+    // Types the value into the field in place of its text and confirms it.
+    void enter(wxTextCtrl* field, const wxString& value)
+    {
+        clickAt(field, wxPoint(5, field->GetSize().y / 2));
+        ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == field; }));
+        field->SelectAll();
+        typeText(value);
+        typeKey(WXK_RETURN);
+        pumpFor(150);
+    }
+    // Closes the window, writes the preference files as the program's exit
+    // does and builds the window again over them.
+    void restartOverTheFiles()
+    {
+        ASSERT_TRUE(closeWindow());
+        ASSERT_TRUE(mainPrefs->Save());
+        ASSERT_TRUE(hotKeyPrefs->Save());
+        delete mainPrefs;
+        mainPrefs = new PreferenceManager(dir->file("prefs.pref"));
+        mainPrefs->Add("PREFERENCE_PATH", dir->path());
+        addSettingDefaults(*mainPrefs, dir->path());
+        ASSERT_TRUE(mainPrefs->Load());
+        delete hotKeyPrefs;
+        hotKeyPrefs = new PreferenceManager(dir->file("hotkeys.pref"));
+        addKeyBindingDefaults(*hotKeyPrefs);
+        ASSERT_TRUE(hotKeyPrefs->Load());
+        build(wxSize(1200, 1000));
+    }
+};
+
+TEST_F(SettingsPanelsTest, ControlPanelShowsTheStoredValuesAndBindingsInFull)
+{
+    buildWith(&MainFrame::getControlPanel, {{"PLAYER_SEEK", "1234"}, {"SHOW_PANEL_HOTKEYPANEL", "1"}});
+    EXPECT_FALSE(frame->getPlaybackPanel()->isHiding());
+    EXPECT_EQ(frame->getVolumeSlider()->getValue(), 100);
+    EXPECT_EQ(frame->getRateSlider()->getValue(), 100);
+    EXPECT_EQ(frame->getSeekSlider()->getValue(), 1000) << "the nearest tick";
+    EXPECT_EQ(pref("PLAYER_SEEK"), "1234") << "kept until the slider moves";
+
+    const std::vector<KeyPicker*>& pickers = frame->getHotkeyPickers();
+    ASSERT_EQ(pickers.size(), 18u);
+    const char* order[] = {"BOLD_KEY", "ITALIC_KEY", "UNDERLINE_KEY", "FONTBIGGER_KEY", "FONTSMALLER_KEY",
+                           "NEW_KEY", "LOAD_KEY", "SAVE_KEY", "SAVEAS_KEY", "VOLUME_PLUS_KEY",
+                           "VOLUME_MINUS_KEY", "RATE_PLUS_KEY", "RATE_MINUS_KEY", "PLAY_HOTKEY",
+                           "PLAYPAUSE_HOTKEY", "FORWARD_HOTKEY", "REWIND_HOTKEY", "STOP_HOTKEY"};
+    for (size_t i = 0; i < pickers.size(); ++i)
+        EXPECT_EQ(utf8(pickers[i]->getPrefKey()), order[i]);
+    // "CTRL+SHIFT+S" fits in its field, which starts after the caption, and
+    // every picker lies inside the panel.
+    const wxFont bindingFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+    int textWidth = 0;
+    frame->GetTextExtent("CTRL+SHIFT+S", &textWidth, nullptr, nullptr, nullptr, &bindingFont);
+    KeyPicker* saveAs = pickers[8];
+    EXPECT_GE(saveAs->GetSize().x - 92, textWidth + 5);
+    const wxRect panel(frame->getHotkeyPanel()->GetClientSize());
+    for (KeyPicker* picker : pickers)
+        EXPECT_TRUE(panel.Contains(picker->GetRect())) << utf8(picker->getPrefKey());
+    // The minus pickers have no caption: they are the narrow ones.
+    EXPECT_LT(pickers[10]->GetSize().x, pickers[9]->GetSize().x - 80);
+
+    // The bar is wider only while the key bindings are open in it.
+    HidingBar* bar = frame->getBar(EdgeBar::Left);
+    const int wide = bar->GetSize().x;
+    EXPECT_GT(wide, 400);
+    EXPECT_TRUE(bar->GetScreenRect().Contains(pickers[8]->GetScreenRect()));
+    frame->getHotkeyPanel()->Hide();
+    EXPECT_TRUE(pumpUntil([&] { return bar->GetSize().x == 400; }, 2000)) << bar->GetSize().x;
+    frame->getHotkeyPanel()->Show(true);
+    EXPECT_TRUE(pumpUntil([&] { return bar->GetSize().x == wide; }, 2000)) << bar->GetSize().x;
+    frame->getControlPanel()->Hide();
+    EXPECT_TRUE(pumpUntil([&] { return bar->GetSize().x == 400; }, 2000)) << bar->GetSize().x;
+    frame->getControlPanel()->Show(true);
+    pumpFor(200);
+
+    // A click on the seek slider stores a multiple of 500.
+    Slider* seek = frame->getSeekSlider();
+    clickAt(seek, wxPoint(seek->GetSize().x - 4, seek->GetSize().y / 2));
+    pumpFor(200);
+    EXPECT_EQ(pref("PLAYER_SEEK"), "10000");
+}
+
+TEST_F(SettingsPanelsTest, RefusedHotKeyGoesBackToTheKeyHeldBefore)
+{
+    // Another program holds Ctrl+F6 with Caps Lock on: the key still comes
+    // here while the picker has the focus, but cannot be had as a hot key.
+    OtherXClient holder;
+    ASSERT_TRUE(holder.grab(XK_F6, X_CONTROL | 2u /* LockMask */));
+    buildWith(&MainFrame::getControlPanel, {{"SHOW_PANEL_HOTKEYPANEL", "1"}});
+    KeyPicker* play = frame->getHotkeyPickers()[13];
+    ASSERT_EQ(utf8(play->getPrefKey()), "PLAY_HOTKEY");
+    // The picker hands the focus back to the editor once it has a binding.
+    clickAt(frame->getEditor(), wxPoint(40, 40));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == frame->getEditor(); }));
+    DialogAnswers dialogs;
+    clickAt(play, wxPoint(play->GetSize().x - 20, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == play; }));
+    typeKey(WXK_F6, wxMOD_CONTROL);
+    pumpFor(300);
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{"An Hotkey is not available for global use: CTRL+F6"});
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "348") << "the stored binding goes back";
+    EXPECT_TRUE(hasGlobalHotkey(frame, ID_HOTKEY_PLAY));
+    OtherXClient other;
+    EXPECT_FALSE(other.grab(XK_F9, 0)) << "the old key is held again";
+
+    // A free key is taken.
+    clickAt(play, wxPoint(play->GetSize().x - 20, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == play; }));
+    typeKey(WXK_F7, wxMOD_CONTROL);
+    pumpFor(300);
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "CTRL+346");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(SettingsPanelsTest, GeneralSettingsAreStoredAndTheRestartOnesSaySo)
+{
+    buildWith(&MainFrame::getGeneralPanel, {{"LANGUAGE", "NONE"}});
+    wxComboBox* language = frame->getLanguageChoice();
+    EXPECT_EQ(utf8(language->GetValue()), "English");
+    EXPECT_EQ(language->GetCount(), 4u);
+    EXPECT_TRUE(frame->getAutoTextCtrlCheck()->GetValue());
+    EXPECT_TRUE(frame->getVideoOnTopCheck()->GetValue());
+
+    DialogAnswers dialogs;
+    clickOn(frame->getAutoTextCtrlCheck());
+    EXPECT_EQ(pref("AUTOTEXTCTRL"), "0");
+    EXPECT_TRUE(dialogs.messages.empty());
+    clickOn(frame->getVideoOnTopCheck());
+    EXPECT_EQ(pref("VIDEO_ON_TOP"), "0");
+    const wxString restartNote = "This change takes effect after restarting Mirel!";
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{restartNote});
+
+    // Every keystroke tells so; only a whole name is stored.
+    dialogs.messages.clear();
+    language->ChangeValue(wxString());
+    clickAt(language, wxPoint(20, language->GetSize().y / 2));
+    pumpFor(150);
+    typeText("Deutsc");
+    EXPECT_EQ(dialogs.messages.size(), 6u);
+    EXPECT_EQ(pref("LANGUAGE"), "NONE");
+    typeText("h");
+    EXPECT_EQ(dialogs.messages.size(), 7u);
+    EXPECT_EQ(pref("LANGUAGE"), "de");
+    // Picked from the list: one change, one note.
+    clickAt(language, wxPoint(language->GetSize().x - 12, language->GetSize().y / 2));
+    pumpFor(400);
+    typeKey(WXK_DOWN);
+    typeKey(WXK_DOWN);
+    typeKey(WXK_RETURN);
+    pumpFor(300);
+    EXPECT_EQ(utf8(language->GetValue()), "Español");
+    EXPECT_EQ(pref("LANGUAGE"), "es");
+    EXPECT_EQ(dialogs.messages.size(), 8u);
+
+    restartOverTheFiles();
+    EXPECT_EQ(utf8(frame->getLanguageChoice()->GetValue()), "Español");
+    EXPECT_FALSE(frame->getAutoTextCtrlCheck()->GetValue());
+    EXPECT_FALSE(frame->getVideoOnTopCheck()->GetValue());
+}
+
+TEST_F(SettingsPanelsTest, AutosaveSwitchIntervalAndFolder)
+{
+    buildWith(&MainFrame::getAutosavePanel);
+    wxTimer* timer = frame->getAutosaveTimer();
+    const wxString defaultFolder = dir->path() + "/autosave";
+    EXPECT_TRUE(frame->getAutosaveCheck()->GetValue());
+    EXPECT_TRUE(timer->IsRunning());
+    EXPECT_EQ(utf8(frame->getAutosaveDirField()->GetValue()), utf8(defaultFolder));
+
+    // The interval: an unchanged value leaves the timer alone, a new one
+    // starts it again.
+    timer->Stop();
+    enter(frame->getAutosaveTimeSpin()->field(), "5");
+    EXPECT_FALSE(timer->IsRunning()) << "restarted for the same value";
+    enter(frame->getAutosaveTimeSpin()->field(), "7");
+    EXPECT_EQ(pref("AUTOSAVE_TIME"), "7");
+    EXPECT_TRUE(timer->IsRunning());
+    EXPECT_EQ(timer->GetInterval(), 7 * 60000);
+
+    // The folder: an existing one is kept as typed, a missing one gives way
+    // to the default.
+    const wxString mine = dir->path() + "/mine";
+    ASSERT_TRUE(wxFileName::Mkdir(mine));
+    enter(frame->getAutosaveDirField()->field(), mine);
+    EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(mine));
+    enter(frame->getAutosaveDirField()->field(), dir->path() + "/nowhere");
+    EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(defaultFolder));
+    EXPECT_EQ(utf8(frame->getAutosaveDirField()->GetValue()), utf8(defaultFolder));
+    // A cancelled chooser stores the default folder too.
+    mainPrefs->ChangePref("AUTOSAVE_DIR", mine);
+    {
+        DialogAnswers dialogs;
+        dialogs.answers = {wxID_CANCEL};
+        clickOn(frame->getChooseDirButton());
+        EXPECT_EQ(dialogs.messages.size(), 1u) << "no folder chooser";
+    }
+    EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(defaultFolder));
+
+    // Switched off: the timer stops, the fields go grey, the folder can
+    // still be shown.
+    std::vector<wxString> shown;
+    const auto showFolder = MainFrame::showFolder;
+    MainFrame::showFolder = [&](const wxString& url) { shown.push_back(url); };
+    clickOn(frame->getAutosaveCheck());
+    EXPECT_EQ(pref("AUTOSAVE"), "0");
+    EXPECT_FALSE(timer->IsRunning());
+    EXPECT_FALSE(frame->getAutosaveTimeSpin()->IsEnabled());
+    EXPECT_FALSE(frame->getAutosaveDirField()->IsEnabled());
+    EXPECT_FALSE(frame->getChooseDirButton()->IsEnabled());
+    EXPECT_TRUE(frame->getOpenDirButton()->IsEnabled());
+    clickOn(frame->getOpenDirButton());
+    EXPECT_EQ(shown, std::vector<wxString>{"file://" + defaultFolder + "/"});
+    // A stored value that is no folder is not handed to the browser.
+    mainPrefs->ChangePref("AUTOSAVE_DIR", "https://example.org/");
+    clickOn(frame->getOpenDirButton());
+    EXPECT_EQ(shown.size(), 1u);
+    MainFrame::showFolder = showFolder;
+    mainPrefs->ChangePref("AUTOSAVE_DIR", mine);
+
+    restartOverTheFiles();
+    EXPECT_FALSE(frame->getAutosaveCheck()->GetValue());
+    EXPECT_FALSE(frame->getAutosaveTimer()->IsRunning());
+    EXPECT_EQ(frame->getAutosaveTimeSpin()->GetValue(), 7);
+    EXPECT_EQ(utf8(frame->getAutosaveDirField()->GetValue()), utf8(mine));
+    clickOn(frame->getAutosaveCheck());
+    EXPECT_TRUE(frame->getAutosaveTimer()->IsRunning());
+    EXPECT_EQ(frame->getAutosaveTimer()->GetInterval(), 7 * 60000);
+}
+
+TEST_F(SettingsPanelsTest, SearchAsYouTypeFindAndReplace)
+{
+    buildWith(&MainFrame::getSearchPanel);
+    TextPanel* editor = frame->getEditor();
+    editor->SetValue("xx abc yy abc zz ABC");
+    editor->SetInsertionPoint(0);
+    InputCtrl* search = frame->getSearchField();
+    clickAt(search->field(), wxPoint(5, 8));
+    typeText("abc");
+    pumpFor(100);
+    long from = 0, to = 0;
+    editor->GetSelection(&from, &to);
+    EXPECT_EQ(from, 3);
+    EXPECT_EQ(to, 6);
+    clickOn(frame->getFindNextButton());
+    editor->GetSelection(&from, &to);
+    EXPECT_EQ(from, 10);
+    clickOn(frame->getFindPrevButton());
+    editor->GetSelection(&from, &to);
+    EXPECT_EQ(from, 3);
+
+    // Typing a replacement changes nothing; the replace button replaces the
+    // selected match.
+    clickAt(frame->getReplaceField()->field(), wxPoint(5, 8));
+    typeText("Z");
+    pumpFor(100);
+    EXPECT_EQ(utf8(textOf(editor)), "xx abc yy abc zz ABC");
+    clickOn(frame->getReplaceButton());
+    EXPECT_EQ(utf8(textOf(editor)), "xx Z yy abc zz ABC");
+
+    // Case-sensitive, replace all leaves "ABC"; otherwise it goes too.
+    clickOn(frame->getCaseCheck());
+    clickOn(frame->getReplaceAllButton());
+    EXPECT_TRUE(pumpUntil([&] { return textOf(editor) == "xx Z yy Z zz ABC"; }, 5000)) << utf8(textOf(editor));
+    clickOn(frame->getCaseCheck());
+    frame->getReplaceField()->field()->ChangeValue(wxString());
+    clickOn(frame->getReplaceAllButton());
+    EXPECT_TRUE(pumpUntil([&] { return textOf(editor) == "xx Z yy Z zz "; }, 5000)) << utf8(textOf(editor));
+    EXPECT_FALSE(frame->getCaseCheck()->GetValue());
+}
+
+TEST_F(SettingsPanelsTest, EditorSettingsShowWhatIsStoredOnlyExactlyOneCountsForSome)
+{
+    buildWith(&MainFrame::getTextSettingsPanel,
+              {{"TIMESTAMP_ON_PARASTART", "2"}, {"NEWLINE_ON_PARAEND", "2"}, {"OFFSET_TIME", "180000000"}});
+    EXPECT_FALSE(frame->getTimestampPanel()->isHiding());
+    EXPECT_TRUE(frame->getAutotextPanel()->isHiding());
+    EXPECT_TRUE(frame->getSpeakerChangePanel()->isHiding());
+    EXPECT_TRUE(frame->getNewlineCheck()->GetValue()) << "everything but 0 counts";
+    EXPECT_FALSE(frame->getParaStartCheck()->GetValue()) << "only 1 counts";
+    EXPECT_TRUE(frame->getParaEndCheck()->GetValue());
+    EXPECT_FALSE(frame->getOffsetCheck()->GetValue());
+    EXPECT_FALSE(frame->getSpeakerCheck()->GetValue());
+    EXPECT_FALSE(frame->getSpeakerPreview(0)->IsEnabled());
+    EXPECT_FALSE(frame->getSpeakerPreview(1)->IsEnabled());
+    const int shown[] = {47, 0, 0, 0};  // 50 hours show as 47
+    for (int field = 0; field < 4; ++field) {
+        EXPECT_EQ(frame->getOffsetSpin(field)->GetValue(), shown[field]);
+        EXPECT_FALSE(frame->getOffsetSpin(field)->IsEnabled());
+    }
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("TIMESTAMP_HOTKEY")), "347");
+    EXPECT_GE(frame->getTimestampPicker()->GetSize().x, 100);
+
+    clickOn(frame->getNewlineCheck());
+    EXPECT_EQ(pref("NEWLINE_ON_PARAEND"), "0");
+    clickOn(frame->getParaStartCheck());
+    EXPECT_EQ(pref("TIMESTAMP_ON_PARASTART"), "1");
+    clickOn(frame->getParaEndCheck());
+    EXPECT_EQ(pref("TIMESTAMP_ON_PARAEND"), "0");
+
+    // The offset: on, then a field changed stores the sum of all four.
+    clickOn(frame->getOffsetCheck());
+    EXPECT_EQ(pref("OFFSET"), "1");
+    EXPECT_EQ(pref("OFFSET_TIME"), "169200000");
+    for (int field = 0; field < 4; ++field)
+        EXPECT_TRUE(frame->getOffsetSpin(field)->IsEnabled());
+    enter(frame->getOffsetSpin(0)->field(), "1");
+    enter(frame->getOffsetSpin(1)->field(), "2");
+    enter(frame->getOffsetSpin(2)->field(), "3");
+    enter(frame->getOffsetSpin(3)->field(), "456");
+    EXPECT_EQ(pref("OFFSET_TIME"), "3723456");
+    // Off keeps the time for the next time.
+    clickOn(frame->getOffsetCheck());
+    EXPECT_EQ(pref("OFFSET"), "0");
+    EXPECT_EQ(pref("OFFSET_TIME"), "3723456");
+    EXPECT_FALSE(frame->getOffsetSpin(3)->IsEnabled());
+    clickOn(frame->getOffsetCheck());
+
+    frame->getSpeakerChangePanel()->Show(true);
+    pumpFor(200);
+    clickOn(frame->getSpeakerCheck());
+    EXPECT_EQ(pref("SPEAKERCHANGE"), "1");
+    EXPECT_TRUE(frame->getSpeakerPreview(0)->IsEnabled());
+    EXPECT_TRUE(frame->getSpeakerPreview(1)->IsEnabled());
+
+    restartOverTheFiles();
+    EXPECT_FALSE(frame->getNewlineCheck()->GetValue());
+    EXPECT_TRUE(frame->getParaStartCheck()->GetValue());
+    EXPECT_FALSE(frame->getParaEndCheck()->GetValue());
+    EXPECT_TRUE(frame->getOffsetCheck()->GetValue());
+    const int restored[] = {1, 2, 3, 456};
+    for (int field = 0; field < 4; ++field)
+        EXPECT_EQ(frame->getOffsetSpin(field)->GetValue(), restored[field]);
+    EXPECT_TRUE(frame->getSpeakerCheck()->GetValue());
+    EXPECT_TRUE(frame->getSpeakerPreview(1)->IsEnabled());
+    EXPECT_FALSE(frame->getSpeakerChangePanel()->isHiding()) << "its state is stored at close";
+}
+
+TEST_F(SettingsPanelsTest, EditorSettingsActAtTheNextKey)
+{
+    buildWith(&MainFrame::getTextSettingsPanel, {{"SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL", "1"}});
+    clickOn(frame->getOffsetCheck());
+    enter(frame->getOffsetSpin(2)->field(), "2");
+    clickOn(frame->getParaEndCheck());    // off
+    clickOn(frame->getNewlineCheck());    // off
+    clickOn(frame->getParaStartCheck());  // on
+    clickOn(frame->getSpeakerCheck());    // on
+    TextPanel* editor = frame->getEditor();
+    clickAt(editor, wxPoint(60, 40));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+    typeKey(WXK_F8);
+    typeText("hi");
+    typeKey(WXK_RETURN);
+    pumpFor(200);
+    EXPECT_EQ(utf8(textOf(editor)), " #00:00:02-0# hi\nPerson 1:  #00:00:02-0# ");
+}
+
+class StampPatternTest : public SettingsPanelsTest {
+protected:
+    // Confirms the pattern in the pattern preview's dialog as a user does.
+    void changePattern(const wxString& pattern, bool fontOnly = false)
+    {
+        formTextCtrl* preview = frame->getTimestampFormat();
+        clickOn(preview);
+        formTextDlg* dialog = preview->getDialog();
+        ASSERT_TRUE(dialog && pumpUntil([&] { return dialog->IsShownOnScreen(); }));
+        if (fontOnly)
+            dialog->getWithoutFontBox()->SetValue(!dialog->getWithoutFontBox()->GetValue());
+        else
+            dialog->getTextField()->ChangeValue(pattern);
+        wxWindow* ok = wxWindow::FindWindowById(wxID_OK, dialog);
+        ASSERT_TRUE(ok);
+        clickAt(ok, wxPoint(10, ok->GetSize().y / 2));
+        pumpFor(300);
+    }
+};
+
+TEST_F(StampPatternTest, ChangedPatternConvertsTheStampsWhenTheUserAgrees)
+{
+    buildWith(&MainFrame::getTextSettingsPanel);
+    TextPanel* editor = frame->getEditor();
+    editor->SetValue("a #00:00:02-3# b #01:02:03-4# c");
+    struct Case {
+        const char* pattern;
+        bool fontOnly;
+        int answer;
+        int questions;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"#HH:MM:SS-m#", true, wxID_YES, 0, "a #00:00:02-3# b #01:02:03-4# c"},  // font only: no question
+        {"[HH:MM:SS]", false, wxID_NO, 1, "a #00:00:02-3# b #01:02:03-4# c"},
+        {"#HH:MM:SS-m#", false, wxID_YES, 1, "a #00:00:02-3# b #01:02:03-4# c"},  // back: nothing in [..]
+        {"[HH:MM:SS]", false, wxID_YES, 1, "a [00:00:02] b [01:02:03] c"},
+        {"[MM]", false, wxID_YES, 1, "a [00] b [02] c"},
+        {"##", false, wxID_YES, 0, "a [00] b [02] c"},  // no time field: times would be lost
+    };
+    for (const Case& c : cases) {
+        DialogAnswers dialogs;
+        dialogs.answers = {c.answer};
+        changePattern(c.pattern, c.fontOnly);
+        EXPECT_EQ(pref("TIMESTAMP_FORMAT"), c.pattern);
+        EXPECT_EQ(int(dialogs.messages.size()), c.questions) << c.pattern;
+        if (c.questions) {
+            EXPECT_EQ(utf8(dialogs.messages[0]), utf8(languagePrefs->GetPref("UPDATE_TIMESTAMPS")));
+        }
+        EXPECT_TRUE(pumpUntil([&] { return textOf(editor) == c.text; }, 3000)) << c.pattern << ": " << utf8(textOf(editor));
+    }
+}
+
+}  // namespace
