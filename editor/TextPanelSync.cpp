@@ -179,7 +179,12 @@ void TextPanel::OnPaint(wxPaintEvent& event)
         ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
         SetDefaultStyleToCursorStyle();
         GetBuffer().Invalidate(wxRICHTEXT_ALL);
-        LayoutContent(true);
+        // After a layout of the visible part only, the control lays out the
+        // whole text at its next idle time, and until then every edit lays
+        // out all the text behind it again (a key in the middle of a long
+        // transcript took 100 ms while the keys kept coming): the last of
+        // these repaints lays out the whole text at once.
+        LayoutContent(resizeRepaints > 0);
     }
 }
 
@@ -228,10 +233,15 @@ void TextPanel::paintParagraphNumbers(wxDC& dc, int top, int bottom)
             break;
         if (y + 10 < top)
             continue;
-        wxRect caret;
-        if (!GetCaretPositionForIndex(range.GetStart(), caret))
+        // The first line's place, straight from the layout: asking for the
+        // caret's place would open a window context for every number.
+        const wxRichTextLineVector& lines = paragraph->GetLines();
+        if (lines.empty())
             continue;
-        dc.DrawText(wxString::Format("%d", number), 4, caret.y + (caret.height - dc.GetCharHeight()) / 2);
+        const wxRichTextLine* first = lines.front();
+        const int lineTop = first->GetAbsolutePosition().y;
+        const int lineHeight = first->GetSize().y ? first->GetSize().y : dc.GetCharHeight();
+        dc.DrawText(wxString::Format("%d", number), 4, lineTop + (lineHeight - dc.GetCharHeight()) / 2);
     }
 }
 
