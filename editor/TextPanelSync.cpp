@@ -179,12 +179,7 @@ void TextPanel::OnPaint(wxPaintEvent& event)
         ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
         SetDefaultStyleToCursorStyle();
         GetBuffer().Invalidate(wxRICHTEXT_ALL);
-        // After a layout of the visible part only, the control lays out the
-        // whole text at its next idle time, and until then every edit lays
-        // out all the text behind it again (a key in the middle of a long
-        // transcript took 100 ms while the keys kept coming): the last of
-        // these repaints lays out the whole text at once.
-        LayoutContent(resizeRepaints > 0);
+        LayoutContent(true);
     }
 }
 

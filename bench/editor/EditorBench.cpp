@@ -12,6 +12,8 @@
 #include "editor/TextPanel.h"
 
 #include <wx/app.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -60,10 +62,18 @@ Figures measure(int rounds, const std::function<void()>& work, const std::functi
 }
 
 // Lets the toolkit finish what is queued (layout on idle, paints).
+// Lets the window finish what it does when idle, as it does between a
+// transcriber's keys: after a resize the control lays the whole text out
+// only once it has been idle for a moment, and until then every edit lays
+// out all the text behind it.
 void settle()
 {
-    for (int i = 0; i < 20; ++i)
+    const wxLongLong until = wxGetLocalTimeMillis() + 600;
+    while (wxGetLocalTimeMillis() < until) {
         wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(10);
+    }
 }
 
 // Paints what is pending now and waits until the X server has drawn it.
