@@ -2,7 +2,8 @@
 # Benchmark of the waveform library (not a test). Prints one Markdown table
 # with every figure side by side, the machine's core count and its load:
 #   - 1-hour and 3-hour 128 kbit/s stereo MP3: extraction on all cores, and
-#     on two (taskset), against the one-thread decode-only pipeline;
+#     on two (taskset), against the one-thread decode-only pipeline (for
+#     two cores, run on the same two cores, as a two-core machine would);
 #   - 1-hour and 3-hour WAV: extraction against reading the file;
 #   - whether the values of the segmented decode equal those of one pass;
 #   - peak memory beyond the values, for 1 and 3 hours;
@@ -49,8 +50,12 @@ run() {
   t1=$(now)
   elapsed=$(echo "$t1 - $t0" | bc -l)
 }
-decode_only() {
-  gst-launch-1.0 -q filesrc location="$1" ! mpegaudioparse ! mpg123audiodec ! fakesink sync=false
+# The one-thread decode-only reference; "decode_only_on CPUS FILE" pins it.
+decode_only() { decode_only_on all "$1"; }
+decode_only_on() {
+  local pin=()
+  [[ "$1" == all ]] || pin=(taskset -c "$1")
+  "${pin[@]}" gst-launch-1.0 -q filesrc location="$2" ! mpegaudioparse ! mpg123audiodec ! fakesink sync=false
 }
 # Abort latency at 30 % of the decode; retried at 10 % if the decode ended
 # before the kill, and refused if it still does.
@@ -68,7 +73,7 @@ abort_ms() {
 }
 
 declare -A t
-for key in dec1 mp31 mp31x2 dec3 mp33 read1 wav1 read3 wav3 rss1 rss3 abort_mp3 abort_wav; do t[$key]=""; done
+for key in dec1 dec1x2 mp31 mp31x2 dec3 mp33 read1 wav1 read3 wav3 rss1 rss3 abort_mp3 abort_wav; do t[$key]=""; done
 add() { t[$1]+="$2 "; }
 beyond_values() { echo "$(echo "$1" | field peak_rss_mb) - 2 * $(echo "$1" | field values_mb)" | bc -l; }
 
@@ -78,6 +83,7 @@ for ((i = 0; i < runs; i++)); do
   run "$driver" "$mp31"; add mp31 "$elapsed"; add rss1 "$(beyond_values "$out")"
   segmented=$(echo "$out" | field checksum)
   run taskset -c 0,1 "$driver" "$mp31"; add mp31x2 "$elapsed"
+  run decode_only_on 0,1 "$mp31"; add dec1x2 "$elapsed"
   run decode_only "$mp33"; add dec3 "$elapsed"
   run "$driver" "$mp33"; add mp33 "$elapsed"; add rss3 "$(beyond_values "$out")"
   add read1 "$("$driver" "$wav1" --read | field seconds)"
@@ -101,8 +107,8 @@ printf 'Machine: %d cores (%s); load average %s at the start, %s at the end; bes
 printf '| measure | result | target |\n|---|---|---|\n'
 printf '| 1-hour MP3, %d cores: extraction vs one-thread decode-only | %.2f s vs %.2f s (%.2fx) | at most 0.35x on 8 cores |\n' \
   "$cores" "$(b mp31)" "$(b dec1)" "$(ratio "$(b mp31)" "$(b dec1)")"
-printf '| 1-hour MP3, 2 cores (taskset): extraction vs one-thread decode-only | %.2f s vs %.2f s (%.2fx) | at most 0.6x |\n' \
-  "$(b mp31x2)" "$(b dec1)" "$(ratio "$(b mp31x2)" "$(b dec1)")"
+printf '| 1-hour MP3, 2 cores (taskset, both sides): extraction vs one-thread decode-only | %.2f s vs %.2f s (%.2fx) | at most 0.6x |\n' \
+  "$(b mp31x2)" "$(b dec1x2)" "$(ratio "$(b mp31x2)" "$(b dec1x2)")"
 printf '| 3-hour MP3, %d cores: extraction vs one-thread decode-only | %.2f s vs %.2f s (%.2fx) | as for 1 hour |\n' \
   "$cores" "$(b mp33)" "$(b dec3)" "$(ratio "$(b mp33)" "$(b dec3)")"
 printf '| 1-hour WAV (%d MB): extraction vs reading the file | %.3f s vs %.3f s (%.2fx) | at most 1.1x |\n' \
