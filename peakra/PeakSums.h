@@ -22,15 +22,15 @@ struct PeakSums {
         negativeCount += other.negativeCount;
         negativeSum += other.negativeSum;
     }
+    // Without branches: the signs of sound samples are as good as random.
     void addValue(int32_t value)
     {
-        if (value < 0) {
-            ++negativeCount;
-            negativeSum += value;
-        } else {
-            ++positiveCount;
-            positiveSum += value;
-        }
+        const int64_t negative = value < 0;
+        const int64_t sample = value;
+        negativeCount += negative;
+        positiveCount += 1 - negative;
+        negativeSum += sample & -negative;
+        positiveSum += sample & (negative - 1);
     }
 };
 

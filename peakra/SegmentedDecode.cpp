@@ -210,16 +210,31 @@ bool SegmentedDecode::placeSegments()
     return true;
 }
 
-// Closes every segment's blocks at its place; those too far off to close
-// are listed to be decoded again.
+// Closes every segment's blocks at its place, side by side as they were
+// decoded; those too far off to close are listed to be decoded again.
 bool SegmentedDecode::closeBlocks(std::vector<size_t>& again)
 {
-    for (size_t i = 0; i < segments_.size(); ++i) {
+    std::vector<char> closed(segments_.size(), 0);
+    auto close = [this, &closed](size_t i) {
         Segment& segment = segments_[i];
         const ShiftableBlocks* blocks = segment.pipeline->blocks();
-        if (!blocks)
+        closed[i] = blocks && blocks->finish(segment.shift, segment.channel1, segment.channel2, segment.maximum);
+    };
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < segments_.size(); ++i) {
+        try {
+            workers.emplace_back(close, i);
+        } catch (const std::system_error&) {
+            close(i);
+        }
+    }
+    close(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        if (!segments_[i].pipeline->blocks())
             return false;
-        if (!blocks->finish(segment.shift, segment.channel1, segment.channel2, segment.maximum)) {
+        if (!closed[i]) {
             if (i == 0)
                 return false;
             again.push_back(i);

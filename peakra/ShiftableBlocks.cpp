@@ -11,6 +11,13 @@ ShiftableBlocks::ShiftableBlocks(const PcmLayout& layout, int64_t start, int64_t
       origin_(start - expectedShift - tolerance_),
       gives_(givesValues(layout.channels, layout.bitsPerSample, layout.blockAlign))
 {
+    // A stretch of known length: room for all its blocks at once, rather
+    // than copies of ever larger vectors while the decode runs.
+    if (end_ > start_ && gives_) {
+        const size_t boundaries = size_t((end_ - start_) / block_ + 2);
+        interiors_.reserve(boundaries * size_t(channelsKept()));
+        edges_.reserve(boundaries * size_t(edge_ * channelsKept()));
+    }
 }
 
 int64_t ShiftableBlocks::lastNeeded() const
@@ -84,10 +91,14 @@ void ShiftableBlocks::feedInterior(int64_t block, const uint8_t* frames, int64_t
 void ShiftableBlocks::addEdge(int64_t boundary, int64_t from, int64_t to, PeakSums sums[2]) const
 {
     const int channels = channelsKept();
-    for (int64_t offset = from; offset < to; ++offset) {
-        const int8_t* frame = edges_.data() + (boundary * edge_ + offset) * channels;
-        for (int channel = 0; channel < channels; ++channel)
-            sums[channel].addValue(frame[channel]);
+    const int8_t* frames = edges_.data() + boundary * edge_ * channels;
+    for (int channel = 0; channel < channels; ++channel) {
+        // Summed locally: the samples are chars, which may alias anything,
+        // so sums in memory would be stored and loaded again per sample.
+        PeakSums local;
+        for (int64_t offset = from; offset < to; ++offset)
+            local.addValue(frames[offset * channels + channel]);
+        sums[channel].add(local);
     }
 }
 
@@ -114,6 +125,9 @@ bool ShiftableBlocks::finish(int64_t shift, std::vector<int32_t>& channel1,
     const int channels = channelsKept();
     const int64_t interiorFrames = block_ - edge_;
     const int64_t cut = tolerance_ + delta;  // where a block starts within its edge
+    channel1.reserve(channel1.size() + size_t(2 * blocks));
+    if (layout_.channels == 2)
+        channel2.reserve(channel2.size() + size_t(2 * blocks));
     for (int64_t n = 0; n < blocks; ++n) {
         PeakSums sums[2];
         addEdge(n, cut, edge_, sums);
