@@ -115,9 +115,27 @@ void addSettingDefaults(PreferenceManager& store, const wxString& programFolder)
         {"AUTOSAVE_TIME", "5"},
         {"AUTOTEXT_PRESET", "default"},
     });
-    for (int n = 0; n < 10; ++n) {
-        store.Add(wxString::Format("AUTOTEXT_%d", n), "");
-        store.Add(wxString::Format("AUTOTEXT_FONT_%d", n), "Times New Roman:12:0:0:0");
-        store.Add(wxString::Format("AUTOTEXT_COLOUR_%d", n), "0,0,0");
+    for (int n = 0; n < kAutoTextCount; ++n) {
+        store.Add(autoTextKey(n), "");
+        store.Add(autoTextFontKey(n), kAutoTextDefaultFont);
+        store.Add(autoTextColourKey(n), kAutoTextDefaultColour);
     }
+}
+
+const char* const kAutoTextDefaultFont = "Times New Roman:12:0:0:0";
+const char* const kAutoTextDefaultColour = "0,0,0";
+
+wxString autoTextKey(int number)
+{
+    return wxString::Format("AUTOTEXT_%d", number);
+}
+
+wxString autoTextFontKey(int number)
+{
+    return wxString::Format("AUTOTEXT_FONT_%d", number);
+}
+
+wxString autoTextColourKey(int number)
+{
+    return wxString::Format("AUTOTEXT_COLOUR_%d", number);
 }

@@ -15,3 +15,12 @@ void addKeyBindingDefaults(PreferenceManager& store);
 // folder below PREFERENCE_PATH is made while its default is computed; the
 // program folder is its fallback.
 void addSettingDefaults(PreferenceManager& store, const wxString& programFolder);
+
+// The ten auto-texts: their keys ("AUTOTEXT_3", "AUTOTEXT_FONT_3",
+// "AUTOTEXT_COLOUR_3") and the font and colour they have by default.
+const int kAutoTextCount = 10;
+wxString autoTextKey(int number);
+wxString autoTextFontKey(int number);
+wxString autoTextColourKey(int number);
+extern const char* const kAutoTextDefaultFont;
+extern const char* const kAutoTextDefaultColour;

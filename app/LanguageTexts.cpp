@@ -414,3 +414,36 @@ void applyInterfaceTexts(PreferenceManager& texts, const wxString& language)
     else if (language == "fr")
         texts.SetPreferences(get_fr_lang());
 }
+
+namespace {
+
+struct Language {
+    const char* code;
+    const wchar_t* name;
+};
+
+// In the order the names are compared.
+const Language kLanguages[] = {
+    {"de", L"Deutsch"},
+    {"en", L"English"},
+    {"es", L"Espa\u00f1ol"},
+    {"fr", L"Fran\u00e7ais"},
+};
+
+}  // namespace
+
+wxString languageOfName(const wxString& name)
+{
+    for (const Language& language : kLanguages)
+        if (name == language.name)
+            return language.code;
+    return wxString();
+}
+
+wxString languageNameOf(const wxString& code)
+{
+    for (const Language& language : kLanguages)
+        if (code == language.code)
+            return language.name;
+    return L"English";
+}

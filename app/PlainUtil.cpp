@@ -86,6 +86,11 @@ int readNumber(const wxString& text)
     return static_cast<int>(leadingInt(text));
 }
 
+bool settingOn(const wxString& text)
+{
+    return readNumber(text) == 1;
+}
+
 wxString colourNumbersToText(const ColourNumbers& colour)
 {
     return wxString::Format("%d,%d,%d", colour.red, colour.green, colour.blue);

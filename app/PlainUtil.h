@@ -13,6 +13,8 @@
 // the first other character; a text without such digits reads as 0. Numbers
 // beyond the range of int are held at its ends.
 int readNumber(const wxString& text);
+// A switch setting is on when its text reads as 1.
+bool settingOn(const wxString& text);
 
 // The pattern with H, M, S and m replaced by the parts of the time
 // (milliseconds): HH/H hours, MM/M minutes, SS/S seconds, mmm/mm/m fraction.

@@ -126,3 +126,13 @@ bool PreferenceManager::Save()
     wxLogError("%s", error);
     return false;
 }
+
+wxString setting(const wxString& key)
+{
+    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
+}
+
+wxString text(const wxString& key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
+}

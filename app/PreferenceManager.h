@@ -48,3 +48,8 @@ private:
 extern PreferenceManager* mainPrefs;
 extern PreferenceManager* hotKeyPrefs;
 extern PreferenceManager* languagePrefs;
+
+// A setting of mainPrefs, and an interface text of languagePrefs; "" while
+// the store is not made.
+wxString setting(const wxString& key);
+wxString text(const wxString& key);

@@ -16,16 +16,6 @@ const char* const UPDATE_VERSION = MIREL_VERSION;
 
 namespace {
 
-wxString setting(const char* key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
-}
-
-wxString text(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
-}
-
 wxString updateFolder()
 {
     const wxString programFolder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());

@@ -2,6 +2,7 @@
 
 #include "app/Drawing.h"
 #include "app/Ids.h"
+#include "app/LanguageTexts.h"
 #include "app/images.h"
 #include "controls/MirelButton.h"
 
@@ -19,17 +20,17 @@ LanguageDlg::LanguageDlg(const wxString& title)
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     auto* column = new wxBoxSizer(wxVERTICAL);
 
-    struct Choice { const char* caption; int id; };
+    struct Choice { const char* code; int id; };
     const Choice choices[] = {
-        {"Deutsch", ID_LANG_DE},
-        {"English", ID_LANG_EN},
-        {"Espa\u00f1ol", ID_LANG_ES},
-        {"Fran\u00e7ais", ID_LANG_FR},
+        {"de", ID_LANG_DE},
+        {"en", ID_LANG_EN},
+        {"es", ID_LANG_ES},
+        {"fr", ID_LANG_FR},
     };
     std::vector<MirelButton*> buttons;
     for (const Choice& choice : choices)
         buttons.push_back(new MirelButton(this, choice.id, wxDefaultPosition, wxSize(-1, 24),
-                                          wxString::FromUTF8(choice.caption), false, *wxWHITE));
+                                          languageNameOf(choice.code), false, *wxWHITE));
     for (int id : {ID_LANG_DE, ID_LANG_EN, ID_LANG_FR, ID_LANG_ES})
         Bind(wxEVT_BUTTON, &LanguageDlg::onLanguageButton, this, id);
 

@@ -36,14 +36,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-wxString setting(const wxString& key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
-}
-
 bool settingIsOn(const wxString& key)
 {
-    return readNumber(setting(key)) == 1;
+    return settingOn(setting(key));
 }
 
 }  // namespace

@@ -19,19 +19,15 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-
 using Saved = TranscriptFiles::Saved;
 
 namespace {
 
-wxString text(const char* key)
+// An interface text, or its key where there are no texts: a message box
+// still says which message it is.
+wxString textOrKey(const char* key)
 {
     return languagePrefs ? languagePrefs->GetPref(key) : wxString(key);
-}
-
-wxString setting(const char* key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
 }
 
 // The extensions of the handlers that can save, in lower case.
@@ -94,7 +90,7 @@ Saved TextPanel::saveTranscript(bool askName, bool modalRtfQuestion)
     wxLogMessage("TEXTPANEL => SAVE - GET FILENAME WIDTH DLG");
     wxArrayInt types;
     const wxString filter = wxRichTextBuffer::GetExtWildcard(false, true, &types);
-    wxFileDialog dialog(this, text("FILE_CHOOSER_TITLE"), wxString(), TranscriptFiles::proposedName(mediaFileName),
+    wxFileDialog dialog(this, textOrKey("FILE_CHOOSER_TITLE"), wxString(), TranscriptFiles::proposedName(mediaFileName),
                         filter, wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK) {
         wxLogMessage("TEXTPANEL => SAVE - END");
@@ -105,7 +101,7 @@ Saved TextPanel::saveTranscript(bool askName, bool modalRtfQuestion)
     const wxString path = TranscriptFiles::withExtension(
         chosenPath(dialog), extensionOfType(types, dialog.GetFilterIndex()), savedExtensions());
     if (wxFileName::FileExists(path)) {
-        wxMessageDialog question(GetParent(), text("OVERWRITE_FILE"), text("QUESTION_TITLE"),
+        wxMessageDialog question(GetParent(), textOrKey("OVERWRITE_FILE"), textOrKey("QUESTION_TITLE"),
                                  wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
         if (question.ShowModal() != wxID_YES)
             return Saved::Refused;
@@ -141,7 +137,7 @@ Saved TextPanel::writeTranscript(const wxString& path)
     }
     if (jobCode != JOB_NONE) {
         wxLogMessage("\t\t SAVE:\that gerade etwas anderes zu tun - macht ncihts!");
-        tellUser(text("SAVE_NO_SUCCESS") + "\n\n" + text("SAVE_BUSY"));
+        tellUser(textOrKey("SAVE_NO_SUCCESS") + "\n\n" + textOrKey("SAVE_BUSY"));
         return Saved::Busy;
     }
     jobCode = JOB_SAVE;
@@ -162,10 +158,10 @@ Saved TextPanel::writeTranscript(const wxString& path)
     if (written) {
         if (after.entersRecent)
             OpenFilePopup::sortFileList(path, "LAST_TRANSCRIPT_");
-        toolTip->ShowMsg(text("SAVE_SUCCESS"));
+        toolTip->ShowMsg(textOrKey("SAVE_SUCCESS"));
     } else {
         wxLogMessage("TEXTPANEL => SAVE FAILED: %s", error);
-        tellUser(text("SAVE_NO_SUCCESS") + "\n\n" + error);
+        tellUser(textOrKey("SAVE_NO_SUCCESS") + "\n\n" + error);
     }
     SetCaretPosition(std::min(caret, GetLastPosition()));
     ShowPosition(std::max(GetCaretPosition(), 0L));
@@ -211,7 +207,7 @@ bool TextPanel::mayReplaceText(bool modalRtfQuestion)
 {
     if (!TranscriptFiles::asksAboutChanges(IsModified(), GetLastPosition() == 0))
         return true;
-    wxMessageDialog question(GetParent(), text("SAVE_CHANGES"), text("QUESTION_TITLE"),
+    wxMessageDialog question(GetParent(), textOrKey("SAVE_CHANGES"), textOrKey("QUESTION_TITLE"),
                              wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
     TranscriptFiles::Answer answer = TranscriptFiles::Answer::Cancel;
     Saved saved = Saved::Cancelled;
@@ -293,7 +289,7 @@ bool TextPanel::load(wxString path)
         if (!extSupported(TranscriptFiles::extension(path)))
             return false;
     } else {
-        wxFileDialog dialog(this, text("FILE_CHOOSER_TITLE"), wxString(), wxString(),
+        wxFileDialog dialog(this, textOrKey("FILE_CHOOSER_TITLE"), wxString(), wxString(),
                             wxRichTextBuffer::GetExtWildcard(false, false), wxFD_OPEN, wxDefaultPosition,
                             wxDefaultSize, "filedlg");
         if (dialog.ShowModal() != wxID_OK || chosenPath(dialog).empty())
@@ -307,7 +303,7 @@ bool TextPanel::load(wxString path)
     wxString error;
     if (!readTranscript(path, error)) {
         wxLogMessage("TEXTPANEL => LOAD FAILED: %s", error);
-        tellUser(text("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + error);
+        tellUser(textOrKey("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + error);
         return true;
     }
     filePath = path;

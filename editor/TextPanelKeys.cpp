@@ -121,7 +121,7 @@ void TextPanel::OnLeftUp(wxMouseEvent& event)
     wxRichTextCtrl::OnLeftUp(event);
     if (GetCaretPosition() != typingStylePos)
         typingStyleSet = false;
-    if (mainPrefs && readNumber(mainPrefs->GetPref("AUTOTEXTCTRL")) == 1 && HasSelection())
+    if (mainPrefs && settingOn(mainPrefs->GetPref("AUTOTEXTCTRL")) && HasSelection())
         showFormatBarOverSelection();
     speakerFromParagraph();
 }

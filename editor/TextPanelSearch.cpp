@@ -32,11 +32,6 @@ constexpr double stepBudgetMs = 20.0;
 
 const wxUniChar objectCharacter = 0xFFFC;
 
-wxString setting(const char* key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
-}
-
 // Runs the next share of a job once the event loop has taken its input.
 class JobStepTimer : public wxTimer {
 public:

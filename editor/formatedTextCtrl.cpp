@@ -11,15 +11,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/log.h>
 
-namespace {
-
-wxString setting(const wxString& key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
-}
-
-}  // namespace
-
 formTextCtrl::formTextCtrl(wxPanel* parent, wxPoint pos, wxSize size, wxString textKey,
                            wxString fontKey, wxString colourKey, int messageId)
     : wxPanel(parent, wxID_ANY, pos, size, wxNO_BORDER),

@@ -30,16 +30,6 @@
 
 namespace {
 
-wxString text(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
-}
-
-wxString setting(const char* key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
-}
-
 wxBitmap* bitmapOf(const wxImage* image)
 {
     return new wxBitmap(*image);

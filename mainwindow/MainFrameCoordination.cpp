@@ -21,16 +21,6 @@
 
 namespace {
 
-wxString text(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
-}
-
-wxString setting(const char* key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
-}
-
 void storeFolderOf(const wxString& path)
 {
     if (mainPrefs)

@@ -3,6 +3,7 @@
 // the focus.
 #include "mainwindow/MainFrame.h"
 
+#include "app/Defaults.h"
 #include "app/GlobalHotkey.h"
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
@@ -50,11 +51,6 @@ wxString binding(const wxString& key)
 bool matches(const wxString& key, const wxKeyEvent& event)
 {
     return isKeyCodeEQString(binding(key), event);
-}
-
-wxString setting(const wxString& key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
 }
 
 // Watches the focus of this window's key-binding pickers.
@@ -267,9 +263,8 @@ void MainFrame::insertTimeArea()
 
 void MainFrame::insertAutoText(int number)
 {
-    textPanel->addText(setting(wxString::Format("AUTOTEXT_%d", number)),
-                       textToFont(setting(wxString::Format("AUTOTEXT_FONT_%d", number))),
-                       textToColour(setting(wxString::Format("AUTOTEXT_COLOUR_%d", number))), false);
+    textPanel->addText(setting(autoTextKey(number)), textToFont(setting(autoTextFontKey(number))),
+                       textToColour(setting(autoTextColourKey(number))), false);
 }
 
 void MainFrame::volumeStep(int delta)

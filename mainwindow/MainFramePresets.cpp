@@ -22,16 +22,6 @@
 
 namespace {
 
-wxString text(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
-}
-
-wxString setting(const wxString& key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
-}
-
 wxString shippedFolderOverride;
 
 // The user's presets folder, made when missing; "" when it cannot be made.
@@ -183,7 +173,7 @@ void MainFrame::createPreset()
         }
         wxString error = folder.empty() ? wxString("no presets folder in " + setting("PREFERENCE_PATH")) : wxString();
         // The current preset changes only once its file stands.
-        if (!folder.empty() && writePresetFile(folder + wxFILE_SEP_PATH + name + ".pre", values, false, &error)) {
+        if (!folder.empty() && writePresetFile(getPresetFile(name, true), values, false, &error)) {
             mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
             mirrorAutoTexts(values);
         } else {

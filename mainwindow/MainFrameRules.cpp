@@ -59,11 +59,6 @@ int keyCodeOfVirtualKey(int virtualKey)
     }
 }
 
-bool settingOn(const wxString& text)
-{
-    return readNumber(text) == 1;
-}
-
 PanelPlace panelPlaceOf(const wxString& setting)
 {
     const int colon = setting.Find(':', true);

@@ -6,7 +6,8 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
-// readNumber, the rule by which settings read as numbers.
+// readNumber and settingOn, the rules by which settings read as numbers and
+// switches.
 #include "app/PlainUtil.h"
 
 // Toolkit key code to the virtual-key code that a system-wide hot key
@@ -24,9 +25,6 @@ int lookUpVirtualKey(const keyCodeTable& table, int keyCode);
 // carries here: function keys, arrows and the number pad's arithmetic keys
 // converted back; every other code is taken as it is.
 int keyCodeOfVirtualKey(int virtualKey);
-
-// A switch setting is on when its text reads as 1.
-bool settingOn(const wxString& text);
 
 enum class EdgeBar { Top, Bottom, Left };
 

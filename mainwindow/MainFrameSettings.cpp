@@ -36,16 +36,6 @@
 
 namespace {
 
-wxString text(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
-}
-
-wxString setting(const char* key)
-{
-    return mainPrefs ? mainPrefs->GetPref(key) : wxString();
-}
-
 void store(const char* key, const wxString& value)
 {
     if (mainPrefs)

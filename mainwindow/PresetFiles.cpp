@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* const kDefaultFont = "Times New Roman:12:0:0:0";
-const char* const kDefaultColour = "0,0,0";
 const size_t kLongestName = 100;
 
 bool isNumber(const wxString& text)
@@ -80,27 +78,12 @@ bool fileExists(const wxString& folder, const wxString& name)
 
 }  // namespace
 
-wxString autoTextKey(int number)
-{
-    return wxString::Format("AUTOTEXT_%d", number);
-}
-
-wxString autoTextFontKey(int number)
-{
-    return wxString::Format("AUTOTEXT_FONT_%d", number);
-}
-
-wxString autoTextColourKey(int number)
-{
-    return wxString::Format("AUTOTEXT_COLOUR_%d", number);
-}
-
 void addPresetDefaults(preferenceMap& values)
 {
     for (int i = 0; i < kAutoTextCount; ++i) {
         values[autoTextKey(i)] = wxString();
-        values[autoTextFontKey(i)] = kDefaultFont;
-        values[autoTextColourKey(i)] = kDefaultColour;
+        values[autoTextFontKey(i)] = kAutoTextDefaultFont;
+        values[autoTextColourKey(i)] = kAutoTextDefaultColour;
     }
 }
 
@@ -179,11 +162,11 @@ bool readPresetFile(const wxString& path, preferenceMap& values)
     // default stands for it.
     for (int i = 0; i < kAutoTextCount; ++i) {
         if (!isFontText(values[autoTextFontKey(i)])) {
-            values[autoTextFontKey(i)] = kDefaultFont;
+            values[autoTextFontKey(i)] = kAutoTextDefaultFont;
             wellFormed = false;
         }
         if (!isColourText(values[autoTextColourKey(i)])) {
-            values[autoTextColourKey(i)] = kDefaultColour;
+            values[autoTextColourKey(i)] = kAutoTextDefaultColour;
             wellFormed = false;
         }
     }

@@ -4,17 +4,11 @@
 // program. The rules here need no window.
 #pragma once
 
+#include "app/Defaults.h"
 #include "app/PreferenceManager.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
-
-const int kAutoTextCount = 10;
-
-// "AUTOTEXT_3", "AUTOTEXT_FONT_3", "AUTOTEXT_COLOUR_3".
-wxString autoTextKey(int number);
-wxString autoTextFontKey(int number);
-wxString autoTextColourKey(int number);
 
 // The 30 values a preset file stands for when it lacks them.
 void addPresetDefaults(preferenceMap& values);

@@ -1,16 +1,12 @@
-// The rules of the settings panels that need no window: the language names
-// of the general panel, the parts of the time-stamp offset, when a new
-// time-stamp pattern offers to convert the stamps, and which folders the
-// autosave settings accept.
+// The rules of the settings panels that need no window: the parts of the
+// time-stamp offset, when a new time-stamp pattern offers to convert the
+// stamps, and which folders the autosave settings accept. The language
+// names of the general panel come with the interface texts.
 #pragma once
 
-#include <wx/string.h>
+#include "app/LanguageTexts.h"
 
-// "Deutsch", "English", "Español", "Français" to "de", "en", "es", "fr"
-// (exact names only; "" for any other text), and back: every code but
-// "de", "es" and "fr" shows as "English".
-wxString languageOfName(const wxString& name);
-wxString languageNameOf(const wxString& code);
+#include <wx/string.h>
 
 // The time-stamp offset (ms) in the four fields that show it: hours, minutes
 // and seconds modulo 60, milliseconds modulo 1000; a negative offset shows

@@ -2,6 +2,7 @@
 #include "app/Defaults.h"
 #include "app/KeyBindings.h"
 #include "app/PreferenceManager.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-std::string utf8(const wxString& s)
-{
-    return s.utf8_str().data();
-}
+using mireltest::utf8;
 
 TEST(BindingMatches, ModifiersMustBeExactlyAsBound)
 {

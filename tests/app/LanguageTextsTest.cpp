@@ -1,12 +1,15 @@
 // The interface texts: the key sets of the four tables, texts kept exactly as
-// written, and the chosen language over English.
+// written, the chosen language over English, and the languages' names.
 #include "app/LanguageTexts.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
+
+using mireltest::utf8;
 
 std::set<wxString> keysOf(const preferenceMap& map)
 {
@@ -121,4 +124,19 @@ TEST(InterfaceTexts, CodecMessagesNameThePluginPackages)
                                         "Media formats", "\n\n"})
                 EXPECT_TRUE(text.Contains(package)) << package;
         }
+}
+
+TEST(LanguageNames, ExactNamesOnlyAndEnglishForEveryOtherCode)
+{
+    EXPECT_EQ(utf8(languageOfName("Deutsch")), "de");
+    EXPECT_EQ(utf8(languageOfName("English")), "en");
+    EXPECT_EQ(utf8(languageOfName(wxString::FromUTF8("Español"))), "es");
+    EXPECT_EQ(utf8(languageOfName(wxString::FromUTF8("Français"))), "fr");
+    for (const char* other : {"deutsch", "Deu", "", "Francais"})
+        EXPECT_EQ(utf8(languageOfName(other)), "") << other;
+    EXPECT_EQ(utf8(languageNameOf("de")), "Deutsch");
+    EXPECT_EQ(utf8(languageNameOf("es")), "Español");
+    EXPECT_EQ(utf8(languageNameOf("fr")), "Français");
+    for (const char* code : {"en", "NONE", "", "DE"})
+        EXPECT_EQ(utf8(languageNameOf(code)), "English") << code;
 }

@@ -1,14 +1,12 @@
 // The text forms built on toolkit values: fonts, colours, key events.
 #include "app/Util.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string utf8(const wxString& s)
-{
-    return s.utf8_str().data();
-}
+using mireltest::utf8;
 
 TEST(FontText, KeepSurroundingFontIsTheNullFont)
 {

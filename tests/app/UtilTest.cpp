@@ -11,10 +11,7 @@ using mireltest::TempDir;
 
 namespace {
 
-std::string utf8(const wxString& s)
-{
-    return s.utf8_str().data();
-}
+using mireltest::utf8;
 
 // ---- time stamps: formatting ----
 

@@ -83,9 +83,4 @@ std::vector<std::string> paragraphTexts(wxRichTextBuffer& buffer)
     return out;
 }
 
-std::string utf8(const wxString& text)
-{
-    return std::string(text.utf8_str().data());
-}
-
 }  // namespace editortest

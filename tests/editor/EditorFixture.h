@@ -2,6 +2,8 @@
 // written to and read from bytes through one handler.
 #pragma once
 
+#include "support/TestSupport.h"
+
 #include <wx/richtext/richtextbuffer.h>
 
 #include <memory>
@@ -30,6 +32,6 @@ bool loadFromBytes(wxRichTextFileHandler& handler, wxRichTextBuffer& buffer, con
 std::vector<Paragraph> contentOf(wxRichTextBuffer& buffer);
 std::vector<std::string> paragraphTexts(wxRichTextBuffer& buffer);
 
-std::string utf8(const wxString& text);
+using mireltest::utf8;
 
 }  // namespace editortest

@@ -34,10 +34,7 @@ using mainwindowtest::textOf;
 using mireltest::pumpFor;
 using mireltest::pumpUntil;
 
-std::string utf8(const wxString& s)
-{
-    return s.utf8_str().data();
-}
+using mireltest::utf8;
 
 // Whether another program could grab the combination now (its grab goes
 // with its connection).

@@ -1,4 +1,5 @@
 #include "mainwindow/MainFrameRules.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>
@@ -7,10 +8,7 @@
 
 namespace {
 
-std::string utf8(const wxString& s)
-{
-    return s.utf8_str().data();
-}
+using mireltest::utf8;
 
 TEST(PanelPlace, BarBeforeTheLastColonIndexAfterIt)
 {

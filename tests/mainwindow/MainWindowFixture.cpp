@@ -79,6 +79,11 @@ long playerPosition(MediaDlg* player)
     return long(player->getMediaCtrl()->Tell());
 }
 
+std::string pref(const wxString& key)
+{
+    return mireltest::utf8(mainPrefs->GetPref(key));
+}
+
 wxString textOf(TextPanel* editor)
 {
     wxString text = editor->GetValue();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 class MediaDlg;
 class TextPanel;
@@ -40,6 +41,9 @@ long playerPosition(MediaDlg* player);
 
 // The editor's text without the line end after its last paragraph.
 wxString textOf(TextPanel* editor);
+
+// A setting of the main preference store, as UTF-8.
+std::string pref(const wxString& key);
 
 // Answers the modal dialogs that come up: each message box with the next of
 // its answers (wxID_YES, wxID_NO, wxID_OK, wxID_CANCEL; OK when none is

@@ -22,20 +22,13 @@ namespace {
 
 using editortest::clickAt;
 using mainwindowtest::DialogAnswers;
+using mainwindowtest::pref;
 using mireltest::pumpFor;
 using mireltest::pumpUntil;
 using mireltest::readBytes;
 using mireltest::writeBytes;
 
-std::string utf8(const wxString& s)
-{
-    return s.utf8_str().data();
-}
-
-std::string pref(const wxString& key)
-{
-    return utf8(mainPrefs->GetPref(key));
-}
+using mireltest::utf8;
 
 std::vector<std::string> itemsOf(DropDownCtrl* list)
 {

@@ -35,19 +35,12 @@ using editortest::clickAt;
 using editortest::typeKey;
 using editortest::typeText;
 using mainwindowtest::DialogAnswers;
+using mainwindowtest::pref;
 using mainwindowtest::textOf;
 using mireltest::pumpFor;
 using mireltest::pumpUntil;
 
-std::string utf8(const wxString& s)
-{
-    return s.utf8_str().data();
-}
-
-std::string pref(const char* key)
-{
-    return utf8(mainPrefs->GetPref(key));
-}
+using mireltest::utf8;
 
 class SettingsPanelsTest : public MainWindowTest {
 protected:

@@ -6,25 +6,7 @@
 
 namespace {
 
-std::string utf8(const wxString& s)
-{
-    return s.utf8_str().data();
-}
-
-TEST(LanguageNames, ExactNamesOnlyAndEnglishForEveryOtherCode)
-{
-    EXPECT_EQ(utf8(languageOfName("Deutsch")), "de");
-    EXPECT_EQ(utf8(languageOfName("English")), "en");
-    EXPECT_EQ(utf8(languageOfName(wxString::FromUTF8("Español"))), "es");
-    EXPECT_EQ(utf8(languageOfName(wxString::FromUTF8("Français"))), "fr");
-    for (const char* other : {"deutsch", "Deu", "", "Francais"})
-        EXPECT_EQ(utf8(languageOfName(other)), "") << other;
-    EXPECT_EQ(utf8(languageNameOf("de")), "Deutsch");
-    EXPECT_EQ(utf8(languageNameOf("es")), "Español");
-    EXPECT_EQ(utf8(languageNameOf("fr")), "Français");
-    for (const char* code : {"en", "NONE", "", "DE"})
-        EXPECT_EQ(utf8(languageNameOf(code)), "English") << code;
-}
+using mireltest::utf8;
 
 TEST(OffsetFields, SplitAndJoin)
 {

@@ -109,4 +109,9 @@ bool writeBytes(const wxString& path, const std::string& bytes)
     return static_cast<bool>(out);
 }
 
+std::string utf8(const wxString& text)
+{
+    return std::string(text.utf8_str().data());
+}
+
 }  // namespace mireltest

@@ -39,4 +39,7 @@ std::string commandOutput(const std::string& command);
 std::string readBytes(const wxString& path);
 bool writeBytes(const wxString& path, const std::string& bytes);
 
+// A text as UTF-8 bytes, for comparisons that print readably.
+std::string utf8(const wxString& text);
+
 }  // namespace mireltest
