@@ -203,12 +203,13 @@ TEST_F(CoordinationTest, PlayerWindowButtonFollowsThePlayer)
     auto* showPlayer = find<BitmapButton>(ID_SHOW_PLAYER);
     EXPECT_FALSE(player()->IsShown());
     EXPECT_FALSE(showPlayer->isSelected());
+    // The button follows the player's own message, one queued event later.
     click(ID_SHOW_PLAYER);
     EXPECT_TRUE(player()->IsShown());
-    EXPECT_TRUE(showPlayer->isSelected());
+    EXPECT_TRUE(pumpUntil([&] { return showPlayer->isSelected(); }, 2000));
     click(ID_SHOW_PLAYER);
     EXPECT_FALSE(player()->IsShown());
-    EXPECT_FALSE(showPlayer->isSelected());
+    EXPECT_TRUE(pumpUntil([&] { return !showPlayer->isSelected(); }, 2000));
 }
 
 TEST_F(CoordinationTest, DroppedFilesGoToEditorOrPlayerByTheirExtension)

@@ -34,10 +34,7 @@ using mireltest::pumpFor;
 using mireltest::RunningProgram;
 using mireltest::TempDir;
 
-std::string utf8(const wxString& s)
-{
-    return s.utf8_str().data();
-}
+using mireltest::utf8;
 
 std::string xdo(const std::string& arguments)
 {
@@ -260,9 +257,14 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
     xdo("key F4");
     const long pausedAt = settledPosition(window);
     ASSERT_GT(pausedAt, 0);
+    // A second on, so that the stamp lies well behind the position even when
+    // a busy program took the stamp key only just before the pause.
+    xdo("key F5");
+    ASSERT_TRUE(titleBecomes(window, [&](const Title& t) { return t.position >= pausedAt + 900; }));
+    const long ahead = settledPosition(window);
     clickAt(window, places.stampChar);
-    ASSERT_TRUE(titleBecomes(window, [&](const Title& t) { return t.position < pausedAt - 200; }))
-        << "the stamp click did not seek";
+    ASSERT_TRUE(titleBecomes(window, [&](const Title& t) { return t.position < ahead - 200; }))
+        << "the stamp click did not seek: paused at " << ahead << ", now at " << titleOf(window).position;
     EXPECT_TRUE(advances(window)) << "the stamp click did not play";
 
     // Rewind and forward keys step by half the seek time (2000 ms).
