@@ -152,6 +152,15 @@ MainWindowTest::Stores::~Stores()
     languagePrefs = nullptr;
 }
 
+void MainWindowTest::reloadSettings()
+{
+    delete mainPrefs;
+    mainPrefs = new PreferenceManager(dir->file("prefs.pref"));
+    mainPrefs->Add("PREFERENCE_PATH", dir->path());
+    addSettingDefaults(*mainPrefs, dir->path());
+    EXPECT_TRUE(mainPrefs->Load());
+}
+
 void MainWindowTest::SetUp()
 {
     stores = std::make_unique<Stores>();

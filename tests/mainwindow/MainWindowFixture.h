@@ -97,6 +97,9 @@ protected:
     bool closeWindow();
     // Fresh stores and no window, for the next case of a table.
     void restart();
+    // The settings read again from their file over the defaults, as the
+    // next start of the program reads them.
+    void reloadSettings();
     // Queues a command event on the frame as a child control does, and lets
     // it arrive.
     void post(wxEventType type, int id, const wxString& text = wxString());

@@ -223,11 +223,7 @@ TEST_F(PresetsTest, PickedCreatedAndEditedPresetsSurviveARestart)
 
     ASSERT_TRUE(closeWindow());
     ASSERT_TRUE(mainPrefs->Save());
-    delete mainPrefs;
-    mainPrefs = new PreferenceManager(dir->file("prefs.pref"));
-    mainPrefs->Add("PREFERENCE_PATH", dir->path());
-    addSettingDefaults(*mainPrefs, dir->path());
-    ASSERT_TRUE(mainPrefs->Load());
+    reloadSettings();
     // Mirrors that went astray are read from the file again.
     mainPrefs->ChangePref("AUTOTEXT_4", "stale");
     build(wxSize(1200, 1000));

@@ -78,11 +78,7 @@ protected:
         ASSERT_TRUE(closeWindow());
         ASSERT_TRUE(mainPrefs->Save());
         ASSERT_TRUE(hotKeyPrefs->Save());
-        delete mainPrefs;
-        mainPrefs = new PreferenceManager(dir->file("prefs.pref"));
-        mainPrefs->Add("PREFERENCE_PATH", dir->path());
-        addSettingDefaults(*mainPrefs, dir->path());
-        ASSERT_TRUE(mainPrefs->Load());
+        reloadSettings();
         delete hotKeyPrefs;
         hotKeyPrefs = new PreferenceManager(dir->file("hotkeys.pref"));
         addKeyBindingDefaults(*hotKeyPrefs);
