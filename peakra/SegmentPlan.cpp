@@ -53,27 +53,32 @@ SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int 
     return plan;
 }
 
-bool matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
-               int frameBytes, int64_t range, int64_t& shift)
+SeamMatch matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
+                    int frameBytes, int64_t range, int64_t& shift)
 {
     const size_t size = earlier.size();
     if (frameBytes <= 0 || size != later.size() || size % size_t(frameBytes) != 0)
-        return false;
+        return SeamMatch::Nowhere;
     const int64_t frames = int64_t(size) / frameBytes;
     const int64_t compared = frames - 2 * range;
     if (compared <= 0)
-        return false;
+        return SeamMatch::Nowhere;
+    // Every shift is tried: a second one that fits makes the first no
+    // better than a guess. Sound that is not silent mostly differs in its
+    // first bytes, so the search costs next to nothing.
     const uint8_t* middle = later.data() + range * frameBytes;
-    for (int64_t distance = 0; distance <= range; ++distance) {
-        for (int64_t d : {distance, -distance}) {
-            if (std::memcmp(middle, earlier.data() + (range + d) * frameBytes,
-                            size_t(compared * frameBytes)) == 0) {
-                shift = d;
-                return true;
-            }
-            if (distance == 0)
-                break;
-        }
+    bool found = false;
+    int64_t fit = 0;
+    for (int64_t d = -range; d <= range; ++d) {
+        if (std::memcmp(middle, earlier.data() + (range + d) * frameBytes, size_t(compared * frameBytes)) != 0)
+            continue;
+        if (found)
+            return SeamMatch::Ambiguous;
+        found = true;
+        fit = d;
     }
-    return false;
+    if (!found)
+        return SeamMatch::Nowhere;
+    shift = fit;
+    return SeamMatch::Once;
 }

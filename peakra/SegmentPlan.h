@@ -36,9 +36,14 @@ struct SegmentPlan {
 SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int threads,
                          double seekCost = 0);
 
+// How two neighbours' windows agree: nowhere, at exactly one shift (which
+// places the later one for sure), or at several (digital silence, or a
+// sound that repeats within the range, fits many shifts alike).
+enum class SeamMatch { Nowhere, Once, Ambiguous };
+
 // Two neighbours' windows over the frames around their seam, each in its
-// own decoder's numbering: the shift d for which the later one's frame c is
-// the earlier one's frame c + d, found within +-range (the smallest shift
-// that fits wins). False when they agree at no shift, or a window is short.
-bool matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
-               int frameBytes, int64_t range, int64_t& shift);
+// own decoder's numbering: the shift d, within +-range, for which the later
+// one's frame c is the earlier one's frame c + d. A short window agrees
+// nowhere; shift is set only when they agree once.
+SeamMatch matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
+                    int frameBytes, int64_t range, int64_t& shift);
