@@ -53,8 +53,34 @@ SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int 
     return plan;
 }
 
+namespace {
+
+// Whether two runs of samples agree to within one step of each sample.
+bool nearlyEqual(const uint8_t* a, const uint8_t* b, size_t bytes, int sampleBits)
+{
+    if (sampleBits == 16) {
+        for (size_t i = 0; i + 1 < bytes; i += 2) {
+            const int x = int16_t(uint16_t(a[i] | a[i + 1] << 8));
+            const int y = int16_t(uint16_t(b[i] | b[i + 1] << 8));
+            if (std::abs(x - y) > 1)
+                return false;
+        }
+        return true;
+    }
+    if (sampleBits == 8) {
+        for (size_t i = 0; i < bytes; ++i) {
+            if (std::abs(int(a[i]) - int(b[i])) > 1)
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 SeamMatch matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
-                    int frameBytes, int64_t range, int64_t& shift)
+                    int frameBytes, int64_t range, int64_t& shift, int sampleBits)
 {
     const size_t size = earlier.size();
     if (frameBytes <= 0 || size != later.size() || size % size_t(frameBytes) != 0)
@@ -67,18 +93,24 @@ SeamMatch matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8
     // better than a guess. Sound that is not silent mostly differs in its
     // first bytes, so the search costs next to nothing.
     const uint8_t* middle = later.data() + range * frameBytes;
-    bool found = false;
-    int64_t fit = 0;
-    for (int64_t d = -range; d <= range; ++d) {
-        if (std::memcmp(middle, earlier.data() + (range + d) * frameBytes, size_t(compared * frameBytes)) != 0)
-            continue;
-        if (found)
-            return SeamMatch::Ambiguous;
-        found = true;
-        fit = d;
+    const size_t bytes = size_t(compared * frameBytes);
+    for (const bool exact : {true, false}) {
+        bool found = false;
+        int64_t fit = 0;
+        for (int64_t d = -range; d <= range; ++d) {
+            const uint8_t* candidate = earlier.data() + (range + d) * frameBytes;
+            if (exact ? std::memcmp(middle, candidate, bytes) != 0
+                      : !nearlyEqual(middle, candidate, bytes, sampleBits))
+                continue;
+            if (found)
+                return SeamMatch::Ambiguous;
+            found = true;
+            fit = d;
+        }
+        if (found) {
+            shift = fit;
+            return SeamMatch::Once;
+        }
     }
-    if (!found)
-        return SeamMatch::Nowhere;
-    shift = fit;
-    return SeamMatch::Once;
+    return SeamMatch::Nowhere;
 }

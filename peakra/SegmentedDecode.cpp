@@ -185,7 +185,7 @@ SegmentedDecode::Result SegmentedDecode::verdict(const std::vector<size_t>& runn
         int64_t shift = 0;
         if (!before.pipeline->tailComplete() || !after.pipeline->headComplete() ||
             matchSeam(before.pipeline->tail(), after.pipeline->head(), facts_.format.blockAlign,
-                      plan_.searchRange, shift) == SeamMatch::Nowhere) {
+                      plan_.searchRange, shift, facts_.format.bitsPerSample) == SeamMatch::Nowhere) {
             PEAKRA_TRACE("segment %zu does not meet its neighbour: one pass", i);
             return Result::OnePass;
         }
@@ -236,7 +236,7 @@ bool SegmentedDecode::placeSegments(std::vector<size_t>& unsure)
     for (size_t i = 1; i < segments_.size(); ++i) {
         int64_t shift = 0;
         switch (matchSeam(segments_[i - 1].pipeline->tail(), segments_[i].pipeline->head(),
-                          facts_.format.blockAlign, plan_.searchRange, shift)) {
+                          facts_.format.blockAlign, plan_.searchRange, shift, facts_.format.bitsPerSample)) {
         case SeamMatch::Nowhere:
             return false;
         case SeamMatch::Ambiguous:

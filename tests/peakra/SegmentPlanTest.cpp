@@ -104,6 +104,53 @@ TEST(SegmentPlan, SeamsMatchAtTheShiftWhereTheWindowsAgree)
     EXPECT_EQ(matchSeam(earlier, touched, 4, 50, found), SeamMatch::Nowhere);
 }
 
+// After a seek a decoder may round a sample the other way now and then:
+// where nothing fits byte for byte, samples one step apart still agree.
+TEST(SegmentPlan, SeamsMatchWhereSamplesDifferByOneStep)
+{
+    const std::vector<uint8_t> stream = frames(1000, 4);
+    const std::vector<uint8_t> earlier = shifted(stream, 100, 400, 0);
+    // The later window with the given change to some of its 16-bit samples
+    // (or bytes, as 8-bit samples).
+    const auto touched = [&](int64_t shift, int step, int bits) {
+        std::vector<uint8_t> later = shifted(stream, 100, 400, shift);
+        for (size_t at = 300; at < later.size(); at += 400) {
+            if (bits == 8) {
+                later[at] = uint8_t(later[at] < 128 ? later[at] + step : later[at] - step);
+            } else {
+                int16_t sample = int16_t(uint16_t(later[at] | later[at + 1] << 8));
+                sample = int16_t(sample < 0 ? sample + step : sample - step);
+                later[at] = uint8_t(uint16_t(sample) & 0xFF);
+                later[at + 1] = uint8_t(uint16_t(sample) >> 8);
+            }
+        }
+        return later;
+    };
+    struct Case {
+        const char* name;
+        int step;
+        int bits;
+        SeamMatch match;
+    } cases[] = {
+        {"16-bit samples one step off", 1, 16, SeamMatch::Once},
+        {"16-bit samples two steps off", 2, 16, SeamMatch::Nowhere},
+        {"8-bit samples one step off", 1, 8, SeamMatch::Once},
+        {"8-bit samples two steps off", 2, 8, SeamMatch::Nowhere},
+        {"the width unknown: byte for byte only", 1, 0, SeamMatch::Nowhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int64_t shift : {0, 5, -9}) {
+            SCOPED_TRACE(shift);
+            int64_t found = 99;
+            ASSERT_EQ(matchSeam(earlier, touched(shift, c.step, c.bits == 0 ? 16 : c.bits), 4, 50, found, c.bits), c.match);
+            if (c.match == SeamMatch::Once) {
+                EXPECT_EQ(found, shift);
+            }
+        }
+    }
+}
+
 // Windows in digital silence, or in a sound that repeats within the range,
 // fit several shifts: none of them places the later segment for sure. Sound
 // in the part both windows compare fixes the shift, however much silence
