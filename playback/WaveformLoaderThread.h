@@ -55,8 +55,10 @@ public:
     // running program's folder. Tests point it elsewhere.
     static void setLibraryFolder(const wxString& folder);
 
-    // The nice value the thread and the decoder's threads run at.
-    static constexpr int lowestNiceness = 19;
+    // The nice value the thread and the threads it starts run at. Not the
+    // lowest (19): a new load waits for the old thread to end, and at 19 a
+    // busy machine left it without the processor for seconds.
+    static constexpr int lowestNiceness = 10;
 
 protected:
     ExitCode Entry() override;
