@@ -140,7 +140,11 @@ void WaveformLoaderThread::lowerOwnPriority()
     // Linux keeps the nice value per thread, and the decoder's threads,
     // started from this one, inherit it: typing and playback keep their
     // share of the processor while a long recording is decoded.
-    if (::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), lowestNiceness) != 0)
+    // A program started with a higher nice value keeps it.
+    const id_t self = static_cast<id_t>(::gettid());
+    if (::getpriority(PRIO_PROCESS, self) >= loaderNiceness)
+        return;
+    if (::setpriority(PRIO_PROCESS, self, loaderNiceness) != 0)
         wxLogMessage("the waveform loader keeps its priority");
 }
 

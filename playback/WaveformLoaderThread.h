@@ -58,7 +58,7 @@ public:
     // The nice value the thread and the threads it starts run at. Not the
     // lowest (19): a new load waits for the old thread to end, and at 19 a
     // busy machine left it without the processor for seconds.
-    static constexpr int lowestNiceness = 10;
+    static constexpr int loaderNiceness = 10;
 
 protected:
     ExitCode Entry() override;

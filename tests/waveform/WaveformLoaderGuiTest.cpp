@@ -13,6 +13,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <random>
 
 #include <sys/resource.h>
@@ -242,14 +243,15 @@ TEST_F(WaveformLoader, EveryHandleIsEndedExactlyOnceWhenEverTheStopComes)
     EXPECT_GT(aborted, 0) << "some stops came during a decode";
 }
 
-TEST_F(WaveformLoader, DecodesAtTheLowestPriority)
+TEST_F(WaveformLoader, DecodesAtALowPriority)
 {
     useFake();
+    const int gui = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    const int lowered = std::max(gui, WaveformLoaderThread::loaderNiceness);
     auto loader = runToEnd();
-    EXPECT_EQ(fake->loadNice.load(), WaveformLoaderThread::lowestNiceness);
-    EXPECT_EQ(fake->startedThreadNice.load(), WaveformLoaderThread::lowestNiceness)
-        << "threads started by the decoder inherit it";
-    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), 0)
+    EXPECT_EQ(fake->loadNice.load(), lowered);
+    EXPECT_EQ(fake->startedThreadNice.load(), lowered) << "threads started by the decoder inherit it";
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), gui)
         << "the GUI thread keeps its own";
 }
 
