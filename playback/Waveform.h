@@ -100,6 +100,10 @@ private:
     void post(const wxString& text, int32_t time);
     static wxString interfaceText(const char* key);
     void stopLoader();
+    // Starts a loader for loadedPath; without useCache it decodes.
+    void startLoad(bool useCache);
+    // Peaks from a cache that cannot be the recording's: a decode starts.
+    bool cachedPeaksMisfit();
     // Starts the wave picture afresh for the peaks at the current zoom.
     void makeWavePicture();
     bool haveWavePicture() const { return wavePictureMade; }
@@ -117,6 +121,10 @@ private:
     // The view's own copy of the peaks; absent before the first load.
     WaveformPeaks shown;
     bool peaksMade = false;
+    bool shownFromCache = false;
+    wxString loadedPath;
+    // The recording's length has come for the current load.
+    bool lengthKnown = false;
     Loader* busy;
     int messageId;
     WaveformLoaderThread* loader = nullptr;

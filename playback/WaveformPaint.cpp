@@ -128,7 +128,7 @@ void Waveform::makeWaveformBitmap(wxBitmap& bitmap, const wxColour& colour, bool
         return;
     const RasterImage raster =
         overview ? rasterOverview(shown, model.zoomTenths(), height, width, rgbOf(colour))
-                 : rasterWaveColumns(shown, model.zoomTenths(), height, firstColumn, width,
+                 : rasterWaveColumns(shown, model.pairsPerColumn(), height, firstColumn, width,
                                      rgbOf(colour));
     bitmap = toBitmap(raster);
 }
@@ -136,7 +136,7 @@ void Waveform::makeWaveformBitmap(wxBitmap& bitmap, const wxColour& colour, bool
 void Waveform::makeWavePicture()
 {
     wavePictureMade = true;
-    wavePictureColumns = wavePictureWidth(shown.channel1.size(), model.zoomTenths());
+    wavePictureColumns = wavePictureWidth(shown.channel1.size(), model.pairsPerColumn());
     tiles.clear();
 }
 
