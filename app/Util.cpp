@@ -1,5 +1,7 @@
 #include "app/Util.h"
 
+#include "app/PreferenceManager.h"
+
 #include <wx/msgdlg.h>
 
 wxString colourToText(const wxColour& colour)
@@ -56,4 +58,10 @@ bool isKeyCodeEQString(const wxString& binding, const wxKeyEvent& event)
 void showErrorMessage(const wxString& text)
 {
     wxMessageBox(text, "", wxOK | wxCENTRE | wxSTAY_ON_TOP, nullptr);
+}
+
+bool askYesNo(wxWindow* parent, const wxString& question)
+{
+    wxMessageDialog dialog(parent, question, text("QUESTION_TITLE"), wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
+    return dialog.ShowModal() == wxID_YES;
 }

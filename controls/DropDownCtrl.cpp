@@ -278,17 +278,15 @@ void DropDownCtrl::onPaint(wxPaintEvent&)
     wxSize size = GetClientSize();
     drawBackground(dc);
     dc.SetPen(wxPen(wxColour(255, 255, 255), 1));
-    if (IsEnabled()) {
-        dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
-        dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
-        dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-        dc.SetTextForeground(wxColour(64, 64, 64));
-        wxSize text = dc.GetTextExtent(value);
-        dc.DrawText(value, 4, (FACE_HEIGHT - text.y) / 2);
-    } else {
-        dc.SetBrush(wxBrush(wxColour(222, 222, 222)));
-        dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
-    }
+    // Disabled, the face keeps its value, greyed, so the user still sees
+    // what stands there.
+    const bool enabled = IsEnabled();
+    dc.SetBrush(wxBrush(enabled ? wxColour(255, 255, 255) : wxColour(222, 222, 222)));
+    dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
+    dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetTextForeground(enabled ? wxColour(64, 64, 64) : wxColour(150, 150, 150));
+    wxSize text = dc.GetTextExtent(value);
+    dc.DrawText(value, 4, (FACE_HEIGHT - text.y) / 2);
     dc.DrawBitmap(wxBitmap(*images->comboBut_normal), size.x - ARROW_WIDTH, 0, true);
 }
 

@@ -65,6 +65,14 @@ void AutosaveCopies::written(const std::string& content, const wxString& textPat
     lastContent = content;
     lastTextPath = textPath;
     lastRtfPath = rtfPath;
+    failureTold = false;
+}
+
+bool AutosaveCopies::failed()
+{
+    const bool first = !failureTold;
+    failureTold = true;
+    return first;
 }
 
 bool sameFile(const wxString& first, const wxString& second)

@@ -29,8 +29,12 @@ public:
     bool mayWrite(const wxString& path, const wxString& userFile) const;
     // The copies of this content have been written to these paths.
     void written(const std::string& content, const wxString& textPath, const wxString& rtfPath);
+    // Copies could not be written. True for the first failure since copies
+    // were last written, so the user hears of a failing folder once.
+    bool failed();
 
 private:
+    bool failureTold = false;
     std::string lastContent;
     wxString lastTextPath, lastRtfPath;
 };

@@ -7,6 +7,7 @@
 
 #include "app/PreferenceManager.h"
 #include "app/SafeFile.h"
+#include "app/Util.h"
 #include "controls/MirelAutoToolTip.h"
 #include "controls/OpenFilePopup.h"
 #include "editor/FileHandlers.h"
@@ -391,16 +392,21 @@ void TextPanel::autosave()
     if (!rendered || base.empty() || !wxFileName::DirExists(folder) ||
         !autosaveCopies.mayWrite(textCopy, filePath) || !autosaveCopies.mayWrite(rtfCopy, filePath)) {
         wxLogMessage("\tAUTOSAVE - NO COPIES IN \"%s\"", folder);
+        if (!wxFileName::DirExists(folder) && autosaveCopies.failed())
+            CallAfter([folder] { showErrorMessage(text("ERROR_AUTOSAVE_DIR") + folder); });
         wxLogMessage("TEXTPANEL => AUTOSAVE - END");
         return;
     }
     jobCode = JOB_AUTOSAVE;
     wxString error;
     const bool written = saveBufferToFile(GetBuffer(), textCopy, &error) && safeWriteFile(rtfCopy, content, &error);
-    if (written)
+    if (written) {
         autosaveCopies.written(content, textCopy, rtfCopy);
-    else
+    } else {
         wxLogMessage("\tAUTOSAVE - FAILED: %s", error);
+        if (autosaveCopies.failed())
+            CallAfter([error] { showErrorMessage(text("ERROR_AUTOSAVE_FAILED") + error); });
+    }
     jobCode = JOB_NONE;
     wxLogMessage("TEXTPANEL => AUTOSAVE - END");
 }

@@ -211,6 +211,8 @@ private:
     void enableOffsetFields(bool on);
     void restartAutosaveTimer();
     wxString defaultAutosaveFolder() const;
+    // Stores a new autosave folder; says so when it takes no files.
+    void storeAutosaveFolder(const wxString& folder);
     void askToConvertStamps(const wxString& previousPattern);
     // Presets: the list's folders; making a new one; writing an edit.
     void createPreset();

@@ -521,20 +521,37 @@ void MainFrame::restartAutosaveTimer()
     autosaveTimer->Start(autosaveIntervalMs(setting("AUTOSAVE_TIME")), wxTIMER_CONTINUOUS);
 }
 
+void MainFrame::storeAutosaveFolder(const wxString& folder)
+{
+    // Enter and leaving the field both report the folder: the user hears of
+    // a folder that takes no copies once, when it is set.
+    if (folder == setting("AUTOSAVE_DIR"))
+        return;
+    store("AUTOSAVE_DIR", folder);
+    if (!folderTakesNewFiles(folder)) {
+        wxLogMessage("%s", "autosave folder takes no files: " + folder);
+        const wxString message = text("ERROR_AUTOSAVE_DIR") + folder;
+        CallAfter([message] { showErrorMessage(message); });
+    }
+}
+
 void MainFrame::onAutosaveChange(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case ID_AUTOSAVE_DIR: {
         const wxString typed = autosaveDirField->GetValue();
         const wxString folder = autosaveFolderOf(typed, defaultAutosaveFolder());
-        store("AUTOSAVE_DIR", folder);
+        storeAutosaveFolder(folder);
         if (folder != typed)
             autosaveDirField->field()->ChangeValue(folder);
         break;
     }
     case ID_AUTOSAVE_CHOOSE_DIR: {
         const wxString chosen = wxDirSelector(text("AUTOSAVE_DIR_MESSAGE"), setting("AUTOSAVE_DIR"));
-        store("AUTOSAVE_DIR", autosaveFolderOf(chosen, defaultAutosaveFolder()));
+        // Cancelled: the folder stays as it was.
+        if (chosen.empty())
+            break;
+        storeAutosaveFolder(autosaveFolderOf(chosen, defaultAutosaveFolder()));
         autosaveDirField->field()->ChangeValue(setting("AUTOSAVE_DIR"));
         break;
     }

@@ -223,23 +223,35 @@ TEST_F(DropDown, HidingThroughAWindowPointerClosesTheList)
     EXPECT_FALSE(drop->getList()->IsShown()) << "no list left open without its face";
 }
 
-TEST_F(DropDown, DisabledFaceShowsNoText)
+TEST_F(DropDown, DisabledFaceShowsItsValueGreyed)
 {
     DropDownCtrl* drop = make(numbered(4), "item 01");
     showAndSettle(frame);
-    wxImage enabled = grab(drop);
+    // Ink of the text: pixels of the text's area other than the face colour.
+    const auto inkOn = [&](const wxImage& face, const wxColour& background, wxColour* darkest) {
+        int ink = 0;
+        for (int x = 2; x < 120; ++x)
+            for (int y = 3; y < 16; ++y) {
+                const wxColour at = pixel(face, x, y);
+                if (at == background)
+                    continue;
+                ++ink;
+                if (at.Red() < darkest->Red())
+                    *darkest = at;
+            }
+        return ink;
+    };
+    wxColour darkEnabled(*wxWHITE), darkDisabled(*wxWHITE);
+    const wxImage enabled = grab(drop);
     EXPECT_EQ(pixel(enabled, 100, 9), wxColour(255, 255, 255));
+    EXPECT_GT(inkOn(enabled, wxColour(255, 255, 255), &darkEnabled), 20);
     drop->Enable(false);
-    wxImage disabled = grab(drop);
+    const wxImage disabled = grab(drop);
     EXPECT_EQ(pixel(disabled, 100, 9), wxColour(222, 222, 222));
-    int ink = 0;
-    for (int x = 2; x < 120; ++x)
-        if (pixel(disabled, x, 9) != wxColour(222, 222, 222))
-            ++ink;
-    EXPECT_EQ(ink, 0) << "no text on a disabled face";
+    EXPECT_GT(inkOn(disabled, wxColour(222, 222, 222), &darkDisabled), 20) << "the value stays readable";
+    EXPECT_GT(darkDisabled.Red(), darkEnabled.Red()) << "lighter than when enabled";
     EXPECT_NE(pixel(disabled, 141, 9), wxColour(222, 222, 222)) << "the arrow stays";
     drop->Enable(true);
-
 }
 
 // isMouseOver answers for the rectangle at the face's corner with the list's

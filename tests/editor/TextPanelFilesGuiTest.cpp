@@ -497,4 +497,33 @@ TEST_F(EditorFiles, AutosaveWritesCopiesOnItsTimerAndNeverTheUsersFile)
     }
 }
 
+TEST_F(EditorFiles, AFolderThatTakesNoCopiesIsToldOnceUntilCopiesAreWrittenAgain)
+{
+    // /proc refuses new files even to root.
+    settings.main().ChangePref("AUTOSAVE_DIR", "/proc/self");
+    const wxString told = text("ERROR_AUTOSAVE_FAILED");
+    ASSERT_FALSE(told.empty());
+    ScriptedDialogs dialogs({answer(wxID_OK), answer(wxID_OK)});
+    editor->setCurTime(5000);
+    editor->addTimeStamp(-1, true);
+    editor->autosave();
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return dialogs.seen.size() == 1; }));
+    EXPECT_TRUE(dialogs.seen[0].StartsWith(told)) << utf8(dialogs.seen[0]);
+    editor->autosave();
+    editor->autosave();
+    mireltest::pumpFor(300);
+    EXPECT_EQ(dialogs.seen.size(), 1u) << "told once";
+
+    // Copies written again: the next failure is news.
+    settings.main().ChangePref("AUTOSAVE_DIR", autosaveFolder);
+    const int before = filesIn(autosaveFolder);
+    editor->autosave();
+    EXPECT_EQ(filesIn(autosaveFolder), before + 2);
+    settings.main().ChangePref("AUTOSAVE_DIR", "/proc/self");
+    editor->addTimeStamp(-1, true);
+    editor->autosave();
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return dialogs.seen.size() == 2; }));
+    editor->DiscardEdits();
+}
+
 }  // namespace

@@ -244,14 +244,28 @@ TEST_F(SettingsPanelsTest, AutosaveSwitchIntervalAndFolder)
     enter(frame->getAutosaveDirField()->field(), dir->path() + "/nowhere");
     EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(defaultFolder));
     EXPECT_EQ(utf8(frame->getAutosaveDirField()->GetValue()), utf8(defaultFolder));
-    // A cancelled chooser stores the default folder too.
-    mainPrefs->ChangePref("AUTOSAVE_DIR", mine);
+    // A cancelled chooser keeps the folder.
+    enter(frame->getAutosaveDirField()->field(), mine);
+    ASSERT_EQ(pref("AUTOSAVE_DIR"), utf8(mine));
     {
         DialogAnswers dialogs;
         dialogs.answers = {wxID_CANCEL};
         clickOn(frame->getChooseDirButton());
         EXPECT_EQ(dialogs.messages.size(), 1u) << "no folder chooser";
     }
+    EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(mine));
+    // A folder that takes no files (/proc refuses them even to root) is
+    // kept, and the user is told once, though Enter and leaving the field
+    // both report it.
+    {
+        DialogAnswers dialogs;
+        enter(frame->getAutosaveDirField()->field(), "/proc/self");
+        frame->getAutosaveCheck()->SetFocus();
+        pumpFor(300);
+        EXPECT_EQ(pref("AUTOSAVE_DIR"), "/proc/self");
+        EXPECT_EQ(dialogs.messages, std::vector<wxString>{text("ERROR_AUTOSAVE_DIR") + "/proc/self"});
+    }
+    enter(frame->getAutosaveDirField()->field(), defaultFolder);
     EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(defaultFolder));
 
     // Switched off: the timer stops, the fields go grey, the folder can
