@@ -31,6 +31,38 @@ bool bindingMatches(const wxString& binding, int modifiers, int keyCode)
     return number > 0 && number == keyCode;
 }
 
+namespace {
+
+// The character of the number pad's arithmetic keys, 0 for any other key.
+int padCharacter(int code)
+{
+    switch (code) {
+    case WXK_NUMPAD_ADD: return '+';
+    case WXK_NUMPAD_SUBTRACT: return '-';
+    case WXK_NUMPAD_MULTIPLY: return '*';
+    case WXK_NUMPAD_DIVIDE: return '/';
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool bindingMatchesPress(const wxString& binding, const KeyPress& press)
+{
+    if (bindingMatches(binding, press.modifiers, press.keyCode))
+        return true;
+    const int pad = padCharacter(press.keyCode);
+    if (pad != 0)
+        return bindingMatches(binding, press.modifiers, pad);
+    const int c = press.character;
+    const bool otherCharacter = c > ' ' && c < 127 && c != press.keyCode;
+    // A letter's binding holds its capital as key code: the small letter
+    // is that key already.
+    if (!otherCharacter || (c >= 'a' && c <= 'z'))
+        return false;
+    return bindingMatches(binding, press.modifiers & ~HOTKEY_MOD_SHIFT, c);
+}
+
 wxString keyCodeToString(int code)
 {
     if (code >= 32 && code <= 127)

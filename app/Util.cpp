@@ -52,7 +52,11 @@ bool isKeyCodeEQString(const wxString& binding, const wxKeyEvent& event)
         modifiers |= HOTKEY_MOD_ALT;
     if (event.ShiftDown())
         modifiers |= HOTKEY_MOD_SHIFT;
-    return bindingMatches(binding, modifiers, event.GetKeyCode());
+    // GTK's raw code is the key's symbol with the modifiers applied; below
+    // 127 it is the ASCII character typed.
+    const int symbol = static_cast<int>(event.GetRawKeyCode());
+    const int character = symbol > ' ' && symbol < 127 ? symbol : 0;
+    return bindingMatchesPress(binding, {event.GetKeyCode(), modifiers, character});
 }
 
 void showErrorMessage(const wxString& text)

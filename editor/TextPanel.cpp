@@ -136,13 +136,15 @@ void TextPanel::addTimeArea(long startMs, long endMs)
     const long offset = readNumber(setting("OFFSET_TIME"));
     const wxFont font = textToFont(setting("TIMESTAMP_FONT"));
     const wxColour colour = textToColour(setting("TIMESTAMP_COLOUR"));
+    const wxRichTextAttr typing = GetDefaultStyleEx();
     BeginBatchUndo("time area");
     addText(stampText(startMs, pattern, offsetOn, offset), font, colour, false);
     const long between = GetCaretPosition();
     addText(stampText(endMs, pattern, offsetOn, offset), font, colour, false);
     EndBatchUndo();
     SetCaretPosition(between, false);
-    SetDefaultStyleToCursorStyle();
+    // Typed between the stamps: the caret's style from before them.
+    SetDefaultStyle(typing);
 }
 
 void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces)
@@ -229,10 +231,13 @@ void TextPanel::writeStyledText(const std::vector<StyledText>& runs)
         return;
     fragment.UpdateRanges();
     const long at = GetCaretPosition() + 1;
+    // What is typed next keeps the caret's style, not that of an inserted
+    // stamp, label or auto-text.
+    const wxRichTextAttr typing = GetDefaultStyleEx();
     editInPlace([&] {
         GetFocusObject()->InsertParagraphsWithUndo(&GetBuffer(), at, fragment, this, 0);
         SetCaretPosition(at + length - 1);
-        SetDefaultStyleToCursorStyle();
+        SetDefaultStyle(typing);
     });
 }
 

@@ -129,7 +129,9 @@ void TextPanel::replaceCurrentSearchString(wxString replacement)
     SetInsertionPoint(start);
     WriteText(replacement);
     EndBatchUndo();
-    SetCaretPosition(start + static_cast<long>(replacement.length()) - 1);
+    // The next search starts behind the replacement, which may itself hold
+    // the search text.
+    SetCaretPosition(start + static_cast<long>(replacement.length()));
     if (findString(searchString, caseSensitive, 0, true) < 0) {
         SetCaretPosition(0);
         findString(searchString, caseSensitive, 0, true);

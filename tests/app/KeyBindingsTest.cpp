@@ -50,6 +50,33 @@ TEST(BindingMatches, ModifiersMustBeExactlyAsBound)
             << c.binding << " vs code " << c.code << " with modifiers " << c.modifiers;
 }
 
+TEST(BindingMatchesPress, CharacterBindingsTakeTheKeyThatTypesThemOnAnyLayout)
+{
+    struct Case {
+        const char* name;
+        const char* binding;
+        KeyPress press;
+        bool matches;
+    };
+    const int ctrl = HOTKEY_MOD_CONTROL, shift = HOTKEY_MOD_SHIFT;
+    const Case cases[] = {
+        {"UsPlusIsShiftedEquals", "CTRL+43", {'=', ctrl | shift, '+'}, true},
+        {"UsEqualsIsNoPlus", "CTRL+43", {'=', ctrl, '='}, false},
+        {"GermanPlusKey", "CTRL+43", {'+', ctrl, '+'}, true},
+        {"PadPlus", "CTRL+43", {WXK_NUMPAD_ADD, ctrl, 0}, true},
+        {"PadMinus", "CTRL+45", {WXK_NUMPAD_SUBTRACT, ctrl, 0}, true},
+        {"PadPlusWithoutCtrl", "CTRL+43", {WXK_NUMPAD_ADD, 0, 0}, false},
+        {"PadPlusBoundAsItself", "CTRL+388", {WXK_NUMPAD_ADD, ctrl, 0}, true},
+        {"ShiftedEqualsBoundAsPicked", "CTRL+SHIFT+61", {'=', ctrl | shift, '+'}, true},
+        {"GermanShiftedPlusIsAsterisk", "CTRL+43", {'+', ctrl | shift, '*'}, false},
+        {"CtrlShiftLetterIsNoCtrlLetter", "CTRL+66", {'B', ctrl | shift, 'B'}, false},
+        {"SmallLetterIsTheCapitalsKey", "CTRL+66", {'B', ctrl, 'b'}, true},
+        {"NoCharacterKeepsTheKeyCode", "CTRL+43", {'=', ctrl | shift, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bindingMatchesPress(c.binding, c.press), c.matches) << c.name;
+}
+
 TEST(KeyNumberOfBinding, NumberAfterTheLastPlus)
 {
     EXPECT_EQ(keyNumberOfBinding("CTRL+SHIFT+83"), 83);

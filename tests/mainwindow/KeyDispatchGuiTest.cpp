@@ -13,7 +13,9 @@
 #include "controls/KeyPicker.h"
 #include "controls/Slider.h"
 #include "editor/TextPanel.h"
+#include "editor/TranscriptRules.h"
 #include "playback/MediaDlg.h"
+#include "playback/Waveform.h"
 #include "TextPanelTestKit.h"
 
 #include <wx/dialog.h>
@@ -156,6 +158,25 @@ TEST_F(KeyDispatchTest, EachDefaultBindingActsAndNoneReachesTheEditor)
         press(c.key, c.modifiers);
         EXPECT_TRUE(pumpUntil(c.acted, 2000)) << c.binding << ": " << utf8(textOf(editor()));
     }
+}
+
+TEST_F(KeyDispatchTest, TimeAreaKeyWritesTheWaveformSelectionWithTheCaretBetween)
+{
+    buildAndFocus();
+    playMedia(mainwindowtest::toneWav());
+    pauseAt(0);
+    Waveform* wave = frame->getWaveform();
+    ASSERT_TRUE(pumpUntil([&] { return wave->getLoadState() == 100; }, 20000));
+    mireltest::dragBetween(wave, wxPoint(40, 60), wxPoint(80, 60));
+    const int32_t start = wave->getSelectionStart(), end = wave->getSelectionEnd();
+    ASSERT_GE(start, 0);
+    ASSERT_GT(end, start);
+    focusOn(editor());
+    editor()->SetInsertionPointEnd();
+    press(WXK_F7);
+    press('x');
+    const wxString pattern = mainPrefs->GetPref("TIMESTAMP_FORMAT");
+    EXPECT_EQ(utf8(textOf(editor())), utf8(stampText(start, pattern, false, 0) + "x" + stampText(end, pattern, false, 0)));
 }
 
 TEST_F(KeyDispatchTest, OtherKeysTakeTheirNormalWay)

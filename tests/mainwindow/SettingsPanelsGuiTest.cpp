@@ -9,6 +9,8 @@
 #include "app/Defaults.h"
 #include "app/GlobalHotkey.h"
 #include "app/Ids.h"
+#include "app/KeyBindings.h"
+#include "app/LanguageTexts.h"
 #include "app/PreferenceManager.h"
 #include "controls/BitmapButton.h"
 #include "controls/HidingBar.h"
@@ -21,6 +23,7 @@
 #include "editor/TextPanel.h"
 #include "editor/formatedTextCtrl.h"
 #include "editor/formatedTextDlg.h"
+#include "support/ScreenGrab.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -136,6 +139,59 @@ TEST_F(SettingsPanelsTest, ControlPanelShowsTheStoredValuesAndBindingsInFull)
     clickAt(seek, wxPoint(seek->GetSize().x - 4, seek->GetSize().y / 2));
     pumpFor(200);
     EXPECT_EQ(pref("PLAYER_SEEK"), "10000");
+}
+
+// The first column of a key picker's field, seen on the screen: the first
+// column whose inside rows are all white.
+int fieldStart(KeyPicker* picker)
+{
+    const wxImage image = mireltest::grabWindow(picker);
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        bool white = true;
+        for (int y = 4; y < image.GetHeight() - 4 && white; ++y)
+            white = image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
+        if (white)
+            return x;
+    }
+    return -1;
+}
+
+TEST_F(SettingsPanelsTest, GermanCaptionsAndABindingMadeNowShowInFull)
+{
+    applyInterfaceTexts(*languagePrefs, "de");
+    buildWith(&MainFrame::getControlPanel, {{"SHOW_PANEL_HOTKEYPANEL", "1"}});
+    const wxFont captionFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxFont bindingFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+    auto width = [&](const wxString& text, const wxFont& font) {
+        int w = 0;
+        frame->GetTextExtent(text, &w, nullptr, nullptr, nullptr, &font);
+        return w;
+    };
+    const std::vector<KeyPicker*>& pickers = frame->getHotkeyPickers();
+    ASSERT_EQ(pickers.size(), 18u);
+    // The captions stand left of the fields, from x 1.
+    const std::pair<size_t, const char*> captioned[] = {{3, "FONT_BIGGER_LABEL"}, {14, "PLAYBACK_LABEL"}};
+    for (const auto& [index, captionKey] : captioned) {
+        const wxString caption = languagePrefs->GetPref(captionKey);
+        EXPECT_GE(fieldStart(pickers[index]), 1 + width(caption, captionFont)) << utf8(caption);
+    }
+
+    // A wider binding than any at the start: its field widens to show it.
+    KeyPicker* bold = pickers[0];
+    // The picker hands the focus back to the editor, so it shows white again.
+    clickAt(frame->getEditor(), wxPoint(40, 40));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == frame->getEditor(); }));
+    clickAt(bold, wxPoint(bold->GetSize().x - 20, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == bold; }));
+    typeKey(WXK_F12, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
+    ASSERT_TRUE(pumpUntil([&] { return hotKeyPrefs->GetPref("BOLD_KEY") == "CTRL+ALT+SHIFT+351"; }))
+        << utf8(hotKeyPrefs->GetPref("BOLD_KEY")) << " " << utf8(bold->getPressedKeys());
+    const int needed = width(readableBinding("CTRL+ALT+SHIFT+351"), bindingFont);
+    EXPECT_TRUE(pumpUntil([&] { return bold->GetSize().x - fieldStart(bold) >= needed + 6; }, 5000))
+        << bold->GetSize().x << " " << fieldStart(bold) << " " << needed;
+    const wxRect panel(frame->getHotkeyPanel()->GetClientSize());
+    EXPECT_TRUE(panel.Contains(bold->GetRect()));
+    EXPECT_TRUE(frame->getBar(EdgeBar::Left)->GetScreenRect().Contains(bold->GetScreenRect()));
 }
 
 TEST_F(SettingsPanelsTest, RefusedHotKeyGoesBackToTheKeyHeldBefore)
