@@ -19,6 +19,8 @@ public:
     bool withTimeStamp() const;
 
 private:
+    void onCharHook(wxKeyEvent& event);
+
     wxRadioButton* withButton;
     wxRadioButton* withoutButton;
     wxWindow* receiver;
