@@ -4,9 +4,6 @@
 
 #include <wx/dnd.h>
 
-class wxRichTextCtrl;
-class wxRichTextBufferDataObject;
-
 // Queues one enter command (wxEVT_COMMAND_ENTER) with the id per file to
 // the handler window's current event handler, the path as its string.
 void postDroppedFiles(wxWindow* handler, int id, const wxArrayString& files);
@@ -22,22 +19,4 @@ public:
 private:
     int id;
     wxWindow* handler;
-};
-
-// A rich-text editor's drop target that takes files as well: text dragged
-// within the editor moves as with the control's own target, files go to the
-// handler window as FileDropPanel posts them.
-class RichTextFileDropTarget : public wxDropTarget {
-public:
-    RichTextFileDropTarget(wxRichTextCtrl* editor, wxWindow* handler, int id);
-
-    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
-
-private:
-    wxRichTextCtrl* editor;
-    wxWindow* handler;
-    int id;
-    wxDataObjectComposite* received;
-    wxRichTextBufferDataObject* text;
-    wxFileDataObject* files;
 };

@@ -62,8 +62,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     fileDrop = new FileDropPanel(this, ID_FILE_DROP);
     mainPanel->SetDropTarget(fileDrop);
     createBars();
-    // The bars and the editor have drop targets of their own, which would
-    // swallow a file dropped over them (or over any window they hold).
+    // The bars have drop targets of their own (for panels), which would
+    // swallow a file dropped over them or over any window they hold.
     for (HidingBar* bar : {leftBar, topBar, bottomBar})
         bar->getDropTarget()->passFilesTo(this, ID_FILE_DROP);
 
@@ -187,7 +187,6 @@ void MainFrame::createEditorArea()
 
     timeBar = new MediaSlider(editorArea, ID_MEDIA_SLIDER);
     textPanel = new TextPanel(editorArea);
-    textPanel->SetDropTarget(new RichTextFileDropTarget(textPanel, this, ID_FILE_DROP));
 
     transcriptButton = make({ID_LOAD, &ImageDB::doc_load, &ImageDB::doc_load_active, false, false});
     mediaButton = make({ID_LOAD, &ImageDB::media_load, &ImageDB::media_load_active, false, false});
