@@ -53,6 +53,7 @@ rtfDlg::rtfDlg(wxWindow* editor, const wxString& title)
     size.IncTo(wxSize(320, 150));
     SetSize(size);
     Layout();
+    Bind(wxEVT_SIZE, &rtfDlg::onSize, this);
     ok->SetDefault();
     // Return confirms from any of its controls, as the button does.
     Bind(wxEVT_CHAR_HOOK, &rtfDlg::onCharHook, this);
@@ -62,6 +63,19 @@ rtfDlg::rtfDlg(wxWindow* editor, const wxString& title)
 }
 
 rtfDlg::~rtfDlg() = default;
+
+void rtfDlg::onSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // GTK learns the window manager's frame only once the dialog is shown,
+    // and then keeps the outer size: the frame's part comes off the inside.
+    const wxSize needed = GetSizer()->GetMinSize();
+    wxSize client = GetClientSize();
+    if (client.x >= needed.x && client.y >= needed.y)
+        return;
+    client.IncTo(needed);
+    CallAfter([this, client] { SetClientSize(client); });
+}
 
 void rtfDlg::onCharHook(wxKeyEvent& event)
 {

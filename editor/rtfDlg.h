@@ -19,6 +19,7 @@ public:
     bool withTimeStamp() const;
 
 private:
+    void onSize(wxSizeEvent& event);
     void onCharHook(wxKeyEvent& event);
 
     wxRadioButton* withButton;
