@@ -168,6 +168,16 @@ TEST_F(SettingsPanelsTest, RefusedHotKeyGoesBackToTheKeyHeldBefore)
     pumpFor(300);
     EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "CTRL+346");
     EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    // A bare letter would be taken from every program: refused.
+    clickAt(play, wxPoint(play->GetSize().x - 20, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == play; }));
+    typeKey('S');
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.messages.size() == 2u; }));
+    EXPECT_EQ(dialogs.messages[1],
+              "A system-wide hot key needs Ctrl or Alt, unless it is a function, keypad or media key: S");
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "CTRL+346");
+    EXPECT_TRUE(other.grab(XK_s, 0)) << "the letter was grabbed";
 }
 
 TEST_F(SettingsPanelsTest, GeneralSettingsAreStoredAndTheRestartOnesSaySo)
