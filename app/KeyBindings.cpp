@@ -109,6 +109,35 @@ int wxKeyToVKey(int code)
     return code;
 }
 
+namespace {
+
+bool isKeypadKey(int code)
+{
+    switch (code) {
+    case WXK_MULTIPLY: case WXK_ADD: case WXK_SUBTRACT: case WXK_DECIMAL: case WXK_DIVIDE:
+        return true;
+    default:
+        return code >= WXK_NUMPAD0 && code <= WXK_NUMPAD_DIVIDE;
+    }
+}
+
+bool isMediaKey(int code)
+{
+    return code >= WXK_BROWSER_BACK && code <= WXK_LAUNCH_F;
+}
+
+}  // namespace
+
+bool isAllowedGlobalHotkey(const wxString& binding)
+{
+    const int code = keyNumberOfBinding(binding);
+    if (code <= 0)
+        return false;
+    if ((code >= WXK_F1 && code <= WXK_F24) || isKeypadKey(code) || isMediaKey(code))
+        return true;
+    return (modifiersOfBinding(binding) & (HOTKEY_MOD_CONTROL | HOTKEY_MOD_ALT)) != 0;
+}
+
 wxString readableBinding(const wxString& binding)
 {
     const int plus = binding.Find('+', true);

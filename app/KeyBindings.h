@@ -51,6 +51,12 @@ int wxKeyToVKey(int code);
 // the key's name. "CTRL+SHIFT+83" reads "CTRL+SHIFT+S", "348" reads "F9".
 wxString readableBinding(const wxString& binding);
 
+// Whether the binding may be grabbed for the whole display. A key that types
+// or edits text (a letter, a digit, a sign, space, the arrows, ...) would be
+// taken from every program, so it needs Ctrl or Alt (Shift alone still
+// types); function, keypad and media keys may stand alone.
+bool isAllowedGlobalHotkey(const wxString& binding);
+
 // What a bound key does in the main window.
 enum class KeyAction {
     Play, PlayPause, Rewind, Forward, Stop, TimeStamp, TimeArea,

@@ -24,6 +24,8 @@ preferenceMap mapOf(const Text* texts, size_t count)
 preferenceMap get_en_lang()
 {
     static const Text texts[] = {
+        {"ERROR_HOTKEY_NEEDS_MODIFIER", "A system-wide hot key needs Ctrl or Alt, unless it is a function, keypad or media key: "},
+        {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "A time stamp pattern needs at least one time field (H, M, S or m); the pattern in force stays: "},
         {"ERROR_PRESET_FILE", "The preset file is damaged; what it lacks or holds unreadably is taken from the defaults: "},
         {"ERROR_PRESET_NAME", "A preset name must be a plain file name: not empty, not beginning with a dot, without / or \\ and at most 100 characters."},
         {"ERROR_PRESET_SAVE", "The preset could not be saved: "},
@@ -134,6 +136,8 @@ preferenceMap get_en_lang()
 preferenceMap get_de_lang()
 {
     static const Text texts[] = {
+        {"ERROR_HOTKEY_NEEDS_MODIFIER", "Ein globaler Hotkey braucht Strg oder Alt, außer bei Funktions-, Ziffernblock- und Medientasten: "},
+        {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Ein Zeitmarkenformat braucht mindestens ein Zeitfeld (H, M, S oder m); das bisherige Format bleibt: "},
         {"ERROR_PRESET_FILE", "Die Vorlagendatei ist beschädigt; was ihr fehlt oder unlesbar ist, wird durch die Vorgaben ersetzt: "},
         {"ERROR_PRESET_NAME", "Der Name einer Vorlage muss ein einfacher Dateiname sein: nicht leer, ohne Punkt am Anfang, ohne / oder \\ und höchstens 100 Zeichen lang."},
         {"ERROR_PRESET_SAVE", "Die Vorlage konnte nicht gespeichert werden: "},
@@ -244,6 +248,8 @@ preferenceMap get_de_lang()
 preferenceMap get_es_lang()
 {
     static const Text texts[] = {
+        {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un atajo de teclado global necesita Ctrl o Alt, salvo las teclas de función, del teclado numérico y multimedia: "},
+        {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Un formato de marca de tiempo necesita al menos un campo de tiempo (H, M, S o m); se mantiene el formato actual: "},
         {"ERROR_PRESET_FILE", "El archivo de la plantilla está dañado; lo que falta o no se puede leer se toma de los valores predeterminados: "},
         {"ERROR_PRESET_NAME", "El nombre de una plantilla debe ser un nombre de archivo simple: no vacío, sin punto al principio, sin / ni \\ y de 100 caracteres como máximo."},
         {"ERROR_PRESET_SAVE", "No se pudo guardar la plantilla: "},
@@ -333,6 +339,8 @@ preferenceMap get_es_lang()
 preferenceMap get_fr_lang()
 {
     static const Text texts[] = {
+        {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un raccourci clavier global demande Ctrl ou Alt, sauf pour les touches de fonction, du pavé numérique et multimédia : "},
+        {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Un format d’horodatage demande au moins un champ de temps (H, M, S ou m) ; le format actuel est conservé : "},
         {"ERROR_PRESET_FILE", "Le fichier du modèle est endommagé ; ce qui manque ou reste illisible est pris des valeurs par défaut : "},
         {"ERROR_PRESET_NAME", "Le nom d'un modèle doit être un simple nom de fichier : non vide, sans point au début, sans / ni \\ et de 100 caractères au plus."},
         {"ERROR_PRESET_SAVE", "Le modèle n'a pas pu être enregistré : "},

@@ -4,6 +4,8 @@
 
 #include <wx/dcbuffer.h>
 
+#include <gtk/gtk.h>
+
 #include "app/Drawing.h"
 #include "app/Ids.h"
 #include "app/Message.h"
@@ -86,6 +88,11 @@ void DropDownCtrl::Append(wxString text)
 {
     items.Add(text);
     items.Sort();
+    // An open list grows with its items.
+    if (list->IsShown()) {
+        fitList();
+        list->Refresh(false);
+    }
 }
 
 void DropDownCtrl::Clear()
@@ -165,6 +172,22 @@ void DropDownCtrl::scrollToTrackPosition(int y)
     limitFirstVisible();
 }
 
+void DropDownCtrl::fitList()
+{
+    const wxSize listSize(GetSize().x, std::min(count(), MAX_ROWS) * ROW_HEIGHT);
+    // The old bounds go first: a size is kept within them.
+    list->SetMinSize(wxDefaultSize);
+    list->SetMaxSize(wxDefaultSize);
+    list->SetSize(listSize);
+    list->SetMinSize(listSize);
+    list->SetMaxSize(listSize);
+    // The toolkit only asks for the new size; GTK would show a popup that
+    // was shown before at its old size, so a list made for fewer items
+    // would stay that small.
+    if (listSize.y > 0)
+        gtk_window_resize(GTK_WINDOW(list->GetHandle()), listSize.x, listSize.y);
+}
+
 void DropDownCtrl::placeList()
 {
     listAnchor = GetScreenPosition();
@@ -176,10 +199,7 @@ void DropDownCtrl::onClick(wxMouseEvent&)
     if (list->IsShown()) {
         list->Hide();
     } else if (count() > 0) {
-        wxSize listSize(GetSize().x, std::min(count() * ROW_HEIGHT, MAX_ROWS * ROW_HEIGHT));
-        list->SetMinSize(listSize);
-        list->SetMaxSize(listSize);
-        list->SetSize(listSize);
+        fitList();
         placeList();
         list->Show();
         listTimer.Start(500, wxTIMER_CONTINUOUS);

@@ -232,6 +232,8 @@ private:
     void registerHotkeys(bool reportRefusals);
     void releaseHotkeys();
     void suspendHotkeys(bool suspend);
+    // Tries the refused hot keys again whenever the window gets the focus.
+    void onActivate(wxActivateEvent& event);
     KeyPicker* focusedKeyPicker() const;
     void runHotkeyAction(int hotkeyId);
     // A new binding the system refused: the binding held before comes back

@@ -118,10 +118,17 @@ void MainFrame::registerHotkeys(bool reportRefusals)
     // The message comes once the window stands: a box shown while it is
     // built would run the event loop inside a half-made window.
     if (reportRefusals && !refused.empty())
-        CallAfter([refused] {
-            for (const wxString& text : refused)
-                reportRefusedHotkey(text);
-        });
+        CallAfter([refused] { reportRefusedHotkeys(refused); });
+}
+
+void MainFrame::onActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    // A key another program held (since the start, or taken while a picker
+    // had the grabs released) may be free now; a key still held elsewhere
+    // is not reported again.
+    if (event.GetActive() && !hotkeysSuspended && !refusedHotkeys.empty())
+        registerHotkeys(true);
 }
 
 void MainFrame::releaseHotkeys()

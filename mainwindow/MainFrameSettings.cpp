@@ -663,6 +663,14 @@ void MainFrame::askToConvertStamps(const wxString& previousPattern)
     const wxString pattern = setting("TIMESTAMP_FORMAT");
     if (previousPattern == pattern)
         return;
+    // A stamp needs a time to be found by and to seek to: the time key
+    // would insert the same text every time.
+    if (!patternHasTimeField(pattern)) {
+        store("TIMESTAMP_FORMAT", previousPattern);
+        timestampFormat->Refresh();
+        showErrorMessage(text("ERROR_STAMP_PATTERN_WITHOUT_TIME") + previousPattern);
+        return;
+    }
     // A pattern without any part of a time would turn every stamp into the
     // same text, its time lost.
     if (!offersStampConversion(previousPattern, pattern)) {

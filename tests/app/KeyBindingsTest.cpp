@@ -132,6 +132,27 @@ TEST(ModifiersOfBinding, FlagsOfTheWordsPresent)
     EXPECT_EQ(modifiersOfBinding("348"), 0);
 }
 
+TEST(AllowedGlobalHotkey, TypingKeysNeedCtrlOrAlt)
+{
+    const int media = WXK_MEDIA_PLAY_PAUSE;
+    struct Case {
+        wxString binding;
+        bool allowed;
+    } cases[] = {
+        // Keys that type or edit text, alone or with Shift only.
+        {"83", false}, {"49", false}, {"32", false}, {"44", false},
+        {"SHIFT+83", false}, {wxString::Format("%d", WXK_LEFT), false},
+        {wxString::Format("%d", WXK_RETURN), false}, {"", false}, {"CTRL+", false},
+        // With Ctrl or Alt, or keys that type nothing.
+        {"CTRL+83", true}, {"ALT+49", true}, {"CTRL+SHIFT+83", true},
+        {"348", true}, {"SHIFT+348", true}, {wxString::Format("%d", WXK_F24), true},
+        {wxString::Format("%d", WXK_NUMPAD5), true}, {wxString::Format("%d", WXK_NUMPAD_ADD), true},
+        {wxString::Format("%d", WXK_ADD), true}, {wxString::Format("%d", media), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isAllowedGlobalHotkey(c.binding), c.allowed) << utf8(c.binding);
+}
+
 TEST(BoundKeys, EveryKeyOnceWithADefaultAndTheAutoTextsLast)
 {
     PreferenceManager defaults("");

@@ -303,3 +303,30 @@ TEST_F(DropDown, TheListFollowsItsWindow)
         2000));
     EXPECT_TRUE(drop->getList()->IsShown());
 }
+
+TEST_F(DropDown, TheListShowsEveryItemAddedAfterItWasOpened)
+{
+    DropDownCtrl* drop = make(texts({"a", "b"}), "a");
+    showAndSettle(frame);
+    open(drop);
+    EXPECT_EQ(drop->getList()->GetSize(), wxSize(150, 2 * 18));
+    clickAt(drop, wxPoint(20, 9));
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return !drop->getList()->IsShown(); }, 1000));
+
+    // Added while closed: the list opens tall enough, and the new rows pick.
+    drop->Append("c");
+    drop->Append("d");
+    open(drop);
+    EXPECT_EQ(drop->getList()->GetSize(), wxSize(150, 4 * 18));
+    clickAt(drop->getList(), wxPoint(40, 3 * 18 + 9));
+    EXPECT_EQ(drop->value, "d");
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return frame->host->count(wxEVT_TEXT) == 1; }, 1000));
+
+    // Added while open: the open list grows, up to ten rows.
+    for (const char* item : {"e", "f", "g", "h", "i", "j", "k"})
+        drop->Append(item);
+    mireltest::pumpFor(50);
+    EXPECT_EQ(drop->getList()->GetSize(), wxSize(150, 10 * 18));
+    clickAt(drop->getList(), wxPoint(40, 9 * 18 + 9));
+    EXPECT_EQ(drop->value, "j");
+}

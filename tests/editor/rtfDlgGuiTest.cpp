@@ -11,6 +11,8 @@
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 using namespace editortest;
 
@@ -87,6 +89,30 @@ TEST_F(RtfQuestion, EveryWayOfClosingPostsOneHide)
     EXPECT_FALSE(question->IsShown());
     EXPECT_EQ(hides(), 3);
     EXPECT_EQ(frame->events.back().text, "hide");
+}
+
+TEST_F(RtfQuestion, HoldsAllItsControlsAndReturnConfirms)
+{
+    showQuestion();
+    const wxSize client = question->GetClientSize();
+    const wxSize needed = question->GetSizer()->GetMinSize();
+    EXPECT_GE(client.x, needed.x);
+    EXPECT_GE(client.y, needed.y);
+    EXPECT_GE(question->GetSize().x, 320);
+    EXPECT_GE(question->GetSize().y, 150);
+    auto* ok = wxDynamicCast(question->FindWindow(wxID_OK), wxButton);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(wxRect(client).Contains(ok->GetRect())) << "the button lies outside";
+
+    // Return on a radio button saves with the choice made there.
+    ASSERT_TRUE(without());
+    clickAt(without(), wxPoint(6, without()->GetSize().y / 2));
+    without()->SetFocus();
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return wxWindow::FindFocus() == without(); }));
+    wxUIActionSimulator().Char(WXK_RETURN);
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return !question->IsShown(); }, 3000));
+    EXPECT_EQ(hides(), 2);
+    EXPECT_FALSE(question->withTimeStamp());
 }
 
 TEST_F(RtfQuestion, Screenshot)

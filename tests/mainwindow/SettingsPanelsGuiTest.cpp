@@ -224,6 +224,16 @@ TEST_F(SettingsPanelsTest, RefusedHotKeyGoesBackToTheKeyHeldBefore)
     pumpFor(300);
     EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "CTRL+346");
     EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    // A bare letter would be taken from every program: refused.
+    clickAt(play, wxPoint(play->GetSize().x - 20, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == play; }));
+    typeKey('S');
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.messages.size() == 2u; }));
+    EXPECT_EQ(dialogs.messages[1],
+              "A system-wide hot key needs Ctrl or Alt, unless it is a function, keypad or media key: S");
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "CTRL+346");
+    EXPECT_TRUE(other.grab(XK_s, 0)) << "the letter was grabbed";
 }
 
 TEST_F(SettingsPanelsTest, GeneralSettingsAreStoredAndTheRestartOnesSaySo)
@@ -520,7 +530,6 @@ TEST_F(StampPatternTest, ChangedPatternConvertsTheStampsWhenTheUserAgrees)
         {"#HH:MM:SS-m#", false, wxID_YES, 1, "a #00:00:02-3# b #01:02:03-4# c"},  // back: nothing in [..]
         {"[HH:MM:SS]", false, wxID_YES, 1, "a [00:00:02] b [01:02:03] c"},
         {"[MM]", false, wxID_YES, 1, "a [00] b [02] c"},
-        {"##", false, wxID_YES, 0, "a [00] b [02] c"},  // no time field: times would be lost
     };
     for (const Case& c : cases) {
         DialogAnswers dialogs;
@@ -533,6 +542,18 @@ TEST_F(StampPatternTest, ChangedPatternConvertsTheStampsWhenTheUserAgrees)
         }
         EXPECT_TRUE(pumpUntil([&] { return textOf(editor) == c.text; }, 3000)) << c.pattern << ": " << utf8(textOf(editor));
     }
+
+    // A pattern without a time field would make every stamp the same text:
+    // it is refused, and the time key goes on writing the one in force.
+    DialogAnswers dialogs;
+    dialogs.answers = {wxID_YES};
+    changePattern("##");
+    EXPECT_EQ(pref("TIMESTAMP_FORMAT"), "[MM]");
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{languagePrefs->GetPref("ERROR_STAMP_PATTERN_WITHOUT_TIME") + "[MM]"});
+    EXPECT_EQ(utf8(textOf(editor)), "a [00] b [02] c");
+    editor->SetInsertionPointEnd();
+    editor->addTimeStamp(61000, false);
+    EXPECT_EQ(utf8(textOf(editor)), "a [00] b [02] c[01]");
 }
 
 }  // namespace
