@@ -534,7 +534,10 @@ TEST_F(PlayerTest, ControlPlayingWhileThePlayerPausesIsPausedAgain)
         return played != controlStates.end() &&
                std::find(played, controlStates.end(), wxMEDIASTATE_PAUSED) != controlStates.end();
     };
-    ASSERT_TRUE(pumpUntil(pausedAgain, 10000));
+    ASSERT_TRUE(pumpUntil(pausedAgain, 15000));
+    // Paused again at once, not by the end of the file.
+    EXPECT_EQ(finishedEvents, 0);
+    EXPECT_LT(position(), 2500);
     pumpFor(150);
     EXPECT_NEAR(lagOver(500, 0.0), 0, 20);
     EXPECT_FALSE(player->isPlaying());
