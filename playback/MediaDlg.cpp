@@ -513,13 +513,18 @@ void MediaDlg::onPaint(wxPaintEvent& event)
     wxString name = mediaName;
     if (name.empty() && languagePrefs)
         name = languagePrefs->GetPref("NO_MEDIA_LOADED");
-    if (!loadError.empty())
-        name << " - " << loadError;
     dc.SetFont(*wxNORMAL_FONT);
     dc.SetTextForeground(wxColour(230, 236, 242));
-    // A long name or reason is shortened to fit the strip.
+    // A long line is shortened to fit the strip: the name first, in its
+    // middle, so that the reason of a failed load stays readable.
     constexpr int nameMargin = 8;
-    name = wxControl::Ellipsize(name, dc, wxELLIPSIZE_END, std::max(W - 2 * nameMargin, 0));
+    const int room = std::max(W - 2 * nameMargin, 0);
+    if (!loadError.empty()) {
+        const wxString reason = " - " + loadError;
+        const int nameRoom = std::max(room - dc.GetTextExtent(reason).x, room / 3);
+        name = wxControl::Ellipsize(name, dc, wxELLIPSIZE_MIDDLE, nameRoom) + reason;
+    }
+    name = wxControl::Ellipsize(name, dc, wxELLIPSIZE_END, room);
     wxCoord tw = 0, th = 0;
     dc.GetTextExtent(name, &tw, &th);
     dc.DrawText(name, strip.x + (W - tw) / 2, strip.y + 25);
