@@ -175,6 +175,7 @@ void MediaDlg::seekTo(long ms)
         return;
     const long end = getMaxTime();
     seekTarget = std::clamp<long>(ms, 0, std::max<long>(end, 0));
+    freshLoad = false;
     seekRecent = true;
     sinceSeek.Start();
     mediaCtrl->Seek(seekTarget);
@@ -193,7 +194,9 @@ long MediaDlg::landingPosition()
 long MediaDlg::stepBase()
 {
     const long landing = landingPosition();
-    return landing >= 0 ? landing : static_cast<long>(mediaCtrl->Tell());
+    if (landing >= 0)
+        return landing;
+    return freshLoad ? 0 : static_cast<long>(mediaCtrl->Tell());
 }
 
 bool MediaDlg::isStalePosition(long ms)
@@ -373,9 +376,7 @@ bool MediaDlg::loadMedia(const wxString& path)
     // A new file starts at its beginning at normal speed, though the control
     // may tell the previous file's position until it plays.
     rate = 1.0;
-    seekTarget = 0;
-    seekRecent = true;
-    sinceSeek.Start();
+    freshLoad = true;
     play();
     rememberRecent(path);
     Refresh();
@@ -470,8 +471,12 @@ void MediaDlg::onStateChanged(wxMediaEvent& event)
 {
     // The player's state rules: a control that plays while the player is
     // paused is paused again.
-    if (hasMedia() && !playing && mediaCtrl->GetState() == wxMEDIASTATE_PLAYING)
+    const bool controlPlays = mediaCtrl->GetState() == wxMEDIASTATE_PLAYING;
+    if (hasMedia() && !playing && controlPlays)
         mediaCtrl->Pause();
+    // Once playing, the control tells the new file's position.
+    if (controlPlays)
+        freshLoad = false;
     event.Skip();
 }
 

@@ -134,5 +134,8 @@ private:
     // seek has landed, and GStreamer gathers seeks that follow closely.
     long seekTarget = 0;
     bool seekRecent = false;
+    // Loaded and not yet playing: the control may still tell the previous
+    // file's position, and the new one stands at its start.
+    bool freshLoad = false;
     wxStopWatch sinceSeek;
 };
