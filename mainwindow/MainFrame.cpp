@@ -280,7 +280,7 @@ wxBoxSizer* MainFrame::createToolBar()
 void MainFrame::startTimers()
 {
     footSwitch = std::make_unique<FootCtrl>(mainPanel);
-    footSwitch->Start(50, wxTIMER_CONTINUOUS);
+    footSwitch->startPolling();
     autosaveTimer = std::make_unique<wxTimer>(textPanel, ID_AUTOSAVE_TIMER);
     if (autosaveCheck && autosaveCheck->GetValue())
         autosaveTimer->Start(autosaveIntervalMs(setting("AUTOSAVE_TIME")), wxTIMER_CONTINUOUS);

@@ -16,6 +16,7 @@ wxBEGIN_EVENT_TABLE(MediaSlider, wxPanel)
     EVT_PAINT(MediaSlider::OnPaint)
     EVT_LEFT_UP(MediaSlider::OnClick)
     EVT_MOTION(MediaSlider::OnMotion)
+    EVT_LEAVE_WINDOW(MediaSlider::OnLeave)
     EVT_ERASE_BACKGROUND(MediaSlider::onErase)
 wxEND_EVENT_TABLE()
 
@@ -121,5 +122,12 @@ void MediaSlider::OnMotion(wxMouseEvent& event)
         else
             Refresh();
     }
+    event.Skip();
+}
+
+void MediaSlider::OnLeave(wxMouseEvent& event)
+{
+    // The hover label follows the pointer out of the bar.
+    Refresh();
     event.Skip();
 }
