@@ -140,6 +140,17 @@ TEST_F(BlankWindowTest, TheWindowStaysPaintedThroughBarsPanelsFullScreenFieldsAn
     playMedia(mainwindowtest::toneWav());
     ASSERT_TRUE(pumpUntil([&] { return frame->getWaveform()->getLoadState() == 100; }, 20000));
     expectPaintedAfter("the start");
+    // The waveform's zoom buttons stand on the view's grey, not on a box of
+    // the toolkit's window colour.
+    for (int id : {ID_WAVE_ZOOM_IN, ID_WAVE_ZOOM_OUT}) {
+        wxWindow* button = wxWindow::FindWindowById(id, frame->getWaveform());
+        ASSERT_NE(button, nullptr);
+        const wxImage shot = shotOf(button);
+        ASSERT_TRUE(shot.IsOk());
+        const wxColour corner(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0));
+        EXPECT_EQ(mireltest::utf8(corner.GetAsString(wxC2S_CSS_SYNTAX)), "rgb(203, 203, 203)")
+            << "the corner of zoom button " << id;
+    }
 
     auto* preferences = find<BitmapButton>(ID_PREFERENCES);
     HidingBar* leftBar = frame->getBar(EdgeBar::Left);
