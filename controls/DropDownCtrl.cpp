@@ -294,7 +294,7 @@ void DropDownCtrl::onSize(wxSizeEvent&)
 
 void DropDownCtrl::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this, wxBUFFER_CLIENT_AREA);
+    BufferedPaintDC dc(this);
     wxSize size = GetClientSize();
     drawBackground(dc);
     dc.SetPen(wxPen(wxColour(255, 255, 255), 1));
@@ -312,7 +312,7 @@ void DropDownCtrl::onPaint(wxPaintEvent&)
 
 void DropDownCtrl::onListPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(list);
+    BufferedPaintDC dc(list);
     wxRect listRect, track, thumb;
     calcListRect(listRect, track, thumb);
     const wxColour grey(128, 128, 128);

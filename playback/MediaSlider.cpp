@@ -95,7 +95,7 @@ void MediaSlider::draw(wxDC& dc, const wxSize& size, const wxPoint& pointer)
 
 void MediaSlider::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     const wxPoint pointer = wxGetMousePosition() - GetScreenPosition();
     draw(dc, GetClientSize(), pointer);
 }

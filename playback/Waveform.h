@@ -16,6 +16,7 @@
 #include "app/LoadingTimer.h"
 #include "controls/BitmapButton.h"
 #include "controls/MouseSaver.h"
+#include "controls/TransparentPanel.h"
 #include "playback/WaveformCache.h"
 #include "playback/WaveformViewModel.h"
 
@@ -28,7 +29,7 @@
 
 class WaveformLoaderThread;
 
-class Waveform : public MouseSavePanel {
+class Waveform : public MouseSavePanel, public BackgroundPainter {
 public:
     // The id is the message id of the view's reports; the window id is -1.
     Waveform(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size);
@@ -57,6 +58,9 @@ public:
 
     // Draws the whole view.
     void Paint(wxDC& dc);
+    // The grey surround and frames under the zoom buttons, which stand on
+    // the view.
+    void paintBackground(wxDC& dc, const wxRect& area) override;
     // Paints at once, outside the paint cycle.
     void redraw();
 

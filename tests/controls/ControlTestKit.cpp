@@ -1,6 +1,6 @@
 #include "ControlTestKit.h"
 
-#include <wx/dcbuffer.h>
+#include "app/Drawing.h"
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/spinctrl.h>
@@ -43,7 +43,7 @@ void HostPanel::paintBackground(wxDC& dc, const wxRect& area)
 
 void HostPanel::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     paintBackground(dc, wxRect(GetClientSize()));
 }
 
