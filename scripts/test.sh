@@ -1,11 +1,36 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite. GUI tests
 # start their own virtual X servers.
+#
+#   ./scripts/test.sh             the normal build in build/ (or $MIREL_BUILD_DIR)
+#   ./scripts/test.sh --sanitize  a build with AddressSanitizer and
+#                                 UndefinedBehaviorSanitizer in build-sanitize/
+#                                 (or $MIREL_BUILD_DIR); any report fails its test
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${MIREL_BUILD_DIR:-$root/build}"
+sanitize=0
+if [ "${1:-}" = "--sanitize" ]; then
+  sanitize=1
+  shift
+fi
+if [ $# -gt 0 ]; then
+  echo "usage: $0 [--sanitize]" >&2
+  exit 2
+fi
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
-cd "$build"
+if [ $sanitize = 1 ]; then
+  export MIREL_BUILD_DIR="${MIREL_BUILD_DIR:-$root/build-sanitize}"
+  "$root/scripts/build.sh" -DMIREL_SANITIZE=ON
+  supp="$root/tests/support/sanitizers"
+  # Leaks are reported at exit, and only the system libraries' own are
+  # suppressed; an UndefinedBehaviorSanitizer report ends the process, so the
+  # test fails.
+  export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+else
+  "$root/scripts/build.sh"
+fi
+cd "${MIREL_BUILD_DIR:-$root/build}"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

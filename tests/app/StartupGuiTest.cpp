@@ -222,7 +222,7 @@ TEST(Startup, FirstStartAsksForTheLanguageAndStoresTheChoice)
     ASSERT_EQ(width, 440);
     // "Français" is the last button: 144 px from the left edge to 20 px
     // before the right one, 21 px high, 20 px above the bottom edge.
-    commandOutput("xdotool mousemove " + std::to_string(x + 280) + " " + std::to_string(y + height - 30) + " sleep 0.2 click 1");
+    commandOutput("xdotool mousemove --sync " + std::to_string(x + 280) + " " + std::to_string(y + height - 30) + " click 1");
     const unsigned long window = program.waitForWindow();
     ASSERT_NE(window, 0u) << "the main window did not appear after the choice";
     program.closeWindow(window);

@@ -140,13 +140,21 @@ TEST_F(FormatBar, FloatingBubbleAndEmbeddedRow)
     EXPECT_EQ(floating.y, rows + 30);
 
     // The pointer at the top edge, centred: pale fill below its tip.
+    // Beside the pointer the parent shows through. The bar is grabbed until
+    // both show (or the time is up), as a busy X server paints late.
     bar->ShowOn(wxPoint(150, 10), 0, false);
-    mireltest::pumpFor(150);
-    const wxImage face = mireltest::grabWindow(bar);
     const int cx = bar->GetSize().x / 2;
-    EXPECT_EQ(wxColour(face.GetRed(cx, 8), face.GetGreen(cx, 8), face.GetBlue(cx, 8)), wxColour(245, 245, 245));
-    // Beside the pointer the parent shows through.
-    EXPECT_EQ(wxColour(face.GetRed(4, 3), face.GetGreen(4, 3), face.GetBlue(4, 3)), wxColour(90, 140, 200));
+    wxColour belowTip, beside;
+    mireltest::pumpUntil(
+        [&] {
+            const wxImage face = mireltest::grabWindow(bar);
+            belowTip = wxColour(face.GetRed(cx, 8), face.GetGreen(cx, 8), face.GetBlue(cx, 8));
+            beside = wxColour(face.GetRed(4, 3), face.GetGreen(4, 3), face.GetBlue(4, 3));
+            return belowTip == wxColour(245, 245, 245) && beside == wxColour(90, 140, 200);
+        },
+        15000);
+    EXPECT_EQ(belowTip, wxColour(245, 245, 245));
+    EXPECT_EQ(beside, wxColour(90, 140, 200));
 
     auto* row = new TextCtrlPanel(frame->panel, wxID_ANY, wxColour(223, 223, 223), true);
     EXPECT_FALSE(row->FindWindow(ID_COPY));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <wx/caret.h>
 #include <wx/filename.h>
+#include <wx/settings.h>
 
 #include <functional>
 
@@ -19,6 +20,19 @@ using namespace editortest;
 namespace {
 
 using Editor = EditorCase;
+
+// The pixels of the area within the tolerance of the colour, per channel.
+int countColour(const wxImage& image, const wxRect& area, const wxColour& colour, int tolerance)
+{
+    int count = 0;
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
+            if (std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
+                std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
+                std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance)
+                ++count;
+    return count;
+}
 
 TEST_F(Editor, TypesAndInsertsAStampByTheBoundKeyInTheCaretsStyle)
 {
@@ -405,11 +419,35 @@ TEST_F(Editor, Screenshot)
     const long word = editor->GetValue().Find("grandmother");
     dragBetween(editor, pointBefore(editor, word), pointBefore(editor, word + 11));
     ASSERT_TRUE(editor->getFormatBar()->IsShown());
-    mireltest::pumpFor(300);
+
+    // What the picture must show: the second speaker's label in its colour,
+    // the selected word highlighted and the format bar's light grey face
+    // (the text under it is white).
+    const wxPoint editorAt = editor->GetScreenPosition() - window->GetScreenPosition();
+    const wxPoint wordStart = editorAt + pointBefore(editor, word), wordEnd = editorAt + pointBefore(editor, word + 11);
+    const wxRect selected(wordStart + wxPoint(2, -3), wxSize(wordEnd.x - wordStart.x - 4, 6));
+    const wxRect bar(editor->getFormatBar()->GetScreenPosition() - window->GetScreenPosition(),
+                     editor->getFormatBar()->GetSize());
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    wxImage shot;
+    int labelPixels = 0, highlighted = 0, barFace = 0;
+    mireltest::pumpUntil(
+        [&] {
+            shot = mireltest::grabWindow(window);
+            const wxRect whole(wxPoint(0, 0), shot.GetSize());
+            labelPixels = countColour(shot, whole, wxColour(30, 80, 160), 40);
+            highlighted = countColour(shot, selected.Intersect(whole), highlight, 40);
+            barFace = countColour(shot, bar.Intersect(whole), wxColour(232, 232, 232), 12);
+            return labelPixels > 20 && highlighted > selected.width * selected.height / 2 &&
+                   barFace > bar.width * bar.height / 4;
+        },
+        15000);
+    EXPECT_GT(labelPixels, 20) << "no label in the second speaker's colour";
+    EXPECT_GT(highlighted, selected.width * selected.height / 2) << "the selection is not shown";
+    EXPECT_GT(barFace, bar.width * bar.height / 4) << "the format bar is not shown";
 
     const wxString folder = wxFileName::GetCwd() + "/screens";
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    const wxImage shot = mireltest::grabWindow(window);
     EXPECT_TRUE(shot.SaveFile(folder + "/editor.png", wxBITMAP_TYPE_PNG));
 }
 

@@ -3,11 +3,14 @@
 // mode follows the playback, checked on the screen. The screenshots go to
 // screens/ below the test's working folder.
 #include "TextPanelTestKit.h"
+#include "app/Ids.h"
+#include "app/Message.h"
 #include "app/Util.h"
 #include "editor/TextPanel.h"
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 #include <wx/filename.h>
 
 using namespace editortest;
@@ -207,19 +210,60 @@ TEST_F(EditorPainting, MatchOverALineEndIsPaintedOnBothLines)
     EXPECT_TRUE(yellowish(pixel(image, editor->GetPhysicalPoint(wxPoint(startOfSecond.x - 2, startOfSecond.y + 2)))));
 }
 
+// Holds back the worker's word that its job is computed, so that the editor
+// stays busy for as long as a test looks at it, however fast the machine.
+class HeldWorkerDone : public wxEventFilter {
+public:
+    explicit HeldWorkerDone(wxEvtHandler* editor) : target(editor) { wxEvtHandler::AddFilter(this); }
+    ~HeldWorkerDone() override { release(); }
+    int FilterEvent(wxEvent& event) override
+    {
+        auto* message = event.GetEventType() == MIREL_EVT_MESSAGE ? static_cast<wxCommandEvent*>(&event) : nullptr;
+        if (!message || message->GetId() != ID_EDITOR_WORKER || message->GetString() != "THAW" || !holding)
+            return Event_Skip;
+        held.reset(static_cast<wxCommandEvent*>(message->Clone()));
+        return Event_Processed;
+    }
+    // Lets the word through: the one held is sent again.
+    void release()
+    {
+        if (!holding)
+            return;
+        holding = false;
+        wxEvtHandler::RemoveFilter(this);
+        if (held)
+            postEvent(target, *held);
+    }
+    std::unique_ptr<wxCommandEvent> held;
+
+private:
+    wxEvtHandler* target;
+    bool holding = true;
+};
+
 TEST_F(EditorPainting, JobShowsTheBusyAnimationWithoutFreezingTheEditor)
 {
     writeInterview(120);
+    HeldWorkerDone workerDone(editor);
     editor->findString("a", false, 0, false);
     editor->replaceAllSearchStrings("A");
     ASSERT_NE(editor->getJobCode(), TextPanel::JOB_NONE);
-    mireltest::pumpFor(60);
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return workerDone.held != nullptr; }, 20000)) << "the worker did not finish";
+    // While the job owns the text the editor paints only the busy animation,
+    // and the event loop goes on.
+    wxImage busy;
+    mireltest::pumpUntil(
+        [&] {
+            busy = mireltest::grabWindow(editor);
+            return near(pixel(busy, wxPoint(10, 10)), loaderBackground);
+        },
+        15000);
+    EXPECT_TRUE(near(pixel(busy, wxPoint(10, 10)), loaderBackground)) << pixel(busy, wxPoint(10, 10)).GetAsString();
     EXPECT_FALSE(editor->IsFrozen());
-    const wxImage busy = mireltest::grabWindow(editor);
-    if (editor->getJobCode() != TextPanel::JOB_NONE) {
-        saveScreen(busy, "editor-busy.png");
-        EXPECT_TRUE(near(pixel(busy, wxPoint(10, 10)), loaderBackground)) << pixel(busy, wxPoint(10, 10)).GetAsString();
-    }
+    saveScreen(busy, "editor-busy.png");
+    EXPECT_NE(editor->getJobCode(), TextPanel::JOB_NONE);
+
+    workerDone.release();
     ASSERT_TRUE(mireltest::pumpUntil([&] { return editor->getJobCode() == TextPanel::JOB_NONE; }, 30000));
     EXPECT_TRUE(near(pixel(shot(), wxPoint(20, 5)), margin));
     EXPECT_FALSE(editor->GetValue().Contains("a"));

@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
@@ -115,12 +116,45 @@ TEST_F(RtfQuestion, HoldsAllItsControlsAndReturnConfirms)
     EXPECT_FALSE(question->withTimeStamp());
 }
 
+// The pixels of a radio button's round mark in the theme's selection colour:
+// many for the chosen one, none for the other.
+int markedPixels(wxRadioButton* radio)
+{
+    const int side = radio->GetSize().y;
+    const wxImage mark = mireltest::grabScreen(wxRect(radio->GetScreenPosition(), wxSize(side, side)));
+    const wxColour chosen = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    int count = 0;
+    for (int y = 0; y < mark.GetHeight(); ++y)
+        for (int x = 0; x < mark.GetWidth(); ++x)
+            if (std::abs(mark.GetRed(x, y) - chosen.Red()) <= 40 && std::abs(mark.GetGreen(x, y) - chosen.Green()) <= 40 &&
+                std::abs(mark.GetBlue(x, y) - chosen.Blue()) <= 40)
+                ++count;
+    return count;
+}
+
+// Saves screens/rtf-question.png: both choices shown, the one in force marked.
 TEST_F(RtfQuestion, Screenshot)
 {
     showQuestion();
+    wxRadioButton* with = nullptr;
+    for (wxWindow* box : question->GetChildren())
+        for (wxWindow* child : box->GetChildren())
+            if (auto* radio = wxDynamicCast(child, wxRadioButton))
+                if (radio != without())
+                    with = radio;
+    ASSERT_TRUE(with && without());
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return markedPixels(with) > 10 && markedPixels(without()) == 0; }))
+        << markedPixels(with) << " " << markedPixels(without());
+    EXPECT_TRUE(with->IsShownOnScreen() && without()->IsShownOnScreen());
+    EXPECT_GT(without()->GetScreenRect().GetTop(), with->GetScreenRect().GetBottom() - 2) << "the choices overlap";
     const wxString folder = wxFileName::GetCwd() + "/screens";
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(mireltest::grabWindow(question).SaveFile(folder + "/rtf-question.png", wxBITMAP_TYPE_PNG));
+
+    // The other choice, once clicked, is the one marked.
+    clickAt(without(), wxPoint(6, without()->GetSize().y / 2));
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return markedPixels(without()) > 10 && markedPixels(with) == 0; }))
+        << markedPixels(with) << " " << markedPixels(without());
 }
 
 TEST(EditorArea, TilesTheDarkBackgroundAfterEveryResize)

@@ -115,7 +115,10 @@ TEST_F(CoordinationTest, ClickedStampSeeksThePlayerAndPlays)
     TextPanel* editor = frame->getEditor();
     editor->SetFocus();
     editor->addTimeStamp(6500, true);
-    pumpFor(50);
+    // A selection on the waveform, which the stamp click clears.
+    mireltest::dragBetween(frame->getWaveform(), wxPoint(40, 40), wxPoint(90, 40));
+    ASSERT_TRUE(pumpUntil([&] { return frame->getWaveform()->getSelectionEnd() > 0; })) << "no selection";
+    pause();
     // The click lands on the stamp's characters.
     editortest::clickAt(editor, editortest::pointOfCharacter(editor, 4));
     ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000)) << "the click did not play";

@@ -7,6 +7,7 @@
 
 #include "app/GlobalHotkey.h"
 #include "app/Ids.h"
+#include "app/PlainUtil.h"
 #include "app/PreferenceManager.h"
 #include "app/main.h"
 #include "controls/HidingPanel.h"
@@ -97,6 +98,20 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(dir->file("presets")));
         ASSERT_TRUE(mireltest::writeBytes(dir->file("presets/default.pre"), entries));
     }
+    // A selection dragged with the mouse on the waveform; the editor has the
+    // focus again afterwards.
+    void selectOnTheWaveform()
+    {
+        mireltest::dragBetween(frame->getWaveform(), wxPoint(40, 40), wxPoint(90, 40));
+        ASSERT_TRUE(pumpUntil([&] { return frame->getWaveform()->getSelectionEnd() > 0; })) << "no selection";
+        focusOn(editor());
+    }
+    // The time stamps of the selection's two ends, as the stamp key writes them.
+    wxString stampsOfTheSelection() const
+    {
+        return timeToString(frame->getWaveform()->getSelectionStart(), "#HH:MM:SS-m#") +
+               timeToString(frame->getWaveform()->getSelectionEnd(), "#HH:MM:SS-m#");
+    }
     void pauseAt(long ms)
     {
         player()->Pause(false);
@@ -138,9 +153,11 @@ TEST_F(KeyDispatchTest, EachDefaultBindingActsAndNoneReachesTheEditor)
          [&] { return !showsPlaying(); }},
         {"TIMESTAMP_HOTKEY", WXK_F8, wxMOD_NONE, [&] { pauseAt(5000); },
          [&] { return textOf(editor()).EndsWith("kept #00:00:05-0# "); }},
-        {"TIMESTAMP_AREA_HOTKEY", WXK_F7, wxMOD_NONE, [] {},
-         [&] { return textOf(editor()).EndsWith("kept #00:00:05-0# "); }},
-        {"SAVE_KEY", 's', wxMOD_CONTROL, [] {},
+        // The two ends of a selection dragged on the waveform, the caret
+        // between them.
+        {"TIMESTAMP_AREA_HOTKEY", WXK_F7, wxMOD_NONE, [&] { selectOnTheWaveform(); },
+         [&] { return textOf(editor()) == "kept #00:00:05-0# " + stampsOfTheSelection(); }},
+        {"SAVE_KEY", 's', wxMOD_CONTROL, [&] { editor()->SetInsertionPointEnd(); },
          [&] { return mireltest::readBytes(transcript).find("#00:00:05-0#") != std::string::npos; }},
         {"LOAD_KEY", 'o', wxMOD_CONTROL, [&] { dialogs.paths = {""}; },
          [&] { return dialogs.fileDialogs.size() == 1; }},
@@ -148,7 +165,7 @@ TEST_F(KeyDispatchTest, EachDefaultBindingActsAndNoneReachesTheEditor)
         {"VOLUME_PLUS_KEY", WXK_UP, wxMOD_ALT, [] {}, [&] { return mainPrefs->GetPref("PLAYER_VOL") == "100"; }},
         {"RATE_MINUS_KEY", WXK_LEFT, wxMOD_ALT, [] {}, [&] { return mainPrefs->GetPref("PLAYER_RATE") == "95"; }},
         {"RATE_PLUS_KEY", WXK_RIGHT, wxMOD_ALT, [] {}, [&] { return mainPrefs->GetPref("PLAYER_RATE") == "100"; }},
-        {"AUTOTEXTKEY_0", '0', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("# [0]"); }},
+        {"AUTOTEXTKEY_0", '0', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("#[0]"); }},
         {"AUTOTEXTKEY_1", '1', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[0][1]"); }},
         {"AUTOTEXTKEY_2", '2', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[1][2]"); }},
         {"AUTOTEXTKEY_3", '3', wxMOD_ALT, [] {}, [&] { return textOf(editor()).EndsWith("[2][3]"); }},
@@ -161,12 +178,19 @@ TEST_F(KeyDispatchTest, EachDefaultBindingActsAndNoneReachesTheEditor)
         // The changes are not kept.
         {"NEW_KEY", 'n', wxMOD_CONTROL, [&] { dialogs.answers = {wxID_NO}; },
          [&] { return textOf(editor()).empty(); }},
+        // A binding on a key that types a character: it acts, and the
+        // character is not typed.
+        {"TIMESTAMP_HOTKEY", 't', wxMOD_NONE, [&] { hotKeyPrefs->ChangePref("TIMESTAMP_HOTKEY", "84"); pauseAt(5000); },
+         [&] { return textOf(editor()) == " #00:00:05-0# "; }},
     };
     for (const Case& c : cases) {
         c.before();
         press(c.key, c.modifiers);
-        EXPECT_TRUE(pumpUntil(c.acted, 2000)) << c.binding << ": " << utf8(textOf(editor()));
+        EXPECT_TRUE(pumpUntil(c.acted)) << c.binding << ": " << utf8(textOf(editor()));
     }
+    // Nothing more comes, such as the character of the last key.
+    pumpFor(300);
+    EXPECT_EQ(utf8(textOf(editor())), " #00:00:05-0# ");
 }
 
 TEST_F(KeyDispatchTest, TimeAreaKeyWritesTheWaveformSelectionWithTheCaretBetween)
@@ -208,15 +232,16 @@ TEST_F(KeyDispatchTest, ChangedBindingIsReadAtTheNextPressAndTheFirstOfTwoBindin
     press(WXK_F2);
     EXPECT_TRUE(showsPlaying()) << "the old binding is still in force";
     press('p', wxMOD_CONTROL);
-    EXPECT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return !showsPlaying(); }));
 
-    // Play comes before play/pause: on a shared key it plays, and plays on.
-    hotKeyPrefs->ChangePref("PLAYPAUSE_HOTKEY", "348");
-    press(WXK_F9);
-    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 2000));
-    press(WXK_F9);
+    // Stop comes before the time stamp: on a shared key only stop acts.
+    player()->Play();
+    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }));
+    hotKeyPrefs->ChangePref("STOP_HOTKEY", "347");
+    press(WXK_F8);
+    EXPECT_TRUE(pumpUntil([&] { return !showsPlaying(); }));
     pumpFor(300);
-    EXPECT_TRUE(showsPlaying());
+    EXPECT_EQ(utf8(textOf(editor())), "") << "the second binding of the key acted too";
 
     // Every auto-text bound to the pressed key is inserted.
     hotKeyPrefs->ChangePref("AUTOTEXTKEY_7", "ALT+51");

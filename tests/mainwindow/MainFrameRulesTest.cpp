@@ -1,3 +1,4 @@
+#include "app/KeyBindings.h"
 #include "mainwindow/MainFrameRules.h"
 #include "support/TestSupport.h"
 
@@ -5,6 +6,7 @@
 #include <wx/defs.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -79,28 +81,33 @@ TEST(TitleText, PositionLengthNameAndVersion)
     EXPECT_EQ(utf8(titleText(7323400, 7323400, "x")), "02:02:03-4 / 02:02:03-4 - x Mirel v5.20.0");
 }
 
-TEST(KeyCodeTable, FunctionAndArithmeticKeysToVirtualKeys)
+// A system-wide hot key reports the virtual-key code under which it was
+// grabbed; the main window's table and a focused key-binding picker take it
+// back to the key that was pressed.
+TEST(KeyCodeTable, AHotKeyComesBackAsTheKeyThatWasPressed)
 {
     keyCodeTable table;
     fillKeyCodeTable(table);
+    std::vector<int> keys = {WXK_LEFT, WXK_UP, WXK_RIGHT, WXK_DOWN, WXK_NUMPAD_MULTIPLY, WXK_NUMPAD_ADD,
+                             WXK_NUMPAD_SUBTRACT, WXK_NUMPAD_DIVIDE, 'S', '5'};
     for (int n = 0; n < 24; ++n)
-        EXPECT_EQ(lookUpVirtualKey(table, WXK_F1 + n), 112 + n) << n;
-    EXPECT_EQ(lookUpVirtualKey(table, WXK_MULTIPLY), 106);
-    EXPECT_EQ(lookUpVirtualKey(table, WXK_ADD), 107);
-    EXPECT_EQ(lookUpVirtualKey(table, WXK_SUBTRACT), 109);
-    EXPECT_EQ(lookUpVirtualKey(table, WXK_DIVIDE), 111);
-    // What this toolkit gives the number pad and the arrows.
-    EXPECT_EQ(lookUpVirtualKey(table, WXK_NUMPAD_ADD), 107);
-    EXPECT_EQ(lookUpVirtualKey(table, WXK_LEFT), 37);
+        keys.push_back(WXK_F1 + n);
+    for (int key : keys) {
+        const int reported = wxKeyToVKey(key);
+        EXPECT_EQ(keyCodeOfVirtualKey(reported), key) << key;
+        EXPECT_EQ(utf8(readableBinding(wxString::Format("%d", keyCodeOfVirtualKey(reported)))),
+                  utf8(readableBinding(wxString::Format("%d", key))))
+            << key;
+        if (key > 127)
+            EXPECT_EQ(lookUpVirtualKey(table, key), reported) << key;
+    }
+    // The main keyboard's arithmetic keys report as the number pad's.
+    for (int key : {int(WXK_MULTIPLY), int(WXK_ADD), int(WXK_SUBTRACT), int(WXK_DIVIDE)})
+        EXPECT_EQ(lookUpVirtualKey(table, key), wxKeyToVKey(key)) << key;
+    // A key the table does not hold: 0, and looking it up adds nothing.
     const size_t entries = table.size();
     EXPECT_EQ(lookUpVirtualKey(table, 'S'), 0);
     EXPECT_EQ(table.size(), entries) << "a look-up added an entry";
-
-    // Back to the code a key-down carries, for a key-binding picker.
-    for (int code : {int(WXK_F1), int(WXK_F9), int(WXK_F24), int(WXK_NUMPAD_MULTIPLY), int(WXK_NUMPAD_DIVIDE),
-                     int(WXK_LEFT), int(WXK_DOWN)})
-        EXPECT_EQ(keyCodeOfVirtualKey(lookUpVirtualKey(table, code)), code) << code;
-    EXPECT_EQ(keyCodeOfVirtualKey('S'), 'S');
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -112,20 +113,31 @@ Title titleOf(unsigned long window)
     return title;
 }
 
-// Waits until the title satisfies the condition.
-bool titleBecomes(unsigned long window, const std::function<bool(const Title&)>& condition, int timeoutMs = 5000)
+// The deadline of a step that waits for the program: generous, since a busy
+// machine may hold the program up for seconds.
+constexpr int kStepTimeoutMs = 20000;
+
+// Waits until the condition holds; whether it did.
+bool becomes(const std::function<bool()>& condition, int timeoutMs = kStepTimeoutMs)
 {
     for (wxStopWatch watch; watch.Time() < timeoutMs; wxMilliSleep(50))
-        if (condition(titleOf(window)))
+        if (condition())
             return true;
-    return false;
+    return condition();
+}
+
+// Waits until the title satisfies the condition.
+bool titleBecomes(unsigned long window, const std::function<bool(const Title&)>& condition,
+                  int timeoutMs = kStepTimeoutMs)
+{
+    return becomes([&] { return condition(titleOf(window)); }, timeoutMs);
 }
 
 // The position once it has stood still for a moment: paused.
 long settledPosition(unsigned long window)
 {
     long last = -1;
-    for (wxStopWatch watch; watch.Time() < 5000; wxMilliSleep(300)) {
+    for (wxStopWatch watch; watch.Time() < kStepTimeoutMs; wxMilliSleep(300)) {
         const long now = titleOf(window).position;
         if (now == last)
             return now;
@@ -134,32 +146,41 @@ long settledPosition(unsigned long window)
     return -1;
 }
 
+// Whether the playback goes on from the position it shows now.
 bool advances(unsigned long window)
 {
     const long before = titleOf(window).position;
-    wxMilliSleep(700);
-    return titleOf(window).position > before + 300;
+    return titleBecomes(window, [&](const Title& t) { return t.position > before + 300; });
 }
 
+// The X server orders the pointer's moves, clicks and keys of every client
+// as they come, so the program sees them in the order they were sent.
 void moveTo(unsigned long window, const wxPoint& point)
 {
-    xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(point.x) + " " + std::to_string(point.y));
-    wxMilliSleep(150);
+    xdo("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(point.x) + " " +
+        std::to_string(point.y));
 }
 
 void clickAt(unsigned long window, const wxPoint& point)
 {
     moveTo(window, point);
     xdo("click 1");
-    wxMilliSleep(200);
+}
+
+int visibleWindowsOf(pid_t pid)
+{
+    const std::string out = xdo("search --onlyvisible --pid " + std::to_string(pid));
+    return int(std::count(out.begin(), out.end(), '\n'));
 }
 
 // Opens a recent-file popup by hovering its button, and clicks its first
 // file row.
-void clickFirstRecentEntry(unsigned long window, const Places& places, const wxPoint& button, int commandCount)
+void clickFirstRecentEntry(unsigned long window, pid_t pid, const Places& places, const wxPoint& button,
+                           int commandCount)
 {
+    const int windowsBefore = visibleWindowsOf(pid);
     moveTo(window, button);
-    wxMilliSleep(400);
+    EXPECT_TRUE(becomes([&] { return visibleWindowsOf(pid) > windowsBefore; })) << "the popup did not open";
     // Into the popup through the button's bottom edge, which keeps it open.
     const int below = button.y + places.buttonSize.y / 2;
     moveTo(window, wxPoint(button.x, below - 2));
@@ -168,10 +189,31 @@ void clickFirstRecentEntry(unsigned long window, const Places& places, const wxP
     clickAt(window, wxPoint(button.x, below + row));
 }
 
-void setPedal(const std::string& stateFile, int code)
+// The poll count and pedal code of the program's last read of the stand-in
+// driver's file, or {-1, -1}.
+std::pair<int, int> pedalSeen(const std::string& stateFile)
+{
+    int polls = -1, code = -1;
+    if (sscanf(mireltest::readBytes(wxString::FromUTF8(stateFile + ".seen")).c_str(), "%d %d", &polls, &code) != 2)
+        return {-1, -1};
+    return {polls, code};
+}
+
+void writePedal(const std::string& stateFile, int code)
 {
     mireltest::writeBytes(wxString::FromUTF8(stateFile), std::to_string(code) + "\n");
-    wxMilliSleep(150);
+}
+
+// Sets the pedal and waits until the program has read it: a code counts
+// only when the program sees it change.
+void setPedal(const std::string& stateFile, int code)
+{
+    const int pollsBefore = pedalSeen(stateFile).first;
+    writePedal(stateFile, code);
+    EXPECT_TRUE(becomes([&] {
+        const auto seen = pedalSeen(stateFile);
+        return seen.first > pollsBefore && seen.second == code;
+    })) << "the program did not read pedal " << code;
 }
 
 std::map<std::string, std::string> prefsOf(const std::string& path)
@@ -199,7 +241,7 @@ protected:
         program->putBeside(MIREL_PEAKRA_LIBRARY);
         program->putBeside(MIREL_FAKE_FOOTSWITCH);
         stateFile = program->path("pedal");
-        setPedal(stateFile, 2);
+        writePedal(stateFile, 2);
         program->setEnv("MIREL_FAKE_FOOTSWITCH_STATE", stateFile);
         ASSERT_TRUE(mireltest::writeBytes(dir.file("cfg/Mirel/prefs.pref"), "LANGUAGE=en\r\n"));
         speech = dir.file("interview.wav");
@@ -247,11 +289,10 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
 
     // The transcript from the recent list; then a stamp at the playback time
     // by its key, and text after it.
-    clickFirstRecentEntry(window, places, places.transcriptButton, 2);
+    clickFirstRecentEntry(window, program->pid(), places, places.transcriptButton, 2);
     moveTo(window, places.editorText);
     xdo("key F8");
     xdo("type --delay 20 'Hello world. '");
-    wxMilliSleep(300);
 
     // Paused, a click on the stamp seeks back to it and plays.
     xdo("key F4");
@@ -293,11 +334,17 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
         << "rewind pedal";
     setPedal(stateFile, 0);
 
-    // Saved as RTF under its name.
+    // Saved as RTF under its name; the question whether to keep the stamps
+    // is answered once, whenever it comes.
     xdo("key ctrl+s");
-    if (program->waitForWindow("^Save transcript$", 1500))
-        xdo("key Return");
-    wxMilliSleep(500);
+    bool answered = false;
+    EXPECT_TRUE(becomes([&] {
+        if (!answered && program->waitForWindow("^Save transcript$", 0)) {
+            xdo("key Return");
+            answered = true;
+        }
+        return mireltest::readBytes(transcript).find("Hello world.") != std::string::npos;
+    })) << "the transcript was not saved";
     const std::string rtf = mireltest::readBytes(transcript);
     EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u) << rtf;
     EXPECT_NE(rtf.find("Hello world."), std::string::npos) << rtf;
@@ -305,8 +352,7 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
 
     // The layout changed: the bottom bar folded, a larger window.
     clickAt(window, places.bottomToggle);
-    xdo("windowsize " + std::to_string(window) + " 1100 600");
-    wxMilliSleep(300);
+    xdo("windowsize --sync " + std::to_string(window) + " 1100 600");
     closeAndWait(window);
     auto prefs = prefsOf(program->path("cfg/Mirel/prefs.pref"));
     EXPECT_EQ(prefs["SHOW_BAR_BOTTOM"], "0");
@@ -322,7 +368,7 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
     const std::string geometry = xdo("getwindowgeometry --shell " + std::to_string(again));
     EXPECT_NE(geometry.find("WIDTH=1100"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("HEIGHT=600"), std::string::npos) << geometry;
-    clickFirstRecentEntry(again, restored, restored.mediaButton, 1);
+    clickFirstRecentEntry(again, program->pid(), restored, restored.mediaButton, 1);
     EXPECT_TRUE(titleBecomes(again, [](const Title& t) { return t.media == "interview.wav Mirel v5.20.0"; }))
         << xdo("getwindowname " + std::to_string(again));
     closeAndWait(again);

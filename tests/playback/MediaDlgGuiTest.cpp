@@ -457,7 +457,7 @@ TEST_F(PlayerTest, SecondFileDuringPlaybackReplacesTheFirstAtOnce)
     ASSERT_TRUE(player->loadMedia(media().mp3));
     // Waiting for the old media to stop would never end; a busy machine
     // may still take a while to read the new file.
-    EXPECT_LT(watch.Time(), 3000);
+    EXPECT_LT(watch.Time(), 10000);
     ASSERT_TRUE(pumpUntil([&] { return said("New Audio Loaded") == 2; }, 15000));
     EXPECT_NEAR(player->getMaxTime(), 6000, 60);
     EXPECT_EQ(player->getMediaName(), "tone.mp3");

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace mireltest {
 
@@ -29,6 +30,18 @@ std::string cacheFolder()
 
 }  // namespace
 
+std::vector<std::string> sanitizerEnvironment()
+{
+    std::vector<std::string> passed;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        for (const char* prefix : {"ASAN_", "UBSAN_", "LSAN_"})
+            if (variable.rfind(prefix, 0) == 0)
+                passed.push_back(variable);
+    }
+    return passed;
+}
+
 RunningProgram::RunningProgram(const TempDir& dir, const wxString& program) : dir_(dir)
 {
     wxFileName::Mkdir(dir.file("bin"));
@@ -43,6 +56,8 @@ RunningProgram::RunningProgram(const TempDir& dir, const wxString& program) : di
         // scan every plugin again at each start, seconds on a busy machine.
         "XDG_CACHE_HOME=" + cacheFolder(),
     };
+    for (const std::string& variable : sanitizerEnvironment())
+        env_.push_back(variable);
 }
 
 RunningProgram::~RunningProgram()
@@ -96,12 +111,14 @@ unsigned long RunningProgram::waitForWindow(const std::string& title, int timeou
 {
     const std::string search =
         "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '" + title + "'";
-    for (wxStopWatch watch; watch.Time() < timeoutMs; wxMilliSleep(100)) {
+    // Looked for at least once, also with no time to wait.
+    for (wxStopWatch watch;; wxMilliSleep(100)) {
         const std::string out = commandOutput(search);
         if (!out.empty())
             return std::stoul(out);
+        if (watch.Time() >= timeoutMs)
+            return 0;
     }
-    return 0;
 }
 
 void RunningProgram::closeWindow(unsigned long window)

@@ -14,6 +14,11 @@
 
 namespace mireltest {
 
+// The sanitizers' settings of this process (ASAN_*, UBSAN_*, LSAN_*), as
+// "NAME=value" entries: a child started with an environment of its own gets
+// them too, so that a sanitizer build reports the child's faults the same way.
+std::vector<std::string> sanitizerEnvironment();
+
 class RunningProgram {
 public:
     // Copies the program into the folder's "bin"; makes "home" and
@@ -31,12 +36,13 @@ public:
 
     bool start(std::vector<std::string> args = {});
     // The visible window of the program whose title matches the regular
-    // expression (xdotool's), 0 when none appears in time.
-    unsigned long waitForWindow(const std::string& title = "^Mirel$", int timeoutMs = 10000);
+    // expression (xdotool's), 0 when none appears in time. The default time
+    // is generous: a loaded machine (or a sanitizer build) starts slowly.
+    unsigned long waitForWindow(const std::string& title = "^Mirel$", int timeoutMs = 30000);
     // Asks the window to close, as a window manager's close button does.
     void closeWindow(unsigned long window);
     // The exit status, or -1 when the program has not ended in time.
-    int waitForExit(int timeoutMs = 10000);
+    int waitForExit(int timeoutMs = 30000);
     // Starts, waits for the window, lets something happen, closes and waits.
     void startAndClose(std::vector<std::string> args = {},
                        const std::function<void(unsigned long)>& whileShown = {});

@@ -26,9 +26,10 @@ private:
     wxString path_;
 };
 
-// Runs the GUI event loop until the condition holds or the time is up;
+// Runs the GUI event loop until the condition holds or the time is up (by
+// default a deadline that a loaded machine meets too);
 // returns whether the condition held.
-bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
 
 // Runs the GUI event loop for about the given time.
 void pumpFor(int ms);

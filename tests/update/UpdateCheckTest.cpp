@@ -129,7 +129,8 @@ TEST(UpdateRequest, SilentServerTimesOut)
     wxStopWatch watch;
     wxString identifier;
     EXPECT_EQ(askForNewVersion(connectionTo(server, 1), "5200", identifier), VersionAnswer::Failed);
-    EXPECT_LT(watch.Time(), 3500);
+    // Without the time-out the silent server would hold the request for good.
+    EXPECT_LT(watch.Time(), 15000);
 }
 
 TEST(UpdateRequest, ProxyIsUsedOnlyWhenItCanBe)

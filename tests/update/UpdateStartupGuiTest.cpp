@@ -3,6 +3,7 @@
 // without writing its preference files.
 #include "TestHttpServer.h"
 #include "UpdateFixtures.h"
+#include "support/RunningProgram.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,8 @@ TEST(UpdateStartup, RunningInstallerEndsTheStartBeforeTheMainWindow)
         "NO_AT_BRIDGE=1", std::string("DISPLAY=") + getenv("DISPLAY"),
         "MIREL_FAKE_INSTALLER_OUT=" + utf8(dir.file("arguments.txt")),
     };
+    for (const std::string& variable : mireltest::sanitizerEnvironment())
+        env.push_back(variable);
     std::string program = utf8(dir.file("bin/mirel"));
     std::vector<char*> argv = {program.data(), nullptr}, envp;
     for (auto& entry : env)

@@ -48,16 +48,24 @@ EXPORT void* makeHandle(void)
 #if defined(FAKE_CODE_FROM_FILE)
 #include <stdio.h>
 /* The code written in the file named by MIREL_FAKE_FOOTSWITCH_STATE, read at
- * every poll. */
+ * every poll. After each read "<that file>.seen" tells the poll's number and
+ * the code it read, so that a test knows when the program has seen a change. */
 static void readCodeFromFile(void)
 {
     const char* path = getenv("MIREL_FAKE_FOOTSWITCH_STATE");
     FILE* file = path ? fopen(path, "r") : 0;
     int value = 0;
+    char seen[4096];
     if (!file)
         return;
     if (fscanf(file, "%d", &value) == 1)
         code = value;
+    fclose(file);
+    snprintf(seen, sizeof seen, "%s.seen", path);
+    file = fopen(seen, "w");
+    if (!file)
+        return;
+    fprintf(file, "%d %d\n", polls, (int)code);
     fclose(file);
 }
 #endif
