@@ -68,7 +68,7 @@ std::vector<BoxSwitcher*> BoxSwitcher::switchersBelow(wxWindow* window)
         return found;
     for (wxWindow* sibling : window->GetChildren())
         for (wxWindow* child : sibling->GetChildren())
-            if (auto* switcher = wxDynamicCast(child, BoxSwitcher))
+            if (auto* switcher = dynamic_cast<BoxSwitcher*>(child))
                 found.push_back(switcher);
     return found;
 }

@@ -78,7 +78,7 @@ wxDragResult PanelDropTarget::OnEnter(wxCoord, wxCoord, wxDragResult def)
 
 int PanelDropTarget::gapAt(wxCoord x, wxCoord y) const
 {
-    auto* box = wxDynamicCast(target->GetSizer(), wxBoxSizer);
+    auto* box = dynamic_cast<wxBoxSizer*>(target->GetSizer());
     if (!box)
         return 0;
     bool vertical = box->GetOrientation() == wxVERTICAL;

@@ -63,6 +63,7 @@ bool AutosaveCopies::mayWrite(const wxString& path, const wxString& userFile) co
 void AutosaveCopies::written(const std::string& content, const wxString& textPath, const wxString& rtfPath)
 {
     lastContent = content;
+    editsAtLastCopy = edits;
     lastTextPath = textPath;
     lastRtfPath = rtfPath;
     failureTold = false;

@@ -33,8 +33,17 @@ public:
     // were last written, so the user hears of a failing folder once.
     bool failed();
 
+    // Rendering a long text takes long, so the content is rendered only when
+    // the text was edited since the last copies (or since it was last found
+    // the same as they are).
+    void edited() { ++edits; }
+    bool editedSinceLastCopy() const { return edits != editsAtLastCopy; }
+    // The text was rendered and found as the last copies hold it.
+    void sameAsLastCopy() { editsAtLastCopy = edits; }
+
 private:
     bool failureTold = false;
+    unsigned long edits = 1, editsAtLastCopy = 0;
     std::string lastContent;
     wxString lastTextPath, lastRtfPath;
 };

@@ -15,6 +15,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <functional>
@@ -50,8 +51,23 @@ TextPanel::TextPanel(wxPanel* parent)
     SetFocus();
     loader = new Loader(this);
     toolTip = new MirelAutoToolTip(this);
-    rtfHandler = installFileHandlers();
+    // The handlers are installed once at start-up and shared; a new editor
+    // writes RTF with its time stamps until its RTF question says otherwise.
+    rtfHandler = installedRtfHandler();
+    if (rtfHandler)
+        rtfHandler->withTimeStamps = true;
 
+    // Every edit the control makes (typing, undo and redo included) reports
+    // itself; the autosave renders the text only after one.
+    for (const wxEventTypeTag<wxRichTextEvent>& edit :
+         {wxEVT_RICHTEXT_CONTENT_INSERTED, wxEVT_RICHTEXT_CONTENT_DELETED, wxEVT_RICHTEXT_STYLE_CHANGED,
+          wxEVT_RICHTEXT_PROPERTIES_CHANGED, wxEVT_RICHTEXT_BUFFER_RESET}) {
+        Bind(edit, [this](wxRichTextEvent& event) {
+            autosaveCopies.edited();
+            event.Skip();
+        });
+    }
+    Bind(wxEVT_IDLE, &TextPanel::onIdleRelayout, this);
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         dpi = wxDefaultSize;
         event.Skip();
@@ -82,7 +98,6 @@ TextPanel::~TextPanel()
     formatBar = nullptr;
     delete rtfQuestion;
     rtfQuestion = nullptr;
-    removeFileHandlers();
     delete loader;
 }
 
@@ -391,15 +406,104 @@ void TextPanel::keepCaretAwayFromBottom()
 
 bool TextPanel::LayoutContent(bool onlyVisibleRect)
 {
-    // The toolkit merges the runs of the whole text before every layout;
-    // after an edit only the edited paragraphs can hold runs to merge. Its
-    // layout asks the window's context for the display's pixels per inch for
-    // every paragraph; the layout context asks once.
-    wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
-    if (invalid.GetStart() < 0)
-        invalid = wxRICHTEXT_ALL;
-    if (onlyVisibleRect || !GetBuffer().IsDirty())
-        return wxRichTextCtrl::LayoutContent(onlyVisibleRect);
+    // Every layout goes through the layout context, which asks the display
+    // for its pixels per inch once: the toolkit lays out with a window
+    // context, which asks the X server for every paragraph (seconds for a
+    // long transcript, on every change of width). The toolkit merges the
+    // runs of the whole text before every layout; after an edit only the
+    // edited paragraphs can hold runs to merge.
+    const bool dirty = GetBuffer().IsDirty();
+    if (!onlyVisibleRect && !dirty)
+        return true;
+    // While a long text is laid out in shares its paragraphs below the share
+    // stand where they stood: the toolkit's layout of the visible part would
+    // move the text by its wrong heights. The shares reach it soon.
+    if (onlyVisibleRect && relayingOut())
+        return true;
+    wxRect space(GetUnscaledSize(GetClientSize()));
+    space.width = std::max(space.width, 10);
+    space.height = std::max(space.height, 10);
+    int flags = wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT;
+    if (onlyVisibleRect) {
+        // The visible part only (while the window is sized); the toolkit
+        // lays out the rest once the window has been idle for a moment.
+        flags |= wxRICHTEXT_LAYOUT_SPECIFIED_RECT;
+        space.SetPosition(GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))));
+    }
+    LayoutDC dc(this);
+    PrepareDC(dc);
+    dc.SetFont(GetFont());
+    dc.SetUserScale(GetScale(), GetScale());
+    wxRichTextDrawingContext context(&GetBuffer());
+    if (dirty) {
+        wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
+        if (invalid.GetStart() < 0)
+            invalid = wxRICHTEXT_ALL;
+        GetBuffer().Defragment(context, invalid);
+        GetBuffer().UpdateRanges();
+    }
+    DoLayoutBuffer(GetBuffer(), dc, context, space, space, flags);
+    if (relayingOut())
+        keepTextTop();
+    if (!onlyVisibleRect && GetBuffer().GetInvalidRange() == wxRICHTEXT_ALL) {
+        relayoutNext = -1;  // all of it is laid out
+        relayoutAnchor = -1;
+    }
+    GetBuffer().Invalidate(wxRICHTEXT_NONE);
+    dc.SetUserScale(1.0, 1.0);
+    if (!IsFrozen() && !onlyVisibleRect)
+        SetupScrollbars();
+    return true;
+}
+
+bool TextPanel::isLongText() const
+{
+    return GetBuffer().GetOwnRange().GetEnd() > GetDelayedLayoutThreshold();
+}
+
+void TextPanel::onIdleRelayout(wxIdleEvent& event)
+{
+    event.Skip();
+    if (GetFullLayoutRequired()) {
+        // The toolkit would lay the whole text out at once on its next idle
+        // time, which blocks the window for seconds: the editor does it in
+        // shares from the first paragraph on.
+        SetFullLayoutRequired(false);
+        relayoutNext = 0;
+        if (relayoutAnchor < 0)
+            relayoutAnchor = GetFullLayoutSavedPosition();
+    }
+    if (relayoutNext < 0 || IsFrozen() || jobRunning() || jobCode != JOB_NONE)
+        return;
+    relayoutShare();
+    if (relayoutNext >= 0)
+        event.RequestMore();
+}
+
+void TextPanel::keepTextTop()
+{
+    // The toolkit's layout of an edit, made while the paragraphs below the
+    // share still have their old heights, can move the whole text up; it
+    // goes back to where it started.
+    wxRichTextObjectList& paragraphs = GetBuffer().GetChildren();
+    if (paragraphs.IsEmpty())
+        return;
+    const int shift = relayoutTop - paragraphs.GetFirst()->GetData()->GetPosition().y;
+    if (shift == 0)
+        return;
+    for (auto node = paragraphs.GetFirst(); node; node = node->GetNext()) {
+        wxRichTextObject* paragraph = node->GetData();
+        paragraph->Move(wxPoint(paragraph->GetPosition().x, paragraph->GetPosition().y + shift));
+    }
+}
+
+void TextPanel::relayoutShare()
+{
+    wxRichTextBuffer& buffer = GetBuffer();
+    wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst();
+    wxRichTextParagraph* previous = nullptr;
+    for (long index = 0; node && index < relayoutNext; ++index, node = node->GetNext())
+        previous = dynamic_cast<wxRichTextParagraph*>(node->GetData());
     wxRect space(GetUnscaledSize(GetClientSize()));
     space.width = std::max(space.width, 10);
     space.height = std::max(space.height, 10);
@@ -407,15 +511,56 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
     PrepareDC(dc);
     dc.SetFont(GetFont());
     dc.SetUserScale(GetScale(), GetScale());
-    wxRichTextDrawingContext context(&GetBuffer());
-    GetBuffer().Defragment(context, invalid);
-    GetBuffer().UpdateRanges();
-    DoLayoutBuffer(GetBuffer(), dc, context, space, space, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
-    GetBuffer().Invalidate(wxRICHTEXT_NONE);
+    wxRichTextDrawingContext context(&buffer);
+    wxRect available = buffer.GetAvailableContentArea(dc, context, space);
+    if (previous)
+        available.y = previous->GetPosition().y + previous->GetCachedSize().y;
+    else
+        relayoutTop = available.y;
+    // About 20 ms of layout per share keeps keys and paints flowing.
+    const wxLongLong until = wxGetLocalTimeMillis() + 20;
+    const int style = wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT;
+    for (; node; node = node->GetNext(), ++relayoutNext) {
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
+        if (paragraph && paragraph->IsShown()) {
+            paragraph->LayoutToBestSize(dc, context, &buffer, buffer.GetAttributes(), paragraph->GetAttributes(),
+                                        available, space, style);
+            available.y += paragraph->GetCachedSize().y;
+        }
+        if (wxGetLocalTimeMillis() >= until) {
+            node = node->GetNext();
+            ++relayoutNext;
+            break;
+        }
+    }
     dc.SetUserScale(1.0, 1.0);
-    if (!IsFrozen())
-        SetupScrollbars();
-    return true;
+    if (node) {
+        // The paragraphs not laid out yet follow on without a gap or an
+        // overlap, so that an edit, a click or a paint meanwhile finds the
+        // text in order (only their lines still break at the old width).
+        const int gap = available.y - node->GetData()->GetPosition().y;
+        if (gap != 0) {
+            for (; node; node = node->GetNext()) {
+                wxRichTextObject* paragraph = node->GetData();
+                paragraph->Move(wxPoint(paragraph->GetPosition().x, paragraph->GetPosition().y + gap));
+            }
+        }
+        return;
+    }
+    // All laid out: the text is as high as its paragraphs, and the text that
+    // was at the top of the window stays there.
+    relayoutNext = -1;
+    const long anchor = relayoutAnchor;
+    relayoutAnchor = -1;
+    buffer.SetCachedSize(wxSize(buffer.GetCachedSize().x, available.y + buffer.GetBottomMargin()));
+    SetupScrollbars();
+    if (wxRichTextLine* line = buffer.GetLineAtPosition(anchor)) {
+        int unitX = 0, unitY = 0;
+        GetScrollPixelsPerUnit(&unitX, &unitY);
+        if (unitY > 0)
+            Scroll(-1, static_cast<int>(line->GetAbsolutePosition().y * GetScale()) / unitY);
+    }
+    Refresh(false);
 }
 
 wxSize TextPanel::GetDPI() const
@@ -476,9 +621,7 @@ void TextPanel::Refresh(bool eraseBackground, const wxRect* rect)
 bool TextPanel::isBelowText(const wxPoint& point) const
 {
     const wxPoint logical = GetUnscaledPoint(GetLogicalPoint(point));
-    const wxRichTextParagraph* last = wxDynamicCast(
-        GetBuffer().GetChildren().IsEmpty() ? nullptr : GetBuffer().GetChildren().GetLast()->GetData(),
-        wxRichTextParagraph);
+    const wxRichTextParagraph* last = dynamic_cast<wxRichTextParagraph*>(GetBuffer().GetChildren().IsEmpty() ? nullptr : GetBuffer().GetChildren().GetLast()->GetData());
     if (!last)
         return true;
     const wxRichTextLineVector& lines = last->GetLines();
@@ -551,6 +694,8 @@ bool TextPanel::readFile(const wxString& path)
         wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
     if (!handler || !handler->CanLoad())
         return false;
+    // Reading and laying out a long transcript takes a while.
+    wxBusyCursor busy;
     // Read into a buffer of its own first: a file that cannot be read leaves
     // the open transcript as it is.
     wxRichTextBuffer read;

@@ -173,12 +173,19 @@ void TextPanel::OnPaint(wxPaintEvent& event)
         loader->draw(dc, jobPercent, wxRect(wxPoint(0, 0), GetSize()), wxString());
         return;
     }
+    // The toolkit would lay a changed text out with the paint context, which
+    // asks the X server for every paragraph.
+    if (GetBuffer().IsDirty() && !IsFrozen())
+        LayoutContent();
     wxRichTextCtrl::OnPaint(event);
     if (resizeRepaints > 0) {
         --resizeRepaints;
         ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
         SetDefaultStyleToCursorStyle();
-        GetBuffer().Invalidate(wxRICHTEXT_ALL);
+        // The layout of the visible part invalidates the text from its first
+        // line on; a long text is laid out above it in shares meanwhile.
+        if (!isLongText())
+            GetBuffer().Invalidate(wxRICHTEXT_ALL);
         LayoutContent(true);
     }
 }
@@ -188,6 +195,10 @@ void TextPanel::OnSize(wxSizeEvent& event)
     wxLogMessage("TextPanel::OnSize");
     event.Skip();
     resizeRepaints = 2;
+    // The text at the top of the window stays there once a long text is
+    // laid out at the new width; the layouts on the way move it.
+    if (relayoutAnchor < 0 && isLongText())
+        relayoutAnchor = GetFirstVisiblePosition();
 }
 
 void TextPanel::PaintBackground(wxDC& dc)
@@ -215,7 +226,7 @@ void TextPanel::paintParagraphNumbers(wxDC& dc, int top, int bottom)
     dc.SetTextForeground(numberColour);
     int number = 0;
     for (auto node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             continue;
         const wxRichTextRange range = paragraph->GetRange();

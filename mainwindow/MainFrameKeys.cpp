@@ -68,7 +68,7 @@ public:
         const wxEventType type = event.GetEventType();
         if (type != wxEVT_SET_FOCUS && type != wxEVT_KILL_FOCUS)
             return Event_Skip;
-        auto* picker = wxDynamicCast(event.GetEventObject(), KeyPicker);
+        auto* picker = dynamic_cast<KeyPicker*>(event.GetEventObject());
         if (picker && wxGetTopLevelParent(picker) == frame)
             onPickerFocus(type == wxEVT_SET_FOCUS);
         return Event_Skip;
@@ -185,7 +185,7 @@ void MainFrame::restoreHeldHotkey(int hotkeyId, const char* key)
 
 KeyPicker* MainFrame::focusedKeyPicker() const
 {
-    auto* picker = wxDynamicCast(wxWindow::FindFocus(), KeyPicker);
+    auto* picker = dynamic_cast<KeyPicker*>(wxWindow::FindFocus());
     return picker && wxGetTopLevelParent(picker) == this ? picker : nullptr;
 }
 

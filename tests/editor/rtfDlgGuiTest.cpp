@@ -43,7 +43,7 @@ protected:
     {
         for (wxWindow* box : question->GetChildren())
             for (wxWindow* child : box->GetChildren())
-                if (auto* radio = wxDynamicCast(child, wxRadioButton))
+                if (auto* radio = dynamic_cast<wxRadioButton*>(child))
                     if (radio->GetLabel() == "Save without time stamps")
                         return radio;
         return nullptr;
@@ -80,7 +80,7 @@ TEST_F(RtfQuestion, StandsOverTheMainWindowAndKeepsTheLastChoice)
 TEST_F(RtfQuestion, EveryWayOfClosingPostsOneHide)
 {
     showQuestion();
-    auto* ok = wxDynamicCast(question->FindWindow(wxID_OK), wxButton);
+    auto* ok = dynamic_cast<wxButton*>(question->FindWindow(wxID_OK));
     ASSERT_TRUE(ok);
     clickAt(ok, wxPoint(20, 10));
     EXPECT_FALSE(question->IsShown());

@@ -5,6 +5,7 @@
 // pointer and take the keyboard focus, which must not happen on a display
 // someone is using.
 #include "TestSupport.h"
+#include "editor/FileHandlers.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -28,6 +29,9 @@ public:
         // Log messages go to standard error: the toolkit's default target
         // would show them in message boxes that nobody closes.
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        // As the program does at its start: the transcript file handlers
+        // are global and shared by every editor of the process.
+        installFileHandlers();
         return true;
     }
     int OnRun() override
