@@ -67,7 +67,6 @@ TextPanel::TextPanel(wxPanel* parent)
             event.Skip();
         });
     }
-    Bind(wxEVT_IDLE, &TextPanel::onIdleRelayout, this);
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         dpi = wxDefaultSize;
         event.Skip();
@@ -415,11 +414,6 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
     const bool dirty = GetBuffer().IsDirty();
     if (!onlyVisibleRect && !dirty)
         return true;
-    // While a long text is laid out in shares its paragraphs below the share
-    // stand where they stood: the toolkit's layout of the visible part would
-    // move the text by its wrong heights. The shares reach it soon.
-    if (onlyVisibleRect && relayingOut())
-        return true;
     wxRect space(GetUnscaledSize(GetClientSize()));
     space.width = std::max(space.width, 10);
     space.height = std::max(space.height, 10);
@@ -443,124 +437,11 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
         GetBuffer().UpdateRanges();
     }
     DoLayoutBuffer(GetBuffer(), dc, context, space, space, flags);
-    if (relayingOut())
-        keepTextTop();
-    if (!onlyVisibleRect && GetBuffer().GetInvalidRange() == wxRICHTEXT_ALL) {
-        relayoutNext = -1;  // all of it is laid out
-        relayoutAnchor = -1;
-    }
     GetBuffer().Invalidate(wxRICHTEXT_NONE);
     dc.SetUserScale(1.0, 1.0);
     if (!IsFrozen() && !onlyVisibleRect)
         SetupScrollbars();
     return true;
-}
-
-bool TextPanel::isLongText() const
-{
-    return GetBuffer().GetOwnRange().GetEnd() > GetDelayedLayoutThreshold();
-}
-
-void TextPanel::onIdleRelayout(wxIdleEvent& event)
-{
-    event.Skip();
-    if (GetFullLayoutRequired()) {
-        // The toolkit would lay the whole text out at once on its next idle
-        // time, which blocks the window for seconds: the editor does it in
-        // shares from the first paragraph on.
-        SetFullLayoutRequired(false);
-        relayoutNext = 0;
-        if (relayoutAnchor < 0)
-            relayoutAnchor = GetFullLayoutSavedPosition();
-    }
-    if (relayoutNext < 0 || IsFrozen() || jobRunning() || jobCode != JOB_NONE)
-        return;
-    relayoutShare();
-    if (relayoutNext >= 0)
-        event.RequestMore();
-}
-
-void TextPanel::keepTextTop()
-{
-    // The toolkit's layout of an edit, made while the paragraphs below the
-    // share still have their old heights, can move the whole text up; it
-    // goes back to where it started.
-    wxRichTextObjectList& paragraphs = GetBuffer().GetChildren();
-    if (paragraphs.IsEmpty())
-        return;
-    const int shift = relayoutTop - paragraphs.GetFirst()->GetData()->GetPosition().y;
-    if (shift == 0)
-        return;
-    for (auto node = paragraphs.GetFirst(); node; node = node->GetNext()) {
-        wxRichTextObject* paragraph = node->GetData();
-        paragraph->Move(wxPoint(paragraph->GetPosition().x, paragraph->GetPosition().y + shift));
-    }
-}
-
-void TextPanel::relayoutShare()
-{
-    wxRichTextBuffer& buffer = GetBuffer();
-    wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst();
-    wxRichTextParagraph* previous = nullptr;
-    for (long index = 0; node && index < relayoutNext; ++index, node = node->GetNext())
-        previous = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-    wxRect space(GetUnscaledSize(GetClientSize()));
-    space.width = std::max(space.width, 10);
-    space.height = std::max(space.height, 10);
-    LayoutDC dc(this);
-    PrepareDC(dc);
-    dc.SetFont(GetFont());
-    dc.SetUserScale(GetScale(), GetScale());
-    wxRichTextDrawingContext context(&buffer);
-    wxRect available = buffer.GetAvailableContentArea(dc, context, space);
-    if (previous)
-        available.y = previous->GetPosition().y + previous->GetCachedSize().y;
-    else
-        relayoutTop = available.y;
-    // About 20 ms of layout per share keeps keys and paints flowing.
-    const wxLongLong until = wxGetLocalTimeMillis() + 20;
-    const int style = wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT;
-    for (; node; node = node->GetNext(), ++relayoutNext) {
-        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (paragraph && paragraph->IsShown()) {
-            paragraph->LayoutToBestSize(dc, context, &buffer, buffer.GetAttributes(), paragraph->GetAttributes(),
-                                        available, space, style);
-            available.y += paragraph->GetCachedSize().y;
-        }
-        if (wxGetLocalTimeMillis() >= until) {
-            node = node->GetNext();
-            ++relayoutNext;
-            break;
-        }
-    }
-    dc.SetUserScale(1.0, 1.0);
-    if (node) {
-        // The paragraphs not laid out yet follow on without a gap or an
-        // overlap, so that an edit, a click or a paint meanwhile finds the
-        // text in order (only their lines still break at the old width).
-        const int gap = available.y - node->GetData()->GetPosition().y;
-        if (gap != 0) {
-            for (; node; node = node->GetNext()) {
-                wxRichTextObject* paragraph = node->GetData();
-                paragraph->Move(wxPoint(paragraph->GetPosition().x, paragraph->GetPosition().y + gap));
-            }
-        }
-        return;
-    }
-    // All laid out: the text is as high as its paragraphs, and the text that
-    // was at the top of the window stays there.
-    relayoutNext = -1;
-    const long anchor = relayoutAnchor;
-    relayoutAnchor = -1;
-    buffer.SetCachedSize(wxSize(buffer.GetCachedSize().x, available.y + buffer.GetBottomMargin()));
-    SetupScrollbars();
-    if (wxRichTextLine* line = buffer.GetLineAtPosition(anchor)) {
-        int unitX = 0, unitY = 0;
-        GetScrollPixelsPerUnit(&unitX, &unitY);
-        if (unitY > 0)
-            Scroll(-1, static_cast<int>(line->GetAbsolutePosition().y * GetScale()) / unitY);
-    }
-    Refresh(false);
 }
 
 wxSize TextPanel::GetDPI() const

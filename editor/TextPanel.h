@@ -166,8 +166,6 @@ public:
     // new text height alone repaints nothing but the scroll bar.
     void SetupScrollbars(bool atTop = false, bool fromOnPaint = false) override;
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
-    // True while a long text is still being laid out at a new width.
-    bool relayingOut() const { return relayoutNext >= 0; }
 
 
 protected:
@@ -296,17 +294,6 @@ protected:
     bool typingStyleSet = false;
     long typingStylePos = 0;
     int resizeRepaints = 0;
-    // After a change of width the toolkit lays out only the visible part of
-    // a long text and then all of it at once; the editor lays out the rest
-    // itself, in shares between events, from this paragraph on (-1: done).
-    long relayoutNext = -1;
-    // The first position in the window before the width changed (-1: none).
-    long relayoutAnchor = -1;
-    int relayoutTop = 0;  // where the first paragraph stands
-    void keepTextTop();
-    void onIdleRelayout(wxIdleEvent& event);
-    void relayoutShare();
-    bool isLongText() const;
     TextCtrlPanel* formatBar = nullptr;
     MirelAutoToolTip* toolTip = nullptr;
     Loader* loader = nullptr;

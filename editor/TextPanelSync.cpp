@@ -182,10 +182,7 @@ void TextPanel::OnPaint(wxPaintEvent& event)
         --resizeRepaints;
         ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
         SetDefaultStyleToCursorStyle();
-        // The layout of the visible part invalidates the text from its first
-        // line on; a long text is laid out above it in shares meanwhile.
-        if (!isLongText())
-            GetBuffer().Invalidate(wxRICHTEXT_ALL);
+        GetBuffer().Invalidate(wxRICHTEXT_ALL);
         LayoutContent(true);
     }
 }
@@ -195,10 +192,6 @@ void TextPanel::OnSize(wxSizeEvent& event)
     wxLogMessage("TextPanel::OnSize");
     event.Skip();
     resizeRepaints = 2;
-    // The text at the top of the window stays there once a long text is
-    // laid out at the new width; the layouts on the way move it.
-    if (relayoutAnchor < 0 && isLongText())
-        relayoutAnchor = GetFirstVisiblePosition();
 }
 
 void TextPanel::PaintBackground(wxDC& dc)

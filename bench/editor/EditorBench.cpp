@@ -106,21 +106,6 @@ double longestTurn(int ms)
     return longest;
 }
 
-// Runs the event loop until done() or the deadline; returns how long that
-// took and notes the longest turn.
-double turnsUntil(const std::function<bool()>& done, int deadlineMs, double& longest)
-{
-    longest = 0;
-    const auto start = std::chrono::steady_clock::now();
-    while (!done() && msSince(start) < deadlineMs) {
-        const auto turn = std::chrono::steady_clock::now();
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-        longest = std::max(longest, msSince(turn));
-    }
-    return msSince(start);
-}
-
 // A transcript of the given number of speaker turns as an RTF file written
 // by the program's writer: each turn a bold label, about 25 words and a
 // time stamp (about 250 bytes of RTF).
@@ -172,8 +157,7 @@ struct LongFigures {
     bool busyWhileLoading;
     double settled;      // the longest turn of the event loop in the 3 s after
     double widthChange;  // a wider editor: until painted
-    double widthLaidOut; // until all of the text is laid out at the new width
-    double widthSettled; // the longest turn of the event loop meanwhile
+    double widthSettled; // and the longest turn in the 3 s after
     double key;          // a typed key in the middle until painted
 };
 
@@ -198,9 +182,7 @@ LongFigures timeLongTranscript(wxFrame* frame, TextPanel* editor, const wxString
     frame->SetSize(wxSize(size.x + 300, size.y));
     paintNow(editor);
     figures.widthChange = msSince(start);
-    wxTheApp->ProcessIdle();  // the layout of the rest starts on idle time
-    figures.widthLaidOut = figures.widthChange +
-                           turnsUntil([&] { return !editor->relayingOut(); }, 120000, figures.widthSettled);
+    figures.widthSettled = longestTurn(3000);
     frame->SetSize(size);
     paintNow(editor);
     longestTurn(3000);
@@ -354,8 +336,8 @@ int BenchApp::OnRun()
 
     // Long transcripts: eight hours (2 MB) and a generated 10 MB one.
     bool longOk = true;
-    std::printf("\n%-22s %9s %5s %12s %12s %12s %12s %8s\n", "long transcript", "load", "busy", "longest turn",
-                "wider", "all laid out", "longest turn", "key");
+    std::printf("\n%-22s %9s %5s %12s %12s %12s %8s\n", "long transcript", "load", "busy", "longest turn",
+                "wider", "longest turn", "key");
     for (const auto& [turns, name] : {std::pair<int, const char*>{8000, "8 hours"}, {40064, "10 MB"}}) {
         const wxString path = wxFileName::GetTempDir() + wxString::Format("/mirel-bench-%d.rtf", turns);
         writeLongTranscript(turns, path);
@@ -364,9 +346,8 @@ int BenchApp::OnRun()
         wxRemoveFile(path);
         char what[64];
         std::snprintf(what, sizeof what, "%s, %.1f MB", name, megabytes);
-        std::printf("%-22s %7.0f ms %5s %9.0f ms %9.0f ms %9.0f ms %9.0f ms %5.0f ms\n", what, f.load,
-                    f.busyWhileLoading ? "yes" : "no", f.settled, f.widthChange, f.widthLaidOut, f.widthSettled,
-                    f.key);
+        std::printf("%-22s %7.0f ms %5s %9.0f ms %9.0f ms %9.0f ms %5.0f ms\n", what, f.load,
+                    f.busyWhileLoading ? "yes" : "no", f.settled, f.widthChange, f.widthSettled, f.key);
         longOk = longOk && f.busyWhileLoading && f.key < 1000;
         if (turns == 8000)
             longOk = longOk && f.load < 2000 && std::max(f.widthChange, f.widthSettled) < 500;
