@@ -19,6 +19,7 @@
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 
+#include <ctime>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -349,7 +350,11 @@ TEST_F(EditorFiles, NewTextKeepsTheTextUnlessItIsSavedOrGivenUp)
         if (!c.emptied || std::string(c.name) == "Discard") {
             EXPECT_EQ(filesIn(autosaveFolder), copiesBefore + 2) << c.name;
         }
-        wxSleep(1);  // the copies of the next case get names of their own
+        // The copies are named by the second: the next case's get names of
+        // their own. The events flow meanwhile, as the file chooser's own
+        // work after its close needs them.
+        const std::time_t second = std::time(nullptr);
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return std::time(nullptr) != second; })) << c.name;
     }
     EXPECT_EQ(mireltest::readBytes(saved).substr(0, 10), "Person 1: ");
 }
