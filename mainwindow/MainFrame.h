@@ -7,8 +7,9 @@
 // One class over several files: MainFrame.cpp builds the window,
 // MainFrameLayout.cpp docks the panels and stores the layout at close,
 // MainFrameCoordination.cpp keeps player, editor and displays in step,
-// MainFrameKeys.cpp dispatches keys. Each settings panel is a class of its
-// own, which the window builds in its order and binds to its handlers.
+// MainFrameKeys.cpp dispatches keys, MainFrameSettings.cpp hands the
+// settings panels' events to them and does what they ask of the window.
+// Each settings panel is a class of its own that owns its controls.
 #pragma once
 
 #include "app/KeyBindings.h"
