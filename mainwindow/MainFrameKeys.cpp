@@ -11,6 +11,7 @@
 #include "controls/KeyPicker.h"
 #include "controls/Slider.h"
 #include "editor/TextPanel.h"
+#include "mainwindow/ControlSettingsPanel.h"
 #include "playback/MediaDlg.h"
 #include "playback/Waveform.h"
 
@@ -178,7 +179,7 @@ void MainFrame::restoreHeldHotkey(int hotkeyId, const char* key)
         hotKeyPrefs->ChangePref(key, held);
     if (!hasGlobalHotkey(this, hotkeyId))
         registerGlobalHotkeyBinding(this, hotkeyId, held);
-    for (KeyPicker* picker : hotkeyPickers)
+    for (KeyPicker* picker : controlPanel->getHotkeyPickers())
         if (picker->getPrefKey() == key)
             picker->Refresh(false);
 }
@@ -276,10 +277,10 @@ void MainFrame::insertAutoText(int number)
 
 void MainFrame::volumeStep(int delta)
 {
-    player->setVolume(int(steppedSetting(volumeSlider, "PLAYER_VOL", delta, 0, 100)));
+    player->setVolume(int(steppedSetting(controlPanel->getVolumeSlider(), "PLAYER_VOL", delta, 0, 100)));
 }
 
 void MainFrame::rateStep(int delta)
 {
-    player->setRate(int(steppedSetting(rateSlider, "PLAYER_RATE", delta, 50, 200)));
+    player->setRate(int(steppedSetting(controlPanel->getRateSlider(), "PLAYER_RATE", delta, 50, 200)));
 }

@@ -6,6 +6,12 @@
 #include "controls/HidingBar.h"
 #include "controls/PanelDropTarget.h"
 #include "editor/TextPanel.h"
+#include "mainwindow/AutosaveSettingsPanel.h"
+#include "mainwindow/ControlSettingsPanel.h"
+#include "mainwindow/EditorSettingsPanel.h"
+#include "mainwindow/GeneralSettingsPanel.h"
+#include "mainwindow/PresetsPanel.h"
+#include "mainwindow/SearchPanel.h"
 #include "playback/FootCtrl.h"
 
 #include <wx/log.h>
@@ -58,16 +64,16 @@ void MainFrame::DeInit()
 
     wxLogMessage("\tsave Panel-States");
     const std::pair<HidingPanel*, const char*> states[] = {
-        {playbackPanel, "SHOW_PANEL_PLAYBACKPANEL"},
+        {controlPanel->getPlaybackPanel(), "SHOW_PANEL_PLAYBACKPANEL"},
         {textSettingsPanel, "SHOW_PANEL_TEXTPANEL"},
         {searchPanel, "SHOW_PANEL_SEARCHPANEL"},
         {waveformPanel, "SHOW_PANEL_WAVEFORM"},
         {controlPanel, "SHOW_PANEL_CONTROL"},
-        {hotkeyPanel, "SHOW_PANEL_HOTKEYPANEL"},
-        {timestampPanel, "SHOW_PANEL_TEXT_TIMESTAMPPANEL"},
-        {autotextPanel, "SHOW_PANEL_TEXT_AUTOTEXTPANEL"},
+        {controlPanel->getHotkeyPanel(), "SHOW_PANEL_HOTKEYPANEL"},
+        {textSettingsPanel->getTimestampPanel(), "SHOW_PANEL_TEXT_TIMESTAMPPANEL"},
+        {textSettingsPanel->getAutotextPanel(), "SHOW_PANEL_TEXT_AUTOTEXTPANEL"},
         {autosavePanel, "SHOW_PANEL_AUTOSAVEPANEL"},
-        {speakerChangePanel, "SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL"},
+        {textSettingsPanel->getSpeakerChangePanel(), "SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL"},
         {topBar, "SHOW_BAR_TOP"},
         {leftBar, "SHOW_BAR_LEFT"},
         {bottomBar, "SHOW_BAR_BOTTOM"},

@@ -1,8 +1,6 @@
-// The auto-text presets: the preset panel in the text panel, the preset
-// files in the user's and the shipped presets folder, and the handler of the
-// panel's controls. The current preset's 30 values are mirrored in mainPrefs,
-// where the editor and the previews read them.
-#include "mainwindow/MainFrame.h"
+// The auto-text panel's contents, the preset files behind it and the handler
+// of its controls.
+#include "mainwindow/PresetsPanel.h"
 
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
@@ -32,7 +30,7 @@ wxString userPresetsFolder()
 
 PresetFolders presetFolders()
 {
-    return {setting("PREFERENCE_PATH") + wxFILE_SEP_PATH + "presets", MainFrame::shippedPresetsFolder()};
+    return {setting("PREFERENCE_PATH") + wxFILE_SEP_PATH + "presets", PresetsPanel::shippedPresetsFolder()};
 }
 
 void mirrorAutoTexts(const preferenceMap& values)
@@ -56,36 +54,41 @@ preferenceMap mirroredAutoTexts()
 
 }  // namespace
 
-wxString MainFrame::shippedPresetsFolder()
+wxString PresetsPanel::shippedPresetsFolder()
 {
     if (!shippedFolderOverride.empty())
         return shippedFolderOverride;
     return wxPathOnly(wxStandardPaths::Get().GetExecutablePath()) + wxFILE_SEP_PATH + "presets";
 }
 
-void MainFrame::setShippedPresetsFolder(const wxString& folder)
+void PresetsPanel::setShippedPresetsFolder(const wxString& folder)
 {
     shippedFolderOverride = folder;
 }
 
-void MainFrame::buildAutoTextPanel()
+PresetsPanel::PresetsPanel(wxPanel* parent, SettingsHost& host)
+    : HidingPanel(text("AUTOTEXT_PANEL_TITLE"), parent, true), host(host)
 {
-    presetList = new DropDownCtrl(autotextPanel, ID_PRESET_CHOICE, wxString(), wxArrayString(), wxDefaultPosition,
+}
+
+void PresetsPanel::build()
+{
+    presetList = new DropDownCtrl(this, ID_PRESET_CHOICE, wxString(), wxArrayString(), wxDefaultPosition,
                                   wxSize(200, 24));
     // The previews read the preset's values from the start.
     reloadPresets();
     LoadSelectedPreset();
-    presetAddButton = new MirelButton(autotextPanel, ID_PRESET_ADD, wxDefaultPosition, wxSize(24, 24), "+", false,
+    presetAddButton = new MirelButton(this, ID_PRESET_ADD, wxDefaultPosition, wxSize(24, 24), "+", false,
                                       *wxWHITE);
-    presetDeleteButton = new MirelButton(autotextPanel, ID_PRESET_DELETE, wxDefaultPosition, wxSize(24, 24), "-",
+    presetDeleteButton = new MirelButton(this, ID_PRESET_DELETE, wxDefaultPosition, wxSize(24, 24), "-",
                                          false, *wxWHITE);
     presetAddButton->SetToolTip(text("TOOLTIP_PRESET_ADD"));
     presetDeleteButton->SetToolTip(text("TOOLTIP_PRESET_DEL"));
     for (int i = 0; i < kAutoTextCount; ++i) {
-        autoTextPreviews[i] = new formTextCtrl(autotextPanel, wxDefaultPosition, wxSize(-1, 24), autoTextKey(i),
+        autoTextPreviews[i] = new formTextCtrl(this, wxDefaultPosition, wxSize(-1, 24), autoTextKey(i),
                                                autoTextFontKey(i), autoTextColourKey(i), ID_AUTOTEXT_EDIT);
         autoTextPickers[i] =
-            createKeyPicker(autotextPanel, wxString::Format("AUTOTEXTKEY_%d", i), -1, 100);
+            createKeyPicker(this, wxString::Format("AUTOTEXTKEY_%d", i), -1, 100, host);
     }
 
     auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
@@ -104,20 +107,15 @@ void MainFrame::buildAutoTextPanel()
         column->Add(3, 3);
     }
     column->Add(3, 3);
-    auto* indented = new wxBoxSizer(wxHORIZONTAL);
-    indented->Add(22, 22);
-    indented->Add(column, 1, wxEXPAND);
-    indented->Add(5, 5);
-    indented->SetSizeHints(autotextPanel);
-    autotextPanel->SetSizerAndFit(indented);
+    fitPanel(this, indented(column));
 }
 
-wxString MainFrame::getPresetFile(wxString name, bool create)
+wxString PresetsPanel::getPresetFile(wxString name, bool create)
 {
     return presetFilePath(presetFolders(), name, create);
 }
 
-void MainFrame::reloadPresets()
+void PresetsPanel::reloadPresets()
 {
     presetList->Clear();
     const wxArrayString names = listPresetNames(presetFolders());
@@ -129,7 +127,7 @@ void MainFrame::reloadPresets()
         presetList->SetSelection(index);
 }
 
-void MainFrame::LoadSelectedPreset()
+void PresetsPanel::LoadSelectedPreset()
 {
     const wxString name = presetList->value;
     wxLogMessage("%s", "GET PRESET: " + name);
@@ -144,16 +142,21 @@ void MainFrame::LoadSelectedPreset()
         CallAfter([message] { showErrorMessage(message); });
     }
     mirrorAutoTexts(values);
-    Refresh(true);
+    refreshWindow();
 }
 
-void MainFrame::refreshAfterPresetChange()
+void PresetsPanel::refreshWindow()
 {
-    Refresh(true);
+    wxGetTopLevelParent(this)->Refresh(true);
+}
+
+void PresetsPanel::refreshAfterPresetChange()
+{
+    refreshWindow();
     presetList->Refresh();
 }
 
-void MainFrame::createPreset()
+void PresetsPanel::createPreset()
 {
     const wxString answer = wxGetTextFromUser("neues Preset anlegen", "Name des Presets: ", wxString(), nullptr,
                                               wxDefaultCoord, wxDefaultCoord, true);
@@ -163,7 +166,8 @@ void MainFrame::createPreset()
     } else if (!isPresetName(name)) {
         wxLogMessage("%s", "preset name refused: " + answer);
         showErrorMessage(text("ERROR_PRESET_NAME"));
-    } else if (getPresetFile(name, false).empty() || askYesNo(this, text("QUESTION_PRESET_OVERWRITE"))) {
+    } else if (getPresetFile(name, false).empty() ||
+               askYesNo(wxGetTopLevelParent(this), text("QUESTION_PRESET_OVERWRITE"))) {
         // An existing preset is emptied only when the user says so.
         const wxString folder = userPresetsFolder();
         preferenceMap values;
@@ -190,24 +194,24 @@ void MainFrame::createPreset()
     refreshAfterPresetChange();
 }
 
-void MainFrame::deletePreset()
+void PresetsPanel::deletePreset()
 {
     // A preset's file goes only when the user says so.
     const wxString path = getPresetFile(presetList->value, false);
     if (!path.empty()) {
-        if (!askYesNo(this, text("QUESTION_PRESET_DELETE") + presetList->value))
+        if (!askYesNo(wxGetTopLevelParent(this), text("QUESTION_PRESET_DELETE") + presetList->value))
             return;
         if (!wxRemoveFile(path))
             wxLogMessage("%s", "preset not removed: " + path);
     }
     reloadPresets();
-    Refresh(true);
+    refreshWindow();
     presetList->SetSelection(0);
     LoadSelectedPreset();
     presetList->Refresh();
 }
 
-void MainFrame::storeEditedPreset()
+void PresetsPanel::storeEditedPreset()
 {
     wxString name = presetList->value;
     // Without any preset the edit starts the user's own "default", rather
@@ -229,7 +233,7 @@ void MainFrame::storeEditedPreset()
     }
 }
 
-void MainFrame::onPresetChange(wxCommandEvent& event)
+void PresetsPanel::onPresetChange(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case ID_PRESET_CHOICE: LoadSelectedPreset(); break;
