@@ -175,3 +175,19 @@ void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap)
         for (int x = rect.x; x < rect.GetRight() + 1; x += bw)
             dc.DrawBitmap(bitmap, x, y, true);
 }
+
+wxSize paintBufferSize(const wxSize& area)
+{
+    return wxSize(std::max(area.x, 1), std::max(area.y, 1));
+}
+
+BufferedPaintDC::BufferedPaintDC(wxWindow* window) : windowDc(window)
+{
+    SetWindow(window);
+    Init(&windowDc, paintBufferSize(window->GetClientSize()), wxBUFFER_CLIENT_AREA);
+}
+
+BufferedPaintDC::~BufferedPaintDC()
+{
+    UnMask();
+}

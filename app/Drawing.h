@@ -4,6 +4,8 @@
 #pragma once
 
 #include <wx/dc.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/gdicmn.h>
 
 // Blends the colour into the pixel at the point: each channel becomes
@@ -35,3 +37,22 @@ void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap);
 // on that shape's 1-pixel outline.
 bool insideRoundedRect(int x, int y, int width, int height, int radius);
 bool onRoundedOutline(int x, int y, int width, int height, int radius);
+
+// The size of a paint buffer for an area: the area, but never less than one
+// pixel each way. Copying an empty buffer to the window scales by 0/0, which
+// leaves the cairo context of the whole top-level window in an error state:
+// GTK then reports a drawing failure and paints the window grey from then on.
+wxSize paintBufferSize(const wxSize& area);
+
+// A paint dc drawn in the program's memory and copied to the window in one
+// step when it goes, like wxBufferedPaintDC, but safe for a window of no width
+// or height (a folded bar, a panel the sizer has squeezed to nothing).
+class BufferedPaintDC : public wxBufferedDC {
+public:
+    explicit BufferedPaintDC(wxWindow* window);
+    // Copies the buffer while the window's paint dc still exists.
+    ~BufferedPaintDC() override;
+
+private:
+    wxPaintDC windowDc;
+};

@@ -298,14 +298,38 @@ int virtualKeyOf(int keyCode)
 
 bool registerGlobalHotkeyBinding(wxWindow* window, int id, const wxString& binding)
 {
+    // A key that types text, grabbed for the whole display, would reach no
+    // program any more, this one's editor included.
+    if (!isAllowedGlobalHotkey(binding))
+        return false;
     const int keyCode = keyNumberOfBinding(binding);
     return registerGlobalHotkey(window, id, modifiersOfBinding(binding), keyCode, virtualKeyOf(keyCode));
 }
 
+wxString refusedHotkeysText(const std::vector<wxString>& bindings)
+{
+    wxString unavailable, typing;
+    for (const wxString& binding : bindings) {
+        wxString& list = isAllowedGlobalHotkey(binding) ? unavailable : typing;
+        list += (list.empty() ? "" : ", ") + readableBinding(binding);
+    }
+    wxString message;
+    if (!unavailable.empty())
+        message = text("ERROR_CANT_SET_HOTKEY") + unavailable;
+    if (!typing.empty())
+        message += (message.empty() ? "" : "\n") + text("ERROR_HOTKEY_NEEDS_MODIFIER") + typing;
+    return message;
+}
+
+void reportRefusedHotkeys(const std::vector<wxString>& bindings)
+{
+    if (!bindings.empty())
+        showErrorMessage(refusedHotkeysText(bindings));
+}
+
 void reportRefusedHotkey(const wxString& binding)
 {
-    const wxString text = languagePrefs ? languagePrefs->GetPref("ERROR_CANT_SET_HOTKEY") : wxString();
-    showErrorMessage(text + readableBinding(binding));
+    reportRefusedHotkeys({binding});
 }
 
 void changeGlobalHotkey(wxWindow* window, int id, wxString binding)

@@ -12,6 +12,8 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <vector>
+
 class wxWindow;
 
 wxDECLARE_EVENT(MIREL_EVT_HOTKEY, wxKeyEvent);
@@ -34,9 +36,15 @@ bool hasGlobalHotkey(const wxWindow* window, int id);
 
 // Registers a key binding text ("CTRL+SHIFT+348") as the window's hot key
 // under the id; false, and the window keeps the hot key it had under the id,
-// when the key cannot be had.
+// when the key cannot be had or is a typing key without Ctrl or Alt
+// (isAllowedGlobalHotkey).
 bool registerGlobalHotkeyBinding(wxWindow* window, int id, const wxString& binding);
-// The message box that names a binding the system refused as a hot key.
+// The text that names refused bindings: those another program holds (or
+// this keyboard lacks) after ERROR_CANT_SET_HOTKEY, those that need a
+// modifier after ERROR_HOTKEY_NEEDS_MODIFIER, each list in the given order.
+wxString refusedHotkeysText(const std::vector<wxString>& bindings);
+// One message box that names every refused binding; none for an empty list.
+void reportRefusedHotkeys(const std::vector<wxString>& bindings);
 void reportRefusedHotkey(const wxString& binding);
 // Registers the binding, or reports its refusal.
 void changeGlobalHotkey(wxWindow* window, int id, wxString binding);

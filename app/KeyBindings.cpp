@@ -31,6 +31,38 @@ bool bindingMatches(const wxString& binding, int modifiers, int keyCode)
     return number > 0 && number == keyCode;
 }
 
+namespace {
+
+// The character of the number pad's arithmetic keys, 0 for any other key.
+int padCharacter(int code)
+{
+    switch (code) {
+    case WXK_NUMPAD_ADD: return '+';
+    case WXK_NUMPAD_SUBTRACT: return '-';
+    case WXK_NUMPAD_MULTIPLY: return '*';
+    case WXK_NUMPAD_DIVIDE: return '/';
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool bindingMatchesPress(const wxString& binding, const KeyPress& press)
+{
+    if (bindingMatches(binding, press.modifiers, press.keyCode))
+        return true;
+    const int pad = padCharacter(press.keyCode);
+    if (pad != 0)
+        return bindingMatches(binding, press.modifiers, pad);
+    const int c = press.character;
+    const bool otherCharacter = c > ' ' && c < 127 && c != press.keyCode;
+    // A letter's binding holds its capital as key code: the small letter
+    // is that key already.
+    if (!otherCharacter || (c >= 'a' && c <= 'z'))
+        return false;
+    return bindingMatches(binding, press.modifiers & ~HOTKEY_MOD_SHIFT, c);
+}
+
 wxString keyCodeToString(int code)
 {
     if (code >= 32 && code <= 127)
@@ -75,6 +107,35 @@ int wxKeyToVKey(int code)
     if (code >= WXK_F1 && code <= WXK_F24)
         return 112 + code - WXK_F1;
     return code;
+}
+
+namespace {
+
+bool isKeypadKey(int code)
+{
+    switch (code) {
+    case WXK_MULTIPLY: case WXK_ADD: case WXK_SUBTRACT: case WXK_DECIMAL: case WXK_DIVIDE:
+        return true;
+    default:
+        return code >= WXK_NUMPAD0 && code <= WXK_NUMPAD_DIVIDE;
+    }
+}
+
+bool isMediaKey(int code)
+{
+    return code >= WXK_BROWSER_BACK && code <= WXK_LAUNCH_F;
+}
+
+}  // namespace
+
+bool isAllowedGlobalHotkey(const wxString& binding)
+{
+    const int code = keyNumberOfBinding(binding);
+    if (code <= 0)
+        return false;
+    if ((code >= WXK_F1 && code <= WXK_F24) || isKeypadKey(code) || isMediaKey(code))
+        return true;
+    return (modifiersOfBinding(binding) & (HOTKEY_MOD_CONTROL | HOTKEY_MOD_ALT)) != 0;
 }
 
 wxString readableBinding(const wxString& binding)

@@ -24,9 +24,15 @@ preferenceMap mapOf(const Text* texts, size_t count)
 preferenceMap get_en_lang()
 {
     static const Text texts[] = {
+        {"ERROR_HOTKEY_NEEDS_MODIFIER", "A system-wide hot key needs Ctrl or Alt, unless it is a function, keypad or media key: "},
+        {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "A time stamp pattern needs at least one time field (H, M, S or m); the pattern in force stays: "},
         {"ERROR_PRESET_FILE", "The preset file is damaged; what it lacks or holds unreadably is taken from the defaults: "},
         {"ERROR_PRESET_NAME", "A preset name must be a plain file name: not empty, not beginning with a dot, without / or \\ and at most 100 characters."},
         {"ERROR_PRESET_SAVE", "The preset could not be saved: "},
+        {"QUESTION_PRESET_OVERWRITE", "A preset of this name exists already. Would you like to replace its texts with empty ones?"},
+        {"QUESTION_PRESET_DELETE", "Would you like to delete this preset? "},
+        {"ERROR_AUTOSAVE_DIR", "Backup copies cannot be written to this folder: "},
+        {"ERROR_AUTOSAVE_FAILED", "The backup copy could not be written: "},
         {"AUTOSAVE_CB_LABEL", "Automatically creates a backup every"},
         {"AUTOSAVE_DIRBUT_LABEL", "Choose"},
         {"AUTOSAVE_DIR_MESSAGE", "Please choose a folder for saving backup files. "},
@@ -130,9 +136,15 @@ preferenceMap get_en_lang()
 preferenceMap get_de_lang()
 {
     static const Text texts[] = {
+        {"ERROR_HOTKEY_NEEDS_MODIFIER", "Ein globaler Hotkey braucht Strg oder Alt, außer bei Funktions-, Ziffernblock- und Medientasten: "},
+        {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Ein Zeitmarkenformat braucht mindestens ein Zeitfeld (H, M, S oder m); das bisherige Format bleibt: "},
         {"ERROR_PRESET_FILE", "Die Vorlagendatei ist beschädigt; was ihr fehlt oder unlesbar ist, wird durch die Vorgaben ersetzt: "},
         {"ERROR_PRESET_NAME", "Der Name einer Vorlage muss ein einfacher Dateiname sein: nicht leer, ohne Punkt am Anfang, ohne / oder \\ und höchstens 100 Zeichen lang."},
         {"ERROR_PRESET_SAVE", "Die Vorlage konnte nicht gespeichert werden: "},
+        {"QUESTION_PRESET_OVERWRITE", "Eine Vorlage dieses Namens gibt es schon. Möchten Sie ihre Texte durch leere ersetzen?"},
+        {"QUESTION_PRESET_DELETE", "Möchten Sie diese Vorlage löschen? "},
+        {"ERROR_AUTOSAVE_DIR", "In diesem Ordner können keine Sicherungskopien angelegt werden: "},
+        {"ERROR_AUTOSAVE_FAILED", "Die Sicherungskopie konnte nicht geschrieben werden: "},
         {"AUTOSAVE_CB_LABEL", "Automatisch eine Sicherungskopie anlegen alle"},
         {"AUTOSAVE_DIRBUT_LABEL", "Auswählen"},
         {"AUTOSAVE_DIR_MESSAGE", "Bitte wählen Sie einen Ordner für die Sicherungskopien. "},
@@ -236,9 +248,15 @@ preferenceMap get_de_lang()
 preferenceMap get_es_lang()
 {
     static const Text texts[] = {
+        {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un atajo de teclado global necesita Ctrl o Alt, salvo las teclas de función, del teclado numérico y multimedia: "},
+        {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Un formato de marca de tiempo necesita al menos un campo de tiempo (H, M, S o m); se mantiene el formato actual: "},
         {"ERROR_PRESET_FILE", "El archivo de la plantilla está dañado; lo que falta o no se puede leer se toma de los valores predeterminados: "},
         {"ERROR_PRESET_NAME", "El nombre de una plantilla debe ser un nombre de archivo simple: no vacío, sin punto al principio, sin / ni \\ y de 100 caracteres como máximo."},
         {"ERROR_PRESET_SAVE", "No se pudo guardar la plantilla: "},
+        {"QUESTION_PRESET_OVERWRITE", "Ya existe una plantilla con este nombre. ¿Desea sustituir sus textos por textos vacíos?"},
+        {"QUESTION_PRESET_DELETE", "¿Desea eliminar esta plantilla? "},
+        {"ERROR_AUTOSAVE_DIR", "No se pueden escribir copias de respaldo en esta carpeta: "},
+        {"ERROR_AUTOSAVE_FAILED", "No se pudo escribir la copia de respaldo: "},
         {"AUTOSAVE_CB_LABEL", "Crear automáticamente una copia de respaldo cada"},
         {"AUTOSAVE_DIRBUT_LABEL", "Elegir"},
         {"AUTOSAVE_DIR_MESSAGE", "Por favor elija una carpeta para guardar las copias de respaldo. "},
@@ -321,9 +339,15 @@ preferenceMap get_es_lang()
 preferenceMap get_fr_lang()
 {
     static const Text texts[] = {
+        {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un raccourci clavier global demande Ctrl ou Alt, sauf pour les touches de fonction, du pavé numérique et multimédia : "},
+        {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Un format d’horodatage demande au moins un champ de temps (H, M, S ou m) ; le format actuel est conservé : "},
         {"ERROR_PRESET_FILE", "Le fichier du modèle est endommagé ; ce qui manque ou reste illisible est pris des valeurs par défaut : "},
         {"ERROR_PRESET_NAME", "Le nom d'un modèle doit être un simple nom de fichier : non vide, sans point au début, sans / ni \\ et de 100 caractères au plus."},
         {"ERROR_PRESET_SAVE", "Le modèle n'a pas pu être enregistré : "},
+        {"QUESTION_PRESET_OVERWRITE", "Un modèle de ce nom existe déjà. Voulez-vous remplacer ses textes par des textes vides ?"},
+        {"QUESTION_PRESET_DELETE", "Voulez-vous supprimer ce modèle ? "},
+        {"ERROR_AUTOSAVE_DIR", "Impossible d'écrire des copies de sauvegarde dans ce dossier : "},
+        {"ERROR_AUTOSAVE_FAILED", "La copie de sauvegarde n'a pas pu être écrite : "},
         {"AUTOSAVE_CB_LABEL", "Créer automatiquement une copie de sauvegarde toutes les"},
         {"AUTOSAVE_DIRBUT_LABEL", "Choisir"},
         {"AUTOSAVE_DIR_MESSAGE", "Veuillez choisir un dossier pour les copies de sauvegarde. "},

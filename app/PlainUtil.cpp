@@ -1,6 +1,7 @@
 #include "app/PlainUtil.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <limits>
@@ -260,4 +261,16 @@ wxString checkAndCreateDir(const wxString& base, const wxString& fallback, const
     dir.MakeAbsolute();
     dir.Normalize(wxPATH_NORM_DOTS);
     return dir.GetPath();
+}
+
+bool folderTakesNewFiles(const wxString& folder)
+{
+    if (folder.empty() || !wxFileName::DirExists(folder))
+        return false;
+    wxLogNull quiet;  // a refusal is the answer, not an error to report
+    const wxString probe = wxFileName::CreateTempFileName(folder + "/.mirel-probe");
+    if (probe.empty())
+        return false;
+    wxRemoveFile(probe);
+    return true;
 }

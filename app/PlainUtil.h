@@ -55,3 +55,8 @@ FontFields textToFontFields(const wxString& text);
 // The folder base/sub, made when missing; the fallback, unchanged, when the
 // base does not exist or the folder cannot be made. No trailing separator.
 wxString checkAndCreateDir(const wxString& base, const wxString& fallback, const wxString& sub);
+
+// True when a new file can be made in the folder: tried with a file that is
+// removed again at once, since access rights alone do not tell (read-only
+// mounts, root, network shares).
+bool folderTakesNewFiles(const wxString& folder);

@@ -1,5 +1,7 @@
 #include "app/Util.h"
 
+#include "app/PreferenceManager.h"
+
 #include <wx/msgdlg.h>
 
 wxString colourToText(const wxColour& colour)
@@ -50,10 +52,20 @@ bool isKeyCodeEQString(const wxString& binding, const wxKeyEvent& event)
         modifiers |= HOTKEY_MOD_ALT;
     if (event.ShiftDown())
         modifiers |= HOTKEY_MOD_SHIFT;
-    return bindingMatches(binding, modifiers, event.GetKeyCode());
+    // GTK's raw code is the key's symbol with the modifiers applied; below
+    // 127 it is the ASCII character typed.
+    const int symbol = static_cast<int>(event.GetRawKeyCode());
+    const int character = symbol > ' ' && symbol < 127 ? symbol : 0;
+    return bindingMatchesPress(binding, {event.GetKeyCode(), modifiers, character});
 }
 
 void showErrorMessage(const wxString& text)
 {
     wxMessageBox(text, "", wxOK | wxCENTRE | wxSTAY_ON_TOP, nullptr);
+}
+
+bool askYesNo(wxWindow* parent, const wxString& question)
+{
+    wxMessageDialog dialog(parent, question, text("QUESTION_TITLE"), wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
+    return dialog.ShowModal() == wxID_YES;
 }

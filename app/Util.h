@@ -12,6 +12,8 @@
 #include <wx/event.h>
 #include <wx/font.h>
 
+class wxWindow;
+
 // Colour text: "r,g,b" in decimal.
 wxString colourToText(const wxColour& colour);
 // Reads three numbers separated by ","; each is taken modulo 256. Missing
@@ -31,3 +33,7 @@ bool isKeyCodeEQString(const wxString& binding, const wxKeyEvent& event);
 // The program's error message: a box with the text, an empty caption and an
 // OK button, centred and kept on top, without a parent window.
 void showErrorMessage(const wxString& text);
+
+// The program's yes/no question over the parent, captioned QUESTION_TITLE;
+// true when the user answers yes.
+bool askYesNo(wxWindow* parent, const wxString& question);

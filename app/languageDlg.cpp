@@ -74,7 +74,7 @@ void LanguageDlg::onLanguageButton(wxCommandEvent& event)
 
 void LanguageDlg::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     const wxSize size = GetSize();
     tileBitmap(dc, wxRect(wxPoint(0, 0), size), wxBitmap(*images->grey_bg));
     const wxBitmap logo(*images->dialog_logo);

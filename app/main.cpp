@@ -8,6 +8,7 @@
 #include "app/Util.h"
 #include "app/images.h"
 #include "app/languageDlg.h"
+#include "editor/FileHandlers.h"
 #include "playback/MediaProbe.h"
 
 #include <wx/cmdline.h>
@@ -197,8 +198,10 @@ int filterBoundKey(wxEvent& event, MainFrame* frame)
         return -1;
     // Keys typed into a modal dialog stay there: Ctrl+O in the name field of
     // a dialog must not open a second dialog inside the first.
-    auto* target = wxDynamicCast(event.GetEventObject(), wxWindow);
-    auto* dialog = target ? wxDynamicCast(wxGetTopLevelParent(target), wxDialog) : nullptr;
+    // The event's object may be any kind of object: only dynamic_cast
+    // checks before it converts.
+    auto* target = dynamic_cast<wxWindow*>(event.GetEventObject());
+    auto* dialog = target ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(target)) : nullptr;
     if (dialog && dialog->IsModal())
         return -1;
     auto& key = static_cast<wxKeyEvent&>(event);
@@ -214,6 +217,7 @@ int filterBoundKey(wxEvent& event, MainFrame* frame)
 bool MirelApp::OnInit()
 {
     openLog();
+    installFileHandlers();
     const CommandLine args = parseCommandLine(argc, argv);
     if (!args.file.empty())
         probeMediaAhead(args.file);

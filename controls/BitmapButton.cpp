@@ -1,6 +1,6 @@
 #include "controls/BitmapButton.h"
 
-#include <wx/dcbuffer.h>
+#include "app/Drawing.h"
 
 #include "app/Message.h"
 
@@ -88,7 +88,7 @@ void BitmapButton::draw(wxDC& dc)
 
 void BitmapButton::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     draw(dc);
 }
 

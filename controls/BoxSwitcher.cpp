@@ -3,7 +3,7 @@
 #include "app/images.h"
 #include "controls/PanelDropTarget.h"
 
-#include <wx/dcbuffer.h>
+#include "app/Drawing.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ std::vector<BoxSwitcher*> BoxSwitcher::switchersBelow(wxWindow* window)
         return found;
     for (wxWindow* sibling : window->GetChildren())
         for (wxWindow* child : sibling->GetChildren())
-            if (auto* switcher = wxDynamicCast(child, BoxSwitcher))
+            if (auto* switcher = dynamic_cast<BoxSwitcher*>(child))
                 found.push_back(switcher);
     return found;
 }
@@ -126,7 +126,7 @@ void BoxSwitcher::switchOver()
 
 void BoxSwitcher::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     wxSize size = GetSize();
     dc.SetBrush(wxBrush(colour));
     dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));

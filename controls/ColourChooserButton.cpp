@@ -1,7 +1,7 @@
 #include "controls/ColourChooserButton.h"
 
 #include <wx/colordlg.h>
-#include <wx/dcbuffer.h>
+#include "app/Drawing.h"
 
 ColourChooserButton::ColourChooserButton(wxWindow* parent, int id, const wxPoint& pos,
                                          const wxSize& size, wxBitmap* normal,
@@ -36,7 +36,7 @@ void ColourChooserButton::onClicked()
 
 void ColourChooserButton::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     draw(dc);
     wxSize size = GetClientSize();
     dc.SetBrush(wxBrush(currentColour));

@@ -4,6 +4,8 @@
 
 #include <wx/dcbuffer.h>
 
+#include <gtk/gtk.h>
+
 #include "app/Drawing.h"
 #include "app/Ids.h"
 #include "app/Message.h"
@@ -86,6 +88,11 @@ void DropDownCtrl::Append(wxString text)
 {
     items.Add(text);
     items.Sort();
+    // An open list grows with its items.
+    if (list->IsShown()) {
+        fitList();
+        list->Refresh(false);
+    }
 }
 
 void DropDownCtrl::Clear()
@@ -165,6 +172,22 @@ void DropDownCtrl::scrollToTrackPosition(int y)
     limitFirstVisible();
 }
 
+void DropDownCtrl::fitList()
+{
+    const wxSize listSize(GetSize().x, std::min(count(), MAX_ROWS) * ROW_HEIGHT);
+    // The old bounds go first: a size is kept within them.
+    list->SetMinSize(wxDefaultSize);
+    list->SetMaxSize(wxDefaultSize);
+    list->SetSize(listSize);
+    list->SetMinSize(listSize);
+    list->SetMaxSize(listSize);
+    // The toolkit only asks for the new size; GTK would show a popup that
+    // was shown before at its old size, so a list made for fewer items
+    // would stay that small.
+    if (listSize.y > 0)
+        gtk_window_resize(GTK_WINDOW(list->GetHandle()), listSize.x, listSize.y);
+}
+
 void DropDownCtrl::placeList()
 {
     listAnchor = GetScreenPosition();
@@ -176,10 +199,7 @@ void DropDownCtrl::onClick(wxMouseEvent&)
     if (list->IsShown()) {
         list->Hide();
     } else if (count() > 0) {
-        wxSize listSize(GetSize().x, std::min(count() * ROW_HEIGHT, MAX_ROWS * ROW_HEIGHT));
-        list->SetMinSize(listSize);
-        list->SetMaxSize(listSize);
-        list->SetSize(listSize);
+        fitList();
         placeList();
         list->Show();
         listTimer.Start(500, wxTIMER_CONTINUOUS);
@@ -274,27 +294,25 @@ void DropDownCtrl::onSize(wxSizeEvent&)
 
 void DropDownCtrl::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this, wxBUFFER_CLIENT_AREA);
+    BufferedPaintDC dc(this);
     wxSize size = GetClientSize();
     drawBackground(dc);
     dc.SetPen(wxPen(wxColour(255, 255, 255), 1));
-    if (IsEnabled()) {
-        dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
-        dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
-        dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-        dc.SetTextForeground(wxColour(64, 64, 64));
-        wxSize text = dc.GetTextExtent(value);
-        dc.DrawText(value, 4, (FACE_HEIGHT - text.y) / 2);
-    } else {
-        dc.SetBrush(wxBrush(wxColour(222, 222, 222)));
-        dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
-    }
+    // Disabled, the face keeps its value, greyed, so the user still sees
+    // what stands there.
+    const bool enabled = IsEnabled();
+    dc.SetBrush(wxBrush(enabled ? wxColour(255, 255, 255) : wxColour(222, 222, 222)));
+    dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
+    dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetTextForeground(enabled ? wxColour(64, 64, 64) : wxColour(150, 150, 150));
+    wxSize text = dc.GetTextExtent(value);
+    dc.DrawText(value, 4, (FACE_HEIGHT - text.y) / 2);
     dc.DrawBitmap(wxBitmap(*images->comboBut_normal), size.x - ARROW_WIDTH, 0, true);
 }
 
 void DropDownCtrl::onListPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(list);
+    BufferedPaintDC dc(list);
     wxRect listRect, track, thumb;
     calcListRect(listRect, track, thumb);
     const wxColour grey(128, 128, 128);

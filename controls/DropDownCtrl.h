@@ -55,6 +55,8 @@ private:
     int indexOfValue() const { return items.Index(value, true); }
     bool inTrack(const wxPoint& point);
     void scrollToTrackPosition(int y);
+    // Sizes the list to show every item, ten rows at most.
+    void fitList();
     void placeList();
 
     void onPaint(wxPaintEvent& event);

@@ -4,6 +4,14 @@
 
 #include <wx/window.h>
 
+void postDroppedFiles(wxWindow* handler, int id, const wxArrayString& files)
+{
+    // Queued, not handled here: the owner loads the files after the drop has
+    // ended, one after the other in the order given.
+    for (const wxString& name : files)
+        postCommand(handler->GetEventHandler(), wxEVT_COMMAND_ENTER, id, name);
+}
+
 FileDropPanel::FileDropPanel(wxWindow* handler, int id)
     : id(id), handler(handler)
 {
@@ -11,9 +19,6 @@ FileDropPanel::FileDropPanel(wxWindow* handler, int id)
 
 bool FileDropPanel::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames)
 {
-    // Queued, not handled here: the owner loads the files after the drop has
-    // ended, one after the other in the order given.
-    for (const wxString& name : filenames)
-        postCommand(handler->GetEventHandler(), wxEVT_COMMAND_ENTER, id, name);
+    postDroppedFiles(handler, id, filenames);
     return true;
 }

@@ -4,6 +4,10 @@
 
 #include <wx/dnd.h>
 
+// Queues one enter command (wxEVT_COMMAND_ENTER) with the id per file to
+// the handler window's current event handler, the path as its string.
+void postDroppedFiles(wxWindow* handler, int id, const wxArrayString& files);
+
 class FileDropPanel : public wxFileDropTarget {
 public:
     // The messages carry the id and go to the handler window's current

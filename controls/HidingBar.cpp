@@ -55,7 +55,7 @@ void HidingBar::OnClick(wxMouseEvent& event)
 
 void HidingBar::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     wxSize size = GetSize();
     const int w = size.x, h = size.y;
     tileBackground(dc, wxRect(0, 0, w, h));

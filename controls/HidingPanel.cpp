@@ -201,7 +201,7 @@ void HidingPanel::paintBackground(wxDC& dc, const wxRect& area)
 
 void HidingPanel::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     wxSize size = GetSize();
     const int w = size.x, h = size.y;
     tileBackground(dc, wxRect(0, 0, w, h));

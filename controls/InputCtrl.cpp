@@ -79,6 +79,6 @@ void drawFieldFrame(wxDC& dc, const wxSize& size, const wxColour& colour,
 
 void InputCtrl::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     drawFieldFrame(dc, GetClientSize(), colour, background.get());
 }

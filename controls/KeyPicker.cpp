@@ -129,7 +129,7 @@ void KeyPicker::onSize(wxSizeEvent&)
 
 void KeyPicker::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     wxSize size = GetClientSize();
     tileBitmap(dc, wxRect(size), wxBitmap(*images->grey_bg));
 

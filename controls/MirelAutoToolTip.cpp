@@ -1,6 +1,6 @@
 #include "controls/MirelAutoToolTip.h"
 
-#include <wx/dcbuffer.h>
+#include "app/Drawing.h"
 #include <wx/dcclient.h>
 
 MirelAutoToolTip::MirelAutoToolTip(wxWindow* parent)
@@ -72,7 +72,7 @@ void MirelAutoToolTip::OnSize(wxSizeEvent&)
 
 void MirelAutoToolTip::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     wxSize size = GetClientSize();
     int w = size.x;
     int h = size.y;

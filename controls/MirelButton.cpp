@@ -3,7 +3,7 @@
 #include "app/Message.h"
 #include "app/images.h"
 
-#include <wx/dcbuffer.h>
+#include "app/Drawing.h"
 #include <wx/dcmemory.h>
 
 namespace {
@@ -76,7 +76,7 @@ wxBitmap MirelButton::composeFace(const wxImage& source, int width, const wxColo
 
 void MirelButton::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     const wxSize size = GetSize();
     dc.SetFont(buttonFont());
     dc.SetTextForeground(lightText ? lightTextColour : darkText);

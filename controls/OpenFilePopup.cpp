@@ -168,7 +168,7 @@ void OpenFilePopup::drawBackground(wxDC& dc)
 
 void OpenFilePopup::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     const int W = WIDTH;
     const int H = GetClientSize().y;
     const int n = int(commands.size());

@@ -1,5 +1,6 @@
 #include "controls/PanelDropTarget.h"
 
+#include "controls/FileDropPanel.h"
 #include "controls/PanelRules.h"
 
 #include <wx/log.h>
@@ -33,8 +34,13 @@ int itemIndexOf(wxSizer* sizer, wxWindow* window)
 PanelDropTarget::PanelDropTarget(wxWindow* target, int id)
     : wxDropTarget(nullptr), id(id), target(target), insertIndex(-1)
 {
+    // A panel of ours is what a bar is for; files come second.
     dropObject = new PanelDropObject(dropData{nullptr});
-    SetDataObject(dropObject);
+    fileObject = new wxFileDataObject;
+    received = new wxDataObjectComposite;
+    received->Add(dropObject, true);
+    received->Add(fileObject);
+    SetDataObject(received);
     placeholder = new wxPanel(target, wxID_ANY, wxPoint(-1, -1),
                               wxSize(PLACEHOLDER_SIZE, PLACEHOLDER_SIZE),
                               wxTAB_TRAVERSAL | wxNO_BORDER);
@@ -50,10 +56,21 @@ bool PanelDropTarget::carriesOurPanel()
     return PanelDropObject::panelInFlight() != nullptr;
 }
 
+void PanelDropTarget::passFilesTo(wxWindow* handler, int id)
+{
+    fileHandler = handler;
+    fileId = id;
+}
+
+wxDragResult PanelDropTarget::fileDragResult() const
+{
+    return fileHandler ? wxDragCopy : wxDragNone;
+}
+
 wxDragResult PanelDropTarget::OnEnter(wxCoord, wxCoord, wxDragResult def)
 {
     if (!carriesOurPanel())
-        return wxDragNone;
+        return fileDragResult();
     wxLogMessage("on Enter");
     placeholder->Show();
     return def;
@@ -61,7 +78,7 @@ wxDragResult PanelDropTarget::OnEnter(wxCoord, wxCoord, wxDragResult def)
 
 int PanelDropTarget::gapAt(wxCoord x, wxCoord y) const
 {
-    auto* box = wxDynamicCast(target->GetSizer(), wxBoxSizer);
+    auto* box = dynamic_cast<wxBoxSizer*>(target->GetSizer());
     if (!box)
         return 0;
     bool vertical = box->GetOrientation() == wxVERTICAL;
@@ -74,7 +91,7 @@ int PanelDropTarget::gapAt(wxCoord x, wxCoord y) const
 wxDragResult PanelDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def)
 {
     if (!carriesOurPanel())
-        return wxDragNone;
+        return fileDragResult();
     wxSizer* sizer = target->GetSizer();
     if (!sizer)
         return def;
@@ -106,6 +123,12 @@ void PanelDropTarget::OnLeave()
 wxDragResult PanelDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def)
 {
     wxLogMessage("on Drag Data");
+    if (!carriesOurPanel()) {
+        if (!fileHandler || !GetData() || received->GetReceivedFormat() != wxDF_FILENAME)
+            return wxDragNone;
+        postDroppedFiles(fileHandler, fileId, fileObject->GetFilenames());
+        return wxDragCopy;
+    }
     if (!GetData()) {
         wxLogMessage("no Data");
         return wxDragNone;

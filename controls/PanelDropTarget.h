@@ -20,6 +20,11 @@ public:
     void OnLeave() override;
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
 
+    // Files dragged over the bar are taken too and handed on to the handler
+    // window, one queued enter command with the id per file (as
+    // FileDropPanel does); without a handler the bar takes only panels.
+    void passFilesTo(wxWindow* handler, int id);
+
     int getInsertIndex() const { return insertIndex; }
     wxPanel* getPlaceholder() const { return placeholder; }
 
@@ -42,9 +47,15 @@ private:
     int gapAt(wxCoord x, wxCoord y) const;
     bool carriesOurPanel();
 
+    wxDragResult fileDragResult() const;
+
     int id;
     wxWindow* target;
+    wxDataObjectComposite* received;
     PanelDropObject* dropObject;
+    wxFileDataObject* fileObject;
+    wxWindow* fileHandler = nullptr;
+    int fileId = 0;
     int insertIndex;
     wxPanel* placeholder;
 };

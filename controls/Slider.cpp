@@ -161,7 +161,7 @@ void Slider::OnPaint(wxPaintEvent&)
 void Slider::Paint(wxDC& target)
 {
     wxSize size = GetSize();
-    wxBufferedDC dc(&target, size);
+    wxBufferedDC dc(&target, paintBufferSize(size));
     wxRect r = GetSliderRect();
 
     tileBitmap(dc, wxRect(size), wxBitmap(*images->grey_bg));

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include <wx/dcbuffer.h>
+#include "app/Drawing.h"
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 
@@ -165,7 +165,7 @@ void SpinCtrl::onSize(wxSizeEvent&)
 
 void SpinCtrl::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     wxSize size = GetClientSize();
     if (!picture && !colour.IsOk())
         drawBackground(dc);

@@ -1,6 +1,6 @@
 #include "controls/TransparentPanel.h"
 
-#include <wx/dcbuffer.h>
+#include "app/Drawing.h"
 #include <wx/dcmemory.h>
 
 wxBitmap renderParentBackground(wxWindow* window)
@@ -90,7 +90,7 @@ void TransparentPanel::paintBackground(wxDC& dc, const wxRect& area)
 
 void TransparentPanel::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     drawBackground(dc);
 }
 

@@ -63,8 +63,17 @@ bool AutosaveCopies::mayWrite(const wxString& path, const wxString& userFile) co
 void AutosaveCopies::written(const std::string& content, const wxString& textPath, const wxString& rtfPath)
 {
     lastContent = content;
+    editsAtLastCopy = edits;
     lastTextPath = textPath;
     lastRtfPath = rtfPath;
+    failureTold = false;
+}
+
+bool AutosaveCopies::failed()
+{
+    const bool first = !failureTold;
+    failureTold = true;
+    return first;
 }
 
 bool sameFile(const wxString& first, const wxString& second)

@@ -29,8 +29,21 @@ public:
     bool mayWrite(const wxString& path, const wxString& userFile) const;
     // The copies of this content have been written to these paths.
     void written(const std::string& content, const wxString& textPath, const wxString& rtfPath);
+    // Copies could not be written. True for the first failure since copies
+    // were last written, so the user hears of a failing folder once.
+    bool failed();
+
+    // Rendering a long text takes long, so the content is rendered only when
+    // the text was edited since the last copies (or since it was last found
+    // the same as they are).
+    void edited() { ++edits; }
+    bool editedSinceLastCopy() const { return edits != editsAtLastCopy; }
+    // The text was rendered and found as the last copies hold it.
+    void sameAsLastCopy() { editsAtLastCopy = edits; }
 
 private:
+    bool failureTold = false;
+    unsigned long edits = 1, editsAtLastCopy = 0;
     std::string lastContent;
     wxString lastTextPath, lastRtfPath;
 };

@@ -34,7 +34,7 @@ void EditorBackpanel::paintBackground(wxDC& dc, const wxRect& area)
 
 void EditorBackpanel::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
     tileBitmap(dc, wxRect(0, 0, size.x, size.y), wxBitmap(*images->dark_bg));
 }

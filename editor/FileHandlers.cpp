@@ -8,8 +8,17 @@
 #include <wx/mstream.h>
 #include <wx/richtext/richtextxml.h>
 
+wxRichTextRTFHandler* installedRtfHandler()
+{
+    return dynamic_cast<wxRichTextRTFHandler*>(wxRichTextBuffer::FindHandler("RTF"));
+}
+
 wxRichTextRTFHandler* installFileHandlers()
 {
+    wxRichTextRTFHandler* installed = installedRtfHandler();
+    if (installed && dynamic_cast<wxRichTextSRTHandler*>(wxRichTextBuffer::FindHandler("SRT")) &&
+        dynamic_cast<wxRichTextUTF8TextHandler*>(wxRichTextBuffer::FindHandler("Text")))
+        return installed;
     for (const char* name : {"RTF", "Text", "XML", "SRT"})
         wxRichTextBuffer::RemoveHandler(name);
     auto* rtf = new wxRichTextRTFHandler();
@@ -22,16 +31,10 @@ wxRichTextRTFHandler* installFileHandlers()
 
 void setTimeStampPattern(const wxString& pattern)
 {
-    if (auto* rtf = wxDynamicCast(wxRichTextBuffer::FindHandler("RTF"), wxRichTextRTFHandler))
+    if (auto* rtf = installedRtfHandler())
         rtf->timeStampPattern = pattern;
-    if (auto* srt = wxDynamicCast(wxRichTextBuffer::FindHandler("SRT"), wxRichTextSRTHandler))
+    if (auto* srt = dynamic_cast<wxRichTextSRTHandler*>(wxRichTextBuffer::FindHandler("SRT")))
         srt->timeStampPattern = pattern;
-}
-
-void removeFileHandlers()
-{
-    wxRichTextBuffer::RemoveHandler("RTF");
-    wxRichTextBuffer::RemoveHandler("SRT");
 }
 
 bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& bytes, wxString* error)

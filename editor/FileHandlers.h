@@ -10,20 +10,22 @@ class wxRichTextBuffer;
 class wxRichTextRTFHandler;
 
 // Puts the program's handlers into the global list so that it reads "RTF",
-// "Text", "XML", "SRT" (the order of the open and save dialogs' types).
-// Handlers of these names already in the list are replaced; the toolkit's
-// own plain-text handler gives way to ours, which keeps non-ASCII text.
-// Returns the RTF handler, whose time-stamp choice the editor sets.
+// "Text", "XML", "SRT" (the order of the open and save dialogs' types); the
+// toolkit's own plain-text handler gives way to ours, which keeps non-ASCII
+// text. Called once at the program's start: the list is global and every
+// editor uses the same handlers, so a later call finds them installed and
+// leaves them (an editor may hold the RTF handler). The toolkit deletes the
+// list at exit. Returns the RTF handler.
 wxRichTextRTFHandler* installFileHandlers();
+
+// The program's RTF handler in the global list, whose time-stamp choice the
+// editor sets; null when the handlers are not installed.
+wxRichTextRTFHandler* installedRtfHandler();
 
 // Hands the document's time-stamp pattern to the installed RTF and SubRip
 // handlers (the RTF writer leaves stamps out by it, the SubRip export cuts
 // cues at them).
 void setTimeStampPattern(const wxString& pattern);
-
-// Removes the RTF and SubRip handlers from the global list (they are
-// deleted). The text and XML handlers stay for the rest of the process.
-void removeFileHandlers();
 
 // The bytes the handler chosen by the path's extension writes for the
 // buffer; false (and error, when given) when there is no such handler or it

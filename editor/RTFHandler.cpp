@@ -202,7 +202,7 @@ bool wxRichTextRTFHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& 
     writeStyle(copy.GetBasicStyle(), body);
     for (wxRichTextObjectList::compatibility_iterator node = copy.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
-        wxRichTextParagraph* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        wxRichTextParagraph* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             continue;
         const wxRichTextAttr paragraphStyle = paragraph->GetCombinedAttributes();
@@ -210,7 +210,7 @@ bool wxRichTextRTFHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& 
         writeStyle(paragraphStyle, body);
         for (wxRichTextObjectList::compatibility_iterator child = paragraph->GetChildren().GetFirst();
              child; child = child->GetNext()) {
-            wxRichTextPlainText* run = wxDynamicCast(child->GetData(), wxRichTextPlainText);
+            wxRichTextPlainText* run = dynamic_cast<wxRichTextPlainText*>(child->GetData());
             if (!run || run->GetText().empty())
                 continue;
             wxString text = withTimeStamps ? run->GetText() : withoutTimeStamps(run->GetText());

@@ -806,7 +806,7 @@ void RTFReader::finish()
         newParagraph();
     for (wxRichTextObjectList::compatibility_iterator node = buffer->GetChildren().GetFirst(); node;
          node = node->GetNext()) {
-        wxRichTextParagraph* para = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        wxRichTextParagraph* para = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (para && para->GetChildCount() == 0) {
             wxRichTextAttr style = para->GetAttributes();
             para->AppendChild(new wxRichTextPlainText(wxString(), para, &style));

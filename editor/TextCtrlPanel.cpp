@@ -271,7 +271,7 @@ void TextCtrlPanel::OnTextCommand(wxCommandEvent& event)
 
 void TextCtrlPanel::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     drawFace(dc);
 }
 

@@ -15,6 +15,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <functional>
@@ -50,8 +51,22 @@ TextPanel::TextPanel(wxPanel* parent)
     SetFocus();
     loader = new Loader(this);
     toolTip = new MirelAutoToolTip(this);
-    rtfHandler = installFileHandlers();
+    // The handlers are installed once at start-up and shared; a new editor
+    // writes RTF with its time stamps until its RTF question says otherwise.
+    rtfHandler = installedRtfHandler();
+    if (rtfHandler)
+        rtfHandler->withTimeStamps = true;
 
+    // Every edit the control makes (typing, undo and redo included) reports
+    // itself; the autosave renders the text only after one.
+    for (const wxEventTypeTag<wxRichTextEvent>& edit :
+         {wxEVT_RICHTEXT_CONTENT_INSERTED, wxEVT_RICHTEXT_CONTENT_DELETED, wxEVT_RICHTEXT_STYLE_CHANGED,
+          wxEVT_RICHTEXT_PROPERTIES_CHANGED, wxEVT_RICHTEXT_BUFFER_RESET}) {
+        Bind(edit, [this](wxRichTextEvent& event) {
+            autosaveCopies.edited();
+            event.Skip();
+        });
+    }
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         dpi = wxDefaultSize;
         event.Skip();
@@ -82,7 +97,6 @@ TextPanel::~TextPanel()
     formatBar = nullptr;
     delete rtfQuestion;
     rtfQuestion = nullptr;
-    removeFileHandlers();
     delete loader;
 }
 
@@ -136,13 +150,15 @@ void TextPanel::addTimeArea(long startMs, long endMs)
     const long offset = readNumber(setting("OFFSET_TIME"));
     const wxFont font = textToFont(setting("TIMESTAMP_FONT"));
     const wxColour colour = textToColour(setting("TIMESTAMP_COLOUR"));
+    const wxRichTextAttr typing = GetDefaultStyleEx();
     BeginBatchUndo("time area");
     addText(stampText(startMs, pattern, offsetOn, offset), font, colour, false);
     const long between = GetCaretPosition();
     addText(stampText(endMs, pattern, offsetOn, offset), font, colour, false);
     EndBatchUndo();
     SetCaretPosition(between, false);
-    SetDefaultStyleToCursorStyle();
+    // Typed between the stamps: the caret's style from before them.
+    SetDefaultStyle(typing);
 }
 
 void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces)
@@ -229,10 +245,13 @@ void TextPanel::writeStyledText(const std::vector<StyledText>& runs)
         return;
     fragment.UpdateRanges();
     const long at = GetCaretPosition() + 1;
+    // What is typed next keeps the caret's style, not that of an inserted
+    // stamp, label or auto-text.
+    const wxRichTextAttr typing = GetDefaultStyleEx();
     editInPlace([&] {
         GetFocusObject()->InsertParagraphsWithUndo(&GetBuffer(), at, fragment, this, 0);
         SetCaretPosition(at + length - 1);
-        SetDefaultStyleToCursorStyle();
+        SetDefaultStyle(typing);
     });
 }
 
@@ -386,29 +405,41 @@ void TextPanel::keepCaretAwayFromBottom()
 
 bool TextPanel::LayoutContent(bool onlyVisibleRect)
 {
-    // The toolkit merges the runs of the whole text before every layout;
-    // after an edit only the edited paragraphs can hold runs to merge. Its
-    // layout asks the window's context for the display's pixels per inch for
-    // every paragraph; the layout context asks once.
-    wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
-    if (invalid.GetStart() < 0)
-        invalid = wxRICHTEXT_ALL;
-    if (onlyVisibleRect || !GetBuffer().IsDirty())
-        return wxRichTextCtrl::LayoutContent(onlyVisibleRect);
+    // Every layout goes through the layout context, which asks the display
+    // for its pixels per inch once: the toolkit lays out with a window
+    // context, which asks the X server for every paragraph (seconds for a
+    // long transcript, on every change of width). The toolkit merges the
+    // runs of the whole text before every layout; after an edit only the
+    // edited paragraphs can hold runs to merge.
+    const bool dirty = GetBuffer().IsDirty();
+    if (!onlyVisibleRect && !dirty)
+        return true;
     wxRect space(GetUnscaledSize(GetClientSize()));
     space.width = std::max(space.width, 10);
     space.height = std::max(space.height, 10);
+    int flags = wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT;
+    if (onlyVisibleRect) {
+        // The visible part only (while the window is sized); the toolkit
+        // lays out the rest once the window has been idle for a moment.
+        flags |= wxRICHTEXT_LAYOUT_SPECIFIED_RECT;
+        space.SetPosition(GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))));
+    }
     LayoutDC dc(this);
     PrepareDC(dc);
     dc.SetFont(GetFont());
     dc.SetUserScale(GetScale(), GetScale());
     wxRichTextDrawingContext context(&GetBuffer());
-    GetBuffer().Defragment(context, invalid);
-    GetBuffer().UpdateRanges();
-    DoLayoutBuffer(GetBuffer(), dc, context, space, space, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    if (dirty) {
+        wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
+        if (invalid.GetStart() < 0)
+            invalid = wxRICHTEXT_ALL;
+        GetBuffer().Defragment(context, invalid);
+        GetBuffer().UpdateRanges();
+    }
+    DoLayoutBuffer(GetBuffer(), dc, context, space, space, flags);
     GetBuffer().Invalidate(wxRICHTEXT_NONE);
     dc.SetUserScale(1.0, 1.0);
-    if (!IsFrozen())
+    if (!IsFrozen() && !onlyVisibleRect)
         SetupScrollbars();
     return true;
 }
@@ -471,9 +502,7 @@ void TextPanel::Refresh(bool eraseBackground, const wxRect* rect)
 bool TextPanel::isBelowText(const wxPoint& point) const
 {
     const wxPoint logical = GetUnscaledPoint(GetLogicalPoint(point));
-    const wxRichTextParagraph* last = wxDynamicCast(
-        GetBuffer().GetChildren().IsEmpty() ? nullptr : GetBuffer().GetChildren().GetLast()->GetData(),
-        wxRichTextParagraph);
+    const wxRichTextParagraph* last = dynamic_cast<wxRichTextParagraph*>(GetBuffer().GetChildren().IsEmpty() ? nullptr : GetBuffer().GetChildren().GetLast()->GetData());
     if (!last)
         return true;
     const wxRichTextLineVector& lines = last->GetLines();
@@ -546,6 +575,8 @@ bool TextPanel::readFile(const wxString& path)
         wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
     if (!handler || !handler->CanLoad())
         return false;
+    // Reading and laying out a long transcript takes a while.
+    wxBusyCursor busy;
     // Read into a buffer of its own first: a file that cannot be read leaves
     // the open transcript as it is.
     wxRichTextBuffer read;

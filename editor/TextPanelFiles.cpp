@@ -7,6 +7,7 @@
 
 #include "app/PreferenceManager.h"
 #include "app/SafeFile.h"
+#include "app/Util.h"
 #include "controls/MirelAutoToolTip.h"
 #include "controls/OpenFilePopup.h"
 #include "editor/FileHandlers.h"
@@ -112,7 +113,8 @@ Saved TextPanel::saveTranscript(bool askName, bool modalRtfQuestion)
             // Quitting or loading: the answer is needed before going on.
             closePendingRtfQuestion();
             rtfQuestion->ShowModal();
-            rtfHandler->withTimeStamps = rtfQuestion->withTimeStamp();
+            if (rtfHandler)
+                rtfHandler->withTimeStamps = rtfQuestion->withTimeStamp();
             result = writeTranscript(path);
         } else {
             // The file is written when the question is closed (RTFDlgHide).
@@ -365,20 +367,27 @@ void TextPanel::autosave()
         wxLogMessage("TEXTPANEL => AUTOSAVE - END");
         return;
     }
+    const bool modified = IsModified(), empty = GetLastPosition() == 0;
+    if (modified && !empty && !autosaveCopies.editedSinceLastCopy()) {
+        wxLogMessage("\tAUTOSAVE - NO EDIT SINCE THE LAST COPIES");
+        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
+        return;
+    }
     // The copies always keep the time stamps, whatever the last RTF
     // question chose for the user's file.
     std::string content;
     setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
     const bool choice = rtfHandler->withTimeStamps;
     rtfHandler->withTimeStamps = true;
-    const bool rendered = IsModified() && renderBuffer(GetBuffer(), "copy.rtf", content);
+    const bool rendered = modified && !empty && renderBuffer(GetBuffer(), "copy.rtf", content);
     rtfHandler->withTimeStamps = choice;
-    switch (autosaveCopies.due(IsModified(), GetLastPosition() == 0, content)) {
+    switch (autosaveCopies.due(modified, empty, content)) {
     case AutosaveCopies::Due::NoModification:
         wxLogMessage("\tAUTOSAVE - NO MODIFICATION");
         wxLogMessage("TEXTPANEL => AUTOSAVE - END");
         return;
     case AutosaveCopies::Due::NoChangeSinceLastCopy:
+        autosaveCopies.sameAsLastCopy();
         wxLogMessage("\tAUTOSAVE - NO CHANGE SINCE THE LAST COPIES");
         wxLogMessage("TEXTPANEL => AUTOSAVE - END");
         return;
@@ -391,16 +400,21 @@ void TextPanel::autosave()
     if (!rendered || base.empty() || !wxFileName::DirExists(folder) ||
         !autosaveCopies.mayWrite(textCopy, filePath) || !autosaveCopies.mayWrite(rtfCopy, filePath)) {
         wxLogMessage("\tAUTOSAVE - NO COPIES IN \"%s\"", folder);
+        if (!wxFileName::DirExists(folder) && autosaveCopies.failed())
+            CallAfter([folder] { showErrorMessage(text("ERROR_AUTOSAVE_DIR") + folder); });
         wxLogMessage("TEXTPANEL => AUTOSAVE - END");
         return;
     }
     jobCode = JOB_AUTOSAVE;
     wxString error;
     const bool written = saveBufferToFile(GetBuffer(), textCopy, &error) && safeWriteFile(rtfCopy, content, &error);
-    if (written)
+    if (written) {
         autosaveCopies.written(content, textCopy, rtfCopy);
-    else
+    } else {
         wxLogMessage("\tAUTOSAVE - FAILED: %s", error);
+        if (autosaveCopies.failed())
+            CallAfter([error] { showErrorMessage(text("ERROR_AUTOSAVE_FAILED") + error); });
+    }
     jobCode = JOB_NONE;
     wxLogMessage("TEXTPANEL => AUTOSAVE - END");
 }

@@ -281,11 +281,11 @@ void TextPanel::increaseSize(int n)
     const wxRichTextRange selection = GetSelection().GetRange();
     std::vector<wxRichTextRange> ranges;
     for (auto node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             continue;
         for (auto child = paragraph->GetChildren().GetFirst(); child; child = child->GetNext()) {
-            auto* run = wxDynamicCast(child->GetData(), wxRichTextPlainText);
+            auto* run = dynamic_cast<wxRichTextPlainText*>(child->GetData());
             if (!run || run->GetText().empty())
                 continue;
             wxRichTextRange range = run->GetRange();
@@ -309,8 +309,10 @@ void TextPanel::increaseSize(int n)
         GetBuffer().SetStyle(range, sized, wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);
     }
     GetBuffer().EndSuppressUndo();
-    if (n != 0 && !ranges.empty())
+    if (n != 0 && !ranges.empty()) {
         GetBuffer().Modify(true);
+        autosaveCopies.edited();
+    }
     GetBuffer().Invalidate(wxRICHTEXT_ALL);
     Thaw();
     LayoutContent();

@@ -51,7 +51,7 @@ wxString TextPanel::bufferText(long from, long to)
     long paragraphStart = 0;
     bool first = true;
     for (auto node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             continue;
         const wxRichTextRange range = paragraph->GetRange();
@@ -67,7 +67,7 @@ wxString TextPanel::bufferText(long from, long to)
         }
         for (auto child = paragraph->GetChildren().GetFirst(); child; child = child->GetNext()) {
             wxRichTextObject* object = child->GetData();
-            if (auto* run = wxDynamicCast(object, wxRichTextPlainText))
+            if (auto* run = dynamic_cast<wxRichTextPlainText*>(object))
                 text += run->GetText();
             else
                 text += wxString(objectCharacter, static_cast<size_t>(std::max(object->GetRange().GetLength(), 0L)));
@@ -129,7 +129,9 @@ void TextPanel::replaceCurrentSearchString(wxString replacement)
     SetInsertionPoint(start);
     WriteText(replacement);
     EndBatchUndo();
-    SetCaretPosition(start + static_cast<long>(replacement.length()) - 1);
+    // The next search starts behind the replacement, which may itself hold
+    // the search text.
+    SetCaretPosition(start + static_cast<long>(replacement.length()));
     if (findString(searchString, caseSensitive, 0, true) < 0) {
         SetCaretPosition(0);
         findString(searchString, caseSensitive, 0, true);
@@ -353,7 +355,7 @@ bool TextPanel::replaceInRun(long position, long length, const wxString& text)
 {
     if (length <= 0 || text.empty() || text.Contains('\n'))
         return false;
-    auto* run = wxDynamicCast(GetBuffer().GetLeafObjectAtPosition(position), wxRichTextPlainText);
+    auto* run = dynamic_cast<wxRichTextPlainText*>(GetBuffer().GetLeafObjectAtPosition(position));
     if (!run)
         return false;
     const wxRichTextRange range = run->GetRange();
@@ -433,6 +435,7 @@ void TextPanel::endJob()
     if (jobRun) {
         SetDefaultStyle(jobDefaultStyle);
         GetBuffer().Modify(true);
+        autosaveCopies.edited();
     }
     jobRun = nullptr;
     jobEdits.clear();

@@ -173,6 +173,10 @@ void TextPanel::OnPaint(wxPaintEvent& event)
         loader->draw(dc, jobPercent, wxRect(wxPoint(0, 0), GetSize()), wxString());
         return;
     }
+    // The toolkit would lay a changed text out with the paint context, which
+    // asks the X server for every paragraph.
+    if (GetBuffer().IsDirty() && !IsFrozen())
+        LayoutContent();
     wxRichTextCtrl::OnPaint(event);
     if (resizeRepaints > 0) {
         --resizeRepaints;
@@ -215,7 +219,7 @@ void TextPanel::paintParagraphNumbers(wxDC& dc, int top, int bottom)
     dc.SetTextForeground(numberColour);
     int number = 0;
     for (auto node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             continue;
         const wxRichTextRange range = paragraph->GetRange();

@@ -1,9 +1,22 @@
 #include "editor/TextSearch.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
+#include <string>
+
+wxString foldedCase(const wxString& text)
+{
+    // ICU's tables, not the C library's: the process runs in the C locale,
+    // whose case mapping knows only A to Z.
+    std::wstring folded = text.ToStdWstring();
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+    return wxString(folded);
+}
 
 TextSearch::TextSearch(const wxString& text, const wxString& search, bool caseSensitive)
-    : text_(caseSensitive ? text : text.Lower()), search_(caseSensitive ? search : search.Lower())
+    : text_(caseSensitive ? text : foldedCase(text)), search_(caseSensitive ? search : foldedCase(search))
 {
 }
 

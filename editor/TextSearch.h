@@ -7,10 +7,15 @@
 #include <vector>
 #include <wx/string.h>
 
+// The text with the case of every letter folded, for comparing without case
+// sense in any script and whatever the locale. One character for one, so
+// positions in the folded text are those of the text: the sharp s stays as
+// it is rather than becoming "ss".
+wxString foldedCase(const wxString& text);
+
 class TextSearch {
 public:
-    // Without case sense both texts are compared lower-cased, character by
-    // character (the positions stay those of the text).
+    // Without case sense both texts are compared case-folded (foldedCase).
     TextSearch(const wxString& text, const wxString& search, bool caseSensitive);
 
     // The search's rule from a start position: direction > 0 finds the first

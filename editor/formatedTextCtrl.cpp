@@ -78,7 +78,7 @@ void formTextCtrl::onInputFinished(wxCommandEvent&)
 
 void formTextCtrl::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     const wxSize extent = GetClientSize();
     const int w = extent.x;
     const int h = extent.y;

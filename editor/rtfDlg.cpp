@@ -45,14 +45,49 @@ rtfDlg::rtfDlg(wxWindow* editor, const wxString& title)
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(boxSizer, 0, wxEXPAND | wxALL, 10);
     column->Add(buttonRow, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 10);
+    // Fitted to what it holds, never smaller than its first size: under a
+    // window manager a fixed size leaves part of it (the button) outside.
     SetSizer(column);
+    column->SetSizeHints(this);
+    wxSize size = GetSize();
+    size.IncTo(wxSize(320, 150));
+    SetSize(size);
     Layout();
+    Bind(wxEVT_SIZE, &rtfDlg::onSize, this);
+    ok->SetDefault();
+    // Return confirms from any of its controls, as the button does.
+    Bind(wxEVT_CHAR_HOOK, &rtfDlg::onCharHook, this);
     Centre(wxBOTH);
     Show(false);
     wxLogMessage("RTFDLG CONSTRUCT - END");
 }
 
 rtfDlg::~rtfDlg() = default;
+
+void rtfDlg::onSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // GTK learns the window manager's frame only once the dialog is shown,
+    // and then keeps the outer size: the frame's part comes off the inside.
+    const wxSize needed = GetSizer()->GetMinSize();
+    wxSize client = GetClientSize();
+    if (client.x >= needed.x && client.y >= needed.y)
+        return;
+    client.IncTo(needed);
+    CallAfter([this, client] { SetClientSize(client); });
+}
+
+void rtfDlg::onCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(FindWindow(wxID_OK));
+    ProcessWindowEvent(click);
+}
 
 bool rtfDlg::Show(bool show)
 {

@@ -19,6 +19,9 @@ public:
     bool withTimeStamp() const;
 
 private:
+    void onSize(wxSizeEvent& event);
+    void onCharHook(wxKeyEvent& event);
+
     wxRadioButton* withButton;
     wxRadioButton* withoutButton;
     wxWindow* receiver;

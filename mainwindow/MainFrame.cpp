@@ -12,6 +12,7 @@
 #include "controls/FileDropPanel.h"
 #include "controls/HidingBar.h"
 #include "controls/OpenFilePopup.h"
+#include "controls/PanelDropTarget.h"
 #include "editor/EditorBackpanel.h"
 #include "editor/TextPanel.h"
 #include "playback/FootCtrl.h"
@@ -61,6 +62,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     fileDrop = new FileDropPanel(this, ID_FILE_DROP);
     mainPanel->SetDropTarget(fileDrop);
     createBars();
+    // The bars have drop targets of their own (for panels), which would
+    // swallow a file dropped over them or over any window they hold.
+    for (HidingBar* bar : {leftBar, topBar, bottomBar})
+        bar->getDropTarget()->passFilesTo(this, ID_FILE_DROP);
 
     wxLogMessage("CREATE SIZERS");
     mainSizer = new wxBoxSizer(wxVERTICAL);
@@ -275,7 +280,7 @@ wxBoxSizer* MainFrame::createToolBar()
 void MainFrame::startTimers()
 {
     footSwitch = std::make_unique<FootCtrl>(mainPanel);
-    footSwitch->Start(50, wxTIMER_CONTINUOUS);
+    footSwitch->startPolling();
     autosaveTimer = std::make_unique<wxTimer>(textPanel, ID_AUTOSAVE_TIMER);
     if (autosaveCheck && autosaveCheck->GetValue())
         autosaveTimer->Start(autosaveIntervalMs(setting("AUTOSAVE_TIME")), wxTIMER_CONTINUOUS);
@@ -356,6 +361,7 @@ void MainFrame::connectHandlers()
     for (const Wiring& row : wiring)
         Connect(row.id, row.type, row.handler);
     Connect(wxID_ANY, MIREL_EVT_HOTKEY, wxKeyEventHandler(MainFrame::onKeyDown));
+    Bind(wxEVT_ACTIVATE, &MainFrame::onActivate, this);
 }
 
 void MainFrame::assembleSizers()

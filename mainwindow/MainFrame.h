@@ -211,6 +211,8 @@ private:
     void enableOffsetFields(bool on);
     void restartAutosaveTimer();
     wxString defaultAutosaveFolder() const;
+    // Stores a new autosave folder; says so when it takes no files.
+    void storeAutosaveFolder(const wxString& folder);
     void askToConvertStamps(const wxString& previousPattern);
     // Presets: the list's folders; making a new one; writing an edit.
     void createPreset();
@@ -230,6 +232,8 @@ private:
     void registerHotkeys(bool reportRefusals);
     void releaseHotkeys();
     void suspendHotkeys(bool suspend);
+    // Tries the refused hot keys again whenever the window gets the focus.
+    void onActivate(wxActivateEvent& event);
     KeyPicker* focusedKeyPicker() const;
     void runHotkeyAction(int hotkeyId);
     // A new binding the system refused: the binding held before comes back

@@ -68,7 +68,7 @@ public:
         const wxEventType type = event.GetEventType();
         if (type != wxEVT_SET_FOCUS && type != wxEVT_KILL_FOCUS)
             return Event_Skip;
-        auto* picker = wxDynamicCast(event.GetEventObject(), KeyPicker);
+        auto* picker = dynamic_cast<KeyPicker*>(event.GetEventObject());
         if (picker && wxGetTopLevelParent(picker) == frame)
             onPickerFocus(type == wxEVT_SET_FOCUS);
         return Event_Skip;
@@ -118,10 +118,17 @@ void MainFrame::registerHotkeys(bool reportRefusals)
     // The message comes once the window stands: a box shown while it is
     // built would run the event loop inside a half-made window.
     if (reportRefusals && !refused.empty())
-        CallAfter([refused] {
-            for (const wxString& text : refused)
-                reportRefusedHotkey(text);
-        });
+        CallAfter([refused] { reportRefusedHotkeys(refused); });
+}
+
+void MainFrame::onActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    // A key another program held (since the start, or taken while a picker
+    // had the grabs released) may be free now; a key still held elsewhere
+    // is not reported again.
+    if (event.GetActive() && !hotkeysSuspended && !refusedHotkeys.empty())
+        registerHotkeys(true);
 }
 
 void MainFrame::releaseHotkeys()
@@ -178,7 +185,7 @@ void MainFrame::restoreHeldHotkey(int hotkeyId, const char* key)
 
 KeyPicker* MainFrame::focusedKeyPicker() const
 {
-    auto* picker = wxDynamicCast(wxWindow::FindFocus(), KeyPicker);
+    auto* picker = dynamic_cast<KeyPicker*>(wxWindow::FindFocus());
     return picker && wxGetTopLevelParent(picker) == this ? picker : nullptr;
 }
 

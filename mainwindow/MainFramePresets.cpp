@@ -163,7 +163,8 @@ void MainFrame::createPreset()
     } else if (!isPresetName(name)) {
         wxLogMessage("%s", "preset name refused: " + answer);
         showErrorMessage(text("ERROR_PRESET_NAME"));
-    } else {
+    } else if (getPresetFile(name, false).empty() || askYesNo(this, text("QUESTION_PRESET_OVERWRITE"))) {
+        // An existing preset is emptied only when the user says so.
         const wxString folder = userPresetsFolder();
         preferenceMap values;
         for (int i = 0; i < kAutoTextCount; ++i) {
@@ -191,9 +192,14 @@ void MainFrame::createPreset()
 
 void MainFrame::deletePreset()
 {
+    // A preset's file goes only when the user says so.
     const wxString path = getPresetFile(presetList->value, false);
-    if (!path.empty() && !wxRemoveFile(path))
-        wxLogMessage("%s", "preset not removed: " + path);
+    if (!path.empty()) {
+        if (!askYesNo(this, text("QUESTION_PRESET_DELETE") + presetList->value))
+            return;
+        if (!wxRemoveFile(path))
+            wxLogMessage("%s", "preset not removed: " + path);
+    }
     reloadPresets();
     Refresh(true);
     presetList->SetSelection(0);

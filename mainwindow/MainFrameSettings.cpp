@@ -33,6 +33,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -138,18 +139,54 @@ wxCheckBox* MainFrame::labelCheckBox(wxWindow* parent, int id, const char* capti
     return box;
 }
 
-KeyPicker* MainFrame::createKeyPicker(wxWindow* parent, const wxString& key, int eventId, int minWidth)
+namespace {
+
+// The width of a picker's field for the binding stored under the key.
+int bindingFieldWidth(wxWindow* window, const wxString& key, int minWidth)
 {
     // The picker writes its binding in 10 pt bold, 5 px from its left edge.
     const wxFont font(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
     int width = minWidth;
     for (const wxString& binding : {wxString(kWideBinding), readableBinding(hotKeyPrefs->GetPref(key))}) {
         int textWidth = 0;
-        parent->GetTextExtent(binding, &textWidth, nullptr, nullptr, nullptr, &font);
+        window->GetTextExtent(binding, &textWidth, nullptr, nullptr, nullptr, &font);
         width = std::max(width, textWidth + 12);
     }
+    return width;
+}
+
+}  // namespace
+
+KeyPicker* MainFrame::createKeyPicker(wxWindow* parent, const wxString& key, int eventId, int minWidth)
+{
+    const int width = bindingFieldWidth(parent, key, minWidth);
     auto* picker = new KeyPicker(parent, key, wxDefaultPosition, wxSize(width, 20), eventId);
     picker->SetMinSize(picker->GetSize());
+    // A binding picked while the program runs gets its room at once: the
+    // picker and the panels around it widen.
+    auto field = std::make_shared<int>(width);
+    auto shown = std::make_shared<wxString>(hotKeyPrefs->GetPref(key));
+    picker->Bind(wxEVT_IDLE, [this, picker, key, minWidth, field, shown](wxIdleEvent& event) {
+        event.Skip();
+        const wxString binding = hotKeyPrefs->GetPref(key);
+        if (binding == *shown)
+            return;
+        *shown = binding;
+        const int needed = bindingFieldWidth(picker, key, minWidth);
+        if (needed <= *field)
+            return;
+        const wxSize size(picker->GetSize().x + needed - *field, picker->GetSize().y);
+        *field = needed;
+        picker->SetMinSize(size);
+        picker->SetSize(size);
+        for (wxWindow* w = picker->GetParent(); w; w = w->GetParent()) {
+            auto* panel = dynamic_cast<HidingPanel*>(w);
+            if (panel && panel->GetSizer() && panel->GetSizer()->CalcMin().x > panel->getExpandedWidth())
+                panel->setExpandedWidth(panel->GetSizer()->CalcMin().x);
+        }
+        if (leftBarWidth != 0)
+            keyBindingsWidth = controlPanel->GetSizer()->CalcMin().x + kBarRightBorder;
+    });
     return picker;
 }
 
@@ -172,6 +209,16 @@ void MainFrame::buildControlPanel()
 
 void MainFrame::buildHotkeyPanel()
 {
+    // The captions' column fits the longest caption of the language.
+    int captionColumn = 90;
+    for (const auto& row : kPickerGrid) {
+        for (const PickerCell& cell : row) {
+            int captionWidth = 0;
+            if (cell.captionKey)
+                hotkeyPanel->GetTextExtent(text(cell.captionKey), &captionWidth, nullptr, nullptr, nullptr, &labelFont);
+            captionColumn = std::max(captionColumn, captionWidth + 6);
+        }
+    }
     auto* grid = new wxGridSizer(2, 5, 3);
     for (const auto& row : kPickerGrid) {
         for (const PickerCell& cell : row) {
@@ -181,7 +228,7 @@ void MainFrame::buildHotkeyPanel()
             }
             KeyPicker* picker = createKeyPicker(hotkeyPanel, cell.key, cell.eventId, 75);
             if (cell.captionKey)
-                picker->setLabel(text(cell.captionKey), labelFont, labelColour, 90);
+                picker->setLabel(text(cell.captionKey), labelFont, labelColour, captionColumn);
             hotkeyPickers.push_back(picker);
             grid->Add(picker, 1);
         }
@@ -521,20 +568,37 @@ void MainFrame::restartAutosaveTimer()
     autosaveTimer->Start(autosaveIntervalMs(setting("AUTOSAVE_TIME")), wxTIMER_CONTINUOUS);
 }
 
+void MainFrame::storeAutosaveFolder(const wxString& folder)
+{
+    // Enter and leaving the field both report the folder: the user hears of
+    // a folder that takes no copies once, when it is set.
+    if (folder == setting("AUTOSAVE_DIR"))
+        return;
+    store("AUTOSAVE_DIR", folder);
+    if (!folderTakesNewFiles(folder)) {
+        wxLogMessage("%s", "autosave folder takes no files: " + folder);
+        const wxString message = text("ERROR_AUTOSAVE_DIR") + folder;
+        CallAfter([message] { showErrorMessage(message); });
+    }
+}
+
 void MainFrame::onAutosaveChange(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case ID_AUTOSAVE_DIR: {
         const wxString typed = autosaveDirField->GetValue();
         const wxString folder = autosaveFolderOf(typed, defaultAutosaveFolder());
-        store("AUTOSAVE_DIR", folder);
+        storeAutosaveFolder(folder);
         if (folder != typed)
             autosaveDirField->field()->ChangeValue(folder);
         break;
     }
     case ID_AUTOSAVE_CHOOSE_DIR: {
         const wxString chosen = wxDirSelector(text("AUTOSAVE_DIR_MESSAGE"), setting("AUTOSAVE_DIR"));
-        store("AUTOSAVE_DIR", autosaveFolderOf(chosen, defaultAutosaveFolder()));
+        // Cancelled: the folder stays as it was.
+        if (chosen.empty())
+            break;
+        storeAutosaveFolder(autosaveFolderOf(chosen, defaultAutosaveFolder()));
         autosaveDirField->field()->ChangeValue(setting("AUTOSAVE_DIR"));
         break;
     }
@@ -599,6 +663,14 @@ void MainFrame::askToConvertStamps(const wxString& previousPattern)
     const wxString pattern = setting("TIMESTAMP_FORMAT");
     if (previousPattern == pattern)
         return;
+    // A stamp needs a time to be found by and to seek to: the time key
+    // would insert the same text every time.
+    if (!patternHasTimeField(pattern)) {
+        store("TIMESTAMP_FORMAT", previousPattern);
+        timestampFormat->Refresh();
+        showErrorMessage(text("ERROR_STAMP_PATTERN_WITHOUT_TIME") + previousPattern);
+        return;
+    }
     // A pattern without any part of a time would turn every stamp into the
     // same text, its time lost.
     if (!offersStampConversion(previousPattern, pattern)) {

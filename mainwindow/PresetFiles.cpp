@@ -135,7 +135,9 @@ wxString choosePresetName(const wxArrayString& names, const wxString& stored, co
 {
     if (names.empty())
         return current;
-    if (stored == "default")
+    // An empty name (stored by a start without any preset) asks for the
+    // first preset there is, as "default" does.
+    if (stored == "default" || stored.empty())
         return names[0];
     // Names that differ only in case can both exist here; the exact one wins.
     if (names.Index(stored, true) != wxNOT_FOUND)

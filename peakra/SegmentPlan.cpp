@@ -53,27 +53,64 @@ SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int 
     return plan;
 }
 
-bool matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
-               int frameBytes, int64_t range, int64_t& shift)
+namespace {
+
+// Whether two runs of samples agree to within one step of each sample.
+bool nearlyEqual(const uint8_t* a, const uint8_t* b, size_t bytes, int sampleBits)
+{
+    if (sampleBits == 16) {
+        for (size_t i = 0; i + 1 < bytes; i += 2) {
+            const int x = int16_t(uint16_t(a[i] | a[i + 1] << 8));
+            const int y = int16_t(uint16_t(b[i] | b[i + 1] << 8));
+            if (std::abs(x - y) > 1)
+                return false;
+        }
+        return true;
+    }
+    if (sampleBits == 8) {
+        for (size_t i = 0; i < bytes; ++i) {
+            if (std::abs(int(a[i]) - int(b[i])) > 1)
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SeamMatch matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
+                    int frameBytes, int64_t range, int64_t& shift, int sampleBits)
 {
     const size_t size = earlier.size();
     if (frameBytes <= 0 || size != later.size() || size % size_t(frameBytes) != 0)
-        return false;
+        return SeamMatch::Nowhere;
     const int64_t frames = int64_t(size) / frameBytes;
     const int64_t compared = frames - 2 * range;
     if (compared <= 0)
-        return false;
+        return SeamMatch::Nowhere;
+    // Every shift is tried: a second one that fits makes the first no
+    // better than a guess. Sound that is not silent mostly differs in its
+    // first bytes, so the search costs next to nothing.
     const uint8_t* middle = later.data() + range * frameBytes;
-    for (int64_t distance = 0; distance <= range; ++distance) {
-        for (int64_t d : {distance, -distance}) {
-            if (std::memcmp(middle, earlier.data() + (range + d) * frameBytes,
-                            size_t(compared * frameBytes)) == 0) {
-                shift = d;
-                return true;
-            }
-            if (distance == 0)
-                break;
+    const size_t bytes = size_t(compared * frameBytes);
+    for (const bool exact : {true, false}) {
+        bool found = false;
+        int64_t fit = 0;
+        for (int64_t d = -range; d <= range; ++d) {
+            const uint8_t* candidate = earlier.data() + (range + d) * frameBytes;
+            if (exact ? std::memcmp(middle, candidate, bytes) != 0
+                      : !nearlyEqual(middle, candidate, bytes, sampleBits))
+                continue;
+            if (found)
+                return SeamMatch::Ambiguous;
+            found = true;
+            fit = d;
+        }
+        if (found) {
+            shift = fit;
+            return SeamMatch::Once;
         }
     }
-    return false;
+    return SeamMatch::Nowhere;
 }

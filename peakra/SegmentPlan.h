@@ -36,9 +36,17 @@ struct SegmentPlan {
 SegmentPlan planSegments(int64_t totalFrames, int rate, int framesPerBlock, int threads,
                          double seekCost = 0);
 
+// How two neighbours' windows agree: nowhere, at exactly one shift (which
+// places the later one for sure), or at several (digital silence, or a
+// sound that repeats within the range, fits many shifts alike).
+enum class SeamMatch { Nowhere, Once, Ambiguous };
+
 // Two neighbours' windows over the frames around their seam, each in its
-// own decoder's numbering: the shift d for which the later one's frame c is
-// the earlier one's frame c + d, found within +-range (the smallest shift
-// that fits wins). False when they agree at no shift, or a window is short.
-bool matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
-               int frameBytes, int64_t range, int64_t& shift);
+// own decoder's numbering: the shift d, within +-range, for which the later
+// one's frame c is the earlier one's frame c + d. A short window agrees
+// nowhere; shift is set only when they agree once. Where no shift fits
+// byte for byte, samples of sampleBits (8 or 16) may each differ by one
+// step: after a seek, MP3's decoder now and then rounds a sample the other
+// way.
+SeamMatch matchSeam(const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
+                    int frameBytes, int64_t range, int64_t& shift, int sampleBits = 0);

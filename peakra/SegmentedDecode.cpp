@@ -45,13 +45,8 @@ SegmentedDecode::Result SegmentedDecode::run(std::unique_ptr<DecodePipeline> fir
     if (result != Result::Done)
         stop_.own().stop();
     join();
-    if (result == Result::Done) {
-        std::vector<size_t> again;
-        if (!placeSegments() || !closeBlocks(again))
-            result = Result::OnePass;
-        else if (!again.empty())
-            result = decodeAgain(again);
-    }
+    if (result == Result::Done)
+        result = placeAndClose();
     if (result != Result::Done)
         return outer_.stopped() ? Result::Stopped : result;
     // The blocks are closed: their sums go before the values are joined,
@@ -104,9 +99,12 @@ void SegmentedDecode::decodeSegment(size_t index, int64_t expectedShift)
 {
     DecodePipeline& pipeline = *segments_[index].pipeline;
     Outcome outcome = pipeline.build(uri_, stop_.own());
-    if (outcome == Outcome::Done)
+    // The first segment counts from the file's start, as a single pass does.
+    if (outcome == Outcome::Done && index == 0)
+        pipeline.keepStretch(stretchOf(0, 0));
+    else if (outcome == Outcome::Done)
         outcome = pipeline.preroll();
-    if (outcome == Outcome::Done)
+    if (outcome == Outcome::Done && index > 0)
         outcome = pipeline.seekToStretch(stretchOf(index, expectedShift), plan_.warmup,
                                          facts_.firstFrame, facts_.format.rate);
     if (outcome == Outcome::Done)
@@ -186,8 +184,8 @@ SegmentedDecode::Result SegmentedDecode::verdict(const std::vector<size_t>& runn
             continue;
         int64_t shift = 0;
         if (!before.pipeline->tailComplete() || !after.pipeline->headComplete() ||
-            !matchSeam(before.pipeline->tail(), after.pipeline->head(), facts_.format.blockAlign,
-                       plan_.searchRange, shift)) {
+            matchSeam(before.pipeline->tail(), after.pipeline->head(), facts_.format.blockAlign,
+                      plan_.searchRange, shift, facts_.format.bitsPerSample) == SeamMatch::Nowhere) {
             PEAKRA_TRACE("segment %zu does not meet its neighbour: one pass", i);
             return Result::OnePass;
         }
@@ -195,19 +193,84 @@ SegmentedDecode::Result SegmentedDecode::verdict(const std::vector<size_t>& runn
     return Result::Done;
 }
 
-// Each segment's shift: its left neighbour's plus where their windows agree.
-bool SegmentedDecode::placeSegments()
+// Places every segment, closes their blocks and decodes again what could
+// not be closed where it was decoded.
+SegmentedDecode::Result SegmentedDecode::placeAndClose()
+{
+    for (;;) {
+        std::vector<size_t> unsure;
+        if (!placeSegments(unsure))
+            return Result::OnePass;
+        if (unsure.empty())
+            break;
+        // Each run of segments that cannot be placed goes into the segment
+        // before it, which is decoded once more on to their end: its decoder
+        // counts their frames on from where that segment is known to lie.
+        // Its new tail then meets the next segment: the places are found anew.
+        const Result result = decodeAgain(joinUnplaced(unsure));
+        if (result != Result::Done)
+            return result;
+    }
+    std::vector<size_t> again;
+    if (!closeBlocks(again))
+        return Result::OnePass;
+    if (again.empty())
+        return Result::Done;
+    const Result result = decodeAgain(again);
+    if (result != Result::Done)
+        return result;
+    for (size_t i : again) {
+        Segment& segment = segments_[i];
+        const ShiftableBlocks* blocks = segment.pipeline->blocks();
+        if (!blocks || !blocks->finish(segment.shift, segment.channel1, segment.channel2, segment.maximum))
+            return Result::OnePass;
+    }
+    return Result::Done;
+}
+
+// Each segment's shift: its left neighbour's plus where their windows
+// agree. Segments whose windows agree at several shifts are listed: where
+// they lie is not known for sure.
+bool SegmentedDecode::placeSegments(std::vector<size_t>& unsure)
 {
     for (size_t i = 1; i < segments_.size(); ++i) {
         int64_t shift = 0;
-        if (!matchSeam(segments_[i - 1].pipeline->tail(), segments_[i].pipeline->head(),
-                       facts_.format.blockAlign, plan_.searchRange, shift))
+        switch (matchSeam(segments_[i - 1].pipeline->tail(), segments_[i].pipeline->head(),
+                          facts_.format.blockAlign, plan_.searchRange, shift, facts_.format.bitsPerSample)) {
+        case SeamMatch::Nowhere:
             return false;
+        case SeamMatch::Ambiguous:
+            PEAKRA_TRACE("segment %zu cannot be placed for sure", i);
+            unsure.push_back(i);
+            break;
+        case SeamMatch::Once:
+            break;
+        }
         segments_[i].shift = segments_[i - 1].shift + shift;
         if (segments_[i].shift != 0)
             PEAKRA_TRACE("segment %zu landed %lld frames off", i, static_cast<long long>(segments_[i].shift));
     }
     return true;
+}
+
+// Joins each listed segment to the one before it (in ascending order); the
+// segments that now end later, to be decoded again, in their new numbers.
+std::vector<size_t> SegmentedDecode::joinUnplaced(const std::vector<size_t>& unsure)
+{
+    std::vector<size_t> longer;
+    for (size_t k = unsure.size(); k-- > 0;) {
+        const size_t i = unsure[k];
+        segments_.erase(segments_.begin() + long(i));
+        plan_.starts.erase(plan_.starts.begin() + long(i));
+    }
+    for (size_t k = 0; k < unsure.size(); ++k) {
+        // Segment unsure[k] went into the one that was k segments before,
+        // counting those already gone.
+        const size_t into = unsure[k] - 1 - k;
+        if (longer.empty() || longer.back() != into)
+            longer.push_back(into);
+    }
+    return longer;
 }
 
 // Closes every segment's blocks at its place, side by side as they were
@@ -262,10 +325,7 @@ SegmentedDecode::Result SegmentedDecode::decodeAgain(const std::vector<size_t>& 
     if (result != Result::Done)
         return result;
     for (size_t k = 0; k < again.size(); ++k) {
-        Segment& segment = segments_[again[k]];
-        const ShiftableBlocks* blocks = segment.pipeline->blocks();
-        if (segment.pipeline->head() != heads[k] || !blocks ||
-            !blocks->finish(segment.shift, segment.channel1, segment.channel2, segment.maximum))
+        if (segments_[again[k]].pipeline->head() != heads[k])
             return Result::OnePass;
     }
     return Result::Done;

@@ -6,7 +6,9 @@
 // window of frames around their seam, and where the windows agree byte for
 // byte fixes each segment's exact place; then its blocks are closed there.
 // A segment that landed further off than its blocks can absorb is decoded
-// once more knowing its place. Windows that agree nowhere mean the format's
+// once more knowing its place. Windows that agree at several places (a seam
+// in digital silence) cannot place a segment for sure: the segment before
+// it then decodes on through it. Windows that agree nowhere mean the format's
 // decodes after a seek are not the single pass's: the caller decodes the
 // file in one pass instead.
 #pragma once
@@ -60,7 +62,9 @@ private:
     void wake();
     Result watch(const std::vector<size_t>& running);
     Result verdict(const std::vector<size_t>& running);
-    bool placeSegments();
+    Result placeAndClose();
+    bool placeSegments(std::vector<size_t>& unsure);
+    std::vector<size_t> joinUnplaced(const std::vector<size_t>& unsure);
     bool closeBlocks(std::vector<size_t>& again);
     Result decodeAgain(const std::vector<size_t>& again);
     void join();

@@ -120,6 +120,11 @@ void FootCtrl::Notify()
         wxLogMessage("FOOTSWITCH DETECTED: %d", kindAfter);
 }
 
+void FootCtrl::startPolling()
+{
+    Start(pollInterval, wxTIMER_CONTINUOUS);
+}
+
 void FootCtrl::Stop()
 {
     if (kill && handle)

@@ -19,6 +19,10 @@ public:
     FootCtrl(wxPanel* receiver, const wxString& libraryPath);
     ~FootCtrl() override;
 
+    // Polls every pollInterval ms from now on.
+    void startPolling();
+    static constexpr int pollInterval = 50;  // ms
+
     // Releases the device (once) and stops polling. The library stays loaded.
     void Stop() override;
     // One poll.

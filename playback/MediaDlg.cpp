@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -113,6 +114,7 @@ MediaDlg::MediaDlg(wxWindow* parent)
     if (mediaCtrl) {
         mediaCtrl->Bind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
         mediaCtrl->Bind(wxEVT_MEDIA_FINISHED, &MediaDlg::onFinished, this);
+        mediaCtrl->Bind(wxEVT_MEDIA_STATECHANGED, &MediaDlg::onStateChanged, this);
     }
     Bind(MIREL_EVT_MESSAGE, &MediaDlg::onSliderMessage, this, ID_PLAYER_SLIDER);
     Bind(wxEVT_PAINT, &MediaDlg::onPaint, this);
@@ -173,6 +175,7 @@ void MediaDlg::seekTo(long ms)
         return;
     const long end = getMaxTime();
     seekTarget = std::clamp<long>(ms, 0, std::max<long>(end, 0));
+    freshLoad = false;
     seekRecent = true;
     sinceSeek.Start();
     mediaCtrl->Seek(seekTarget);
@@ -191,7 +194,9 @@ long MediaDlg::landingPosition()
 long MediaDlg::stepBase()
 {
     const long landing = landingPosition();
-    return landing >= 0 ? landing : static_cast<long>(mediaCtrl->Tell());
+    if (landing >= 0)
+        return landing;
+    return freshLoad ? 0 : static_cast<long>(mediaCtrl->Tell());
 }
 
 bool MediaDlg::isStalePosition(long ms)
@@ -234,6 +239,9 @@ void MediaDlg::Play()
 void MediaDlg::Pause(bool arm)
 {
     skip.pause(arm);
+    // Whatever the control did on its own, a pause stops it.
+    if (hasMedia())
+        mediaCtrl->Pause();
     Refresh();
 }
 
@@ -245,11 +253,22 @@ void MediaDlg::PlayPause()
 
 void MediaDlg::Stop()
 {
+    // Back to the start, as the control's own stop goes. The control is only
+    // paused there: once stopped it would go on telling the old position.
+    if (hasMedia()) {
+        mediaCtrl->Pause();
+        seekTo(0);
+    }
+    setPlaying(false);
+    Refresh();
+}
+
+void MediaDlg::stopControl()
+{
     seekRecent = false;
     if (mediaCtrl)
         mediaCtrl->Stop();
     setPlaying(false);
-    Refresh();
 }
 
 void MediaDlg::Forward(long ms)
@@ -298,8 +317,20 @@ wxString MediaDlg::getMediaName()
 void MediaDlg::setRate(int percent)
 {
     // 0 (an empty or garbled setting) would stop the clock altogether.
-    if (mediaCtrl && percent > 0 && mediaCtrl->SetPlaybackRate(percent / 100.0))
-        rate = percent / 100.0;
+    if (!mediaCtrl || percent <= 0)
+        return;
+    const double wanted = percent / 100.0;
+    // A change of rate seeks to where the pipeline last stood, which after a
+    // load is where the previous file stood: a rate the control has is left
+    // alone, and a new one goes on from the player's own position.
+    if (wanted == rate)
+        return;
+    const long here = hasMedia() ? stepBase() : -1;
+    if (!mediaCtrl->SetPlaybackRate(wanted))
+        return;
+    rate = wanted;
+    if (here >= 0)
+        seekTo(here);
 }
 
 void MediaDlg::setVolume(int percent)
@@ -327,7 +358,7 @@ bool MediaDlg::loadMedia(const wxString& path)
 
     // The control changes its state only when the event loop runs: waiting
     // here for "stopped" would never end.
-    Stop();
+    stopControl();
     mediaReady = false;
     seekRecent = false;
     loadError.clear();
@@ -342,6 +373,10 @@ bool MediaDlg::loadMedia(const wxString& path)
         return false;
     }
     mediaReady = true;
+    // A new file starts at its beginning at normal speed, though the control
+    // may tell the previous file's position until it plays.
+    rate = 1.0;
+    freshLoad = true;
     play();
     rememberRecent(path);
     Refresh();
@@ -385,6 +420,7 @@ void MediaDlg::onLoaded(wxMediaEvent&)
 
 void MediaDlg::fitVideo()
 {
+    mediaCtrl->Show();
     // A file may claim any picture size: every limit stays a size that a
     // window can have, and no taller than the display allows.
     const int w = std::min(probe.videoWidth, largestWindow);
@@ -410,17 +446,38 @@ void MediaDlg::fitAudio()
     mediaCtrl->SetMinSize(wxSize(-1, 0));
     mediaCtrl->SetMaxSize(wxSize(-1, 0));
     mediaCtrl->SetSize(-1, 0);
+    // The video sink's window keeps the old picture's size and would cover
+    // the strip: sound alone needs no control window.
+    mediaCtrl->Hide();
     Fit();
 }
 
 void MediaDlg::onFinished(wxMediaEvent&)
 {
     seekRecent = false;
-    // The control has stopped by itself at the end; no seek here (a seek
-    // beyond the end would end the media again at once, for ever).
-    setPlaying(false);
+    // No seek here: a seek beyond the end would end the media again at once,
+    // for ever.
     skip.finished();
+    // The control says stopped at the end, yet its pipeline still plays: the
+    // next seek would start it again. Paused, it waits at the seek's target;
+    // pausing it goes back to the start, so it is put back at the end.
+    const long end = getMaxTime();
+    pause();
+    seekTo(end);
     Refresh();
+}
+
+void MediaDlg::onStateChanged(wxMediaEvent& event)
+{
+    // The player's state rules: a control that plays while the player is
+    // paused is paused again.
+    const bool controlPlays = mediaCtrl->GetState() == wxMEDIASTATE_PLAYING;
+    if (hasMedia() && !playing && controlPlays)
+        mediaCtrl->Pause();
+    // Once playing, the control tells the new file's position.
+    if (controlPlays)
+        freshLoad = false;
+    event.Skip();
 }
 
 void MediaDlg::onSliderMessage(wxCommandEvent& event)
@@ -461,10 +518,18 @@ void MediaDlg::onPaint(wxPaintEvent& event)
     wxString name = mediaName;
     if (name.empty() && languagePrefs)
         name = languagePrefs->GetPref("NO_MEDIA_LOADED");
-    if (!loadError.empty())
-        name << " - " << loadError;
     dc.SetFont(*wxNORMAL_FONT);
     dc.SetTextForeground(wxColour(230, 236, 242));
+    // A long line is shortened to fit the strip: the name first, in its
+    // middle, so that the reason of a failed load stays readable.
+    constexpr int nameMargin = 8;
+    const int room = std::max(W - 2 * nameMargin, 0);
+    if (!loadError.empty()) {
+        const wxString reason = " - " + loadError;
+        const int nameRoom = std::max(room - dc.GetTextExtent(reason).x, room / 3);
+        name = wxControl::Ellipsize(name, dc, wxELLIPSIZE_MIDDLE, nameRoom) + reason;
+    }
+    name = wxControl::Ellipsize(name, dc, wxELLIPSIZE_END, room);
     wxCoord tw = 0, th = 0;
     dc.GetTextExtent(name, &tw, &th);
     dc.DrawText(name, strip.x + (W - tw) / 2, strip.y + 25);

@@ -44,6 +44,7 @@ public:
     // Pauses; true arms the automatic rewind (unless a skip run goes on).
     void Pause(bool arm);
     void PlayPause();
+    // Back to the start, paused; the skip state stays as it was.
     void Stop();
     // Skip by ms when above 0, else by the accelerating step.
     void Forward(long ms);
@@ -89,6 +90,8 @@ private:
     void play() override;
 
     void setPlaying(bool nowPlaying);
+    // Stops the control where it stands, before another file is loaded.
+    void stopControl();
     void seekTo(long ms);
     // Where a relative step starts: the control's position, or, shortly
     // after a seek, where that seek is taking the media.
@@ -104,6 +107,7 @@ private:
 
     void onLoaded(wxMediaEvent& event);
     void onFinished(wxMediaEvent& event);
+    void onStateChanged(wxMediaEvent& event);
     void onSliderMessage(wxCommandEvent& event);
     void onPaint(wxPaintEvent& event);
     void onSize(wxSizeEvent& event);
@@ -130,5 +134,8 @@ private:
     // seek has landed, and GStreamer gathers seeks that follow closely.
     long seekTarget = 0;
     bool seekRecent = false;
+    // Loaded and not yet playing: the control may still tell the previous
+    // file's position, and the new one stands at its start.
+    bool freshLoad = false;
     wxStopWatch sinceSeek;
 };

@@ -16,6 +16,7 @@ wxBEGIN_EVENT_TABLE(MediaSlider, wxPanel)
     EVT_PAINT(MediaSlider::OnPaint)
     EVT_LEFT_UP(MediaSlider::OnClick)
     EVT_MOTION(MediaSlider::OnMotion)
+    EVT_LEAVE_WINDOW(MediaSlider::OnLeave)
     EVT_ERASE_BACKGROUND(MediaSlider::onErase)
 wxEND_EVENT_TABLE()
 
@@ -94,7 +95,7 @@ void MediaSlider::draw(wxDC& dc, const wxSize& size, const wxPoint& pointer)
 
 void MediaSlider::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     const wxPoint pointer = wxGetMousePosition() - GetScreenPosition();
     draw(dc, GetClientSize(), pointer);
 }
@@ -121,5 +122,12 @@ void MediaSlider::OnMotion(wxMouseEvent& event)
         else
             Refresh();
     }
+    event.Skip();
+}
+
+void MediaSlider::OnLeave(wxMouseEvent& event)
+{
+    // The hover label follows the pointer out of the bar.
+    Refresh();
     event.Skip();
 }

@@ -31,6 +31,7 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnClick(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
     void onErase(wxEraseEvent&) {}
     void seekTo(int x);
 

@@ -44,7 +44,7 @@ void MediaTimeCtrl::draw(wxDC& dc, const wxSize& size)
 
 void MediaTimeCtrl::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     draw(dc, GetClientSize());
 }
 

@@ -1,5 +1,7 @@
 #include "playback/MediaTimeText.h"
 
+#include <wx/filename.h>
+
 wxString getTimeString(long ms, bool compact)
 {
     if (ms < 0)
@@ -21,8 +23,6 @@ wxString getTimeString(long ms, bool compact)
 
 wxString mediaNameOf(const wxString& path)
 {
-    int cut = path.Find('\\', true);
-    if (cut == wxNOT_FOUND)
-        cut = path.Find('/', true);
-    return cut == wxNOT_FOUND ? path : path.Mid(cut + 1);
+    // Split as the platform does: a backslash is a letter of a Linux name.
+    return wxFileName(path).GetFullName();
 }

@@ -8,6 +8,6 @@
 // left out: "1:2:3-4", "1:5-3", "5-3", "4". Negative times read as 0.
 wxString getTimeString(long ms, bool compact);
 
-// The file name of a media path: the part after the last backslash, or when
-// there is none after the last slash; the whole text when it has neither.
+// The file name of a media path as the platform splits it: the part after
+// the last slash; the whole text when it has none.
 wxString mediaNameOf(const wxString& path);

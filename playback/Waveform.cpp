@@ -96,7 +96,9 @@ void Waveform::recalcSize()
 
 void Waveform::stopLoader()
 {
-    // Deleting stops a running decode and joins the thread.
+    // Stopped (the decode aborted, the thread joined) before it is deleted.
+    if (loader)
+        loader->stop();
     delete loader;
     loader = nullptr;
 }
@@ -108,14 +110,22 @@ void Waveform::post(const wxString& text, int32_t time)
 
 void Waveform::loadWaveform(const wxString& mediaPath)
 {
+    loadedPath = mediaPath;
+    lengthKnown = false;
+    startLoad(true);
+}
+
+void Waveform::startLoad(bool useCache)
+{
     shown = WaveformPeaks();
+    shownFromCache = false;
     peaksMade = true;
     recalcSize();
     busy->Start(250);
     model.deselect();
     loadState = 0;
     stopLoader();
-    loader = new WaveformLoaderThread(this, mediaPath);
+    loader = new WaveformLoaderThread(this, loadedPath, useCache);
     // When the thread cannot start, the loading display stays until the
     // next load.
     loader->start();
@@ -149,7 +159,10 @@ void Waveform::onLoadFinished(wxCommandEvent& event)
     int maximum = 0;
     loader->getWaveform(shown.channel1, shown.channel2, maximum);
     shown.maximum = maximum;
+    shownFromCache = loader->fromCache();
     stopLoader();
+    if (cachedPeaksMisfit())
+        return;
     wxLogMessage("Samples: %d %d %d", static_cast<int>(shown.channel1.size()),
                  static_cast<int>(shown.channel2.size()), shown.maximum);
 
@@ -172,7 +185,21 @@ void Waveform::onLoadFinished(wxCommandEvent& event)
 void Waveform::setMaxTime(int32_t ms)
 {
     model.setLength(ms);
+    lengthKnown = ms > 0;
+    if (loadState == 100 && cachedPeaksMisfit())
+        return;
     Refresh();
+}
+
+bool Waveform::cachedPeaksMisfit()
+{
+    // A cache of another length is never drawn: the file is decoded anew,
+    // which rewrites its cache.
+    if (!shownFromCache || !lengthKnown || waveformFitsLength(shown, model.length()))
+        return false;
+    wxLogMessage("the waveform cache does not fit the length %d", model.length());
+    startLoad(false);
+    return true;
 }
 
 void Waveform::setCurTime(int32_t ms)

@@ -16,6 +16,7 @@
 #include "app/LoadingTimer.h"
 #include "controls/BitmapButton.h"
 #include "controls/MouseSaver.h"
+#include "controls/TransparentPanel.h"
 #include "playback/WaveformCache.h"
 #include "playback/WaveformViewModel.h"
 
@@ -28,7 +29,7 @@
 
 class WaveformLoaderThread;
 
-class Waveform : public MouseSavePanel {
+class Waveform : public MouseSavePanel, public BackgroundPainter {
 public:
     // The id is the message id of the view's reports; the window id is -1.
     Waveform(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size);
@@ -57,6 +58,9 @@ public:
 
     // Draws the whole view.
     void Paint(wxDC& dc);
+    // The grey surround and frames under the zoom buttons, which stand on
+    // the view.
+    void paintBackground(wxDC& dc, const wxRect& area) override;
     // Paints at once, outside the paint cycle.
     void redraw();
 
@@ -100,6 +104,10 @@ private:
     void post(const wxString& text, int32_t time);
     static wxString interfaceText(const char* key);
     void stopLoader();
+    // Starts a loader for loadedPath; without useCache it decodes.
+    void startLoad(bool useCache);
+    // Peaks from a cache that cannot be the recording's: a decode starts.
+    bool cachedPeaksMisfit();
     // Starts the wave picture afresh for the peaks at the current zoom.
     void makeWavePicture();
     bool haveWavePicture() const { return wavePictureMade; }
@@ -117,6 +125,10 @@ private:
     // The view's own copy of the peaks; absent before the first load.
     WaveformPeaks shown;
     bool peaksMade = false;
+    bool shownFromCache = false;
+    wxString loadedPath;
+    // The recording's length has come for the current load.
+    bool lengthKnown = false;
     Loader* busy;
     int messageId;
     WaveformLoaderThread* loader = nullptr;

@@ -6,6 +6,9 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,7 +44,21 @@ wxString waveformCachePath(const wxString& cacheFolder, const wxString& mediaPat
         + "_cache";
 }
 
-std::string encodeWaveformCache(uint64_t mediaSize, const WaveformPeaks& peaks)
+bool waveformSourceOf(const wxString& mediaPath, WaveformSource& source)
+{
+    wxFileName name(mediaPath);
+    name.MakeAbsolute();
+    const std::string path = name.GetFullPath().utf8_string();
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return false;
+    source.path = path;
+    source.size = static_cast<uint64_t>(info.st_size);
+    source.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
+std::string encodeWaveformCache(const WaveformSource& source, const WaveformPeaks& peaks)
 {
     const bool stereo = !peaks.channel2.empty();
     size_t blocks = peaks.channel1.size() / 2;
@@ -49,10 +66,13 @@ std::string encodeWaveformCache(uint64_t mediaSize, const WaveformPeaks& peaks)
         blocks = std::min(blocks, peaks.channel2.size() / 2);
 
     std::string out;
-    out.reserve(waveformCacheHeaderBytes + blocks * (stereo ? 16 : 8));
-    putLittleEndian(out, mediaSize, 8);
+    out.reserve(waveformCacheFixedBytes + source.path.size() + blocks * (stereo ? 16 : 8));
+    putLittleEndian(out, source.size, 8);
     putInt32(out, peaks.maximum);
     putInt32(out, stereo ? 2 : 1);
+    putLittleEndian(out, static_cast<uint64_t>(source.modified), 8);
+    putLittleEndian(out, source.path.size(), 4);
+    out += source.path;
     for (size_t g = 0; g < blocks; ++g) {
         putInt32(out, peaks.channel1[2 * g]);
         putInt32(out, peaks.channel1[2 * g + 1]);
@@ -64,15 +84,33 @@ std::string encodeWaveformCache(uint64_t mediaSize, const WaveformPeaks& peaks)
     return out;
 }
 
-bool decodeWaveformCache(const std::string& bytes, uint64_t mediaSize, WaveformPeaks& peaks)
+namespace {
+
+// Whether the header names that very media file; the offset of the values
+// when it does, else 0.
+size_t valuesStartFor(const std::string& bytes, const WaveformSource& source)
 {
-    if (bytes.size() < waveformCacheHeaderBytes || bytes.size() > waveformCacheMaxBytes)
-        return false;
-    if (getLittleEndian(bytes, 0, 8) != mediaSize)
+    if (bytes.size() < waveformCacheFixedBytes || getLittleEndian(bytes, 0, 8) != source.size
+        || static_cast<int64_t>(getLittleEndian(bytes, 16, 8)) != source.modified)
+        return 0;
+    const uint64_t pathBytes = getLittleEndian(bytes, 24, 4);
+    if (pathBytes != source.path.size()
+        || bytes.compare(waveformCacheFixedBytes, pathBytes, source.path) != 0)
+        return 0;
+    return waveformCacheFixedBytes + pathBytes;
+}
+
+}  // namespace
+
+bool decodeWaveformCache(const std::string& bytes, const WaveformSource& source,
+                         WaveformPeaks& peaks)
+{
+    const size_t start = valuesStartFor(bytes, source);
+    if (start == 0)
         return false;
     const int32_t maximum = getInt32(bytes, 8);
     const int32_t channels = getInt32(bytes, 12);
-    const size_t valueBytes = bytes.size() - waveformCacheHeaderBytes;
+    const size_t valueBytes = bytes.size() - start;
     if (maximum < 0 || (channels != 1 && channels != 2))
         return false;
     const size_t blockBytes = 8 * static_cast<size_t>(channels);
@@ -85,7 +123,7 @@ bool decodeWaveformCache(const std::string& bytes, uint64_t mediaSize, WaveformP
     read.channel1.reserve(channels == 2 ? values / 2 : values);
     read.channel2.reserve(channels == 2 ? values / 2 : 0);
     for (size_t k = 0; k < values; ++k) {
-        const int32_t value = getInt32(bytes, waveformCacheHeaderBytes + 4 * k);
+        const int32_t value = getInt32(bytes, start + 4 * k);
         if (channels == 2 && k % 4 >= 2)
             read.channel2.push_back(value);
         else
@@ -95,7 +133,8 @@ bool decodeWaveformCache(const std::string& bytes, uint64_t mediaSize, WaveformP
     return true;
 }
 
-bool readWaveformCache(const wxString& cachePath, uint64_t mediaSize, WaveformPeaks& peaks)
+bool readWaveformCache(const wxString& cachePath, const WaveformSource& source,
+                       WaveformPeaks& peaks)
 {
     if (!wxFileName::FileExists(cachePath))
         return false;
@@ -103,7 +142,7 @@ bool readWaveformCache(const wxString& cachePath, uint64_t mediaSize, WaveformPe
     if (!file.Open(cachePath, wxFile::read))
         return false;
     const wxFileOffset length = file.Length();
-    if (length < static_cast<wxFileOffset>(waveformCacheHeaderBytes)
+    if (length < static_cast<wxFileOffset>(waveformCacheFixedBytes)
         || static_cast<uint64_t>(length) > waveformCacheMaxBytes)
         return false;
     std::string bytes(static_cast<size_t>(length), '\0');
@@ -115,13 +154,23 @@ bool readWaveformCache(const wxString& cachePath, uint64_t mediaSize, WaveformPe
         done += static_cast<size_t>(got);
     }
     bytes.resize(done);
-    return decodeWaveformCache(bytes, mediaSize, peaks);
+    return decodeWaveformCache(bytes, source, peaks);
 }
 
-bool writeWaveformCache(const wxString& cachePath, uint64_t mediaSize, const WaveformPeaks& peaks)
+bool writeWaveformCache(const wxString& cachePath, const WaveformSource& source,
+                        const WaveformPeaks& peaks)
 {
-    const std::string bytes = encodeWaveformCache(mediaSize, peaks);
+    if (source.path.size() > waveformCacheMaxPathBytes)
+        return false;
+    const std::string bytes = encodeWaveformCache(source, peaks);
     if (bytes.size() > waveformCacheMaxBytes)
         return false;
     return safeWriteFile(cachePath, bytes);
+}
+
+bool waveformFitsLength(const WaveformPeaks& peaks, int32_t lengthMs)
+{
+    const double blocks = static_cast<double>(peaks.channel1.size() / 2);
+    const double expected = std::max<int32_t>(lengthMs, 0) / 50.0;
+    return std::abs(blocks - expected) <= 2 + expected * 0.002;
 }

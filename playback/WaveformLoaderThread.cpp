@@ -12,6 +12,9 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 wxString libraryFolderOverride;
@@ -39,8 +42,9 @@ void WaveformLoaderThread::setLibraryFolder(const wxString& folder)
     libraryFolderOverride = folder.Clone();
 }
 
-WaveformLoaderThread::WaveformLoaderThread(wxEvtHandler* view, const wxString& mediaPath)
-    : wxThread(wxTHREAD_JOINABLE), view(view), mediaPath(mediaPath.Clone())
+WaveformLoaderThread::WaveformLoaderThread(wxEvtHandler* view, const wxString& mediaPath,
+                                           bool useCache)
+    : wxThread(wxTHREAD_JOINABLE), view(view), mediaPath(mediaPath.Clone()), useCache(useCache)
 {
     if (mainPrefs)
         cacheFolder = mainPrefs->GetPref("PREFERENCE_PATH").Clone();
@@ -52,15 +56,19 @@ WaveformLoaderThread::WaveformLoaderThread(wxEvtHandler* view, const wxString& m
 
 WaveformLoaderThread::~WaveformLoaderThread()
 {
+    // Deleting a running thread object races with the thread's own last
+    // steps; the owner stops it first.
+    wxASSERT_MSG(!started || joined, "a waveform loader is deleted before it was stopped");
     stop();
     end();
 }
 
 bool WaveformLoaderThread::start()
 {
+    // No SetPriority: it changes nothing here. The body lowers its own
+    // priority instead.
     if (Create() != wxTHREAD_NO_ERROR)
         return false;
-    SetPriority(wxPRIORITY_MIN);
     if (Run() != wxTHREAD_NO_ERROR) {
         wxLogMessage("Fehler beim Starten des WaveformLoader-Threads!");
         return false;
@@ -127,8 +135,22 @@ void WaveformLoaderThread::end()
     peaks = WaveformPeaks();
 }
 
+void WaveformLoaderThread::lowerOwnPriority()
+{
+    // Linux keeps the nice value per thread, and the decoder's threads,
+    // started from this one, inherit it: typing and playback keep their
+    // share of the processor while a long recording is decoded.
+    // A program started with a higher nice value keeps it.
+    const id_t self = static_cast<id_t>(::gettid());
+    if (::getpriority(PRIO_PROCESS, self) >= loaderNiceness)
+        return;
+    if (::setpriority(PRIO_PROCESS, self, loaderNiceness) != 0)
+        wxLogMessage("the waveform loader keeps its priority");
+}
+
 wxThread::ExitCode WaveformLoaderThread::Entry()
 {
+    lowerOwnPriority();
     try {
         if (stopFlag)
             return nullptr;
@@ -226,17 +248,19 @@ void WaveformLoaderThread::askForLibraryErrorBox()
 bool WaveformLoaderThread::readCache(const wxString& path)
 {
     wxLogMessage("read Cache for %s", path);
-    const wxULongLong size = wxFileName::GetSize(path);
-    if (size == wxInvalidSize || cacheFolder.empty())
+    // Taken before a decode, so that a file replaced meanwhile does not get
+    // the old file's peaks in its cache.
+    haveSource = waveformSourceOf(path, source);
+    if (!haveSource || cacheFolder.empty() || !useCache)
         return false;
-    return readWaveformCache(waveformCachePath(cacheFolder, path), size.GetValue(), peaks);
+    readFromCache = readWaveformCache(waveformCachePath(cacheFolder, path), source, peaks);
+    return readFromCache;
 }
 
 void WaveformLoaderThread::writeCache(const wxString& path)
 {
     wxLogMessage("write Cache for %s", path);
-    const wxULongLong size = wxFileName::GetSize(path);
-    if (size == wxInvalidSize || cacheFolder.empty())
+    if (!haveSource || cacheFolder.empty())
         return;
-    writeWaveformCache(waveformCachePath(cacheFolder, path), size.GetValue(), peaks);
+    writeWaveformCache(waveformCachePath(cacheFolder, path), source, peaks);
 }

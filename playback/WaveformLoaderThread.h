@@ -24,11 +24,12 @@
 class WaveformLoaderThread : public wxThread {
 public:
     // On the GUI thread: reads the cache folder (PREFERENCE_PATH) now.
-    WaveformLoaderThread(wxEvtHandler* view, const wxString& mediaPath);
+    // Without useCache the file is decoded and its cache written afresh.
+    WaveformLoaderThread(wxEvtHandler* view, const wxString& mediaPath, bool useCache = true);
     // Stops and joins the thread as stop does, then releases everything.
     ~WaveformLoaderThread() override;
 
-    // Create, lower the priority and Run, as the view starts a loader;
+    // Create and Run, as the view starts a loader;
     // false when the thread could not be created or started.
     bool start();
 
@@ -47,10 +48,17 @@ public:
     bool isFinished() const { return finished; }
     // The decode failed: the end message says "no Waveform".
     bool failed() const { return errorCode != 0; }
+    // The values came from the cache file, not from a decode.
+    bool fromCache() const { return readFromCache; }
 
     // The folder libpeakra.so is loaded from; empty (the default) means the
     // running program's folder. Tests point it elsewhere.
     static void setLibraryFolder(const wxString& folder);
+
+    // The nice value the thread and the threads it starts run at. Not the
+    // lowest (19): a new load waits for the old thread to end, and at 19 a
+    // busy machine left it without the processor for seconds.
+    static constexpr int loaderNiceness = 10;
 
 protected:
     ExitCode Entry() override;
@@ -62,6 +70,7 @@ private:
     // a message because it was stopped.
     bool decode();
     void askForLibraryErrorBox();
+    void lowerOwnPriority();
     void join();
 
     std::atomic<bool> stopFlag{false};
@@ -79,4 +88,8 @@ private:
     std::mutex handleLock;
     bool started = false;
     bool joined = false;
+    const bool useCache;
+    bool readFromCache = false;
+    WaveformSource source;
+    bool haveSource = false;
 };

@@ -111,7 +111,7 @@ void Waveform::OnPaint(wxPaintEvent&)
     // Drawn in the program's memory and copied in one step: on X11 the
     // window's own buffer lives in the server, where every one of the many
     // small drawing steps would be a request of its own.
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     Paint(dc);
 }
 
@@ -128,7 +128,7 @@ void Waveform::makeWaveformBitmap(wxBitmap& bitmap, const wxColour& colour, bool
         return;
     const RasterImage raster =
         overview ? rasterOverview(shown, model.zoomTenths(), height, width, rgbOf(colour))
-                 : rasterWaveColumns(shown, model.zoomTenths(), height, firstColumn, width,
+                 : rasterWaveColumns(shown, model.pairsPerColumn(), height, firstColumn, width,
                                      rgbOf(colour));
     bitmap = toBitmap(raster);
 }
@@ -136,7 +136,7 @@ void Waveform::makeWaveformBitmap(wxBitmap& bitmap, const wxColour& colour, bool
 void Waveform::makeWavePicture()
 {
     wavePictureMade = true;
-    wavePictureColumns = wavePictureWidth(shown.channel1.size(), model.zoomTenths());
+    wavePictureColumns = wavePictureWidth(shown.channel1.size(), model.pairsPerColumn());
     tiles.clear();
 }
 
@@ -169,6 +169,13 @@ void Waveform::Paint(wxDC& dc)
         paintLabels(dc);
 
     paintLengthLabel(dc);
+}
+
+void Waveform::paintBackground(wxDC& dc, const wxRect& area)
+{
+    select(dc, background);
+    dc.DrawRectangle(area);
+    paintFrames(dc);
 }
 
 void Waveform::paintLengthLabel(wxDC& dc)

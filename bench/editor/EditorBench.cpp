@@ -9,6 +9,8 @@
 #include "app/PreferenceManager.h"
 #include "app/images.h"
 #include "editor/EditorBackpanel.h"
+#include "editor/FileHandlers.h"
+#include "editor/RTFHandler.h"
 #include "editor/TextPanel.h"
 
 #include <wx/app.h>
@@ -83,46 +85,133 @@ void paintNow(wxWindow* window)
     gdk_display_sync(gdk_display_get_default());
 }
 
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the event loop for a while and returns its longest turn: a key
+// pressed meanwhile waits at most that long.
+double longestTurn(int ms)
+{
+    double longest = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (msSince(start) < ms) {
+        const auto turn = std::chrono::steady_clock::now();
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        longest = std::max(longest, msSince(turn));
+        wxMilliSleep(5);
+    }
+    return longest;
+}
+
+// A transcript of the given number of speaker turns as an RTF file written
+// by the program's writer: each turn a bold label, about 25 words and a
+// time stamp (about 250 bytes of RTF).
+wxString writeLongTranscript(int turns, const wxString& path)
+{
+    const char* words[] = {"und", "dann", "haben", "wir", "gesagt", "dass", "es", "so", "nicht",
+                           "weitergeht", "über", "Grüße", "the", "interview", "was", "recorded", "in", "März"};
+    wxRichTextBuffer document;
+    wxRichTextAttr plain, bold;
+    plain.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
+    plain.SetTextColour(*wxBLACK);
+    bold = plain;
+    bold.SetFontWeight(wxFONTWEIGHT_BOLD);
+    document.SetBasicStyle(plain);
+    document.DeleteChildren();
+    unsigned next = 0;
+    for (int turn = 0; turn < turns; ++turn) {
+        wxString text;
+        for (int w = 0; w < 25; ++w)
+            text << " " << wxString::FromUTF8(words[next++ % (sizeof words / sizeof *words)]);
+        const long ms = turn * 720L;
+        text << wxString::Format(" #%02ld:%02ld:%02ld-%ld#", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms / 100 % 10);
+        auto* paragraph = new wxRichTextParagraph(&document);
+        document.AppendChild(paragraph);
+        paragraph->AppendChild(new wxRichTextPlainText(turn % 2 ? "Person 2:" : "Person 1:", paragraph, &bold));
+        paragraph->AppendChild(new wxRichTextPlainText(text, paragraph, &plain));
+    }
+    document.UpdateRanges();
+    wxString error;
+    if (!saveBufferToFile(document, path, &error))
+        std::fprintf(stderr, "cannot write %s: %s\n", static_cast<const char*>(path.utf8_str()),
+                     static_cast<const char*>(error.utf8_str()));
+    return path;
+}
+
+// An RTF reader in front of the program's own that notes whether the busy
+// cursor is on while it reads.
+struct BusyNotingReader : wxRichTextRTFHandler {
+    bool busySeen = false;
+    bool DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& stream) override
+    {
+        busySeen = busySeen || wxIsBusy();
+        return wxRichTextRTFHandler::DoLoadFile(buffer, stream);
+    }
+};
+
+struct LongFigures {
+    double load;         // load until painted, the busy cursor on
+    bool busyWhileLoading;
+    double settled;      // the longest turn of the event loop in the 3 s after
+    double widthChange;  // a wider editor: until painted
+    double widthSettled; // and the longest turn in the 3 s after
+    double key;          // a typed key in the middle until painted
+};
+
+// Loads the transcript into the editor, then widens and narrows the window
+// and types a key in the middle of the text.
+LongFigures timeLongTranscript(wxFrame* frame, TextPanel* editor, const wxString& path)
+{
+    LongFigures figures{};
+    editor->DiscardEdits();
+    auto* reader = new BusyNotingReader();
+    wxRichTextBuffer::InsertHandler(reader);
+    auto start = std::chrono::steady_clock::now();
+    editor->load(path);
+    paintNow(editor);
+    figures.load = msSince(start);
+    figures.busyWhileLoading = reader->busySeen;
+    wxRichTextBuffer::RemoveHandler("RTF");  // the reader, first in the list
+    figures.settled = longestTurn(3000);
+
+    const wxSize size = frame->GetSize();
+    start = std::chrono::steady_clock::now();
+    frame->SetSize(wxSize(size.x + 300, size.y));
+    paintNow(editor);
+    figures.widthChange = msSince(start);
+    figures.widthSettled = longestTurn(3000);
+    frame->SetSize(size);
+    paintNow(editor);
+    longestTurn(3000);
+
+    editor->SetInsertionPoint(editor->GetLastPosition() / 2);
+    editor->ShowPosition(editor->GetLastPosition() / 2);
+    longestTurn(1000);
+    start = std::chrono::steady_clock::now();
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = 'x';
+    key.m_uniChar = 'x';
+    key.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(key);
+    paintNow(editor);
+    figures.key = msSince(start);
+    longestTurn(1000);
+    editor->DiscardEdits();
+    return figures;
+}
+
 void printRow(const char* what, const Figures& f)
 {
     std::printf("%-34s %8.2f %8.2f %8.2f %10.2f ms\n", what, f.median, f.p95, f.worst, f.cpuMedian);
 }
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override
-    {
-        // The editor's diagnostics are not part of the figures.
-        wxLog::EnableLogging(false);
-        return true;
-    }
-    int OnRun() override;
-};
-
-int BenchApp::OnRun()
+// The time-stamp key and typing on a two-hour transcript written into the
+// editor; true when their 95th percentiles stay under 16 ms.
+bool timeTypingOnTwoHours(wxFrame* frame, TextPanel* editor)
 {
-    PreferenceManager settings{wxString()}, keys{wxString()}, texts{wxString()};
-    settings.Add("PREFERENCE_PATH", wxFileName::GetTempDir());
-    addSettingDefaults(settings, wxFileName::GetTempDir());
-    addKeyBindingDefaults(keys);
-    applyInterfaceTexts(texts, "en");
-    mainPrefs = &settings;
-    hotKeyPrefs = &keys;
-    languagePrefs = &texts;
-    images = new ImageDB();
-    settings.ChangePref("SPEAKERCHANGE", "1");
-    settings.ChangePref("TIMESTAMP_FONT", "Arial:12:0:0:0");
-
-    auto* frame = new wxFrame(nullptr, ID_MAIN_FRAME, "Mirel", wxPoint(0, 0), wxSize(1000, 700));
-    auto* area = new EditorBackpanel(frame);
-    auto* editor = new TextPanel(area);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(editor, 1, wxEXPAND | wxALL, 37);
-    area->SetSizer(sizer);
-    frame->Show();
-    settle();
-    editor->doZoom(1.5);
-
     // The transcript, written through the editor's own operations: twenty
     // words, then Enter, which ends the paragraph with a stamp and starts
     // the next with the other speaker's label.
@@ -203,9 +292,69 @@ int BenchApp::OnRun()
     printRow("time-stamp key, end of text", stampAtEnd);
     printRow("time-stamp key, middle of text", stampInMiddle);
     printRow("typed key, end of text", typing);
+    return stampAtEnd.p95 < 16 && typing.p95 < 16;
+}
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        // The editor's diagnostics are not part of the figures.
+        wxLog::EnableLogging(false);
+        installFileHandlers();
+        return true;
+    }
+    int OnRun() override;
+};
+
+int BenchApp::OnRun()
+{
+    PreferenceManager settings{wxString()}, keys{wxString()}, texts{wxString()};
+    settings.Add("PREFERENCE_PATH", wxFileName::GetTempDir());
+    addSettingDefaults(settings, wxFileName::GetTempDir());
+    addKeyBindingDefaults(keys);
+    applyInterfaceTexts(texts, "en");
+    mainPrefs = &settings;
+    hotKeyPrefs = &keys;
+    languagePrefs = &texts;
+    images = new ImageDB();
+    settings.ChangePref("SPEAKERCHANGE", "1");
+    settings.ChangePref("TIMESTAMP_FONT", "Arial:12:0:0:0");
+
+    auto* frame = new wxFrame(nullptr, ID_MAIN_FRAME, "Mirel", wxPoint(0, 0), wxSize(1000, 700));
+    auto* area = new EditorBackpanel(frame);
+    auto* editor = new TextPanel(area);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(editor, 1, wxEXPAND | wxALL, 37);
+    area->SetSizer(sizer);
+    frame->Show();
+    settle();
+    editor->doZoom(1.5);
+
+    const bool longOnly = argc > 1 && wxString(argv[1]) == "--long";
+    const bool typingOk = longOnly || timeTypingOnTwoHours(frame, editor);
+
+    // Long transcripts: eight hours (2 MB) and a generated 10 MB one.
+    bool longOk = true;
+    std::printf("\n%-22s %9s %5s %12s %12s %12s %8s\n", "long transcript", "load", "busy", "longest turn",
+                "wider", "longest turn", "key");
+    for (const auto& [turns, name] : {std::pair<int, const char*>{8000, "8 hours"}, {40064, "10 MB"}}) {
+        const wxString path = wxFileName::GetTempDir() + wxString::Format("/mirel-bench-%d.rtf", turns);
+        writeLongTranscript(turns, path);
+        const LongFigures f = timeLongTranscript(frame, editor, path);
+        const double megabytes = wxFileName::GetSize(path).ToDouble() / 1e6;
+        wxRemoveFile(path);
+        char what[64];
+        std::snprintf(what, sizeof what, "%s, %.1f MB", name, megabytes);
+        std::printf("%-22s %7.0f ms %5s %9.0f ms %9.0f ms %9.0f ms %5.0f ms\n", what, f.load,
+                    f.busyWhileLoading ? "yes" : "no", f.settled, f.widthChange, f.widthSettled, f.key);
+        longOk = longOk && f.busyWhileLoading && f.key < 1000;
+        if (turns == 8000)
+            longOk = longOk && f.load < 2000 && std::max(f.widthChange, f.widthSettled) < 500;
+    }
     frame->Destroy();
     settle();
-    return stampAtEnd.p95 < 16 && typing.p95 < 16 ? 0 : 1;
+    return typingOk && longOk ? 0 : 1;
 }
 
 }  // namespace

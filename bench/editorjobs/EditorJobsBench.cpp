@@ -10,6 +10,7 @@
 #include "app/Util.h"
 #include "app/images.h"
 #include "editor/EditorBackpanel.h"
+#include "editor/FileHandlers.h"
 #include "editor/TextPanel.h"
 
 #include <wx/app.h>
@@ -111,6 +112,7 @@ public:
     {
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxLog::SetLogLevel(wxLOG_Warning);
+        installFileHandlers();  // as the program does at its start
         mainPrefs = new PreferenceManager(wxString());
         hotKeyPrefs = new PreferenceManager(wxString());
         languagePrefs = new PreferenceManager(wxString());

@@ -5,7 +5,10 @@
 #     on two (taskset), against the one-thread decode-only pipeline (for
 #     two cores, run on the same two cores, as a two-core machine would);
 #   - 1-hour and 3-hour WAV: extraction against reading the file;
-#   - whether the values of the segmented decode equal those of one pass;
+#   - whether the values of the segmented decode equal those of one pass,
+#     for the noise and for a 1-hour mono MP3 of speech, a 2-s digitally
+#     silent pad and noise, repeated, one of whose seams on 8 cores falls
+#     in the pad;
 #   - peak memory beyond the values, for 1 and 3 hours;
 #   - abort latency (killHandle until loadFile returns) part-way through;
 #     a figure taken after the decode had already finished is rejected.
@@ -33,7 +36,23 @@ if [[ ! -s "$wav3" || ! -s "$mp33" ]]; then
   sox "$wav1" "$wav1" "$wav1" "$wav3"
   lame --quiet -b 128 "$wav3" "$mp33"
 fi
-cat "$wav1" "$mp31" "$wav3" "$mp33" >/dev/null  # every side runs from the page cache
+silent="$fixtures/hour-silent-seams.mp3"
+if [[ ! -s "$silent" ]]; then
+  echo "making the 1-hour MP3 with silent pads in $fixtures ..." >&2
+  work=$(mktemp -d)
+  espeak-ng -s 130 -w "$work/speech.wav" "This is a recording of speech that runs for a while, so that the \
+waveform shows words and the pauses between them. After the speech comes a pad of digital silence, and then \
+some noise. The speaker goes on talking for a little longer, until the piece is long enough."
+  # -D: no dither, so the pad stays digital silence.
+  sox -D "$work/speech.wav" -r 44100 -b 16 "$work/speech44.wav" trim 0 18.5
+  sox -D -n -r 44100 -c 1 -b 16 "$work/pad.wav" trim 0 2
+  sox -D -R -n -r 44100 -c 1 -b 16 "$work/noise.wav" synth 12 whitenoise vol 0.3
+  sox -D "$work/speech44.wav" "$work/pad.wav" "$work/noise.wav" "$work/piece.wav" trim 0 31.19
+  sox -D "$work/piece.wav" "$work/long.wav" repeat 115 trim 0 3600
+  lame --quiet -b 128 "$work/long.wav" "$silent"
+  rm -r "$work"
+fi
+cat "$wav1" "$mp31" "$wav3" "$mp33" "$silent" >/dev/null  # every side runs from the page cache
 
 cores=$(nproc)
 load_start=$(cut -d' ' -f1 /proc/loadavg)
@@ -78,6 +97,8 @@ add() { t[$1]+="$2 "; }
 beyond_values() { echo "$(echo "$1" | field peak_rss_mb) - 2 * $(echo "$1" | field values_mb)" | bc -l; }
 
 one_pass=$(PEAKRA_THREADS=1 "$driver" "$mp31" | field checksum)
+silent_one_pass=$(PEAKRA_THREADS=1 "$driver" "$silent" | field checksum)
+silent_segmented=$("$driver" "$silent" | field checksum)
 for ((i = 0; i < runs; i++)); do
   run decode_only "$mp31"; add dec1 "$elapsed"
   run "$driver" "$mp31"; add mp31 "$elapsed"; add rss1 "$(beyond_values "$out")"
@@ -101,6 +122,7 @@ b() { printf '%s\n' ${t[$1]} | best; }
 w() { printf '%s\n' ${t[$1]} | worst; }
 load_end=$(cut -d' ' -f1 /proc/loadavg)
 same=$([[ "$segmented" == "$one_pass" ]] && echo yes || echo NO)
+silent_same=$([[ "$silent_segmented" == "$silent_one_pass" ]] && echo yes || echo NO)
 
 printf 'Machine: %d cores (%s); load average %s at the start, %s at the end; best of %d runs.\n\n' \
   "$cores" "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')" "$load_start" "$load_end" "$runs"
@@ -115,7 +137,8 @@ printf '| 1-hour WAV (%d MB): extraction vs reading the file | %.3f s vs %.3f s 
   "$(($(stat -c %s "$wav1") / 1000000))" "$(b wav1)" "$(b read1)" "$(ratio "$(b wav1)" "$(b read1)")"
 printf '| 3-hour WAV (%d MB): extraction vs reading the file | %.3f s vs %.3f s (%.2fx) | at most 1.1x |\n' \
   "$(($(stat -c %s "$wav3") / 1000000))" "$(b wav3)" "$(b read3)" "$(ratio "$(b wav3)" "$(b read3)")"
-printf '| values of the 1-hour MP3 in segments equal to one pass | %s | yes |\n' "$same"
+printf '| values of the 1-hour MP3 in segments equal to one pass: noise / speech with silent pads | %s / %s | yes / yes |\n' \
+  "$same" "$silent_same"
 printf '| peak resident memory beyond the values, 1 hour / 3 hours | %.1f MB / %.1f MB | under 64 MB |\n' \
   "$(w rss1)" "$(w rss3)"
 printf '| abort at 30 %% (killHandle until loadFile returns), 1-hour MP3 / WAV | %.1f ms / %.1f ms at most | under 100 ms |\n' \

@@ -145,7 +145,9 @@ int BenchApp::OnRun()
         const wxString media = folder + (stereo ? "/hour-stereo.mp3" : "/hour.mp3");
         std::ofstream(media.utf8_str().data()) << std::string(4321, 'm');
         const WaveformPeaks peaks = hourOfPeaks(stereo);
-        writeWaveformCache(waveformCachePath(folder, media), 4321, peaks);
+        WaveformSource source;
+        waveformSourceOf(media, source);
+        writeWaveformCache(waveformCachePath(folder, media), source, peaks);
 
         std::vector<double> loads;
         for (int run = 0; run < runs; ++run) {

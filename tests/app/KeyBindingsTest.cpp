@@ -50,6 +50,33 @@ TEST(BindingMatches, ModifiersMustBeExactlyAsBound)
             << c.binding << " vs code " << c.code << " with modifiers " << c.modifiers;
 }
 
+TEST(BindingMatchesPress, CharacterBindingsTakeTheKeyThatTypesThemOnAnyLayout)
+{
+    struct Case {
+        const char* name;
+        const char* binding;
+        KeyPress press;
+        bool matches;
+    };
+    const int ctrl = HOTKEY_MOD_CONTROL, shift = HOTKEY_MOD_SHIFT;
+    const Case cases[] = {
+        {"UsPlusIsShiftedEquals", "CTRL+43", {'=', ctrl | shift, '+'}, true},
+        {"UsEqualsIsNoPlus", "CTRL+43", {'=', ctrl, '='}, false},
+        {"GermanPlusKey", "CTRL+43", {'+', ctrl, '+'}, true},
+        {"PadPlus", "CTRL+43", {WXK_NUMPAD_ADD, ctrl, 0}, true},
+        {"PadMinus", "CTRL+45", {WXK_NUMPAD_SUBTRACT, ctrl, 0}, true},
+        {"PadPlusWithoutCtrl", "CTRL+43", {WXK_NUMPAD_ADD, 0, 0}, false},
+        {"PadPlusBoundAsItself", "CTRL+388", {WXK_NUMPAD_ADD, ctrl, 0}, true},
+        {"ShiftedEqualsBoundAsPicked", "CTRL+SHIFT+61", {'=', ctrl | shift, '+'}, true},
+        {"GermanShiftedPlusIsAsterisk", "CTRL+43", {'+', ctrl | shift, '*'}, false},
+        {"CtrlShiftLetterIsNoCtrlLetter", "CTRL+66", {'B', ctrl | shift, 'B'}, false},
+        {"SmallLetterIsTheCapitalsKey", "CTRL+66", {'B', ctrl, 'b'}, true},
+        {"NoCharacterKeepsTheKeyCode", "CTRL+43", {'=', ctrl | shift, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bindingMatchesPress(c.binding, c.press), c.matches) << c.name;
+}
+
 TEST(KeyNumberOfBinding, NumberAfterTheLastPlus)
 {
     EXPECT_EQ(keyNumberOfBinding("CTRL+SHIFT+83"), 83);
@@ -103,6 +130,27 @@ TEST(ModifiersOfBinding, FlagsOfTheWordsPresent)
     EXPECT_EQ(modifiersOfBinding("CTRL+SHIFT+83"), HOTKEY_MOD_CONTROL | HOTKEY_MOD_SHIFT);
     EXPECT_EQ(modifiersOfBinding("ALT+48"), HOTKEY_MOD_ALT);
     EXPECT_EQ(modifiersOfBinding("348"), 0);
+}
+
+TEST(AllowedGlobalHotkey, TypingKeysNeedCtrlOrAlt)
+{
+    const int media = WXK_MEDIA_PLAY_PAUSE;
+    struct Case {
+        wxString binding;
+        bool allowed;
+    } cases[] = {
+        // Keys that type or edit text, alone or with Shift only.
+        {"83", false}, {"49", false}, {"32", false}, {"44", false},
+        {"SHIFT+83", false}, {wxString::Format("%d", WXK_LEFT), false},
+        {wxString::Format("%d", WXK_RETURN), false}, {"", false}, {"CTRL+", false},
+        // With Ctrl or Alt, or keys that type nothing.
+        {"CTRL+83", true}, {"ALT+49", true}, {"CTRL+SHIFT+83", true},
+        {"348", true}, {"SHIFT+348", true}, {wxString::Format("%d", WXK_F24), true},
+        {wxString::Format("%d", WXK_NUMPAD5), true}, {wxString::Format("%d", WXK_NUMPAD_ADD), true},
+        {wxString::Format("%d", WXK_ADD), true}, {wxString::Format("%d", media), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isAllowedGlobalHotkey(c.binding), c.allowed) << utf8(c.binding);
 }
 
 TEST(BoundKeys, EveryKeyOnceWithADefaultAndTheAutoTextsLast)

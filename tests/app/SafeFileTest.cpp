@@ -5,7 +5,15 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using mireltest::TempDir;
@@ -22,6 +30,57 @@ std::vector<std::string> namesIn(const wxString& folder)
         names.push_back(name.ToStdString());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The process umask as Linux shows it, without changing it.
+mode_t currentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    ADD_FAILURE() << "no Umask line";
+    return 0;
+}
+
+TEST(SafeFile, WritersOnTwoThreadsGiveEveryNewFileTheUsualMode)
+{
+    const mode_t mask = currentUmask();
+    ASSERT_NE(mask & 0022, 0u) << "a umask that hides group and world writing shows the fault";
+    TempDir dir;
+    constexpr int filesPerThread = 400;
+    auto writeMany = [&](const char* prefix) {
+        for (int i = 0; i < filesPerThread; ++i)
+            safeWriteFile(dir.file(wxString::Format("%s%d", prefix, i)), "x");
+    };
+    // Changing the umask even for a moment is the fault: a watcher looks
+    // at it all the while.
+    std::atomic<bool> writing{true};
+    int momentsChanged = 0;
+    std::thread watcher([&] {
+        while (writing)
+            if (currentUmask() != mask)
+                ++momentsChanged;
+    });
+    std::thread first(writeMany, "a");
+    std::thread second(writeMany, "b");
+    first.join();
+    second.join();
+    writing = false;
+    watcher.join();
+
+    EXPECT_EQ(momentsChanged, 0) << "the umask was changed while files were written";
+    EXPECT_EQ(currentUmask(), mask);
+    int wrongModes = 0;
+    for (const std::string& name : namesIn(dir.path())) {
+        struct stat info;
+        ASSERT_EQ(::stat(dir.file(name).fn_str(), &info), 0) << name;
+        if ((info.st_mode & 07777) != (0666 & ~mask))
+            ++wrongModes;
+    }
+    EXPECT_EQ(wrongModes, 0);
+    EXPECT_EQ(namesIn(dir.path()).size(), 2u * filesPerThread);
 }
 
 TEST(SafeFile, WritesNewAndReplacesOldKeepingItsMode)
@@ -84,6 +143,122 @@ TEST(SafeFile, LinkStaysAndItsFileIsReplaced)
     ASSERT_EQ(::lstat(link.fn_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(mireltest::readBytes(real), "new");
+}
+
+// Files bigger than the limit cannot be written while the object lives: a
+// full disk, for a process without root's rights. With `kill` the writer
+// dies at the limit, else its write fails.
+class FileSizeLimit {
+public:
+    FileSizeLimit(rlim_t bytes, bool kill)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        savedSignal = std::signal(SIGXFSZ, kill ? SIG_DFL : SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+    }
+
+private:
+    rlimit saved;
+    void (*savedSignal)(int);
+};
+
+TEST(SafeFile, AWriteThatFailsLeavesTheOldFileAndNoTemporaryFile)
+{
+    TempDir dir;
+    const wxString path = dir.file("full.rtf");
+    ASSERT_TRUE(safeWriteFile(path, "old transcript"));
+    wxString error;
+    bool written = true;
+    {
+        FileSizeLimit diskFull(4096, false);
+        written = safeWriteFile(path, std::string(100000, 'n'), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.Contains("full.rtf")) << error;
+    EXPECT_EQ(mireltest::readBytes(path), "old transcript");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"full.rtf"});
+}
+
+// Sets a file's times back by the given seconds.
+void age(const wxString& path, int seconds)
+{
+    timeval times[2];
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::utimes(path.fn_str(), times), 0) << path;
+}
+
+// A process id that no process has now: a child that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(SafeFile, ASaveRemovesWhatKilledSavesOfTheSameFileLeft)
+{
+    TempDir dir;
+    const wxString path = dir.file("talk.rtf");
+    ASSERT_TRUE(safeWriteFile(path, "whole"));
+
+    // A save killed while it writes leaves its temporary file.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileSizeLimit killedAtTheLimit(4096, true);
+        safeWriteFile(path, std::string(100000, 'k'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    const std::string killedSave = names[0] == "talk.rtf" ? names[1] : names[0];
+    EXPECT_EQ(mireltest::readBytes(path), "whole");
+
+    const std::string dead = std::to_string(endedProcess());
+    const std::string ours = std::to_string(::getpid());
+    const std::string running = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        int ageSeconds;
+        bool removed;
+    } cases[] = {
+        {killedSave, 120, true},
+        {"talk.rtf.tmp" + dead + "-Ab12Cd", 120, true},
+        {"talk.rtf.tmp" + dead + "-Ef34Gh", 0, false},     // may be another machine's, writing
+        {"talk.rtf.tmp" + ours + "-Ij56Kl", 120, false},   // another save of this program
+        {"talk.rtf.tmp" + running + "-Mn78Op", 120, false},
+        {"talk.rtf.tmpQr90St", 2 * 86400, true},          // the older form, a day old
+        {"talk.rtf.tmpUv12Wx", 120, false},
+        {"talk.rtf.tmp" + running + "-Yz34Ab", 2 * 86400, true},
+        {"other.rtf.tmp" + dead + "-Cd56Ef", 2 * 86400, false},
+        {"talk.rtf.tmp" + dead + "-Gh78Ij.bak", 2 * 86400, false},
+        {"talk.rtf.tmp.notes", 2 * 86400, false},
+        {"talk.rtf.tmp" + dead + "-Kl9", 2 * 86400, false},
+    };
+    for (const Case& c : cases) {
+        if (c.name != killedSave) {
+            ASSERT_TRUE(mireltest::writeBytes(dir.file(c.name), "part"));
+        }
+        age(dir.file(c.name), c.ageSeconds);
+    }
+    ASSERT_TRUE(safeWriteFile(path, "again"));
+    EXPECT_EQ(mireltest::readBytes(path), "again");
+    names = namesIn(dir.path());
+    for (const Case& c : cases)
+        EXPECT_EQ(std::count(names.begin(), names.end(), c.name), c.removed ? 0 : 1) << c.name;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -253,6 +254,19 @@ TEST(CheckAndCreateDir, MakesOneLevelOrFallsBack)
     EXPECT_EQ(checkAndCreateDir(dir.path(), fallback, "taken"), fallback);
     // Only one level is made.
     EXPECT_EQ(checkAndCreateDir(dir.path(), fallback, "a/b"), fallback);
+}
+
+TEST(FolderTakesNewFiles, OnlyAFolderThatAFileCanBeMadeInAndNothingIsLeft)
+{
+    TempDir dir;
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("plain"), "x"));
+    EXPECT_TRUE(folderTakesNewFiles(dir.path()));
+    // Root may write anywhere its rights say; /proc refuses new files even so.
+    for (const wxString& refused : {dir.file("missing"), dir.file("plain"), wxString("/proc/self"), wxString()})
+        EXPECT_FALSE(folderTakesNewFiles(refused)) << mireltest::utf8(refused);
+    wxArrayString left;
+    wxDir::GetAllFiles(dir.path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 1u) << "the probe is removed";
 }
 
 TEST(CheckAndCreateDir, RelativeBaseGivesFullPath)

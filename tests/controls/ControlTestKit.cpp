@@ -1,6 +1,9 @@
 #include "ControlTestKit.h"
 
-#include <wx/dcbuffer.h>
+#include "app/Drawing.h"
+
+#include <gdk/gdkx.h>
+#include <X11/Xlib.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/spinctrl.h>
@@ -43,7 +46,7 @@ void HostPanel::paintBackground(wxDC& dc, const wxRect& area)
 
 void HostPanel::onPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    BufferedPaintDC dc(this);
     paintBackground(dc, wxRect(GetClientSize()));
 }
 
@@ -100,8 +103,11 @@ wxColour pixel(const wxImage& image, int x, int y)
 
 void parkPointer()
 {
-    wxUIActionSimulator sim;
-    sim.MouseMove(wxPoint(1200, 1000));
+    // Moved by the X server itself: the toolkit's simulator asks the top
+    // window for its scale, and between tests there may be none.
+    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 1200, 1000);
+    XFlush(display);
     mireltest::pumpFor(60);
 }
 

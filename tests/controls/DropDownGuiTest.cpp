@@ -223,23 +223,35 @@ TEST_F(DropDown, HidingThroughAWindowPointerClosesTheList)
     EXPECT_FALSE(drop->getList()->IsShown()) << "no list left open without its face";
 }
 
-TEST_F(DropDown, DisabledFaceShowsNoText)
+TEST_F(DropDown, DisabledFaceShowsItsValueGreyed)
 {
     DropDownCtrl* drop = make(numbered(4), "item 01");
     showAndSettle(frame);
-    wxImage enabled = grab(drop);
+    // Ink of the text: pixels of the text's area other than the face colour.
+    const auto inkOn = [&](const wxImage& face, const wxColour& background, wxColour* darkest) {
+        int ink = 0;
+        for (int x = 2; x < 120; ++x)
+            for (int y = 3; y < 16; ++y) {
+                const wxColour at = pixel(face, x, y);
+                if (at == background)
+                    continue;
+                ++ink;
+                if (at.Red() < darkest->Red())
+                    *darkest = at;
+            }
+        return ink;
+    };
+    wxColour darkEnabled(*wxWHITE), darkDisabled(*wxWHITE);
+    const wxImage enabled = grab(drop);
     EXPECT_EQ(pixel(enabled, 100, 9), wxColour(255, 255, 255));
+    EXPECT_GT(inkOn(enabled, wxColour(255, 255, 255), &darkEnabled), 20);
     drop->Enable(false);
-    wxImage disabled = grab(drop);
+    const wxImage disabled = grab(drop);
     EXPECT_EQ(pixel(disabled, 100, 9), wxColour(222, 222, 222));
-    int ink = 0;
-    for (int x = 2; x < 120; ++x)
-        if (pixel(disabled, x, 9) != wxColour(222, 222, 222))
-            ++ink;
-    EXPECT_EQ(ink, 0) << "no text on a disabled face";
+    EXPECT_GT(inkOn(disabled, wxColour(222, 222, 222), &darkDisabled), 20) << "the value stays readable";
+    EXPECT_GT(darkDisabled.Red(), darkEnabled.Red()) << "lighter than when enabled";
     EXPECT_NE(pixel(disabled, 141, 9), wxColour(222, 222, 222)) << "the arrow stays";
     drop->Enable(true);
-
 }
 
 // isMouseOver answers for the rectangle at the face's corner with the list's
@@ -290,4 +302,31 @@ TEST_F(DropDown, TheListFollowsItsWindow)
         },
         2000));
     EXPECT_TRUE(drop->getList()->IsShown());
+}
+
+TEST_F(DropDown, TheListShowsEveryItemAddedAfterItWasOpened)
+{
+    DropDownCtrl* drop = make(texts({"a", "b"}), "a");
+    showAndSettle(frame);
+    open(drop);
+    EXPECT_EQ(drop->getList()->GetSize(), wxSize(150, 2 * 18));
+    clickAt(drop, wxPoint(20, 9));
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return !drop->getList()->IsShown(); }, 1000));
+
+    // Added while closed: the list opens tall enough, and the new rows pick.
+    drop->Append("c");
+    drop->Append("d");
+    open(drop);
+    EXPECT_EQ(drop->getList()->GetSize(), wxSize(150, 4 * 18));
+    clickAt(drop->getList(), wxPoint(40, 3 * 18 + 9));
+    EXPECT_EQ(drop->value, "d");
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return frame->host->count(wxEVT_TEXT) == 1; }, 1000));
+
+    // Added while open: the open list grows, up to ten rows.
+    for (const char* item : {"e", "f", "g", "h", "i", "j", "k"})
+        drop->Append(item);
+    mireltest::pumpFor(50);
+    EXPECT_EQ(drop->getList()->GetSize(), wxSize(150, 10 * 18));
+    clickAt(drop->getList(), wxPoint(40, 9 * 18 + 9));
+    EXPECT_EQ(drop->value, "j");
 }

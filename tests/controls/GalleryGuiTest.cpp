@@ -35,7 +35,7 @@ public:
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         SetBackgroundColour(wxColour(207, 207, 207));
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxBufferedPaintDC dc(this);
+            BufferedPaintDC dc(this);
             paintBackground(dc, wxRect(GetClientSize()));
         });
     }

@@ -48,6 +48,22 @@ TEST(AutosaveCopies, DueOnlyForAChangedTextWithNewContent)
     EXPECT_EQ(copies.due(true, false, "{\\rtf1 ab}"), AutosaveCopies::Due::Write);
 }
 
+TEST(AutosaveCopies, RenderedOnlyAfterEditsSinceTheLastCopy)
+{
+    AutosaveCopies copies;
+    EXPECT_TRUE(copies.editedSinceLastCopy()) << "a new text has no copies yet";
+    copies.written("{\\rtf1 a}", "/c/x.txt", "/c/x.rtf");
+    EXPECT_FALSE(copies.editedSinceLastCopy());
+    copies.edited();
+    EXPECT_TRUE(copies.editedSinceLastCopy());
+    copies.sameAsLastCopy();
+    EXPECT_FALSE(copies.editedSinceLastCopy());
+    copies.edited();
+    copies.edited();
+    copies.written("{\\rtf1 ab}", "/c/y.txt", "/c/y.rtf");
+    EXPECT_FALSE(copies.editedSinceLastCopy());
+}
+
 TEST(AutosaveCopies, NeverWritesOverTheUsersFileOrAForeignOne)
 {
     mireltest::TempDir dir;

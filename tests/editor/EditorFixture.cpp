@@ -57,12 +57,12 @@ std::vector<Paragraph> contentOf(wxRichTextBuffer& buffer)
 {
     std::vector<Paragraph> out;
     for (auto node = buffer.GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* para = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* para = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!para)
             continue;
         Paragraph runs;
         for (auto child = para->GetChildren().GetFirst(); child; child = child->GetNext()) {
-            auto* text = wxDynamicCast(child->GetData(), wxRichTextPlainText);
+            auto* text = dynamic_cast<wxRichTextPlainText*>(child->GetData());
             if (text && !text->GetText().empty())
                 runs.push_back({text->GetText(), para->GetCombinedAttributes(text->GetAttributes())});
         }

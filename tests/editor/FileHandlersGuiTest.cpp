@@ -17,17 +17,26 @@ std::vector<std::string> handlerNames()
     return names;
 }
 
+// The handlers are installed once, when the test program starts, as the
+// program does; each test puts back the handlers' settings it changed.
 class FileHandlers : public testing::Test {
 protected:
-    void SetUp() override { rtf = installFileHandlers(); }
-    void TearDown() override { removeFileHandlers(); }
+    void SetUp() override { rtf = installedRtfHandler(); ASSERT_NE(rtf, nullptr); }
+    void TearDown() override
+    {
+        if (!rtf)
+            return;
+        rtf->withTimeStamps = true;
+        setTimeStampPattern("#HH:MM:SS-m#");
+    }
     wxRichTextRTFHandler* rtf = nullptr;
 };
 
 TEST_F(FileHandlers, ListInDialogOrderAndInstalledOnce)
 {
     EXPECT_EQ(handlerNames(), (std::vector<std::string>{"RTF", "Text", "XML", "SRT"}));
-    rtf = installFileHandlers();
+    // A second installation keeps the handlers that editors hold.
+    EXPECT_EQ(installFileHandlers(), rtf);
     EXPECT_EQ(handlerNames(), (std::vector<std::string>{"RTF", "Text", "XML", "SRT"}));
     EXPECT_EQ(wxRichTextBuffer::FindHandler("RTF"), rtf);
     const wxString loadable = wxRichTextBuffer::GetExtWildcard(false, false);
@@ -40,15 +49,8 @@ TEST(FileHandlerClasses, CanBeMadeByName)
 {
     for (const char* name : {"wxRichTextRTFHandler", "wxRichTextSRTHandler", "wxRichTextUTF8TextHandler"}) {
         std::unique_ptr<wxObject> made(wxCreateDynamicObject(name));
-        EXPECT_NE(wxDynamicCast(made.get(), wxRichTextFileHandler), nullptr) << name;
+        EXPECT_NE(dynamic_cast<wxRichTextFileHandler*>(made.get()), nullptr) << name;
     }
-}
-
-TEST_F(FileHandlers, RemovingLeavesTextAndXML)
-{
-    removeFileHandlers();
-    EXPECT_EQ(handlerNames(), (std::vector<std::string>{"Text", "XML"}));
-    rtf = installFileHandlers();
 }
 
 TEST_F(FileHandlers, SavesByExtensionAndLoadsBack)

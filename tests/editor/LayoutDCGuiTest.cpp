@@ -20,7 +20,7 @@ std::vector<Placed> placesOf(wxRichTextBuffer& buffer)
     std::vector<Placed> places;
     for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (paragraph)
             places.push_back({paragraph->GetPosition(), paragraph->GetCachedSize(), paragraph->GetLines().size()});
     }

@@ -17,7 +17,6 @@ class RichTextControl : public testing::Test {
 protected:
     void SetUp() override
     {
-        installFileHandlers();
         frame = new wxFrame(nullptr, wxID_ANY, "transcript", wxDefaultPosition, wxSize(700, 400));
         control = new wxRichTextCtrl(frame, wxID_ANY);
         frame->Show();
@@ -27,7 +26,6 @@ protected:
     {
         frame->Destroy();
         mireltest::pumpFor(50);
-        removeFileHandlers();
     }
     wxFrame* frame = nullptr;
     wxRichTextCtrl* control = nullptr;

@@ -38,7 +38,7 @@ protected:
         frame->Destroy();
         mireltest::pumpFor(50);
     }
-    template <class T> T* child(int id) { return wxDynamicCast(bar->FindWindow(id), T); }
+    template <class T> T* child(int id) { return dynamic_cast<T*>(bar->FindWindow(id)); }
     void click(int id)
     {
         clickAt(bar->FindWindow(id), wxPoint(12, 12));

@@ -108,6 +108,26 @@ ScriptedDialogs::Step rtfAnswer(bool withStamps)
     };
 }
 
+// An RTF writer put in front of the program's own that counts the documents
+// it writes; it leaves the list when the object goes.
+class CountingRtfWriter {
+public:
+    CountingRtfWriter() { wxRichTextBuffer::InsertHandler(writer = new Writer()); }
+    ~CountingRtfWriter() { wxRichTextBuffer::RemoveHandler("RTF"); }
+    int writes() const { return writer->writes; }
+
+private:
+    struct Writer : wxRichTextRTFHandler {
+        int writes = 0;
+        bool DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream) override
+        {
+            ++writes;
+            return wxRichTextRTFHandler::DoSaveFile(buffer, stream);
+        }
+    };
+    Writer* writer;
+};
+
 int filesIn(const wxString& folder)
 {
     wxArrayString files;
@@ -175,6 +195,21 @@ TEST_F(EditorFiles, SavesAndReloadsRtfAndXmlWithTheirStyles)
             EXPECT_EQ(read[i].attr.GetTextColour(), written[i].attr.GetTextColour()) << name << " " << i;
         }
     }
+}
+
+TEST_F(EditorFiles, SecondEditorGoneBeforeTheFirstSavesLeavesItsHandlers)
+{
+    writeSample();
+    auto* second = new EditorWindow();
+    showAndSettle(second);
+    second->editor->save(dir.file("second.rtf"));
+    second->Destroy();
+    mireltest::pumpFor(50);
+    ScriptedDialogs noDialog;
+    ASSERT_TRUE(editor->save(dir.file("first.rtf")));
+    EXPECT_NE(mireltest::readBytes(dir.file("first.rtf")).find("#00:01:23-4#"), std::string::npos);
+    EXPECT_TRUE(noDialog.seen.empty());
+    EXPECT_NE(wxRichTextBuffer::FindHandler("SRT"), nullptr);
 }
 
 TEST_F(EditorFiles, SavesAndReloadsPlainText)
@@ -495,6 +530,70 @@ TEST_F(EditorFiles, AutosaveWritesCopiesOnItsTimerAndNeverTheUsersFile)
         EXPECT_TRUE(wxFileName(copies.Last()).GetName().StartsWith(besideTheTranscript ? "autosave_beside" : "autosave_talk"));
         editor->DiscardEdits();
     }
+}
+
+TEST_F(EditorFiles, AFolderThatTakesNoCopiesIsToldOnceUntilCopiesAreWrittenAgain)
+{
+    // /proc refuses new files even to root.
+    settings.main().ChangePref("AUTOSAVE_DIR", "/proc/self");
+    const wxString told = text("ERROR_AUTOSAVE_FAILED");
+    ASSERT_FALSE(told.empty());
+    ScriptedDialogs dialogs({answer(wxID_OK), answer(wxID_OK)});
+    editor->setCurTime(5000);
+    editor->addTimeStamp(-1, true);
+    editor->autosave();
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return dialogs.seen.size() == 1; }));
+    EXPECT_TRUE(dialogs.seen[0].StartsWith(told)) << utf8(dialogs.seen[0]);
+    editor->autosave();
+    editor->autosave();
+    mireltest::pumpFor(300);
+    EXPECT_EQ(dialogs.seen.size(), 1u) << "told once";
+
+    // Copies written again: the next failure is news.
+    settings.main().ChangePref("AUTOSAVE_DIR", autosaveFolder);
+    const int before = filesIn(autosaveFolder);
+    editor->autosave();
+    EXPECT_EQ(filesIn(autosaveFolder), before + 2);
+    settings.main().ChangePref("AUTOSAVE_DIR", "/proc/self");
+    editor->addTimeStamp(-1, true);
+    editor->autosave();
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return dialogs.seen.size() == 2; }));
+    editor->DiscardEdits();
+}
+
+TEST_F(EditorFiles, AutosaveRendersTheTextOnlyAfterAnEdit)
+{
+    CountingRtfWriter writer;
+    writeSample();
+    auto newestCopy = [&] {
+        wxArrayString copies;
+        wxDir::GetAllFiles(autosaveFolder, &copies, "autosave_*.rtf", wxDIR_FILES);
+        copies.Sort();
+        return copies.empty() ? std::string() : mireltest::readBytes(copies.Last());
+    };
+    editor->autosave();
+    ASSERT_EQ(writer.writes(), 1);
+    ASSERT_NE(newestCopy().find("second"), std::string::npos);
+    for (int tick = 0; tick < 3; ++tick)
+        editor->autosave();
+    EXPECT_EQ(writer.writes(), 1) << "nothing was edited since the copy";
+
+    // Typing, undoing it and a change of the font sizes are edits.
+    editor->addText(" more", wxNullFont, *wxBLACK, false);
+    editor->autosave();
+    EXPECT_EQ(writer.writes(), 2);
+    EXPECT_NE(newestCopy().find("more"), std::string::npos);
+    editor->Undo();
+    editor->autosave();
+    editor->autosave();
+    EXPECT_EQ(writer.writes(), 3);
+    EXPECT_EQ(newestCopy().find("more"), std::string::npos);
+    const std::string beforeBigger = newestCopy();
+    editor->increaseSize(2);
+    editor->autosave();
+    EXPECT_EQ(writer.writes(), 4);
+    EXPECT_NE(newestCopy(), beforeBigger);
+    editor->DiscardEdits();
 }
 
 }  // namespace

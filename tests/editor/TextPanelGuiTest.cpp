@@ -13,6 +13,8 @@
 #include <wx/filename.h>
 #include <wx/settings.h>
 
+#include <functional>
+
 using namespace editortest;
 
 namespace {
@@ -151,6 +153,30 @@ TEST_F(Editor, TimeAreaLeavesTheCaretBetweenItsStamps)
     EXPECT_EQ(editor->GetValue(), "#00:00:05-0#x#00:00:09-0#");
     editor->addTimeArea(-1, 9000);
     EXPECT_EQ(editor->GetValue().length(), 25u);
+}
+
+TEST_F(Editor, EnterAutoTextsAndTimeAreasAreOneUndoStepEach)
+{
+    typeText("start");
+    editor->setCurTime(5000);
+    const std::vector<std::string> before = paragraphTexts();
+    const wxFont serif = textToFont("Liberation Serif:14:0:0:0");
+    struct Step {
+        const char* name;
+        std::function<void()> insert;
+    };
+    const Step steps[] = {
+        {"Enter", [] { typeKey(WXK_RETURN); }},
+        {"%enter%", [&] { editor->addText("%enter%", wxNullFont, wxNullColour, false); }},
+        {"tokens", [&] { editor->addText("Q:%para%A:%new%B ", serif, *wxRED, false); }},
+        {"time area", [&] { editor->addTimeArea(5000, 9000); }},
+    };
+    for (const Step& step : steps) {
+        step.insert();
+        ASSERT_NE(paragraphTexts(), before) << step.name;
+        editor->Undo();
+        EXPECT_EQ(paragraphTexts(), before) << step.name;
+    }
 }
 
 TEST_F(Editor, SynchroModeInsertsNoStamps)

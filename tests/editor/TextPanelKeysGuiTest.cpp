@@ -8,8 +8,15 @@
 #include "editor/TextPanel.h"
 
 #include <gtest/gtest.h>
+#include <wx/process.h>
 #include <wx/uiaction.h>
 #include "app/Message.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <map>
+#include <regex>
 
 using namespace editortest;
 
@@ -58,6 +65,30 @@ protected:
         return rect.height;
     }
     wxRect onScreen(wxWindow* w) { return wxRect(w->GetScreenPosition(), w->GetSize()); }
+    // Switches the test display's keyboard layout and waits until this
+    // process reads the new one: the plus key types '+' on its first level
+    // on a German keyboard, '=' on a US one.
+    bool useLayout(const char* layout)
+    {
+        if (wxExecute(wxString("setxkbmap ") + layout, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
+            return false;
+        const KeySym firstLevel = wxString(layout) == "de" ? XK_plus : XK_equal;
+        auto* display = static_cast<Display*>(wxGetDisplay());
+        return mireltest::pumpUntil([&] {
+            return XkbKeycodeToKeysym(display, XKeysymToKeycode(display, XK_plus), 0, 0) == firstLevel;
+        }, 10000);
+    }
+    // Presses keys by their symbols through the X server, as the user would
+    // on the current layout (with Shift where the layout needs it).
+    bool press(const wxString& keys)
+    {
+        const long pid = wxExecute("xdotool key " + keys, wxEXEC_ASYNC);
+        return pid > 0 && mireltest::pumpUntil([&] { return !wxProcess::Exists(pid); }, 10000);
+    }
+    bool zoomBecomes(double zoom)
+    {
+        return mireltest::pumpUntil([&] { return editor->getZoom() == zoom; }, 10000);
+    }
     TextCtrlPanel* bar() { return editor->getFormatBar(); }
 };
 
@@ -135,6 +166,33 @@ TEST_F(EditorKeys, BiggerKeyWithASelectionAddsOnePoint)
     EXPECT_TRUE(editor->IsModified());
 }
 
+TEST_F(EditorKeys, ZoomKeysWorkByRealPressesOnUsAndGermanLayouts)
+{
+    writeTwoSizes();
+    for (const char* layout : {"us", "de"}) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(useLayout(layout));
+        editor->SelectNone();
+        editor->doZoom(1.0);
+        ASSERT_TRUE(press("ctrl+plus"));
+        EXPECT_TRUE(zoomBecomes(1.5));
+        ASSERT_TRUE(press("ctrl+KP_Add"));
+        EXPECT_TRUE(zoomBecomes(2.0));
+        ASSERT_TRUE(press("ctrl+minus"));
+        EXPECT_TRUE(zoomBecomes(1.5));
+        ASSERT_TRUE(press("ctrl+KP_Subtract"));
+        EXPECT_TRUE(zoomBecomes(1.0));
+        // With a selection the key adds a point to it.
+        const int size = runAt(editor->GetBuffer(), 2).attr.GetFontSize();
+        editor->SetSelection(0, 6);
+        ASSERT_TRUE(press("ctrl+plus"));
+        EXPECT_TRUE(mireltest::pumpUntil(
+            [&] { return runAt(editor->GetBuffer(), 2).attr.GetFontSize() == size + 1; }, 10000));
+        EXPECT_EQ(editor->getZoom(), 1.0);
+    }
+    useLayout("us");
+}
+
 TEST_F(EditorKeys, ControlWheelZoomsAndThePlainWheelScrolls)
 {
     for (int n = 0; n < 80; ++n)
@@ -178,6 +236,52 @@ TEST_F(EditorKeys, WritingAtTheBottomScrollsTheCaretToTheMiddle)
     editor->WriteText("short");
     editor->LayoutContent();
     EXPECT_LE(editor->GetVirtualSize().y, height);
+}
+
+// The font face and colour index of every run of a saved RTF file, by the
+// run's text.
+std::map<std::string, std::pair<std::string, int>> savedRunFonts(const std::string& rtf)
+{
+    std::map<int, std::string> faces;
+    const std::regex face(R"(\{\\f(\d+)\\fnil ([^;{}]*);\})");
+    for (std::sregex_iterator it(rtf.begin(), rtf.end(), face), end; it != end; ++it)
+        faces[std::stoi((*it)[1])] = (*it)[2];
+    std::map<std::string, std::pair<std::string, int>> runs;
+    const std::regex run(R"(\{\\f(\d+) [^{}]*\\cf(\d+) ([^{}]*)\})");
+    for (std::sregex_iterator it(rtf.begin(), rtf.end(), run), end; it != end; ++it)
+        runs[(*it)[3]] = {faces[std::stoi((*it)[1])], std::stoi((*it)[2])};
+    return runs;
+}
+
+TEST_F(EditorKeys, TypingAfterAnInsertionKeepsTheCaretsStyle)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    prefs().ChangePref("SPEAKER01_TEXT", "P1:");
+    prefs().ChangePref("SPEAKER01_FONT", "Liberation Mono:11:1:0:0");
+    prefs().ChangePref("TIMESTAMP_FONT", "Liberation Mono:10:0:0:0");
+    prefs().ChangePref("TIMESTAMP_ON_PARAEND", "0");
+    prefs().ChangePref("NEWLINE_ON_PARAEND", "0");
+    typeText("a ");
+    editor->addText("Auto", textToFont("Liberation Serif:12:0:0:0"), wxColour(200, 0, 0), false);
+    typeText("one");
+    typeKey(WXK_RETURN);  // a speaker label without a trailing blank
+    typeText("two");
+    editor->addTimeArea(5000, 9000);
+    typeText("three");
+    ASSERT_EQ(paragraphTexts(), (std::vector<std::string>{"a Autoone", "P1:two#00:00:05-0#three#00:00:09-0#"}));
+
+    mireltest::TempDir dir;
+    ASSERT_TRUE(editor->writeFile(dir.file("typed.rtf"), true));
+    const std::string rtf = mireltest::readBytes(dir.file("typed.rtf"));
+    const auto runs = savedRunFonts(rtf);
+    const std::pair<std::string, int> arialBlack{"Arial", 0};
+    for (const char* typed : {"one", "two", "three"}) {
+        ASSERT_EQ(runs.count(typed), 1u) << typed << "\n" << rtf;
+        EXPECT_EQ(runs.at(typed), arialBlack) << typed << "\n" << rtf;
+    }
+    EXPECT_EQ(runs.at("Auto").first, "Liberation Serif");
+    EXPECT_EQ(runs.at("P1:").first, "Liberation Mono");
+    EXPECT_EQ(runs.at("#00:00:05-0#").first, "Liberation Mono");
 }
 
 TEST_F(EditorKeys, FormattingKeysToggleTheSelection)

@@ -74,6 +74,22 @@ TEST_F(EditorSearch, ReplaceCurrentReplacesTheMatchAndSelectsTheNext)
     EXPECT_EQ(editor->GetStringSelection(), "cat");
 }
 
+TEST_F(EditorSearch, ReplaceCurrentGoesOnBehindAReplacementHoldingTheSearchText)
+{
+    write("a x a");
+    editor->SetCaretPosition(-1);
+    editor->findString("a", false, 0, true);
+    editor->replaceCurrentSearchString("ba");
+    EXPECT_EQ(editor->GetValue(), "ba x a");
+    EXPECT_EQ(editor->GetSelectionRange(), wxRichTextRange(5, 6));
+    editor->replaceCurrentSearchString("ba");
+    EXPECT_EQ(editor->GetValue(), "ba x ba");
+    // Nothing behind the last replacement: the search wraps to the start.
+    EXPECT_EQ(editor->GetSelectionRange(), wxRichTextRange(1, 2));
+    editor->replaceCurrentSearchString("ba");
+    EXPECT_EQ(editor->GetValue(), "bba x ba");
+}
+
 TEST_F(EditorSearch, ReplaceAllIsOneUndoStepInTheReplacedStyle)
 {
     write("und dann und wir und");
@@ -100,6 +116,29 @@ TEST_F(EditorSearch, ReplaceAllIsOneUndoStepInTheReplacedStyle)
     editor->Redo();
     ASSERT_TRUE(jobDone());
     EXPECT_EQ(editor->GetValue(), "oder dann oder wir oder");
+}
+
+TEST_F(EditorSearch, UndoOfAReplacementOverSeveralRunsBringsBackEachRunsStyle)
+{
+    write("xabcdy");
+    wxRichTextAttr bold, italic;
+    bold.SetFontWeight(wxFONTWEIGHT_BOLD);
+    italic.SetFontStyle(wxFONTSTYLE_ITALIC);
+    editor->SetStyle(1, 3, bold);
+    editor->SetStyle(3, 5, italic);
+    editor->findString("BC", false, 0, false);
+    editor->replaceAllSearchStrings("Z");
+    ASSERT_TRUE(jobDone());
+    ASSERT_EQ(editor->GetValue(), "xaZdy");
+    editor->Undo();
+    ASSERT_TRUE(jobDone());
+    EXPECT_EQ(editor->GetValue(), "xabcdy");
+    const editortest::Run b = runAt(editor->GetBuffer(), 2);
+    EXPECT_EQ(b.attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_NE(b.attr.GetFontStyle(), wxFONTSTYLE_ITALIC);
+    const editortest::Run c = runAt(editor->GetBuffer(), 3);
+    EXPECT_EQ(c.attr.GetFontStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_NE(c.attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
 }
 
 TEST_F(EditorSearch, LongJobUndoesInOneStepWhileInputFlows)

@@ -121,7 +121,7 @@ std::vector<std::string> EditorCase::paragraphTexts()
 {
     std::vector<std::string> out;
     for (auto node = editor->GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* para = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* para = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (para)
             out.push_back(std::string(para->GetTextForRange(para->GetRange()).utf8_str().data()));
     }
@@ -185,7 +185,7 @@ Run runAt(wxRichTextBuffer& buffer, long position)
     wxRichTextParagraph* paragraph = buffer.GetParagraphAtPosition(position);
     if (paragraph) {
         for (auto child = paragraph->GetChildren().GetFirst(); child; child = child->GetNext()) {
-            auto* text = wxDynamicCast(child->GetData(), wxRichTextPlainText);
+            auto* text = dynamic_cast<wxRichTextPlainText*>(child->GetData());
             if (text && text->GetRange().Contains(position))
                 return {text->GetText(), paragraph->GetCombinedAttributes(text->GetAttributes())};
         }

@@ -29,7 +29,14 @@ const FindCase findCases[] = {
     {"WithoutCaseSense", "The Time", "time", false, 0, 0, 4},
     {"WithCaseSense", "The Time", "time", true, 0, 0, -1},
     {"WithCaseSenseMatchingCase", "The Time time", "time", true, 0, 0, 9},
-    {"UmlautsWithoutCaseSense", "\xC3\x9C" "ber \xC3\xBC" "ber", "\xC3\xBC" "ber", false, 1, 0, 5},
+    {"UmlautsWithoutCaseSense", "\xC3\x9C" "ber \xC3\xBC" "ber", "\xC3\xBC" "ber", false, 0, 0, 0},
+    {"UmlautsInCapitals", "\xC3\x84" "PFEL", "\xC3\xA4" "pfel", false, 0, 0, 0},
+    {"UmlautsWithCaseSense", "\xC3\x9C" "ber \xC3\xBC" "ber", "\xC3\xBC" "ber", true, 0, 0, 5},
+    {"AccentedLatin", "\xC3\x89T\xC3\x89 \xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", false, 1, -1, 0},
+    {"GreekWithFinalSigma", "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", false, 0, 0, 0},
+    {"Cyrillic", "\xD0\x93\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB4 \xD0\x9C\xD0\x9E\xD0\xA1\xD0\x9A\xD0\x92\xD0\x90", "\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", false, 0, 0, 6},
+    {"CapitalSharpS", "STRA\xE1\xBA\x9E" "E", "stra\xC3\x9F" "e", false, 0, 0, 0},
+    {"PositionsBehindFoldedLettersStay", "\xC3\x84\xC3\x96\xC3\x9C \xC3\x84\xC3\x96\xC3\x9C", "\xC3\xA4\xC3\xB6\xC3\xBC", false, 0, 1, 4},
     {"EmptySearchIsAtTheStart", "some text", "", false, 4, 0, 0},
     {"StartBehindTheText", "abc", "c", false, 10, 0, -1},
     {"NegativeStartCountsAsZero", "abc", "a", false, -1, 0, 0},
@@ -55,6 +62,10 @@ TEST(TextSearch, ReplaceableMatchesGoOnBehindEachMatch)
     EXPECT_EQ(TextSearch("Aa aA", "aa", false).replaceable(), (std::vector<long>{0, 3}));
     EXPECT_EQ(TextSearch("Aa aA", "aa", true).replaceable(), (std::vector<long>{}));
     EXPECT_TRUE(TextSearch("text", "", false).replaceable().empty());
+    // "über" to "unter" takes every "Über" too.
+    EXPECT_EQ(TextSearch(wxString::FromUTF8("\xC3\x9C" "ber und \xC3\x9C" "BER"), wxString::FromUTF8("\xC3\xBC" "ber"), false)
+                  .replaceable(),
+              (std::vector<long>{0, 9}));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(Preset, SpeakerPresetPostsNothingAndStoresItsFont)
     formTextDlg* dialog = open(speaker);
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->getWithoutFontBox()->IsChecked());
-    EXPECT_TRUE(wxDynamicCast(dialog->getFormatBar()->FindWindow(ID_FONT_BOLD), BitmapButton)->isSelected());
+    EXPECT_TRUE(dynamic_cast<BitmapButton*>(dialog->getFormatBar()->FindWindow(ID_FONT_BOLD))->isSelected());
     clickAt(dialog->getFormatBar()->FindWindow(ID_FONT_ITALIC), wxPoint(12, 12));
     dialog->getTextField()->SetValue("Interviewer: ");
     confirm(dialog);

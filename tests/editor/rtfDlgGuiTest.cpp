@@ -12,6 +12,8 @@
 #include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 using namespace editortest;
 
@@ -41,7 +43,7 @@ protected:
     {
         for (wxWindow* box : question->GetChildren())
             for (wxWindow* child : box->GetChildren())
-                if (auto* radio = wxDynamicCast(child, wxRadioButton))
+                if (auto* radio = dynamic_cast<wxRadioButton*>(child))
                     if (radio->GetLabel() == "Save without time stamps")
                         return radio;
         return nullptr;
@@ -78,7 +80,7 @@ TEST_F(RtfQuestion, StandsOverTheMainWindowAndKeepsTheLastChoice)
 TEST_F(RtfQuestion, EveryWayOfClosingPostsOneHide)
 {
     showQuestion();
-    auto* ok = wxDynamicCast(question->FindWindow(wxID_OK), wxButton);
+    auto* ok = dynamic_cast<wxButton*>(question->FindWindow(wxID_OK));
     ASSERT_TRUE(ok);
     clickAt(ok, wxPoint(20, 10));
     EXPECT_FALSE(question->IsShown());
@@ -88,6 +90,30 @@ TEST_F(RtfQuestion, EveryWayOfClosingPostsOneHide)
     EXPECT_FALSE(question->IsShown());
     EXPECT_EQ(hides(), 3);
     EXPECT_EQ(frame->events.back().text, "hide");
+}
+
+TEST_F(RtfQuestion, HoldsAllItsControlsAndReturnConfirms)
+{
+    showQuestion();
+    const wxSize client = question->GetClientSize();
+    const wxSize needed = question->GetSizer()->GetMinSize();
+    EXPECT_GE(client.x, needed.x);
+    EXPECT_GE(client.y, needed.y);
+    EXPECT_GE(question->GetSize().x, 320);
+    EXPECT_GE(question->GetSize().y, 150);
+    auto* ok = wxDynamicCast(question->FindWindow(wxID_OK), wxButton);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(wxRect(client).Contains(ok->GetRect())) << "the button lies outside";
+
+    // Return on a radio button saves with the choice made there.
+    ASSERT_TRUE(without());
+    clickAt(without(), wxPoint(6, without()->GetSize().y / 2));
+    without()->SetFocus();
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return wxWindow::FindFocus() == without(); }));
+    wxUIActionSimulator().Char(WXK_RETURN);
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return !question->IsShown(); }, 3000));
+    EXPECT_EQ(hides(), 2);
+    EXPECT_FALSE(question->withTimeStamp());
 }
 
 // The pixels of a radio button's round mark in the theme's selection colour:

@@ -167,7 +167,7 @@ TEST_F(GlobalHotkeyTest, BindingTextsBecomeHotkeys)
         {"SHIFT+CTRL+348", {XK_Control_L, XK_Shift_L, XK_F9}, 120, true, true},
         {"CTRL+83", {XK_Control_L, XK_s}, 83, true, false},
         {"343", {XK_F4}, 115, false, false},
-        {"315", {XK_Up}, 38, false, false},
+        {"CTRL+315", {XK_Control_L, XK_Up}, 38, true, false},
     };
     mireltest::DialogCatcher catcher;
     for (const auto& c : cases) {
@@ -198,11 +198,21 @@ TEST_F(GlobalHotkeyTest, RefusedBindingIsNamedAndTheOldKeyStays)
     ASSERT_TRUE(other.grab(XK_F9, 0));
     changeGlobalHotkey(frame, 137, "CTRL+SHIFT+348");
     changeGlobalHotkey(frame, 137, "348");
+    changeGlobalHotkey(frame, 137, "83");  // a typing key: not even tried
+    // Several refusals in one message: the held ones first, then the typing keys.
+    reportRefusedHotkeys({"348", "49", "CTRL+SHIFT+348", "SHIFT+83"});
     languagePrefs = saved;
 
-    ASSERT_EQ(catcher.seen.size(), 2u);
+    ASSERT_EQ(catcher.seen.size(), 4u);
     EXPECT_EQ(catcher.seen[0].message, "An Hotkey is not available for global use: CTRL+SHIFT+F9");
     EXPECT_EQ(catcher.seen[1].message, "An Hotkey is not available for global use: F9");
+    EXPECT_EQ(catcher.seen[2].message,
+              "A system-wide hot key needs Ctrl or Alt, unless it is a function, keypad or media key: S");
+    EXPECT_EQ(catcher.seen[3].message,
+              "An Hotkey is not available for global use: F9, CTRL+SHIFT+F9\n"
+              "A system-wide hot key needs Ctrl or Alt, unless it is a function, keypad or media key: 1, SHIFT+S");
+    OtherXClient probe;
+    EXPECT_TRUE(probe.grab(XK_s, 0)) << "the typing key was grabbed";
     EXPECT_EQ(catcher.seen[0].caption, "");
     EXPECT_TRUE(catcher.seen[0].style & wxSTAY_ON_TOP);
     press({XK_Alt_L, XK_F4});

@@ -1,5 +1,7 @@
 #include "OtherXClient.h"
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -38,6 +40,13 @@ void OtherXClient::takeFocus()
             break;
     }
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+void OtherXClient::giveFocusTo(void* gtkWindow)
+{
+    GdkWindow* ours = gtk_widget_get_window(static_cast<GtkWidget*>(gtkWindow));
+    XSetInputFocus(display, gdk_x11_window_get_xid(ours), RevertToParent, CurrentTime);
     XSync(display, False);
 }
 

@@ -20,6 +20,9 @@ public:
     // Maps a window of this client and gives it the keyboard focus.
     void takeFocus();
     bool hasFocus();
+    // Gives the keyboard focus to a top-level window of ours (a GtkWidget),
+    // as a window manager does when the user clicks it.
+    void giveFocusTo(void* gtkWindow);
     // Presses the keys in order and releases them in reverse order.
     void press(const std::vector<KeySymbol>& keys);
     // Grabs the combination on the root window; false when X refuses it.

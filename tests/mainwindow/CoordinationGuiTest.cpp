@@ -15,8 +15,11 @@
 #include "playback/Waveform.h"
 #include "support/DialogCatcher.h"
 #include "TextPanelTestKit.h"
+#include "LayoutTestKit.h"
 
+#include <wx/dnd.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/filename.h>
 #include <wx/mediactrl.h>
 #include <wx/regex.h>
@@ -237,6 +240,93 @@ TEST_F(CoordinationTest, DroppedFilesGoToEditorOrPlayerByTheirExtension)
     pumpFor(300);
     EXPECT_EQ(utf8(player()->getMediaName()), "speech.wav");
     EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_MEDIA_2")), utf8(mainwindowtest::toneWav()));
+}
+
+// Drags a list of files, as a file manager does, from a small window of
+// its own onto a point of one of the main window's children. The drag runs
+// in the toolkit's own loop, so the mouse is moved by another process.
+class FileDragger {
+public:
+    FileDragger()
+    {
+        source = new wxFrame(nullptr, wxID_ANY, "files", wxPoint(0, 0), wxSize(120, 120));
+        panel = new wxPanel(source);
+        panel->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+            if (dragging || !event.LeftIsDown())
+                return;
+            dragging = true;
+            wxFileDataObject data;
+            for (const wxString& file : files)
+                data.AddFile(file);
+            wxDropSource drag(data, panel);
+            drag.DoDragDrop(wxDrag_CopyOnly);
+        });
+        source->Show();
+        pumpUntil([&] { return panel->IsShownOnScreen(); });
+        pumpFor(100);
+    }
+    ~FileDragger()
+    {
+        source->Destroy();
+        pumpFor(50);
+    }
+    bool drop(const wxArrayString& dropped, wxWindow* place, const wxPoint& at)
+    {
+        files = dropped;
+        dragging = false;
+        std::string steps = layouttest::moveTo(panel, wxPoint(40, 40)) + "sleep 0.2 mousedown 1 sleep 0.1";
+        for (int step = 1; step <= 6; ++step)
+            steps += layouttest::moveTo(panel, wxPoint(40 + 5 * step, 40)) + "sleep 0.05";
+        for (int step = 0; step <= 4; ++step)
+            steps += layouttest::moveTo(place, at + wxPoint(step * 3, 0)) + "sleep 0.1";
+        steps += " mouseup 1";
+        return layouttest::waitForChild(layouttest::startXdotool(steps), 20000) && dragging;
+    }
+
+private:
+    wxFrame* source;
+    wxPanel* panel;
+    wxArrayString files;
+    bool dragging = false;
+};
+
+TEST_F(CoordinationTest, FilesDroppedAnywhereOnTheWindowAreOpened)
+{
+    seed({{"SHOW_BAR_LEFT", "1"}});
+    build(wxSize(900, 600));
+    FileDragger dragger;
+    struct Place {
+        const char* name;
+        wxWindow* window;
+    } places[] = {
+        {"editor", frame->getEditor()},
+        {"waveform", frame->getWaveform()},
+        {"time bar", frame->getTimeBar()},
+        {"left bar", frame->getControlPanel()},
+        {"bottom bar", frame->getBar(EdgeBar::Bottom)},
+    };
+    int n = 0;
+    for (const Place& place : places) {
+        ASSERT_TRUE(place.window->IsShownOnScreen()) << place.name;
+        const wxString notes = dir->file(wxString::Format("notes%d.rtf", ++n));
+        ASSERT_TRUE(mireltest::writeBytes(notes, rtfOf(std::string("Dropped on the ") + place.name)));
+        ASSERT_TRUE(dragger.drop(wxArrayString(1, &notes), place.window, wxPoint(6, 6))) << place.name;
+        EXPECT_TRUE(pumpUntil([&] {
+            return utf8(mainwindowtest::textOf(frame->getEditor())) == std::string("Dropped on the ") + place.name;
+        }, 10000)) << place.name;
+        frame->getEditor()->DiscardEdits();
+    }
+    // A recording and a transcript in one drop onto the editor: each goes
+    // its own way, and the editor takes no text of the drag.
+    const wxString notes = dir->file("both.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(notes, rtfOf("Both")));
+    wxArrayString both;
+    both.Add(mainwindowtest::toneWav());
+    both.Add(notes);
+    ASSERT_TRUE(dragger.drop(both, frame->getEditor(), wxPoint(40, 40)));
+    EXPECT_TRUE(pumpUntil([&] { return showsPlaying(); }, 10000));
+    EXPECT_EQ(utf8(player()->getMediaName()), "tone.wav");
+    EXPECT_TRUE(pumpUntil([&] { return utf8(mainwindowtest::textOf(frame->getEditor())) == "Both"; }, 5000));
 }
 
 TEST_F(CoordinationTest, RecentEntriesOpenTheirFileOrSayItIsGone)

@@ -14,8 +14,9 @@
 #include "controls/KeyPicker.h"
 #include "controls/Slider.h"
 #include "editor/TextPanel.h"
-#include "playback/Waveform.h"
+#include "editor/TranscriptRules.h"
 #include "playback/MediaDlg.h"
+#include "playback/Waveform.h"
 #include "TextPanelTestKit.h"
 
 #include <wx/dialog.h>
@@ -64,6 +65,15 @@ protected:
         frame->Raise();
         window->SetFocus();
         ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == window; }));
+    }
+    // Another program has the focus, then the window gets it back.
+    void refocus(OtherXClient& elsewhere)
+    {
+        elsewhere.takeFocus();
+        ASSERT_TRUE(pumpUntil([&] { return elsewhere.hasFocus() && !frame->IsActive(); }));
+        elsewhere.giveFocusTo(frame->GetHandle());
+        ASSERT_TRUE(pumpUntil([&] { return frame->IsActive(); }));
+        focusOn(editor());
     }
     void press(int key, int modifiers = wxMOD_NONE)
     {
@@ -181,6 +191,25 @@ TEST_F(KeyDispatchTest, EachDefaultBindingActsAndNoneReachesTheEditor)
     // Nothing more comes, such as the character of the last key.
     pumpFor(300);
     EXPECT_EQ(utf8(textOf(editor())), " #00:00:05-0# ");
+}
+
+TEST_F(KeyDispatchTest, TimeAreaKeyWritesTheWaveformSelectionWithTheCaretBetween)
+{
+    buildAndFocus();
+    playMedia(mainwindowtest::toneWav());
+    pauseAt(0);
+    Waveform* wave = frame->getWaveform();
+    ASSERT_TRUE(pumpUntil([&] { return wave->getLoadState() == 100; }, 20000));
+    mireltest::dragBetween(wave, wxPoint(40, 60), wxPoint(80, 60));
+    const int32_t start = wave->getSelectionStart(), end = wave->getSelectionEnd();
+    ASSERT_GE(start, 0);
+    ASSERT_GT(end, start);
+    focusOn(editor());
+    editor()->SetInsertionPointEnd();
+    press(WXK_F7);
+    press('x');
+    const wxString pattern = mainPrefs->GetPref("TIMESTAMP_FORMAT");
+    EXPECT_EQ(utf8(textOf(editor())), utf8(stampText(start, pattern, false, 0) + "x" + stampText(end, pattern, false, 0)));
 }
 
 TEST_F(KeyDispatchTest, OtherKeysTakeTheirNormalWay)
@@ -390,6 +419,95 @@ TEST_F(KeyDispatchTest, RefusedHotKeyIsReportedOnceTheWindowStandsAndStillWorksI
     post(wxEVT_TEXT, ID_HOTKEY_PLAY);
     EXPECT_TRUE(grabbable(XK_F9));
     EXPECT_FALSE(grabbable(XK_F7, X_CONTROL));
+}
+
+TEST_F(KeyDispatchTest, ASecondInstanceIsToldOnceOfEveryKeyAndTakesThemOnceFree)
+{
+    // The first instance holds the four keys.
+    OtherXClient first;
+    for (KeySymbol key : {XK_F9, XK_F4, XK_F3, XK_F5})
+        ASSERT_TRUE(first.grab(key, 0));
+    mainwindowtest::DialogAnswers dialogs;
+    buildAndFocus();
+    ASSERT_TRUE(pumpUntil([&] { return !dialogs.messages.empty(); }));
+    pumpFor(200);
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{"An Hotkey is not available for global use: F9, F4, F3, F5"});
+
+    // Still held when the window next gets the focus: nothing is said again.
+    OtherXClient elsewhere;
+    refocus(elsewhere);
+    pumpFor(200);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    // The first instance has gone: the keys are taken at the next focus.
+    for (KeySymbol key : {XK_F9, XK_F4, XK_F3, XK_F5})
+        first.ungrab(key, 0);
+    EXPECT_TRUE(grabbable(XK_F9)) << "taken before the window got the focus";
+    refocus(elsewhere);
+    for (KeySymbol key : {XK_F9, XK_F4, XK_F3, XK_F5})
+        EXPECT_TRUE(pumpUntil([&] { return !grabbable(key); })) << "not taken again: " << key;
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(KeyDispatchTest, AKeyTakenWhileAPickerHasTheFocusIsTakenBackLater)
+{
+    buildAndFocus();
+    KeyPicker* picker = addPicker("PLAYPAUSE_HOTKEY", ID_HOTKEY_PLAYPAUSE);
+    editortest::clickAt(picker, wxPoint(40, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == picker; }));
+    // Another program takes the play/pause key in the gap.
+    OtherXClient thief;
+    ASSERT_TRUE(thief.grab(XK_F4, 0));
+    mainwindowtest::DialogAnswers dialogs;
+    focusOn(editor());
+    ASSERT_TRUE(pumpUntil([&] { return !dialogs.messages.empty(); }));
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{"An Hotkey is not available for global use: F4"});
+    EXPECT_FALSE(grabbable(XK_F9)) << "the others are held again";
+
+    OtherXClient elsewhere;
+    refocus(elsewhere);
+    pumpFor(200);
+    EXPECT_EQ(dialogs.messages.size(), 1u) << "said once";
+    thief.ungrab(XK_F4, 0);
+    refocus(elsewhere);
+    EXPECT_TRUE(pumpUntil([&] { return !grabbable(XK_F4); })) << "the key is taken back";
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAYPAUSE_HOTKEY")), "343");
+}
+
+TEST_F(KeyDispatchTest, ATypingKeyIsNoSystemWideHotKey)
+{
+    buildAndFocus();
+    mainwindowtest::DialogAnswers dialogs;
+    struct Case {
+        const char* binding;
+        const char* named;
+    } cases[] = {{"83", "S"}, {"SHIFT+49", "SHIFT+1"}};
+    for (const Case& c : cases) {
+        dialogs.messages.clear();
+        hotKeyPrefs->ChangePref("PLAY_HOTKEY", c.binding);
+        post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+        EXPECT_EQ(dialogs.messages, std::vector<wxString>{wxString("A system-wide hot key needs Ctrl or Alt, unless it "
+                                                                   "is a function, keypad or media key: ") + c.named});
+        EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "348") << "the key in force stays";
+        EXPECT_FALSE(grabbable(XK_F9));
+    }
+    EXPECT_TRUE(grabbable(XK_s));
+    EXPECT_TRUE(grabbable(XK_1, X_SHIFT));
+    // Typed in the editor, "s" is text.
+    focusOn(editor());
+    press('s');
+    EXPECT_EQ(utf8(textOf(editor())), "s");
+
+    // With Ctrl it is taken, and so is a keypad key alone.
+    dialogs.messages.clear();
+    hotKeyPrefs->ChangePref("PLAY_HOTKEY", "CTRL+83");
+    post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+    EXPECT_FALSE(grabbable(XK_s, X_CONTROL));
+    hotKeyPrefs->ChangePref("PLAY_HOTKEY", wxString::Format("%d", WXK_NUMPAD5));
+    post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+    EXPECT_FALSE(grabbable(XK_KP_5));
+    EXPECT_TRUE(grabbable(XK_s, X_CONTROL));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(KeyDispatchTest, KeysInAModalDialogStayThere)

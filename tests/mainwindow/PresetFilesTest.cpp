@@ -92,6 +92,7 @@ TEST(PresetChoice, DefaultPicksTheFirstOtherwiseExactThenAnyCase)
     };
     const Case cases[] = {
         {"default", "", "Alpha"},  // capitals sort first
+        {"", "", "Alpha"},         // stored by a start without presets
         {"alpha", "", "alpha"},
         {"ALPHA", "", "Alpha"},
         {"zeta", "", "Zeta"},

@@ -247,6 +247,8 @@ TEST_F(PresetsTest, EditingAShippedPresetMakesTheUsersCopyAndDeletingItBringsThe
 
     // "-" removes the user's copy: the name stays, read from the shipped
     // folder, and the first preset of the list becomes the current one.
+    DialogAnswers dialogs;
+    dialogs.answers = {wxID_YES};
     clickOn(frame->getPresetDeleteButton());
     EXPECT_FALSE(wxFileName::FileExists(userFolder + "/default.pre"));
     EXPECT_EQ(itemsOf(list()), (std::vector<std::string>{"Alpha", "default"}));
@@ -255,6 +257,51 @@ TEST_F(PresetsTest, EditingAShippedPresetMakesTheUsersCopyAndDeletingItBringsThe
     EXPECT_EQ(pref("AUTOTEXT_3"), "alpha 3");
     pick("default");
     EXPECT_EQ(pref("AUTOTEXT_3"), "shipped 3");
+}
+
+TEST_F(PresetsTest, ReplacingOrDeletingAPresetAsksFirst)
+{
+    put(userFolder, "Work", presetText("work"));
+    put(userFolder, "Zeta", presetText("zeta"));
+    buildOpen({{"AUTOTEXT_PRESET", "Work"}});
+    const std::map<std::string, std::string> before = presetFilesBelow(dir->path());
+    const wxString replace = languagePrefs->GetPref("QUESTION_PRESET_OVERWRITE");
+    const wxString remove = languagePrefs->GetPref("QUESTION_PRESET_DELETE") + "Work";
+    // Each answered no: nothing is written, removed or made current.
+    {
+        DialogAnswers dialogs;
+        dialogs.answers = {wxID_NO};
+        NameAnswer answer("Zeta");
+        clickOn(frame->getPresetAddButton());
+        EXPECT_EQ(dialogs.messages, std::vector<wxString>{replace});
+    }
+    {
+        DialogAnswers dialogs;
+        dialogs.answers = {wxID_NO};
+        clickOn(frame->getPresetDeleteButton());
+        EXPECT_EQ(dialogs.messages, std::vector<wxString>{remove});
+    }
+    EXPECT_EQ(presetFilesBelow(dir->path()), before);
+    EXPECT_EQ(pref("AUTOTEXT_PRESET"), "Work");
+    EXPECT_EQ(pref("AUTOTEXT_5"), "work 5");
+
+    // Answered yes, they do what was asked.
+    {
+        DialogAnswers dialogs;
+        dialogs.answers = {wxID_YES};
+        NameAnswer answer("Zeta");
+        clickOn(frame->getPresetAddButton());
+    }
+    EXPECT_NE(readBytes(userFolder + "/Zeta.pre").find("AUTOTEXT_5=\r\n"), std::string::npos);
+    EXPECT_EQ(pref("AUTOTEXT_PRESET"), "Zeta");
+    pick("Work");
+    {
+        DialogAnswers dialogs;
+        dialogs.answers = {wxID_YES};
+        clickOn(frame->getPresetDeleteButton());
+    }
+    EXPECT_FALSE(wxFileName::FileExists(userFolder + "/Work.pre"));
+    EXPECT_EQ(itemsOf(list()), std::vector<std::string>{"Zeta"});
 }
 
 TEST_F(PresetsTest, HostileOrEmptyNamesMakeNothingAndChangeNothing)

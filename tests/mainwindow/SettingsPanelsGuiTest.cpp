@@ -9,6 +9,8 @@
 #include "app/Defaults.h"
 #include "app/GlobalHotkey.h"
 #include "app/Ids.h"
+#include "app/KeyBindings.h"
+#include "app/LanguageTexts.h"
 #include "app/PreferenceManager.h"
 #include "controls/BitmapButton.h"
 #include "controls/HidingBar.h"
@@ -21,6 +23,7 @@
 #include "editor/TextPanel.h"
 #include "editor/formatedTextCtrl.h"
 #include "editor/formatedTextDlg.h"
+#include "support/ScreenGrab.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -138,6 +141,59 @@ TEST_F(SettingsPanelsTest, ControlPanelShowsTheStoredValuesAndBindingsInFull)
     EXPECT_EQ(pref("PLAYER_SEEK"), "10000");
 }
 
+// The first column of a key picker's field, seen on the screen: the first
+// column whose inside rows are all white.
+int fieldStart(KeyPicker* picker)
+{
+    const wxImage image = mireltest::grabWindow(picker);
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        bool white = true;
+        for (int y = 4; y < image.GetHeight() - 4 && white; ++y)
+            white = image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
+        if (white)
+            return x;
+    }
+    return -1;
+}
+
+TEST_F(SettingsPanelsTest, GermanCaptionsAndABindingMadeNowShowInFull)
+{
+    applyInterfaceTexts(*languagePrefs, "de");
+    buildWith(&MainFrame::getControlPanel, {{"SHOW_PANEL_HOTKEYPANEL", "1"}});
+    const wxFont captionFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxFont bindingFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+    auto width = [&](const wxString& text, const wxFont& font) {
+        int w = 0;
+        frame->GetTextExtent(text, &w, nullptr, nullptr, nullptr, &font);
+        return w;
+    };
+    const std::vector<KeyPicker*>& pickers = frame->getHotkeyPickers();
+    ASSERT_EQ(pickers.size(), 18u);
+    // The captions stand left of the fields, from x 1.
+    const std::pair<size_t, const char*> captioned[] = {{3, "FONT_BIGGER_LABEL"}, {14, "PLAYBACK_LABEL"}};
+    for (const auto& [index, captionKey] : captioned) {
+        const wxString caption = languagePrefs->GetPref(captionKey);
+        EXPECT_GE(fieldStart(pickers[index]), 1 + width(caption, captionFont)) << utf8(caption);
+    }
+
+    // A wider binding than any at the start: its field widens to show it.
+    KeyPicker* bold = pickers[0];
+    // The picker hands the focus back to the editor, so it shows white again.
+    clickAt(frame->getEditor(), wxPoint(40, 40));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == frame->getEditor(); }));
+    clickAt(bold, wxPoint(bold->GetSize().x - 20, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == bold; }));
+    typeKey(WXK_F12, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
+    ASSERT_TRUE(pumpUntil([&] { return hotKeyPrefs->GetPref("BOLD_KEY") == "CTRL+ALT+SHIFT+351"; }))
+        << utf8(hotKeyPrefs->GetPref("BOLD_KEY")) << " " << utf8(bold->getPressedKeys());
+    const int needed = width(readableBinding("CTRL+ALT+SHIFT+351"), bindingFont);
+    EXPECT_TRUE(pumpUntil([&] { return bold->GetSize().x - fieldStart(bold) >= needed + 6; }, 5000))
+        << bold->GetSize().x << " " << fieldStart(bold) << " " << needed;
+    const wxRect panel(frame->getHotkeyPanel()->GetClientSize());
+    EXPECT_TRUE(panel.Contains(bold->GetRect()));
+    EXPECT_TRUE(frame->getBar(EdgeBar::Left)->GetScreenRect().Contains(bold->GetScreenRect()));
+}
+
 TEST_F(SettingsPanelsTest, RefusedHotKeyGoesBackToTheKeyHeldBefore)
 {
     // Another program holds Ctrl+F6 with Caps Lock on: the key still comes
@@ -168,6 +224,16 @@ TEST_F(SettingsPanelsTest, RefusedHotKeyGoesBackToTheKeyHeldBefore)
     pumpFor(300);
     EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "CTRL+346");
     EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    // A bare letter would be taken from every program: refused.
+    clickAt(play, wxPoint(play->GetSize().x - 20, 10));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == play; }));
+    typeKey('S');
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.messages.size() == 2u; }));
+    EXPECT_EQ(dialogs.messages[1],
+              "A system-wide hot key needs Ctrl or Alt, unless it is a function, keypad or media key: S");
+    EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "CTRL+346");
+    EXPECT_TRUE(other.grab(XK_s, 0)) << "the letter was grabbed";
 }
 
 TEST_F(SettingsPanelsTest, GeneralSettingsAreStoredAndTheRestartOnesSaySo)
@@ -244,14 +310,28 @@ TEST_F(SettingsPanelsTest, AutosaveSwitchIntervalAndFolder)
     enter(frame->getAutosaveDirField()->field(), dir->path() + "/nowhere");
     EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(defaultFolder));
     EXPECT_EQ(utf8(frame->getAutosaveDirField()->GetValue()), utf8(defaultFolder));
-    // A cancelled chooser stores the default folder too.
-    mainPrefs->ChangePref("AUTOSAVE_DIR", mine);
+    // A cancelled chooser keeps the folder.
+    enter(frame->getAutosaveDirField()->field(), mine);
+    ASSERT_EQ(pref("AUTOSAVE_DIR"), utf8(mine));
     {
         DialogAnswers dialogs;
         dialogs.answers = {wxID_CANCEL};
         clickOn(frame->getChooseDirButton());
         EXPECT_EQ(dialogs.messages.size(), 1u) << "no folder chooser";
     }
+    EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(mine));
+    // A folder that takes no files (/proc refuses them even to root) is
+    // kept, and the user is told once, though Enter and leaving the field
+    // both report it.
+    {
+        DialogAnswers dialogs;
+        enter(frame->getAutosaveDirField()->field(), "/proc/self");
+        frame->getAutosaveCheck()->SetFocus();
+        pumpFor(300);
+        EXPECT_EQ(pref("AUTOSAVE_DIR"), "/proc/self");
+        EXPECT_EQ(dialogs.messages, std::vector<wxString>{text("ERROR_AUTOSAVE_DIR") + "/proc/self"});
+    }
+    enter(frame->getAutosaveDirField()->field(), defaultFolder);
     EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(defaultFolder));
 
     // Switched off: the timer stops, the fields go grey, the folder can
@@ -450,7 +530,6 @@ TEST_F(StampPatternTest, ChangedPatternConvertsTheStampsWhenTheUserAgrees)
         {"#HH:MM:SS-m#", false, wxID_YES, 1, "a #00:00:02-3# b #01:02:03-4# c"},  // back: nothing in [..]
         {"[HH:MM:SS]", false, wxID_YES, 1, "a [00:00:02] b [01:02:03] c"},
         {"[MM]", false, wxID_YES, 1, "a [00] b [02] c"},
-        {"##", false, wxID_YES, 0, "a [00] b [02] c"},  // no time field: times would be lost
     };
     for (const Case& c : cases) {
         DialogAnswers dialogs;
@@ -463,6 +542,18 @@ TEST_F(StampPatternTest, ChangedPatternConvertsTheStampsWhenTheUserAgrees)
         }
         EXPECT_TRUE(pumpUntil([&] { return textOf(editor) == c.text; }, 3000)) << c.pattern << ": " << utf8(textOf(editor));
     }
+
+    // A pattern without a time field would make every stamp the same text:
+    // it is refused, and the time key goes on writing the one in force.
+    DialogAnswers dialogs;
+    dialogs.answers = {wxID_YES};
+    changePattern("##");
+    EXPECT_EQ(pref("TIMESTAMP_FORMAT"), "[MM]");
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{languagePrefs->GetPref("ERROR_STAMP_PATTERN_WITHOUT_TIME") + "[MM]"});
+    EXPECT_EQ(utf8(textOf(editor)), "a [00] b [02] c");
+    editor->SetInsertionPointEnd();
+    editor->addTimeStamp(61000, false);
+    EXPECT_EQ(utf8(textOf(editor)), "a [00] b [02] c[01]");
 }
 
 }  // namespace

@@ -283,7 +283,8 @@ TEST_F(PeakraFiles, KillFromAnotherThreadEndsTheLoadPromptly)
 }
 
 // A WAV file is read straight from disk; a kill part-way through ends the
-// reading there, so far less of the file is read than it holds.
+// reading there. What is read after the kill is measured from the kill on,
+// so a busy machine that lets the kill come late does not count against it.
 TEST_F(PeakraFiles, KillDuringAWavReadEndsItToo)
 {
     // Ten minutes of stereo (106 MB): one second of noise, repeated.
@@ -295,26 +296,28 @@ TEST_F(PeakraFiles, KillDuringAWavReadEndsItToo)
     for (int i = 0; i < 600; ++i)
         data += second;
     const wxString file = writeWav("ten minutes.wav", wav(2, 16, 44100, data));
+    const int64_t size = int64_t(data.size());
     // One thread reads it, the slowest way, so the kill comes well before the end.
     const ThreadsSetting oneThread("1");
     bool killedWhileReading = false;
-    for (int attempt = 0; attempt < 5 && !killedWhileReading; ++attempt) {
+    for (int attempt = 0; attempt < 10 && !killedWhileReading; ++attempt) {
         void* handle = peakra.makeHandle();
         const int64_t before = bytesReadSoFar();
         BackgroundLoad load(peakra, handle, file);
         while (!load.done() && peakra.getState(handle) < 10)
             std::this_thread::yield();
-        killedWhileReading = !load.done();
         peakra.killHandle(handle);
+        const int64_t atKill = bytesReadSoFar();
         load.join();
-        const int64_t read = bytesReadSoFar() - before;
+        const int64_t afterKill = bytesReadSoFar() - atKill;
         EXPECT_EQ(load.result(), 0);
+        // Only a kill with a quarter of the file still unread shows anything.
+        killedWhileReading = atKill - before < size * 3 / 4;
         if (killedWhileReading) {
-            EXPECT_GT(read, int64_t(data.size()) / 20);
-            EXPECT_LT(read, int64_t(data.size()) * 6 / 10) << "the read went on after the kill";
+            EXPECT_LT(afterKill, size / 20) << "the read went on after the kill";
         }
     }
-    EXPECT_TRUE(killedWhileReading) << "every read ended before the kill came";
+    EXPECT_TRUE(killedWhileReading) << "every read was nearly done before the kill came";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // progress, abort and errors, on real media made once for the suite.
 #include "PcmFixtures.h"
 #include "PeakraLoader.h"
+#include "peakra/SegmentPlan.h"
 
 #include <wx/filefn.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 using namespace peakratest;
@@ -125,6 +127,54 @@ INSTANTIATE_TEST_SUITE_P(
         // Seeks that land some 20 frames off: such segments are decoded again.
         Format {"wma", "a.wma", "ffmpeg -v error -i SOURCE -c:a wmav2 -b:a 128k TARGET", true},
         Format {"aac", "a.m4a", "ffmpeg -v error -i SOURCE -c:a aac -b:a 128k TARGET", true}));
+
+// Where the windows of a seam lie in digital silence, every shift fits
+// them: such a segment is not placed by a guess. WMA's seeks land some 20
+// frames off, so a guessed shift gives other values.
+TEST_F(PeakraSegments, SeamsInDigitalSilenceGiveTheValuesOfOnePass)
+{
+    ASSERT_TRUE(made);
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* encode;  // from the silenced WAV (SOURCE) to TARGET
+        double seekCost;     // what the library takes a seek in this format to cost
+    } cases[] = {
+        {"wma", "silent-seams.wma", "ffmpeg -v error -i SOURCE -c:a wmav2 -b:a 128k TARGET", 0},
+        {"mp3", "silent-seams.mp3", "lame --quiet -b 128 SOURCE TARGET", 0.06},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Where four threads cut the three minutes.
+        std::vector<double> seams;
+        for (int64_t start : planSegments(int64_t(44100) * 180, 44100, 2205, 4, c.seekCost).starts)
+            seams.push_back(double(start) / 44100);
+        ASSERT_EQ(seams.size(), 5u);
+        // Silent from the file's start to past the first seam, around the
+        // second, from the third on for two seconds, and from before the
+        // fourth to the end.
+        std::ostringstream silent;
+        silent << "between(t,0," << seams[1] + 1 << ")+between(t," << seams[2] - 1 << "," << seams[2] + 1
+               << ")+between(t," << seams[3] << "," << seams[3] + 2 << ")+between(t," << seams[4] - 1 << ",180)";
+        const wxString silenced = converted(std::string(c.name) + "-silenced.wav",
+                                            "ffmpeg -v error -i SOURCE -af \"volume=0:enable='" + silent.str() +
+                                                "'\" -c:a pcm_s16le TARGET");
+        std::string encode = c.encode;
+        encode.replace(encode.find("SOURCE"), 6, quoted(silenced));
+        const wxString file = converted(c.file, encode);
+        const Peaks one = extractWith(file, "1");
+        int openSegments = 0;
+        const Peaks many = extractWith(file, "4", &openSegments);
+        ASSERT_EQ(one.result, 0);
+        ASSERT_EQ(many.result, 0);
+        EXPECT_NEAR(double(one.channel1.size()), 180 * 40, 8);
+        EXPECT_EQ(many.channel1.size(), one.channel1.size());
+        EXPECT_TRUE(many.channel1 == one.channel1) << "channel 1 differs";
+        EXPECT_TRUE(many.channel2 == one.channel2) << "channel 2 differs";
+        EXPECT_EQ(many.maximum, one.maximum);
+        EXPECT_GE(openSegments, 2) << "decoded in one pipeline";
+    }
+}
 
 // Progress counted over several segments.
 TEST_F(PeakraSegments, ProgressRisesSteadily)

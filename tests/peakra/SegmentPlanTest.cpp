@@ -91,25 +91,108 @@ TEST(SegmentPlan, SeamsMatchAtTheShiftWhereTheWindowsAgree)
     for (int64_t shift : {0, 1, -1, 7, -50, 50}) {
         SCOPED_TRACE(shift);
         int64_t found = 99;
-        ASSERT_TRUE(matchSeam(earlier, shifted(stream, 100, 400, shift), 4, 50, found));
+        ASSERT_EQ(matchSeam(earlier, shifted(stream, 100, 400, shift), 4, 50, found), SeamMatch::Once);
         EXPECT_EQ(found, shift);
     }
     int64_t found = 0;
-    EXPECT_FALSE(matchSeam(earlier, shifted(stream, 100, 400, 51), 4, 50, found)) << "beyond the range";
-    EXPECT_FALSE(matchSeam(earlier, shifted(frames(1000, 2), 100, 400, 0), 4, 50, found)) << "other sound";
-    EXPECT_FALSE(matchSeam(earlier, shifted(stream, 100, 399, 0), 4, 50, found)) << "a short window";
+    EXPECT_EQ(matchSeam(earlier, shifted(stream, 100, 400, 51), 4, 50, found), SeamMatch::Nowhere) << "beyond the range";
+    EXPECT_EQ(matchSeam(earlier, shifted(frames(1000, 2), 100, 400, 0), 4, 50, found), SeamMatch::Nowhere) << "other sound";
+    EXPECT_EQ(matchSeam(earlier, shifted(stream, 100, 399, 0), 4, 50, found), SeamMatch::Nowhere) << "a short window";
     // A single sample that differs is a mismatch.
     std::vector<uint8_t> touched = earlier;
     touched[800] ^= 1;
-    EXPECT_FALSE(matchSeam(earlier, touched, 4, 50, found));
+    EXPECT_EQ(matchSeam(earlier, touched, 4, 50, found), SeamMatch::Nowhere);
 }
 
-TEST(SegmentPlan, SilentSeamsTakeTheSmallestShift)
+// After a seek a decoder may round a sample the other way now and then:
+// where nothing fits byte for byte, samples one step apart still agree.
+TEST(SegmentPlan, SeamsMatchWhereSamplesDifferByOneStep)
 {
-    const std::vector<uint8_t> silence(400 * 4, 0);
-    int64_t found = 99;
-    ASSERT_TRUE(matchSeam(silence, silence, 4, 50, found));
-    EXPECT_EQ(found, 0);
+    const std::vector<uint8_t> stream = frames(1000, 4);
+    const std::vector<uint8_t> earlier = shifted(stream, 100, 400, 0);
+    // The later window with the given change to some of its 16-bit samples
+    // (or bytes, as 8-bit samples).
+    const auto touched = [&](int64_t shift, int step, int bits) {
+        std::vector<uint8_t> later = shifted(stream, 100, 400, shift);
+        for (size_t at = 300; at < later.size(); at += 400) {
+            if (bits == 8) {
+                later[at] = uint8_t(later[at] < 128 ? later[at] + step : later[at] - step);
+            } else {
+                int16_t sample = int16_t(uint16_t(later[at] | later[at + 1] << 8));
+                sample = int16_t(sample < 0 ? sample + step : sample - step);
+                later[at] = uint8_t(uint16_t(sample) & 0xFF);
+                later[at + 1] = uint8_t(uint16_t(sample) >> 8);
+            }
+        }
+        return later;
+    };
+    struct Case {
+        const char* name;
+        int step;
+        int bits;
+        SeamMatch match;
+    } cases[] = {
+        {"16-bit samples one step off", 1, 16, SeamMatch::Once},
+        {"16-bit samples two steps off", 2, 16, SeamMatch::Nowhere},
+        {"8-bit samples one step off", 1, 8, SeamMatch::Once},
+        {"8-bit samples two steps off", 2, 8, SeamMatch::Nowhere},
+        {"the width unknown: byte for byte only", 1, 0, SeamMatch::Nowhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int64_t shift : {0, 5, -9}) {
+            SCOPED_TRACE(shift);
+            int64_t found = 99;
+            ASSERT_EQ(matchSeam(earlier, touched(shift, c.step, c.bits == 0 ? 16 : c.bits), 4, 50, found, c.bits), c.match);
+            if (c.match == SeamMatch::Once) {
+                EXPECT_EQ(found, shift);
+            }
+        }
+    }
+}
+
+// Windows in digital silence, or in a sound that repeats within the range,
+// fit several shifts: none of them places the later segment for sure. Sound
+// in the part both windows compare fixes the shift, however much silence
+// lies around it.
+TEST(SegmentPlan, SeamsThatFitSeveralShiftsAreAmbiguous)
+{
+    const std::vector<uint8_t> noise = frames(1000, 3);
+    // A stream of silence with noise in frames [from, to).
+    const auto silenceWithNoise = [&](size_t from, size_t to) {
+        std::vector<uint8_t> stream(1000 * 4, 0);
+        std::copy(noise.begin() + long(from * 4), noise.begin() + long(to * 4), stream.begin() + long(from * 4));
+        return stream;
+    };
+    std::vector<uint8_t> repeating;
+    for (size_t f = 0; f < 1000; ++f)
+        repeating.insert(repeating.end(), noise.begin() + long((f % 20) * 4), noise.begin() + long((f % 20 + 1) * 4));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> stream;
+        SeamMatch match;
+    } cases[] = {
+        {"digital silence", std::vector<uint8_t>(1000 * 4, 0), SeamMatch::Ambiguous},
+        {"a sound repeating every 20 frames", repeating, SeamMatch::Ambiguous},
+        // Windows over frames [100, 500), of which [150, 450) are compared.
+        {"sound only where the earlier window goes beyond the compared part", silenceWithNoise(460, 1000),
+         SeamMatch::Ambiguous},
+        {"silence that ends in the compared part", silenceWithNoise(440, 1000), SeamMatch::Once},
+        {"silence that begins in the compared part", silenceWithNoise(0, 160), SeamMatch::Once},
+        {"a single frame of sound in silence", silenceWithNoise(300, 301), SeamMatch::Once},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int64_t shift : {0, 3, -7}) {
+            SCOPED_TRACE(shift);
+            int64_t found = 99;
+            ASSERT_EQ(matchSeam(shifted(c.stream, 100, 400, 0), shifted(c.stream, 100, 400, shift), 4, 50, found),
+                      c.match);
+            if (c.match == SeamMatch::Once) {
+                EXPECT_EQ(found, shift);
+            }
+        }
+    }
 }
 
 }  // namespace

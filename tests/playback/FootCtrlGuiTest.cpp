@@ -147,13 +147,19 @@ TEST_F(FootSwitchTest, PollsEvery50MsOnceStarted)
     FootCtrl poller(frame->listener, fakeDriver("full"));
     FakeDriver fake("full");
     fake.setCode(1);
-    poller.Start(50);
-    pumpFor(1000);
+    poller.startPolling();
+    EXPECT_TRUE(poller.IsRunning());
+    EXPECT_EQ(poller.GetInterval(), 50);
+    EXPECT_FALSE(poller.IsOneShot());
+    wxStopWatch watch;
+    ASSERT_TRUE(pumpUntil([&] { return fake.polls() >= 20; }, 15000));
+    const long took = watch.Time();
     poller.Stop();
-    const size_t posted = postedCodes().size();
-    // A busy machine may delay a poll, never bring one early.
-    EXPECT_GE(posted, 8u);
-    EXPECT_LE(posted, 22u);
+    // Twenty polls take a second. A busy machine may delay a poll, never
+    // bring one early; every 100 ms they would take two seconds.
+    EXPECT_GE(took, 900);
+    EXPECT_LT(took, 1900);
+    EXPECT_GE(postedCodes().size(), 20u);
 }
 
 TEST_F(FootSwitchTest, ChangedDeviceKindIsLogged)

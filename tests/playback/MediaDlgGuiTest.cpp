@@ -15,6 +15,8 @@
 #include <wx/filename.h>
 #include <wx/mediactrl.h>
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -41,6 +43,10 @@ protected:
             ++finishedEvents;
             e.Skip();
         });
+        player->getMediaCtrl()->Bind(wxEVT_MEDIA_STATECHANGED, [this](wxMediaEvent& e) {
+            controlStates.push_back(player->getMediaCtrl()->GetState());
+            e.Skip();
+        });
     }
     void TearDown() override
     {
@@ -51,6 +57,11 @@ protected:
     playtest::Listener& heard() { return *frame->listener; }
     int said(const wxString& text) const { return frame->listener->count(ID_PLAYER_STATE, text); }
     long position() const { return static_cast<long>(player->getMediaCtrl()->Tell()); }
+    // The player's client area as the screen shows it, with no repaint asked.
+    wxImage shownClientArea() const
+    {
+        return mireltest::grabScreen(wxRect(player->ClientToScreen(wxPoint(0, 0)), player->GetClientSize()));
+    }
 
     // Loads the file and waits for the player's "loaded" message.
     void load(const wxString& path, const wxString& loaded = "New Audio Loaded")
@@ -83,7 +94,21 @@ protected:
     playtest::ListenerFrame* frame = nullptr;
     MediaDlg* player = nullptr;
     int finishedEvents = 0;
+    // Every state the control reported, as it read when it reported it.
+    std::vector<wxMediaState> controlStates;
 };
+
+bool near(const wxImage& image, int x, int y, const wxColour& colour, int tolerance = 14)
+{
+    return std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
+           std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
+           std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance;
+}
+
+bool light(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) > 450;
+}
 
 TEST_F(PlayerTest, SoundFilesLoadHiddenWithTheirLengthAndPlayInRealTime)
 {
@@ -198,8 +223,24 @@ TEST_F(PlayerTest, VideoWithoutSoundPlays)
 TEST_F(PlayerTest, AudioAfterVideoLeavesNoPictureArea)
 {
     load(media().ogv, "New Video Loaded");
+    ASSERT_TRUE(reach(500));
     load(media().wav);
     EXPECT_EQ(player->getMediaCtrl()->GetSize().y, 0);
+    ASSERT_TRUE(player->IsShown());
+    // The strip's gradient shows at its corners, not the video window.
+    const auto stripShows = [&] {
+        const wxImage shown = shownClientArea();
+        const int w = shown.GetWidth(), h = shown.GetHeight();
+        if (h < 128 || w < 20)
+            return false;
+        for (int x : {4, w - 5})
+            if (!near(shown, x, h - 126, wxColour(13, 21, 35)) || !near(shown, x, h - 2, wxColour(58, 82, 105)))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(pumpUntil(stripShows, 10000));
+    wxFileName::Mkdir(MIREL_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    shownClientArea().SaveFile(MIREL_SCREENS_DIR "/player-audio-after-video.png", wxBITMAP_TYPE_PNG);
 }
 
 TEST_F(PlayerTest, FilesThatCannotPlayFailClearlyAndTheNextFilePlays)
@@ -226,6 +267,31 @@ TEST_F(PlayerTest, FilesThatCannotPlayFailClearlyAndTheNextFilePlays)
     load(media().mp3);
     EXPECT_TRUE(player->getLoadError().empty());
     EXPECT_TRUE(reach(300));
+}
+
+TEST_F(PlayerTest, ReasonOfAFailedLoadStaysInsideTheStrip)
+{
+    mireltest::TempDir dir;
+    const wxString path = dir.file("an interview recorded long ago under a name that goes on and on.mp3");
+    ASSERT_TRUE(mireltest::writeBytes(path, mireltest::readBytes(media().garbage)));
+    player->Show(true);
+    player->SetClientSize(400, 128);
+    ASSERT_FALSE(player->loadMedia(path));
+    // The name's line: light text in the middle, none at either edge.
+    const auto textIn = [](const wxImage& shown, int from, int to) {
+        for (int y = 20; y < 48; ++y)
+            for (int x = from; x < to; ++x)
+                if (light(shown, x, y))
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return textIn(shownClientArea(), 150, 250); }, 10000));
+    const wxImage shown = shownClientArea();
+    ASSERT_EQ(shown.GetWidth(), 400);
+    EXPECT_FALSE(textIn(shown, 0, 12));
+    EXPECT_FALSE(textIn(shown, 388, 400));
+    wxFileName::Mkdir(MIREL_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    shown.SaveFile(MIREL_SCREENS_DIR "/player-failed-load.png", wxBITMAP_TYPE_PNG);
 }
 
 TEST_F(PlayerTest, SoundFileOfNoLengthEndsWithoutAStorm)
@@ -405,6 +471,9 @@ TEST_F(PlayerTest, EndOfMediaPausesOnceAndTheNextPlayJumpsBackFromTheEnd)
 {
     prefs.settings.ChangePref("PLAYER_SEEK", "500");
     load(media().shortWav);
+    // Played on from a clicked position: only the end can arm the rewind.
+    player->setCurTime(100);
+    ASSERT_FALSE(player->getSkipState().rewindArmed());
     ASSERT_TRUE(pumpUntil([&] { return finishedEvents > 0; }, 15000));
     pumpFor(800);
     EXPECT_EQ(finishedEvents, 1);
@@ -412,9 +481,104 @@ TEST_F(PlayerTest, EndOfMediaPausesOnceAndTheNextPlayJumpsBackFromTheEnd)
     EXPECT_EQ(heard().all(ID_PLAYER_STATE).back().text, "paused");
     player->Play();
     EXPECT_TRUE(player->isPlaying());
-    pumpFor(150);
+    // The first position below the end is the jump's target.
+    ASSERT_TRUE(pumpUntil([&] { return position() < 950; }, 8000)) << position();
     EXPECT_GE(position(), 450);
-    EXPECT_LT(position(), 800);
+}
+
+TEST_F(PlayerTest, AfterTheEndSeeksStayPausedAtTheirTarget)
+{
+    prefs.settings.ChangePref("PLAYER_SEEK", "400");
+    load(media().shortWav);
+    ASSERT_TRUE(pumpUntil([&] { return finishedEvents > 0 && said("paused") == 1; }, 15000));
+    controlStates.clear();
+    struct Case {
+        const char* how;
+        std::function<void()> seek;
+        long target;
+    } cases[] = {
+        {"time bar", [&] { player->setCurTime(600); }, 600},
+        {"stamp", [&] { postMessage(player, ID_PLAYER_SLIDER, "Timestamp clicked", 300); }, 300},
+        {"rewind", [&] { player->Rewind(0); }, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.seek();
+        ASSERT_TRUE(settleAt(c.target)) << position();
+        EXPECT_NEAR(lagOver(500, 0.0), 0, 20);
+        EXPECT_FALSE(player->isPlaying());
+    }
+    EXPECT_EQ(said("playing"), 1);  // the load's only
+    for (wxMediaState state : controlStates)
+        EXPECT_NE(state, wxMEDIASTATE_PLAYING);
+
+    // Play goes on from there, and a pause stops it again.
+    player->Play();
+    EXPECT_TRUE(pumpUntil([&] { return said("playing") == 2; }));
+    ASSERT_TRUE(reach(300));
+    player->Pause(true);
+    pumpFor(150);
+    EXPECT_NEAR(lagOver(400, 0.0), 0, 20);
+}
+
+TEST_F(PlayerTest, ControlPlayingWhileThePlayerPausesIsPausedAgain)
+{
+    load(media().wav);
+    ASSERT_TRUE(reach(500));
+    player->Pause(false);
+    ASSERT_TRUE(pumpUntil([&] { return said("paused") == 1; }));
+    controlStates.clear();
+    player->getMediaCtrl()->Play();
+    const auto pausedAgain = [&] {
+        const auto played = std::find(controlStates.begin(), controlStates.end(), wxMEDIASTATE_PLAYING);
+        return played != controlStates.end() &&
+               std::find(played, controlStates.end(), wxMEDIASTATE_PAUSED) != controlStates.end();
+    };
+    ASSERT_TRUE(pumpUntil(pausedAgain, 15000));
+    // Paused again at once, not by the end of the file.
+    EXPECT_EQ(finishedEvents, 0);
+    EXPECT_LT(position(), 2500);
+    pumpFor(150);
+    EXPECT_NEAR(lagOver(500, 0.0), 0, 20);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(said("playing"), 1);
+}
+
+TEST_F(PlayerTest, StopReturnsToTheStart)
+{
+    load(media().wav);
+    ASSERT_TRUE(reach(1500));
+    player->Stop();
+    EXPECT_FALSE(player->isPlaying());
+    ASSERT_TRUE(settleAt(0)) << position();
+    EXPECT_NEAR(lagOver(400, 0.0), 0, 20);
+    EXPECT_EQ(said("paused"), 1);
+    player->Play();
+    ASSERT_TRUE(reach(200));
+    EXPECT_LT(position(), 1500);
+}
+
+TEST_F(PlayerTest, NewRecordingPlaysFromItsStartAtTheStoredRate)
+{
+    load(media().wav);
+    player->setRate(150);
+    // Paused at a clicked time, then another file: the owner sets the stored
+    // rate again at every load, as it was or changed meanwhile.
+    struct Case {
+        wxString next;
+        long clicked;
+        int rate;
+    } cases[] = {{media().mp3, 7000, 150}, {media().wav, 4500, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        player->Pause(false);
+        player->setCurTime(c.clicked);
+        ASSERT_TRUE(settleAt(c.clicked)) << position();
+        load(c.next);
+        player->setRate(c.rate);
+        ASSERT_TRUE(pumpUntil([&] { return position() > 100 && position() < 1500; }, 8000)) << position();
+        EXPECT_NEAR(lagOver(1000, c.rate / 100.0), 0, 300);
+    }
 }
 
 TEST_F(PlayerTest, SliderMessagesSeekAndOtherStringsDoNothing)

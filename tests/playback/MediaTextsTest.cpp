@@ -34,7 +34,9 @@ TEST(PlayerTimeText, MediaName)
 {
     EXPECT_EQ(mediaNameOf("/a/b/talk.mp3"), "talk.mp3");
     EXPECT_EQ(mediaNameOf("talk.mp3"), "talk.mp3");
-    EXPECT_EQ(mediaNameOf("C:\\x\\talk.mp3"), "talk.mp3");
+    // A backslash is a letter of a name here, in a folder as in a file.
+    EXPECT_EQ(mediaNameOf("/a/b\\c/talk.mp3"), "talk.mp3");
+    EXPECT_EQ(mediaNameOf("/a/b/one\\two.mp3"), "one\\two.mp3");
     EXPECT_EQ(mediaNameOf("/a/b/"), "");
 }
 

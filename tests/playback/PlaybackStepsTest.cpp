@@ -189,7 +189,11 @@ TEST_F(SkipRules, AbsoluteSeekWhilePausedDisarms)
 
 TEST_F(SkipRules, EndOfMediaArmsTheRewind)
 {
+    // Played from a clicked position, so that the rewind is disarmed until
+    // the end comes.
+    state.absoluteSeek();
     state.play(seek);
+    ASSERT_FALSE(state.rewindArmed());
     port.playing = false;  // the control stopped at the end by itself
     state.finished();
     EXPECT_TRUE(state.rewindArmed());

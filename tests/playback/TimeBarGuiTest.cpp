@@ -5,6 +5,7 @@
 #include "playback/MediaTimeCtrl.h"
 
 #include "../controls/ControlTestKit.h"
+#include "support/ScreenGrab.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -184,14 +185,16 @@ TEST_F(TimeBarTest, HoverLabelGoesWhenThePointerLeaves)
 {
     bar->setMaxTime(120000);
     bar->setCurTime(30000);
+    const wxImage bare = drawBar(*bar, wxSize(600, 28), wxPoint(-50, -50));
+    // The screen as it stands, with no repaint asked for: only the bar's own
+    // handling of the pointer changes it.
+    const auto labelShown = [&] {
+        return differingColumns(mireltest::grabWindow(bar), bare).first != -1;
+    };
     controltest::moveTo(bar, wxPoint(200, 13));
-    pumpFor(100);
-    const wxImage over = controltest::grab(bar);
+    ASSERT_TRUE(mireltest::pumpUntil(labelShown, 10000));
     controltest::moveTo(frame->host, wxPoint(200, 100));
-    pumpFor(100);
-    const wxImage left = controltest::grab(bar);
-    EXPECT_NE(differingColumns(over, left).first, -1);
-    EXPECT_EQ(differingColumns(left, drawBar(*bar, wxSize(600, 28), wxPoint(-50, -50))).first, -1);
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return !labelShown(); }, 10000));
 }
 
 TEST_F(TimeBarTest, ScreenshotOfBarAndDisplay)

@@ -5,10 +5,13 @@
 // pointer and take the keyboard focus, which must not happen on a display
 // someone is using.
 #include "TestSupport.h"
+#include "editor/FileHandlers.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/log.h>
+
+#include <glib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +29,9 @@ public:
         // Log messages go to standard error: the toolkit's default target
         // would show them in message boxes that nobody closes.
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        // As the program does at its start: the transcript file handlers
+        // are global and shared by every editor of the process.
+        installFileHandlers();
         return true;
     }
     int OnRun() override
@@ -36,6 +42,29 @@ public:
     }
     int result = 1;
 };
+
+// Every message of GTK, GDK and GLib passes here on its way to standard error;
+// a drawing failure or a critical one fails the running test, so that a window
+// left grey by the toolkit cannot pass unseen.
+GLogWriterOutput failOnToolkitFault(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+{
+    const char* domain = "";
+    const char* message = "";
+    for (gsize i = 0; i < count; ++i) {
+        if (fields[i].length >= 0)
+            continue;  // not a text
+        if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0)
+            domain = static_cast<const char*>(fields[i].value);
+        else if (std::strcmp(fields[i].key, "MESSAGE") == 0)
+            message = static_cast<const char*>(fields[i].value);
+    }
+    const char* levelName = (level & G_LOG_LEVEL_CRITICAL) ? "CRITICAL" : (level & G_LOG_LEVEL_WARNING) ? "WARNING" : "";
+    const std::string line = std::string(domain) + "-" + levelName + " **: " + message;
+    const std::string fault = mireltest::toolkitFaultLines(line);
+    if (!fault.empty())
+        ADD_FAILURE() << "toolkit fault on standard error: " << fault;
+    return g_log_writer_default(level, fields, count, data);
+}
 
 // True when with-display.sh started this process on its own server.
 bool onOwnDisplay()
@@ -81,6 +110,7 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("GDK_BACKEND", "x11", 1);
+    g_log_set_writer_func(failOnToolkitFault, nullptr, nullptr);
     wxApp::SetInstance(new TestApp);
     return wxEntry(argc, argv);
 }

@@ -8,7 +8,9 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +66,10 @@ RunningProgram::~RunningProgram()
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    const std::string errors = standardError();
+    std::fputs(errors.c_str(), stderr);  // for the test's log
+    const std::string faults = toolkitFaultLines(errors);
+    EXPECT_EQ(faults, "") << "the program reported toolkit faults on standard error";
 }
 
 void RunningProgram::putBeside(const wxString& file)
@@ -87,7 +93,18 @@ bool RunningProgram::start(std::vector<std::string> args)
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    return posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
+    // Appended to, so that the lines of every start of the test are kept.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const bool started = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
+}
+
+std::string RunningProgram::standardError() const
+{
+    return readBytes(dir_.file("stderr.txt"));
 }
 
 unsigned long RunningProgram::waitForWindow(const std::string& title, int timeoutMs)

@@ -1,6 +1,8 @@
 // The built program run as a child process on the test's display, from a
 // folder of its own (so that the log beside it is the test's alone), with a
-// home and a configuration folder of its own.
+// home and a configuration folder of its own. Its standard error goes to a
+// file of the folder; a toolkit fault there (a drawing failure, a critical
+// message) fails the test when the object goes.
 #pragma once
 
 #include "TestSupport.h"
@@ -44,6 +46,9 @@ public:
     // Starts, waits for the window, lets something happen, closes and waits.
     void startAndClose(std::vector<std::string> args = {},
                        const std::function<void(unsigned long)>& whileShown = {});
+
+    // What the program has written to its standard error so far.
+    std::string standardError() const;
 
     // A path below the test's folder, in UTF-8.
     std::string path(const char* name) const;

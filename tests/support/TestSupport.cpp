@@ -114,4 +114,17 @@ std::string utf8(const wxString& text)
     return std::string(text.utf8_str().data());
 }
 
+std::string toolkitFaultLines(const std::string& standardError)
+{
+    std::string faults;
+    std::istringstream lines(standardError);
+    for (std::string line; std::getline(lines, line);) {
+        const bool drawingFailure = line.find("-WARNING") != std::string::npos &&
+                                    line.find("drawing failure") != std::string::npos;
+        if (drawingFailure || line.find("-CRITICAL") != std::string::npos)
+            faults += line + "\n";
+    }
+    return faults;
+}
+
 }  // namespace mireltest

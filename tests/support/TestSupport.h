@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <wx/string.h>
 
 namespace mireltest {
@@ -42,5 +43,10 @@ bool writeBytes(const wxString& path, const std::string& bytes);
 
 // A text as UTF-8 bytes, for comparisons that print readably.
 std::string utf8(const wxString& text);
+
+// The lines of a program's standard error that tell of a toolkit fault: a
+// drawing failure (after which GTK leaves the window grey), or any critical
+// message of GTK, GDK or GLib. "" when there are none.
+std::string toolkitFaultLines(const std::string& standardError);
 
 }  // namespace mireltest

@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -19,7 +22,13 @@ struct Handle {
     std::mutex lock;
     std::condition_variable killedSignal;
     bool killed = false;
+    bool loading = false;
 };
+
+[[maybe_unused]] int ownNice()
+{
+    return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+}
 
 bool alive(Handle* handle)
 {
@@ -56,12 +65,18 @@ FAKE_EXPORT int32_t loadFile(void* opaque, const char*)
             return PEAKRA_OK;
     }
     ++control.loadCalls;
-    ++control.loadsRunning;
-    if (control.blockUntilKilled) {
+    control.loadNice = ownNice();
+    std::thread([] { control.startedThreadNice = ownNice(); }).join();
+    {
         std::unique_lock<std::mutex> guard(handle->lock);
-        handle->killedSignal.wait_for(guard, std::chrono::seconds(20), [&] { return handle->killed; });
+        handle->loading = true;
+        ++control.loadsRunning;
+        const auto wait = control.blockUntilKilled ? std::chrono::milliseconds(20000)
+                                                   : std::chrono::milliseconds(control.loadDelayMs.load());
+        handle->killedSignal.wait_for(guard, wait, [&] { return handle->killed; });
+        --control.loadsRunning;
+        handle->loading = false;
     }
-    --control.loadsRunning;
     return control.result;
 }
 #endif
@@ -101,5 +116,7 @@ FAKE_EXPORT void killHandle(void* opaque)
         ++control.misuse;
     handle->killed = true;
     ++control.kills;
+    if (handle->loading)
+        ++control.killsDuringLoad;
     handle->killedSignal.notify_all();
 }

@@ -15,6 +15,7 @@ struct FakePeakraControl {
     std::atomic<bool> stereo{false};
     std::atomic<int> state{37};                 // what getState answers
     std::atomic<int> wavedataDelayMs{0};        // getWavedata takes this long
+    std::atomic<int> loadDelayMs{0};            // loadFile takes this long unless killed
 
     // Counts.
     std::atomic<int> handlesMade{0};
@@ -24,6 +25,12 @@ struct FakePeakraControl {
     std::atomic<int> kills{0};
     // Calls on a handle after its killHandle, and second kills: both faults.
     std::atomic<int> misuse{0};
+    // Kills that came while loadFile ran on the handle: aborts by a stop.
+    std::atomic<int> killsDuringLoad{0};
+    // The nice values of the thread that ran the last loadFile and of a
+    // thread started from it (as a decoder starts its own).
+    std::atomic<int> loadNice{-100};
+    std::atomic<int> startedThreadNice{-100};
 
     void reset()
     {
@@ -34,7 +41,10 @@ struct FakePeakraControl {
         stereo = false;
         state = 37;
         wavedataDelayMs = 0;
+        loadDelayMs = 0;
         handlesMade = loadCalls = loadsRunning = wavedataCalls = kills = misuse = 0;
+        killsDuringLoad = 0;
+        loadNice = startedThreadNice = -100;
     }
 };
 

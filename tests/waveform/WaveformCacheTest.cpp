@@ -7,6 +7,8 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
@@ -23,12 +25,30 @@ std::string le32(int32_t v)
     return out;
 }
 
-std::string header(uint64_t size, int32_t maximum, int32_t channels)
+std::string le64(uint64_t v)
 {
     std::string out;
     for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<char>((size >> (8 * i)) & 0xff));
-    return out + le32(maximum) + le32(channels);
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    return out;
+}
+
+WaveformSource sourceOf(const std::string& path, uint64_t size, int64_t modified)
+{
+    WaveformSource source;
+    source.path = path;
+    source.size = size;
+    source.modified = modified;
+    return source;
+}
+
+// The media file most cases are about.
+const WaveformSource talk = sourceOf("/media/talk.wav", 99, 1700000000123456789);
+
+std::string header(const WaveformSource& source, int32_t maximum, int32_t channels)
+{
+    return le64(source.size) + le32(maximum) + le32(channels) + le64(source.modified)
+        + le32(static_cast<int32_t>(source.path.size())) + source.path;
 }
 
 std::string values(std::initializer_list<int32_t> list)
@@ -63,19 +83,22 @@ TEST(WaveformCache, IsNamedAfterTheMediaFileInTheCacheFolder)
 
 TEST(WaveformCache, BytesAreLaidOutAsTheFormatSays)
 {
-    const std::string mono = encodeWaveformCache(1234, peaksOf({12, -7, 100, -128}, {}, 128));
-    EXPECT_EQ(mono, header(1234, 128, 1) + values({12, -7, 100, -128}));
-    EXPECT_EQ(mono.substr(0, 8), std::string("\xd2\x04\0\0\0\0\0\0", 8));
-    EXPECT_EQ(mono.substr(16, 8), std::string("\x0c\0\0\0\xf9\xff\xff\xff", 8));
+    const WaveformSource source = sourceOf("/m/a.wav", 1234, 0x0102030405060708);
+    const std::string mono = encodeWaveformCache(source, peaksOf({12, -7, 100, -128}, {}, 128));
+    EXPECT_EQ(mono, header(source, 128, 1) + values({12, -7, 100, -128}));
+    EXPECT_EQ(mono.substr(0, 36),
+              std::string("\xd2\x04\0\0\0\0\0\0" "\x80\0\0\0" "\x01\0\0\0"
+                          "\x08\x07\x06\x05\x04\x03\x02\x01" "\x08\0\0\0" "/m/a.wav", 36));
+    EXPECT_EQ(mono.substr(36, 8), std::string("\x0c\0\0\0\xf9\xff\xff\xff", 8));
 
     // Stereo: per block channel 1's pair, then channel 2's; an unpaired last
     // value is never written.
-    const std::string stereo =
-        encodeWaveformCache(5000000000ull, peaksOf({1, -2, 3, -4, 9}, {5, -6, 7, -8}, 8));
-    EXPECT_EQ(stereo, header(5000000000ull, 8, 2) + values({1, -2, 5, -6, 3, -4, 7, -8}));
+    const WaveformSource big = sourceOf("/m/b.wav", 5000000000ull, 7);
+    const std::string stereo = encodeWaveformCache(big, peaksOf({1, -2, 3, -4, 9}, {5, -6, 7, -8}, 8));
+    EXPECT_EQ(stereo, header(big, 8, 2) + values({1, -2, 5, -6, 3, -4, 7, -8}));
 }
 
-TEST(WaveformCache, WrittenFilesReadBackForTheSameMediaSize)
+TEST(WaveformCache, WrittenFilesReadBackOnlyForTheSameMediaFile)
 {
     TempDir dir;
     const wxString path = dir.file("talk.wav_cache");
@@ -84,60 +107,97 @@ TEST(WaveformCache, WrittenFilesReadBackForTheSameMediaSize)
         peaksOf({10, -5, 20, -15}, {30, -1, 2, -40}, 40),
     };
     for (const WaveformPeaks& written : cases) {
-        ASSERT_TRUE(writeWaveformCache(path, 777, written));
+        ASSERT_TRUE(writeWaveformCache(path, talk, written));
         WaveformPeaks read;
-        ASSERT_TRUE(readWaveformCache(path, 777, read));
+        ASSERT_TRUE(readWaveformCache(path, talk, read));
         EXPECT_EQ(read.channel1, written.channel1);
         EXPECT_EQ(read.channel2, written.channel2);
         EXPECT_EQ(read.maximum, written.maximum);
-        EXPECT_FALSE(readWaveformCache(path, 778, read)) << "the media file's size changed";
+        EXPECT_FALSE(readWaveformCache(path, sourceOf(talk.path, 98, talk.modified), read))
+            << "the media file's size changed";
+        EXPECT_FALSE(readWaveformCache(path, sourceOf(talk.path, 99, talk.modified + 1), read))
+            << "the media file was replaced in place";
+        EXPECT_FALSE(readWaveformCache(path, sourceOf("/other/talk.wav", 99, talk.modified), read))
+            << "a file of the same name, size and time elsewhere";
+        EXPECT_FALSE(readWaveformCache(path, sourceOf("/media/talk.wa", 99, talk.modified), read));
     }
 
-    // One hour of one channel: 72,000 pairs, 576,016 bytes.
+    // One hour of one channel: 72,000 pairs, 576,000 bytes of values.
     WaveformPeaks hour;
     for (int i = 0; i < 72000; ++i) {
         hour.channel1.push_back(i % 100);
         hour.channel1.push_back(-(i % 77));
     }
     hour.maximum = 99;
-    ASSERT_TRUE(writeWaveformCache(path, 1, hour));
-    EXPECT_EQ(wxFileName::GetSize(path).GetValue(), 576016u);
+    ASSERT_TRUE(writeWaveformCache(path, talk, hour));
+    EXPECT_EQ(wxFileName::GetSize(path).GetValue(), 28 + talk.path.size() + 576000u);
     WaveformPeaks read;
-    ASSERT_TRUE(readWaveformCache(path, 1, read));
+    ASSERT_TRUE(readWaveformCache(path, talk, read));
     EXPECT_EQ(read.channel1, hour.channel1);
 
-    EXPECT_FALSE(writeWaveformCache(dir.file("no/such/folder/x_cache"), 1, hour));
+    EXPECT_FALSE(writeWaveformCache(dir.file("no/such/folder/x_cache"), talk, hour));
+    EXPECT_FALSE(writeWaveformCache(dir.file("long_cache"),
+                                    sourceOf("/" + std::string(5000, 'l'), 1, 1), hour))
+        << "a path longer than a cache keeps";
     // Nothing but the cache itself is left in the folder.
     wxArrayString files;
     wxDir::GetAllFiles(dir.path(), &files);
     EXPECT_EQ(files.size(), 1u);
 }
 
+TEST(WaveformCache, TheSourceIsTheFileAsItIsNow)
+{
+    TempDir dir;
+    const wxString media = dir.file("REC001.WAV");
+    ASSERT_TRUE(mireltest::writeBytes(media, "monday"));
+    WaveformSource monday;
+    ASSERT_TRUE(waveformSourceOf(media, monday));
+    EXPECT_EQ(monday.path, media.utf8_string());
+    EXPECT_EQ(monday.size, 6u);
+
+    // Replaced in place by another file of the same size.
+    ASSERT_TRUE(mireltest::writeBytes(media, "sunday"));
+    timespec times[2] = {{1000, 5}, {1000, 5}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, media.utf8_str().data(), times, 0), 0);
+    WaveformSource replaced;
+    ASSERT_TRUE(waveformSourceOf(media, replaced));
+    EXPECT_EQ(replaced.size, 6u);
+    EXPECT_EQ(replaced.modified, 1000000000005);
+
+    WaveformSource none;
+    EXPECT_FALSE(waveformSourceOf(dir.file("gone.wav"), none));
+}
+
 TEST(WaveformCache, FilesTheWriterCannotHaveMadeAreStale)
 {
-    const std::string good = header(99, 50, 1) + values({50, -3, 4, -50});
+    const std::string good = header(talk, 50, 1) + values({50, -3, 4, -50});
     WaveformPeaks untouched = peaksOf({1, -1}, {}, 1);
-    ASSERT_TRUE(decodeWaveformCache(good, 99, untouched));
+    ASSERT_TRUE(decodeWaveformCache(good, talk, untouched));
 
+    std::string longerPath = good;
+    longerPath[24] = static_cast<char>(talk.path.size() + 4);
     struct Case {
         const char* what;
         std::string bytes;
     } cases[] = {
         {"empty file", ""},
         {"only the size field", good.substr(0, 8)},
-        {"header cut short", good.substr(0, 14)},
-        {"header without values", header(99, 50, 1)},
-        {"another media size", header(98, 50, 1) + values({50, -3})},
-        {"negative maximum", header(99, -1, 1) + values({50, -3})},
-        {"half a pair", header(99, 50, 1) + values({50, -3, 4})},
-        {"stereo cut inside a block", header(99, 50, 2) + values({50, -3, 4, -50, 1, -1})},
-        {"three channels", header(99, 50, 3) + values({1, -1, 2, -2, 3, -3})},
-        {"no channels", header(99, 50, 0) + values({1, -1})},
+        {"header cut short", good.substr(0, 30)},
+        {"header without values", header(talk, 50, 1)},
+        {"another media size", header(sourceOf(talk.path, 98, talk.modified), 50, 1) + values({50, -3})},
+        {"another time", header(sourceOf(talk.path, 99, 5), 50, 1) + values({50, -3})},
+        {"a path length past the path", longerPath},
+        {"an older version's cache", good.substr(0, 16) + values({50, -3, 4, -50})},
+        {"negative maximum", header(talk, -1, 1) + values({50, -3})},
+        {"half a pair", header(talk, 50, 1) + values({50, -3, 4})},
+        {"stereo cut inside a block", header(talk, 50, 2) + values({50, -3, 4, -50, 1, -1})},
+        {"three channels", header(talk, 50, 3) + values({1, -1, 2, -2, 3, -3})},
+        {"no channels", header(talk, 50, 0) + values({1, -1})},
         {"a trailing byte", good + "x"},
     };
     for (const Case& c : cases) {
         WaveformPeaks peaks = peaksOf({1, -1}, {}, 1);
-        EXPECT_FALSE(decodeWaveformCache(c.bytes, 99, peaks)) << c.what;
+        EXPECT_FALSE(decodeWaveformCache(c.bytes, talk, peaks)) << c.what;
         EXPECT_EQ(peaks.channel1, (std::vector<int32_t>{1, -1})) << c.what << ": left as it was";
         EXPECT_EQ(peaks.maximum, 1) << c.what;
     }
@@ -146,7 +206,7 @@ TEST(WaveformCache, FilesTheWriterCannotHaveMadeAreStale)
 TEST(WaveformCache, StereoValuesAreSplitByBlock)
 {
     WaveformPeaks peaks;
-    ASSERT_TRUE(decodeWaveformCache(header(7, 9, 2) + values({0, -1, 2, -3, 4, -5, 6, -7}), 7, peaks));
+    ASSERT_TRUE(decodeWaveformCache(header(talk, 9, 2) + values({0, -1, 2, -3, 4, -5, 6, -7}), talk, peaks));
     EXPECT_EQ(peaks.channel1, (std::vector<int32_t>{0, -1, 4, -5}));
     EXPECT_EQ(peaks.channel2, (std::vector<int32_t>{2, -3, 6, -7}));
     EXPECT_EQ(peaks.maximum, 9);
@@ -156,31 +216,76 @@ TEST(WaveformCache, MissingOversizeAndGarbageFilesAreNeverTrusted)
 {
     TempDir dir;
     WaveformPeaks peaks;
-    EXPECT_FALSE(readWaveformCache(dir.file("none_cache"), 0, peaks));
-    EXPECT_FALSE(readWaveformCache(dir.path(), 0, peaks)) << "a folder";
+    EXPECT_FALSE(readWaveformCache(dir.file("none_cache"), talk, peaks));
+    EXPECT_FALSE(readWaveformCache(dir.path(), talk, peaks)) << "a folder";
 
-    // Larger than any recording gives, with a valid-looking start: not read.
+    // Larger than any recording gives, though valid in every other way (its
+    // zeros are silence): not read.
     const wxString big = dir.file("big_cache");
-    ASSERT_TRUE(mireltest::writeBytes(big, header(5, 10, 1) + values({1, -1})));
-    ASSERT_EQ(::truncate(big.utf8_str().data(), waveformCacheMaxBytes + 8), 0);
-    EXPECT_FALSE(readWaveformCache(big, 5, peaks));
+    const std::string start = header(talk, 10, 1);
+    const uint64_t blocks = (waveformCacheMaxBytes - start.size()) / 8 + 1;
+    ASSERT_TRUE(mireltest::writeBytes(big, start));
+    ASSERT_EQ(::truncate(big.utf8_str().data(), start.size() + 8 * blocks), 0);
+    EXPECT_FALSE(readWaveformCache(big, talk, peaks));
     EXPECT_TRUE(peaks.channel1.empty());
 
-    // Random bytes behind a matching size field never crash; what passes is
-    // consistent.
+    // Random headers and values: each is trusted exactly when the writer can
+    // have made it, and what passes is consistent.
     std::mt19937 random(14);
-    for (int round = 0; round < 2000; ++round) {
-        std::string bytes = header(42, 0, 1);
-        const int length = std::uniform_int_distribution<int>(0, 200)(random);
-        bytes.resize(length);
-        for (size_t i = 8; i < bytes.size(); ++i)
-            bytes[i] = static_cast<char>(random());
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    int trusted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int channels = pick(0, 3);
+        const int maximum = pick(-2, 200);
+        const int valueCount = pick(0, 20);
+        std::string bytes = header(talk, maximum, channels);
+        for (int i = 0; i < valueCount; ++i)
+            bytes += le32(pick(-300, 300));
+        // Now and then a header cut short.
+        const bool cut = pick(0, 9) == 0;
+        if (cut)
+            bytes.resize(pick(0, static_cast<int>(header(talk, 0, 1).size()) - 1));
+        const bool valid = !cut && maximum >= 0 && (channels == 1 || channels == 2)
+            && valueCount > 0 && valueCount % (2 * channels) == 0;
         WaveformPeaks read;
-        if (decodeWaveformCache(bytes, 42, read)) {
-            EXPECT_GE(read.maximum, 0);
-            EXPECT_EQ(read.channel1.size() % 2, 0u);
-            EXPECT_FALSE(read.channel1.empty());
-            EXPECT_TRUE(read.channel2.empty() || read.channel2.size() == read.channel1.size());
+        ASSERT_EQ(decodeWaveformCache(bytes, talk, read), valid)
+            << "channels " << channels << " maximum " << maximum << " values " << valueCount
+            << (cut ? " cut" : "");
+        if (valid) {
+            ++trusted;
+            EXPECT_EQ(read.maximum, maximum);
+            EXPECT_EQ(read.channel1.size() + read.channel2.size(), static_cast<size_t>(valueCount));
+            EXPECT_EQ(read.channel2.size(), channels == 2 ? read.channel1.size() : 0u);
         }
     }
+    EXPECT_GT(trusted, 100);
+}
+
+TEST(WaveformCache, PeaksFitALengthWithinTwoBlocks)
+{
+    auto pairs = [](size_t count) {
+        WaveformPeaks peaks;
+        peaks.channel1.assign(2 * count, 1);
+        return peaks;
+    };
+    struct Case {
+        size_t pairs;
+        int32_t lengthMs;
+        bool fits;
+    } cases[] = {
+        {400, 20000, true},
+        {399, 20000, true},        // the last block never filled
+        {398, 20000, true},
+        {397, 20000, false},
+        {402, 20000, true},
+        {403, 20000, false},
+        {200, 20000, false},       // another recording
+        {216098, 10800000, true},  // three hours at 22,050 Hz
+        {0, 0, true},
+        {0, 1000, false},
+        {5, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(waveformFitsLength(pairs(c.pairs), c.lengthMs), c.fits)
+            << c.pairs << " pairs, " << c.lengthMs << " ms";
 }

@@ -13,7 +13,11 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <random>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace wavetest;
 
@@ -28,6 +32,21 @@ struct Receiver : wxEvtHandler {
     };
     std::vector<Message> got;
 };
+
+// The owner stops a loader before deleting it, as the view does.
+struct StopThenDelete {
+    void operator()(WaveformLoaderThread* loader) const
+    {
+        loader->stop();
+        delete loader;
+    }
+};
+using LoaderPtr = std::unique_ptr<WaveformLoaderThread, StopThenDelete>;
+
+LoaderPtr makeLoader(wxEvtHandler* view, const wxString& path)
+{
+    return LoaderPtr(new WaveformLoaderThread(view, path));
+}
 
 class WaveformLoader : public WaveformTest {
 protected:
@@ -44,9 +63,9 @@ protected:
         WaveformLoaderThread::setLibraryFolder(fakeFolder(variant));
     }
     // Runs a loader to its end message (or a time-out).
-    std::unique_ptr<WaveformLoaderThread> runToEnd()
+    LoaderPtr runToEnd()
     {
-        auto loader = std::make_unique<WaveformLoaderThread>(&receiver, file);
+        auto loader = makeLoader(&receiver, file);
         EXPECT_TRUE(loader->start());
         EXPECT_TRUE(mireltest::pumpUntil([&] { return !receiver.got.empty(); }, 10000));
         return loader;
@@ -59,7 +78,9 @@ protected:
     WaveformPeaks cached()
     {
         WaveformPeaks peaks;
-        readWaveformCache(cacheOf(file), 1000, peaks);
+        WaveformSource source;
+        if (waveformSourceOf(file, source))
+            readWaveformCache(cacheOf(file), source, peaks);
         return peaks;
     }
 
@@ -148,7 +169,7 @@ TEST_F(WaveformLoader, StopDuringADecodeEndsItPromptlyAndSilently)
 {
     useFake();
     fake->blockUntilKilled = true;
-    auto loader = std::make_unique<WaveformLoaderThread>(&receiver, file);
+    auto loader = makeLoader(&receiver, file);
     ASSERT_TRUE(loader->start());
     ASSERT_TRUE(mireltest::pumpUntil([&] { return fake->loadsRunning.load() == 1; }));
     EXPECT_EQ(loader->getState(), 37) << "the library's progress while it decodes";
@@ -175,7 +196,7 @@ TEST_F(WaveformLoader, StopAfterTheDecodeEndsSilentlyToo)
 {
     useFake();
     fake->wavedataDelayMs = 300;
-    auto loader = std::make_unique<WaveformLoaderThread>(&receiver, file);
+    auto loader = makeLoader(&receiver, file);
     ASSERT_TRUE(loader->start());
     ASSERT_TRUE(mireltest::pumpUntil([&] { return fake->wavedataCalls.load() == 1; }));
     loader->stop();
@@ -192,26 +213,47 @@ TEST_F(WaveformLoader, EveryHandleIsEndedExactlyOnceWhenEverTheStopComes)
 {
     useFake();
     fake->pairs = 2000;
+    fake->loadDelayMs = 1;
     std::mt19937 random(7);
-    int messages = 0;
+    int aborted = 0;
     for (int round = 0; round < 60; ++round) {
         receiver.got.clear();
-        auto loader = std::make_unique<WaveformLoaderThread>(&receiver, file);
+        const int abortsBefore = fake->killsDuringLoad.load();
+        const int loadsBefore = fake->loadCalls.load();
+        auto loader = makeLoader(&receiver, file);
         ASSERT_TRUE(loader->start());
+        // Every other stop is timed from the start of the decode, so that
+        // many of them abort it.
+        if (round % 2) {
+            ASSERT_TRUE(mireltest::pumpUntil([&] { return fake->loadCalls.load() > loadsBefore; }));
+        }
         wxMicroSleep(std::uniform_int_distribution<int>(0, 3000)(random));
-        const bool finished = loader->isFinished();
         loader->stop();
         mireltest::pumpFor(2);
         EXPECT_LE(receiver.got.size(), 1u);
-        if (!finished) {
-            EXPECT_EQ(receiver.got.size(), loader->isFinished() ? 1u : 0u) << "none after the stop";
+        EXPECT_EQ(receiver.got.size(), loader->isFinished() ? 1u : 0u);
+        if (fake->killsDuringLoad.load() != abortsBefore) {
+            ++aborted;
+            EXPECT_TRUE(receiver.got.empty()) << "no message once the stop aborted the decode";
+            EXPECT_FALSE(wxFileName::FileExists(cacheOf(file)));
         }
-        messages += static_cast<int>(receiver.got.size());
         removeCache();
     }
     EXPECT_EQ(fake->kills.load(), fake->handlesMade.load());
     EXPECT_EQ(fake->misuse.load(), 0);
-    EXPECT_LE(messages, 60);
+    EXPECT_GT(aborted, 0) << "some stops came during a decode";
+}
+
+TEST_F(WaveformLoader, DecodesAtALowPriority)
+{
+    useFake();
+    const int gui = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    const int lowered = std::max(gui, WaveformLoaderThread::loaderNiceness);
+    auto loader = runToEnd();
+    EXPECT_EQ(fake->loadNice.load(), lowered);
+    EXPECT_EQ(fake->startedThreadNice.load(), lowered) << "threads started by the decoder inherit it";
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), gui)
+        << "the GUI thread keeps its own";
 }
 
 // A name is text, never a format: conversions in it would read arguments

@@ -50,6 +50,8 @@ TEST(WaveformRaster, BarsOfOneTrack)
         {100, -100, 100, 1, 109},
         {50, -50, 100, 28, 81},   // 27.5: the end pixel not drawn
         {10, -10, 100, 45, 64},   // lifted: 5.5 x sqrt(33.3 / 10) = 10.04
+        {30, -30, 100, 38, 71},   // just below a third, lifted: 17.39, not 16.5
+        {40, -40, 100, 34, 76},   // above a third: 22, never shortened
         {1, -1, 100, 54, 56},     // shorter than 2: 2
         {1000, -1000, 100, 1, 109},  // above the maximum: no longer than the half height
         {INT32_MAX, INT32_MIN, 1, 1, 109},

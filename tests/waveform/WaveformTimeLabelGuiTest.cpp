@@ -54,8 +54,9 @@ TEST(WaveformTimeLabel, ThreeShadesOfTheBaseColour)
         wxColour base, light, dark;
     } cases[] = {
         {wxColour(250, 122, 32), wxColour(252, 166, 45), wxColour(236, 94, 9)},
-        // Every component wraps round 256.
         {wxColour(96, 96, 96), wxColour(98, 140, 109), wxColour(82, 68, 73)},
+        // Components run over 255 and under 0: they wrap round 256.
+        {wxColour(254, 220, 10), wxColour(0, 8, 23), wxColour(240, 192, 243)},
     };
     for (const Case& c : cases) {
         const Label label = draw("00:01:02-3", 40, 50, -1, -1, c.base);

@@ -87,7 +87,9 @@ TEST_F(WaveformView, ShowsTheWheelWhileDecodingThenThePeaksThenLoadsFromTheCache
     const std::string bytes = mireltest::readBytes(preferences.file("talk.mp3_cache"));
     ASSERT_GE(bytes.size(), 16u);
     WaveformPeaks cached;
-    ASSERT_TRUE(decodeWaveformCache(bytes, wxFileName::GetSize(path).GetValue(), cached));
+    WaveformSource source;
+    ASSERT_TRUE(waveformSourceOf(path, source));
+    ASSERT_TRUE(decodeWaveformCache(bytes, source, cached));
     EXPECT_NEAR(static_cast<double>(cached.channel1.size()), 4800, 8);
     EXPECT_TRUE(cached.channel2.empty());
 
@@ -176,12 +178,20 @@ TEST_F(WaveformView, StereoShowsTwoTracks)
 TEST_F(WaveformView, BrokenCachesLeadToAFreshDecode)
 {
     const wxString path = halfSilent();
-    const uint64_t size = wxFileName::GetSize(path).GetValue();
-    std::string sizeField;
-    for (int i = 0; i < 8; ++i)
-        sizeField.push_back(static_cast<char>((size >> (8 * i)) & 0xff));
-    const std::string good(
-        "\x40\0\0\0\x01\0\0\0" "\x40\0\0\0\xc0\xff\xff\xff", 16);
+    WaveformSource source;
+    ASSERT_TRUE(waveformSourceOf(path, source));
+    // One loud block: never what the file gives.
+    WaveformPeaks loud;
+    loud.channel1 = {64, -64};
+    loud.maximum = 64;
+    const std::string good = encodeWaveformCache(source, loud);
+    auto madeFor = [&](auto change) {
+        WaveformSource other = source;
+        change(other);
+        return encodeWaveformCache(other, loud);
+    };
+    std::string negative = good;
+    negative.replace(8, 4, "\xff\xff\xff\xff");
 
     struct Case {
         const char* what;
@@ -189,11 +199,15 @@ TEST_F(WaveformView, BrokenCachesLeadToAFreshDecode)
         uint64_t sparseSize;
     } cases[] = {
         {"garbage", std::string(5000, '\x7f'), 0},
-        {"truncated header", sizeField + "\x40\0", 0},
-        {"truncated block", sizeField + good.substr(0, 12), 0},
-        {"negative maximum", sizeField + "\xff\xff\xff\xff\x01\0\0\0" + good.substr(8), 0},
-        {"wrong media size", std::string("\x01\0\0\0\0\0\0\0", 8) + good, 0},
-        {"larger than any recording", sizeField + good, waveformCacheMaxBytes + 64},
+        {"truncated header", good.substr(0, 20), 0},
+        {"truncated block", good.substr(0, good.size() - 4), 0},
+        {"negative maximum", negative, 0},
+        {"another media size", madeFor([](WaveformSource& s) { s.size += 1; }), 0},
+        {"a file replaced in place", madeFor([](WaveformSource& s) { s.modified += 1; }), 0},
+        {"a file of that name elsewhere", madeFor([](WaveformSource& s) { s.path = "/x/half.wav"; }), 0},
+        {"an older version's cache without path and time",
+         good.substr(0, 16) + good.substr(good.size() - 8), 0},
+        {"larger than any recording", good, waveformCacheMaxBytes + 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,9 +222,86 @@ TEST_F(WaveformView, BrokenCachesLeadToAFreshDecode)
         EXPECT_EQ(peakRows(image, 60), 0);
         EXPECT_EQ(peakRows(image, 150), 105) << "decoded afresh";
         WaveformPeaks rewritten;
-        EXPECT_TRUE(readWaveformCache(cache, size, rewritten));
+        EXPECT_TRUE(readWaveformCache(cache, source, rewritten));
         EXPECT_EQ(rewritten.channel1.size(), 800u) << "20 s, one channel";
     }
+}
+
+// Recorders name their files alike, and fixed-length recordings have equal
+// sizes: Tuesday's REC001.WAV never shows Monday's peaks.
+TEST_F(WaveformView, ACacheIsOnlyForTheFileItWasMadeFrom)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(media.file("monday")) && wxFileName::Mkdir(media.file("tuesday")));
+    const wxString monday = silenceThenSquare(media.file("monday"), "REC001.WAV", 10);
+    const wxString tuesday = media.file("tuesday/REC001.WAV");
+    ASSERT_TRUE(shell("sox -D -n -r 8000 -c 1 -b 16 " + quoted(tuesday)
+                      + " synth 10 square 100 vol 0.5 pad 0 10"));
+    ASSERT_EQ(wxFileName::GetSize(monday), wxFileName::GetSize(tuesday));
+    auto showsMonday = [&] {
+        const wxImage image = shot();
+        return peakRows(image, 60) == 0 && peakRows(image, 150) == 105;
+    };
+    auto showsTuesday = [&] {
+        const wxImage image = shot();
+        // Column 85: right of the cursor label.
+        return peakRows(image, 85) == 105 && peakRows(image, 150) == 0;
+    };
+
+    ASSERT_TRUE(loadAndWait(monday));
+    ASSERT_EQ(view->getLoadState(), 100);
+    EXPECT_TRUE(showsMonday());
+    ASSERT_TRUE(loadAndWait(tuesday));
+    ASSERT_EQ(view->getLoadState(), 100);
+    EXPECT_TRUE(showsTuesday()) << "another folder";
+
+    // Tuesday's recording copied over Monday's: the same path and size.
+    ASSERT_TRUE(loadAndWait(monday));
+    EXPECT_TRUE(showsMonday());
+    ASSERT_TRUE(shell("cp " + quoted(tuesday) + " " + quoted(monday)));
+    ASSERT_TRUE(loadAndWait(monday));
+    ASSERT_EQ(view->getLoadState(), 100);
+    EXPECT_TRUE(showsTuesday()) << "a file replaced in place";
+}
+
+// A cache whose blocks cannot be the recording's is never drawn: as soon as
+// the length is known, the file is decoded and its cache rewritten.
+TEST_F(WaveformView, ACacheOfAnotherLengthIsDecodedAfresh)
+{
+    const wxString path = halfSilent();
+    WaveformSource source;
+    ASSERT_TRUE(waveformSourceOf(path, source));
+    WaveformPeaks tenSeconds;
+    for (int i = 0; i < 200; ++i)
+        tenSeconds.channel1.insert(tenSeconds.channel1.end(), {64, -64});
+    tenSeconds.maximum = 64;
+    for (bool lengthFirst : {false, true}) {
+        SCOPED_TRACE(lengthFirst ? "the length before the peaks" : "the peaks before the length");
+        ASSERT_TRUE(writeWaveformCache(cacheOf(path), source, tenSeconds));
+        view->loadWaveform(path);
+        if (!lengthFirst) {
+            ASSERT_TRUE(mireltest::pumpUntil([&] { return view->getLoadState() == 100; }));
+        }
+        view->setMaxTime(20000);
+        ASSERT_TRUE(mireltest::pumpUntil([&] {
+            WaveformPeaks cached;
+            return view->getLoadState() == 100 && readWaveformCache(cacheOf(path), source, cached)
+                && cached.channel1.size() == 800;
+        }, 20000));
+        const wxImage image = shot();
+        EXPECT_EQ(peakRows(image, 60), 0) << "the decoded silence";
+        EXPECT_EQ(peakRows(image, 150), 105);
+    }
+    // One that fits stays.
+    WaveformPeaks twentySeconds = tenSeconds;
+    twentySeconds.channel1.resize(2 * 399, 64);
+    for (size_t i = 1; i < twentySeconds.channel1.size(); i += 2)
+        twentySeconds.channel1[i] = -64;
+    ASSERT_TRUE(writeWaveformCache(cacheOf(path), source, twentySeconds));
+    ASSERT_TRUE(loadAndWait(path));
+    view->setMaxTime(20000);
+    mireltest::pumpFor(100);
+    EXPECT_EQ(view->getLoadState(), 100);
+    EXPECT_EQ(peakRows(shot(), 85), 105) << "the cached loud blocks (right of the cursor label)";
 }
 
 TEST_F(WaveformView, WithoutTheLibraryTheViewShowsNoPeaks)
