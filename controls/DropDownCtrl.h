@@ -44,8 +44,8 @@ public:
 
     wxString value;
 
-    static const int ROW_HEIGHT = 18;
-    static const int MAX_ROWS = 10;
+    static constexpr int ROW_HEIGHT = 18;
+    static constexpr int MAX_ROWS = 10;
 
 private:
     void calcListRect(wxRect& listRect, wxRect& track, wxRect& thumb);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/log.h>
 
 #include <glib.h>
@@ -39,6 +40,16 @@ public:
         mireltest::installAssertHandler();
         result = RUN_ALL_TESTS();
         return result;
+    }
+    int OnExit() override
+    {
+        // The toolkit still offers what a test copied: give it up, so that
+        // nothing of it is left over when the process ends.
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->Clear();
+            wxTheClipboard->Close();
+        }
+        return wxApp::OnExit();
     }
     int result = 1;
 };

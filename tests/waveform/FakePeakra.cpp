@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -49,7 +50,13 @@ FAKE_EXPORT FakePeakraControl* fakePeakraControl()
 FAKE_EXPORT void* makeHandle(void)
 {
     ++control.handlesMade;
-    return new Handle;
+    // Killed handles stay (a use after the kill is counted as misuse), held
+    // where they stay reachable until the process ends.
+    static auto* made = new std::vector<std::unique_ptr<Handle>>;
+    static std::mutex madeLock;
+    std::lock_guard<std::mutex> guard(madeLock);
+    made->push_back(std::make_unique<Handle>());
+    return made->back().get();
 }
 #endif
 

@@ -6,6 +6,7 @@
  * the pedal code from a file, for tests that run the program as a process. */
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 
 #define EXPORT __attribute__((visibility("default")))
 
@@ -19,6 +20,10 @@ static int32_t kindAtNextPoll = -1;
 static int kills = 0;
 static int polls = 0;
 static struct Handle* current = 0;
+/* Handles live in static storage: a driver without kill never frees its
+ * handle, and none may be left unreachable when the process ends. */
+static struct Handle handles[8];
+static unsigned handlesMade = 0;
 
 EXPORT void fakeFootswitchReset(void)
 {
@@ -40,7 +45,8 @@ EXPORT void* makeHandle(void)
 #elif defined(FAKE_BAD_HANDLE)
     return (void*)16;
 #else
-    current = calloc(1, sizeof(struct Handle));
+    current = &handles[handlesMade++ % 8];
+    memset(current, 0, sizeof *current);
     return current;
 #endif
 }
@@ -92,6 +98,5 @@ EXPORT void kill(void* handle)
     ++kills;
     if (handle == current)
         current = 0;
-    free(handle);
 }
 #endif
