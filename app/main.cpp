@@ -9,6 +9,7 @@
 #include "app/images.h"
 #include "app/languageDlg.h"
 #include "editor/FileHandlers.h"
+#include "editor/TextPanel.h"
 #include "playback/MediaProbe.h"
 
 #include <wx/cmdline.h>
@@ -16,6 +17,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/timer.h>
 
 #include <cstdio>
 
@@ -190,6 +192,42 @@ void ensurePresetsFolder()
     checkAndCreateDir(mainPrefs->GetPref("PREFERENCE_PATH"), programFolder(), "presets");
 }
 
+// The command-line file goes to the main window once the window has painted
+// itself and the file's probe, started at the beginning of the start-up, has
+// finished: the window never stands blank while GStreamer reads the file,
+// and the GUI thread never waits for the probe.
+class CommandLineLoad : public wxTimer {
+public:
+    CommandLineLoad(MainFrame* frame, const wxString& path) : frame(frame), path(path) {}
+
+    void startAfterFirstPaint()
+    {
+        frame->getEditor()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            event.Skip();
+            if (!painted) {
+                painted = true;
+                Start(20);
+            }
+        });
+    }
+
+    void Notify() override
+    {
+        if (probeAheadRunning(path))
+            return;
+        Stop();
+        if (frame && !frame->IsBeingDeleted())
+            frame->loadMedia(path);
+    }
+
+private:
+    wxWeakRef<MainFrame> frame;  // null once the window is gone
+    const wxString path;
+    bool painted = false;
+};
+
+CommandLineLoad* commandLineLoad = nullptr;
+
 }  // namespace
 
 int filterBoundKey(wxEvent& event, MainFrame* frame)
@@ -238,8 +276,10 @@ bool MirelApp::OnInit()
     frame = new MainFrame("Mirel", wxPoint(50, 50), wxSize(size.width, size.height));
     frame->Show(true);
     SetTopWindow(frame);
-    if (!args.file.empty())
-        frame->loadMedia(args.file);
+    if (!args.file.empty()) {
+        commandLineLoad = new CommandLineLoad(frame.get(), args.file);
+        commandLineLoad->startAfterFirstPaint();
+    }
     frame->Layout();
     closeUpdateDialog();
     return true;
@@ -248,6 +288,8 @@ bool MirelApp::OnInit()
 int MirelApp::OnExit()
 {
     wxLogMessage("=> OnExit()");
+    delete commandLineLoad;
+    commandLineLoad = nullptr;
     wxApp::OnExit();
     wxLogMessage("\tdelete Images");
     freeImageStore();

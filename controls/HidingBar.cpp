@@ -5,7 +5,10 @@
 #include "controls/PanelDropTarget.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/scrolbar.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 HidingBar::HidingBar(wxPanel* parent, const wxPoint& pos, const wxSize& size, HPdirection dir)
     : HidingPanel(wxString(), parent, false, pos, size), direction(dir), dropTarget(nullptr),
@@ -13,6 +16,7 @@ HidingBar::HidingBar(wxPanel* parent, const wxPoint& pos, const wxSize& size, HP
 {
     dropTarget = new PanelDropTarget(this, -1);
     SetDropTarget(dropTarget);
+    Bind(wxEVT_MOUSEWHEEL, &HidingBar::onWheel, this);
 }
 
 bool HidingBar::collapse()
@@ -34,9 +38,60 @@ bool HidingBar::Layout()
     if (GetSizer())
         GetSizer()->Layout();
     refreshParents();
-    bool done = wxPanel::Layout();
+    placePanels();
     inLayout = false;
-    return done;
+    return true;
+}
+
+void HidingBar::placePanels()
+{
+    wxSizer* sizer = GetSizer();
+    if (!sizer)
+        return;
+    const wxSize client = GetClientSize();
+    const int needed = sizer->CalcMin().y;
+    const bool side = direction == HP_LEFT || direction == HP_RIGHT;
+    if (!side || hiding || needed <= client.y || client.x <= 0 || client.y <= 0) {
+        if (scrollBar)
+            scrollBar->Hide();
+        scrollOffset = 0;
+        sizer->SetDimension(wxPoint(0, 0), client);
+        return;
+    }
+    if (!scrollBar) {
+        scrollBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        scrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &HidingBar::onScroll, this);
+        scrollBar->Bind(wxEVT_SCROLL_CHANGED, &HidingBar::onScroll, this);
+        scrollBar->Bind(wxEVT_SCROLL_LINEUP, &HidingBar::onScroll, this);
+        scrollBar->Bind(wxEVT_SCROLL_LINEDOWN, &HidingBar::onScroll, this);
+        scrollBar->Bind(wxEVT_SCROLL_PAGEUP, &HidingBar::onScroll, this);
+        scrollBar->Bind(wxEVT_SCROLL_PAGEDOWN, &HidingBar::onScroll, this);
+    }
+    scrollOffset = std::clamp(scrollOffset, 0, needed - client.y);
+    scrollBar->SetScrollbar(scrollOffset, client.y, needed, client.y * 9 / 10);
+    // The scroll bar stands in the room the bar leaves right of its panels.
+    const int barWidth = scrollBar->GetBestSize().x;
+    scrollBar->SetSize(client.x - barWidth, 0, barWidth, client.y);
+    scrollBar->Show();
+    sizer->SetDimension(wxPoint(0, -scrollOffset), wxSize(client.x, needed));
+}
+
+void HidingBar::onScroll(wxScrollEvent& event)
+{
+    scrollOffset = event.GetPosition();
+    placePanels();
+    Refresh();
+}
+
+void HidingBar::onWheel(wxMouseEvent& event)
+{
+    if (!scrollBar || !scrollBar->IsShown() || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
+        event.Skip();
+        return;
+    }
+    scrollOffset -= event.GetWheelRotation() * 40 / std::max(1, event.GetWheelDelta());
+    placePanels();
+    Refresh();
 }
 
 void HidingBar::OnClick(wxMouseEvent& event)

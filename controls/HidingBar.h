@@ -6,6 +6,8 @@
 #include "controls/HidingPanel.h"
 
 class PanelDropTarget;
+class wxScrollBar;
+class wxScrollEvent;
 
 class HidingBar : public HidingPanel {
 public:
@@ -19,6 +21,9 @@ public:
     bool isHandleEnabled() const { return handleEnabled; }
     HPdirection getDirection() const { return direction; }
     PanelDropTarget* getDropTarget() const { return dropTarget; }
+    // A side bar whose panels are taller than the bar scrolls them; null
+    // until they first are.
+    wxScrollBar* getScrollBar() const { return scrollBar; }
 
     bool collapse() override;
     bool Layout() override;
@@ -28,8 +33,16 @@ public:
     void OnPaint(wxPaintEvent& event) override;
 
 private:
+    // Lays the panels out at their full height, scrolled, when the bar is
+    // too short for them; else in the bar's own size.
+    void placePanels();
+    void onScroll(wxScrollEvent& event);
+    void onWheel(wxMouseEvent& event);
+
     HPdirection direction;
     PanelDropTarget* dropTarget;
     bool handleEnabled;
     bool inLayout;
+    wxScrollBar* scrollBar = nullptr;
+    int scrollOffset = 0;
 };

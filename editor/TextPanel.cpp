@@ -497,6 +497,13 @@ void TextPanel::Refresh(bool eraseBackground, const wxRect* rect)
     wxRichTextCtrl::Refresh(eraseBackground, rect);
 }
 
+void TextPanel::ScrollWindow(int dx, int dy, const wxRect* rect)
+{
+    wxUnusedVar(dx);
+    wxUnusedVar(dy);
+    Refresh(false, rect);
+}
+
 // ---- Clicks ----
 
 bool TextPanel::isBelowText(const wxPoint& point) const

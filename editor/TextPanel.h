@@ -166,6 +166,11 @@ public:
     // new text height alone repaints nothing but the scroll bar.
     void SetupScrollbars(bool atTop = false, bool fromOnPaint = false) override;
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // A scroll paints the view anew instead of moving its pixels: GTK's move
+    // of the pixels moves every child window along, the hidden format bar
+    // and message bubble too, and refuses that for a hidden one with a
+    // critical error. The bar and the bubble float over the view anyway.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
 
 protected:

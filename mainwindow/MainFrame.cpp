@@ -230,11 +230,12 @@ void MainFrame::createEditorArea()
 
 wxBoxSizer* MainFrame::createToolBar()
 {
-    auto* bar = new wxBoxSizer(wxHORIZONTAL);
-    auto button = [&](wxWindow* window) { bar->Add(window, 0, wxALIGN_CENTER_VERTICAL); };
-    auto space = [&](int n) { bar->Add(n, n); };
+    toolButtons = new wxBoxSizer(wxHORIZONTAL);
+    auto button = [&](wxWindow* window) { toolButtons->Add(window, 0, wxALIGN_CENTER_VERTICAL); };
+    auto space = [&](int n) { toolButtons->Add(n, n); };
     auto separator = [&] {
-        bar->Add(new wxStaticBitmap(editorArea, wxID_ANY, wxBitmap(*images->seperator)), 0, wxALIGN_CENTER_VERTICAL);
+        toolButtons->Add(new wxStaticBitmap(editorArea, wxID_ANY, wxBitmap(*images->seperator)), 0,
+                         wxALIGN_CENTER_VERTICAL);
     };
     space(3);
     button(transcriptButton);
@@ -264,17 +265,44 @@ wxBoxSizer* MainFrame::createToolBar()
     button(fullscreenButton);
     space(10);
     button(showPlayerButton);
+
     // The stretching spacers push the transport buttons to the middle and the
     // time display to the right edge.
-    bar->Add(0, 0, 1);
-    button(rewindButton);
-    space(10);
-    button(playPauseButton);
-    space(10);
-    button(forwardButton);
-    bar->Add(0, 0, 1);
-    button(timeDisplay);
-    return bar;
+    transportRow = new wxBoxSizer(wxHORIZONTAL);
+    transportRow->Add(0, 0, 1);
+    transportRow->Add(rewindButton, 0, wxALIGN_CENTER_VERTICAL);
+    transportRow->Add(10, 10);
+    transportRow->Add(playPauseButton, 0, wxALIGN_CENTER_VERTICAL);
+    transportRow->Add(10, 10);
+    transportRow->Add(forwardButton, 0, wxALIGN_CENTER_VERTICAL);
+    transportRow->Add(0, 0, 1);
+    transportRow->Add(timeDisplay, 0, wxALIGN_CENTER_VERTICAL);
+
+    toolBar = new wxBoxSizer(wxHORIZONTAL);
+    toolBar->Add(toolButtons, 0, wxALIGN_CENTER_VERTICAL);
+    toolBar->Add(transportRow, 1, wxEXPAND);
+    editorArea->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        fitToolBarRows();
+    });
+    return toolBar;
+}
+
+void MainFrame::fitToolBarRows()
+{
+    // The width the tool bar gets is that of the editor's column, whichever
+    // way it stands: lay out first, then read it.
+    editorArea->Layout();
+    const int oneRow = toolButtons->CalcMin().x + transportRow->CalcMin().x;
+    const int orientation = toolBar->GetSize().x >= oneRow ? wxHORIZONTAL : wxVERTICAL;
+    if (toolBar->GetOrientation() == orientation)
+        return;
+    toolBar->SetOrientation(orientation);
+    // Stacked, the tool buttons keep to the left and a gap parts the rows.
+    toolBar->GetItem(toolButtons)->SetFlag(orientation == wxHORIZONTAL ? wxALIGN_CENTER_VERTICAL : wxBOTTOM);
+    toolBar->GetItem(toolButtons)->SetBorder(orientation == wxHORIZONTAL ? 0 : 6);
+    toolBar->GetItem(transportRow)->SetProportion(orientation == wxHORIZONTAL ? 1 : 0);
+    editorArea->Layout();
 }
 
 void MainFrame::startTimers()

@@ -176,6 +176,7 @@ private:
     void fillPanels();
     void createEditorArea();
     wxBoxSizer* createToolBar();
+    void fitToolBarRows();
     void startTimers();
     void connectHandlers();
     void assembleSizers();
@@ -274,6 +275,11 @@ private:
     FileDropPanel* fileDrop = nullptr;
     MediaDlg* player = nullptr;
     EditorBackpanel* editorArea = nullptr;
+    // The tool bar: the tool buttons, then the transport buttons and the time
+    // display; in one row, or in two when the editor is too narrow for one.
+    wxBoxSizer* toolBar = nullptr;
+    wxBoxSizer* toolButtons = nullptr;
+    wxBoxSizer* transportRow = nullptr;
 
     HidingPanel* waveformPanel = nullptr;
     HidingPanel* textSettingsPanel = nullptr;

@@ -5,6 +5,7 @@
 
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
+#include "app/Util.h"
 #include "controls/BitmapButton.h"
 #include "controls/HidingBar.h"
 #include "controls/Slider.h"
@@ -161,9 +162,7 @@ void MainFrame::onLoadFile()
     const wxString path = dialog.GetPath();
     storeFolderOf(path);
     if (textPanel->load(path)) {
-        wxMessageDialog question(mainPanel, text("LOAD_FURTHER_MEDIA"), text("QUESTION_TITLE"),
-                                 wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
-        if (question.ShowModal() != wxID_YES)
+        if (!askYesNo(mainPanel, text("LOAD_FURTHER_MEDIA")))
             return;
         dialog.SetDirectory(wxFileName(path).GetPath());
         dialog.SetFilename("");

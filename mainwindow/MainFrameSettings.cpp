@@ -678,9 +678,7 @@ void MainFrame::askToConvertStamps(const wxString& previousPattern)
         return;
     }
     wxLogMessage("TIMESTAMP FORMAT QUESTION_DLG");
-    wxMessageDialog question(mainPanel, text("UPDATE_TIMESTAMPS"), text("QUESTION_TITLE"),
-                             wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
-    if (question.ShowModal() == wxID_YES)
+    if (askYesNo(mainPanel, text("UPDATE_TIMESTAMPS")))
         textPanel->convertTimeStamps(previousPattern);
 }
 

@@ -165,6 +165,14 @@ void MediaDlg::setPlaying(bool nowPlaying)
 {
     if (playing == nowPlaying)
         return;
+    // A seek still landing is estimated on from where the playback stands
+    // now: a step right after a pause starts at the paused place, not at
+    // the seek's target.
+    const long landing = landingPosition();
+    if (landing >= 0) {
+        seekTarget = landing;
+        sinceSeek.Start();
+    }
     playing = nowPlaying;
     post(playing ? "playing" : "paused");
 }

@@ -6,6 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <chrono>
 #include <future>
 #include <limits>
 #include <memory>
@@ -104,6 +105,13 @@ void probeMediaAhead(const wxString& path, int timeoutMs)
         return;
     aheadPath = path;
     ahead = std::async(std::launch::async, probeNow, path, timeoutMs);
+}
+
+bool probeAheadRunning(const wxString& path)
+{
+    std::lock_guard<std::mutex> lock(aheadLock);
+    return ahead.valid() && aheadPath == path &&
+           ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 MediaProbe probeMedia(const wxString& path, int timeoutMs)

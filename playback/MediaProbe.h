@@ -29,3 +29,7 @@ MediaProbe probeMedia(const wxString& path, int timeoutMs = 5000);
 // next probeMedia of that path takes the result; while it waits to be taken,
 // further calls do nothing.
 void probeMediaAhead(const wxString& path, int timeoutMs = 5000);
+
+// Whether a probe of the path started ahead is still reading the file: a
+// probeMedia of that path now would wait for it.
+bool probeAheadRunning(const wxString& path);

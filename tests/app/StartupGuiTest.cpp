@@ -131,7 +131,15 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     edited += "PREFERENCE_PATH=/somewhere/else\r\nWINDOW_WIDTH=abc\r\nAUTOSAVE_DIR=/removed/folder\r\n";
     ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", edited));
 
-    program.startAndClose({"-p", "proxy.example:3128", "/tmp/some media.wav"});
+    // Closed once the player has turned the file down (the load follows the
+    // window's first paint).
+    program.startAndClose({"-p", "proxy.example:3128", "/tmp/some media.wav"}, [&](unsigned long) {
+        wxStopWatch watch;
+        while (mireltest::readBytes(program.path("bin/log.txt")).find("Cannot play /tmp/some media.wav") ==
+                   std::string::npos &&
+               watch.Time() < 20000)
+            wxMilliSleep(50);
+    });
 
     const std::string log2 = mireltest::readBytes(program.path("bin/log.txt"));
     EXPECT_EQ(count(log2, ": ------------Mirel started-----------------\n"), 2);

@@ -3,6 +3,7 @@
 // that could lose the user's text is tried.
 #include "EditorFixture.h"
 #include "TextPanelTestKit.h"
+#include "support/RealInput.h"
 #include "app/Ids.h"
 #include "app/Util.h"
 #include "editor/RTFHandler.h"
@@ -19,6 +20,7 @@
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 
+#include <ctime>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +61,10 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
+        // The toolkit's file dialog passes the hook twice when it is shown
+        // for real: it is one step.
+        if (dialog == shownChooser)
+            return wxID_NONE;
         if (dynamic_cast<wxFileDialog*>(dialog))
             seen.push_back("file");
         else if (dynamic_cast<rtfDlg*>(dialog))
@@ -71,11 +77,19 @@ protected:
             ADD_FAILURE() << "unexpected dialog: " << seen.back();
             return wxID_CANCEL;
         }
-        return steps[next++](dialog);
+        const int answer = steps[next++](dialog);
+        if (answer == wxID_NONE && dynamic_cast<wxFileDialog*>(dialog))
+            shownChooser = dialog;
+        return answer;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == shownChooser)
+            shownChooser = nullptr;
+    }
 
 private:
+    wxDialog* shownChooser = nullptr;
     std::vector<Step> steps;
     size_t next = 0;
 };
@@ -87,10 +101,10 @@ ScriptedDialogs::Step fileDialog(const wxString& path, int filterIndex = -1)
         EXPECT_TRUE(chooser) << "a file dialog was expected";
         if (!chooser)
             return static_cast<int>(wxID_CANCEL);
-        chooser->SetPath(path);
         if (filterIndex >= 0)
             chooser->SetFilterIndex(filterIndex);
-        return static_cast<int>(wxID_OK);
+        mireltest::confirmFileChooser(chooser, path);
+        return static_cast<int>(wxID_NONE);
     };
 }
 
@@ -349,7 +363,11 @@ TEST_F(EditorFiles, NewTextKeepsTheTextUnlessItIsSavedOrGivenUp)
         if (!c.emptied || std::string(c.name) == "Discard") {
             EXPECT_EQ(filesIn(autosaveFolder), copiesBefore + 2) << c.name;
         }
-        wxSleep(1);  // the copies of the next case get names of their own
+        // The copies are named by the second: the next case's get names of
+        // their own. The events flow meanwhile, as the file chooser's own
+        // work after its close needs them.
+        const std::time_t second = std::time(nullptr);
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return std::time(nullptr) != second; })) << c.name;
     }
     EXPECT_EQ(mireltest::readBytes(saved).substr(0, 10), "Person 1: ");
 }

@@ -12,13 +12,17 @@
 #include "controls/HidingBar.h"
 #include "controls/HidingPanel.h"
 #include "controls/InputCtrl.h"
+#include "controls/KeyPicker.h"
 #include "editor/TextPanel.h"
 #include "playback/MediaSlider.h"
+#include "playback/MediaTimeCtrl.h"
 #include "playback/Waveform.h"
 #include "support/RealInput.h"
 #include "support/ScreenGrab.h"
 
 #include <wx/filename.h>
+#include <wx/scrolbar.h>
+#include <wx/sizer.h>
 
 #include <cstdio>
 #include <functional>
@@ -91,6 +95,35 @@ wxString writeLongTranscript(const wxString& path)
     rtf += "}";
     EXPECT_TRUE(mireltest::writeBytes(path, rtf));
     return path;
+}
+
+wxRect screenRect(wxWindow* window)
+{
+    return wxRect(window->GetScreenPosition(), window->GetSize());
+}
+
+// What is wrong with the shown windows: one that sticks out of the area, two
+// that overlap. Empty when they lie side by side inside it.
+std::vector<std::string> crowding(const std::vector<wxWindow*>& windows, const wxRect& area, const std::string& what)
+{
+    std::vector<wxWindow*> shown;
+    for (wxWindow* window : windows)
+        if (window->IsShown() && window->GetSize().x > 0 && window->GetSize().y > 0)
+            shown.push_back(window);
+    auto describe = [](wxWindow* window) {
+        const wxRect rect = screenRect(window);
+        return mireltest::utf8(window->GetName()) + " at " + std::to_string(rect.x) + "," + std::to_string(rect.y) +
+               " " + std::to_string(rect.width) + "x" + std::to_string(rect.height);
+    };
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (!area.Contains(screenRect(shown[i])))
+            faults.push_back(what + ": " + describe(shown[i]) + " sticks out");
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (screenRect(shown[i]).Intersects(screenRect(shown[j])))
+                faults.push_back(what + ": " + describe(shown[i]) + " and " + describe(shown[j]) + " overlap");
+    }
+    return faults;
 }
 
 class BlankWindowTest : public MainWindowTest {
@@ -236,6 +269,65 @@ TEST_F(BlankWindowTest, TheWindowStaysPaintedThroughBarsPanelsFullScreenFieldsAn
     dialogs.answers = {wxID_NO};
     frame->getEditor()->load(writeLongTranscript(dir->file("long.rtf")));
     expectPaintedAfter("opening a very long transcript");
+}
+
+TEST_F(BlankWindowTest, NothingIsCutOrOverlapsAtTheDefaultSizeWithTheSettingsAndShortcutsOpen)
+{
+    build(wxSize(1000, 500));
+    clickOn(find<BitmapButton>(ID_PREFERENCES));
+    ASSERT_FALSE(frame->getBar(EdgeBar::Left)->isHiding());
+    auto faults = [&](const std::string& state) {
+        wxWindow* editorArea = frame->getTimeBar()->GetParent();
+        const wxWindowList& children = editorArea->GetChildren();
+        std::vector<std::string> found = crowding(std::vector<wxWindow*>(children.begin(), children.end()),
+                                                  screenRect(editorArea), "the tool bar, " + state);
+        wxWindow* timeDisplay = frame->getTimeDisplay();
+        if (timeDisplay->GetSize().x < timeDisplay->GetBestSize().x)
+            found.push_back("the time display is cut to " + std::to_string(timeDisplay->GetSize().x) + " px, " +
+                            state);
+        if (!frame->getHotkeyPanel()->isHiding()) {
+            const std::vector<wxWindow*> pickers(frame->getHotkeyPickers().begin(), frame->getHotkeyPickers().end());
+            for (const std::string& fault :
+                 crowding(pickers, screenRect(frame->getHotkeyPanel()), "the key pickers, " + state))
+                found.push_back(fault);
+        }
+        // A bar too short for its panels scrolls them rather than squeeze them.
+        for (HidingPanel* panel : {frame->getTextSettingsPanel(), frame->getSearchPanel(), frame->getAutosavePanel(),
+                                   frame->getControlPanel(), frame->getGeneralPanel(), frame->getHotkeyPanel()})
+            if (panel->IsShownOnScreen() && panel->GetSize().y < panel->GetBestSize().y)
+                found.push_back(mireltest::utf8(panel->getTitle()) + " is squeezed to " +
+                                std::to_string(panel->GetSize().y) + " px, " + state);
+        return found;
+    };
+    auto expectRoomy = [&](const std::string& state) {
+        // The layout settles over a few rounds of events.
+        pumpUntil([&] { return faults(state).empty(); }, 10000);
+        for (const std::string& fault : faults(state))
+            ADD_FAILURE() << fault;
+    };
+    expectRoomy("with the settings bar open");
+
+    HidingPanel* controls = frame->getControlPanel();
+    if (controls->isHiding())
+        clickTitle(controls);
+    clickTitle(frame->getHotkeyPanel());
+    ASSERT_FALSE(frame->getHotkeyPanel()->isHiding());
+    expectRoomy("with the keyboard shortcuts open");
+
+    // The last key picker comes into sight by the bar's scroll bar.
+    HidingBar* leftBar = frame->getBar(EdgeBar::Left);
+    wxWindow* scrollBar = leftBar->getScrollBar();
+    ASSERT_NE(scrollBar, nullptr);
+    ASSERT_TRUE(scrollBar->IsShownOnScreen());
+    wxWindow* lastPicker = frame->getHotkeyPickers().back();
+    auto inSight = [&] { return screenRect(leftBar).Contains(screenRect(lastPicker)); };
+    EXPECT_FALSE(inSight());
+    for (int click = 0; click < 20 && !inSight(); ++click) {
+        mireltest::clickAt(scrollBar, wxPoint(scrollBar->GetSize().x / 2, scrollBar->GetSize().y - 4));
+        pumpUntil(inSight, 1000);
+    }
+    EXPECT_TRUE(inSight()) << "the last key picker stays out of sight";
+    expectRoomy("scrolled down");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/RealInput.h"
 
 #include "app/Defaults.h"
 #include "app/LanguageTexts.h"
@@ -105,13 +106,7 @@ int DialogAnswers::Enter(wxDialog* dialog)
             paths.erase(paths.begin());
         if (path.empty())
             return wxID_CANCEL;
-        // The toolkit's own file chooser opens on the file, and another X
-        // client presses Return in it (a typed path races the chooser's
-        // completion).
-        files->SetPath(path);
-        const wxString script = "w=$(xdotool search --sync --onlyvisible --name '^" + files->GetMessage() +
-                                "$' | head -1); xdotool windowfocus --sync $w; sleep 0.5; xdotool key Return";
-        wxExecute(wxString::Format("sh -c \"%s\"", script), wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
+        mireltest::confirmFileChooser(files, path);
         return wxID_NONE;
     }
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))

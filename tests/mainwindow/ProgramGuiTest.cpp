@@ -233,6 +233,37 @@ std::map<std::string, std::string> prefsOf(const std::string& path)
     return entries;
 }
 
+// Where the window stands on the screen.
+wxRect geometryOf(unsigned long window)
+{
+    const std::string shell = xdo("getwindowgeometry --shell " + std::to_string(window));
+    wxRect area;
+    sscanf(shell.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &area.x, &area.y, &area.width, &area.height);
+    return area;
+}
+
+// The share of the area's pixels in the blue-grey of the tiled background
+// behind the editor and its buttons: none where the window stands
+// unpainted (white, or black on a bare X server).
+double backgroundShare(const wxRect& area)
+{
+    const wxRect onScreen = area.Intersect(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+    if (onScreen.IsEmpty())
+        return 0;
+    const wxImage shot = mireltest::grabScreen(onScreen);
+    if (!shot.IsOk())
+        return 0;
+    long tiled = 0;
+    const long total = long(shot.GetWidth()) * shot.GetHeight();
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) {
+            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+            if (r >= 40 && r <= 90 && g >= r && b >= g && b <= r + 30)
+                ++tiled;
+        }
+    return total > 0 ? double(tiled) / total : 0;
+}
+
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override
@@ -401,6 +432,41 @@ TEST_F(ProgramTest, HotKeysWorkFromAnotherProgramAndNobodyElseCanTakeThem)
         OtherXClient after;
         EXPECT_TRUE(after.grab(key, 0)) << "a hot key was not released at the end: " << key;
     }
+}
+
+// The recording given on the command line lies on a disk that takes its
+// time: the window paints itself and answers at once, and the recording
+// plays once the disk has given it.
+TEST_F(ProgramTest, WindowPaintsAtOnceWhileTheRecordingIsStillRead)
+{
+    const std::string gate = program->path("gate");
+    program->setEnv("LD_PRELOAD", MIREL_SLOW_DISK);
+    program->setEnv("MIREL_SLOW_FILE", utf8(speech));
+    program->setEnv("MIREL_SLOW_GATE", gate);
+    // A sanitizer build checks that its runtime comes first of all libraries.
+    const char* asan = getenv("ASAN_OPTIONS");
+    program->setEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+
+    const unsigned long window = startWith({"-p", "127.0.0.1:9", utf8(speech)}, "^Mirel$");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(becomes([&] { return wxFileName::FileExists(wxString::FromUTF8(gate + ".waiting")); }))
+        << "the program did not look at the recording";
+    EXPECT_TRUE(becomes([&] { return backgroundShare(geometryOf(window)) > 0.1; }))
+        << "the window did not paint while the recording was read";
+    // Still answering: a wider window gets the background at its new right
+    // edge, beside the tool buttons.
+    xdo("windowsize --sync " + std::to_string(window) + " 1100 500");
+    EXPECT_TRUE(becomes([&] {
+        const wxRect area = geometryOf(window);
+        return area.width == 1100 && backgroundShare(wxRect(area.GetRight() - 20, area.y + 10, 20, 60)) > 0.5;
+    })) << "the window did not answer while the recording was read";
+    EXPECT_NE(titleOf(window).media, "interview.wav Mirel v5.20.0") << "loaded before the disk gave the file";
+
+    ASSERT_TRUE(mireltest::writeBytes(wxString::FromUTF8(gate), ""));
+    EXPECT_TRUE(titleBecomes(window, [](const Title& t) {
+        return t.media == "interview.wav Mirel v5.20.0" && t.position > 300;
+    })) << "the recording did not play: " << xdo("getwindowname " + std::to_string(window));
+    closeAndWait(window);
 }
 
 }  // namespace

@@ -363,6 +363,33 @@ TEST_F(PlayerTest, StepsAccelerateInOneDirectionAndStartAnewInTheOther)
     EXPECT_FALSE(player->isPlaying());
 }
 
+// A seek, half a second of playback and a pause, all within the time a seek
+// takes to land: the next step starts where the playback was paused. (On a
+// machine too slow for that window, the step starts from the control's own
+// position, which is the same place.)
+TEST_F(PlayerTest, AStepRightAfterAPauseStartsWhereThePlaybackStopped)
+{
+    load(media().wav);
+    player->Pause(false);
+    player->setCurTime(2000);
+    player->Play();
+    pumpFor(500);
+    player->Pause(false);
+    player->Rewind(300);
+    ASSERT_FALSE(player->isPlaying());
+    // Where the step's seek has landed: the position no longer moves.
+    long last = -1;
+    ASSERT_TRUE(pumpUntil([&] {
+        const long now = position();
+        const bool still = now == last;
+        last = now;
+        pumpFor(250);
+        return still;
+    }));
+    EXPECT_GT(last, 1850) << "stepped back from the seek's target";
+    EXPECT_LT(last, 2700);
+}
+
 TEST_F(PlayerTest, RateChangesTheSpeedWithPitchCorrectionInThePipeline)
 {
     static std::mutex lock;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/filefn.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -108,7 +109,12 @@ TEST(MediaProbe, ProbeStartedAheadIsTakenByTheLoadOfItsPath)
     ASSERT_TRUE(probeMedia(other).playable);  // GStreamer is set up
 
     probeMediaAhead(early);
-    wxMilliSleep(2000);  // a few milliseconds' work
+    EXPECT_FALSE(probeAheadRunning(other));
+    // A few milliseconds' work; a loaded machine may take seconds.
+    wxStopWatch watch;
+    while (probeAheadRunning(early) && watch.Time() < 20000)
+        wxMilliSleep(10);
+    ASSERT_FALSE(probeAheadRunning(early)) << "the probe ahead did not finish";
     wxRemoveFile(early);
     wxRemoveFile(other);
     // Another path is probed by itself.

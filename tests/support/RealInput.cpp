@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace mireltest {
 
@@ -72,6 +73,15 @@ void typeText(const wxString& text)
     wxUIActionSimulator sim;
     sim.Text(text.utf8_str());
     settle();
+}
+
+void confirmFileChooser(wxFileDialog* chooser, const wxString& path)
+{
+    // A typed path would race the chooser's completion.
+    chooser->SetPath(path);
+    const wxString script = "w=$(xdotool search --sync --onlyvisible --name '^" + chooser->GetMessage() +
+                            "$' | head -1); xdotool windowfocus --sync $w; sleep 0.5; xdotool key Return";
+    wxExecute(wxString::Format("sh -c \"%s\"", script), wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
 }
 
 }  // namespace mireltest

@@ -3,6 +3,7 @@
 // the next one.
 #pragma once
 
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/gdicmn.h>
 #include <wx/window.h>
@@ -22,5 +23,12 @@ void dragBetween(wxWindow* window, const wxPoint& from, const wxPoint& to);
 // Types a key (with modifiers, wxMOD_*) or a text into the focused window.
 void typeKey(int keyCode, int modifiers = 0);
 void typeText(const wxString& text);
+
+// Lets the toolkit's own file chooser open on the path for real and has
+// another X client press Return in it; the dialog hook that calls this
+// returns wxID_NONE, so that the dialog runs its modal loop. (A chooser
+// answered without being shown is destroyed while it still loads its
+// folder, and GTK then reports its lost widgets.)
+void confirmFileChooser(wxFileDialog* chooser, const wxString& path);
 
 }  // namespace mireltest

@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +80,11 @@ void RunningProgram::putBeside(const wxString& file)
 
 void RunningProgram::setEnv(const std::string& name, const std::string& value)
 {
-    env_.push_back(name + "=" + value);
+    const std::string prefix = name + "=";
+    env_.erase(std::remove_if(env_.begin(), env_.end(),
+                              [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; }),
+               env_.end());
+    env_.push_back(prefix + value);
 }
 
 bool RunningProgram::start(std::vector<std::string> args)

@@ -31,7 +31,7 @@ public:
 
     // A file copied into the program's folder (a library it loads from there).
     void putBeside(const wxString& file);
-    // An environment variable for the next start.
+    // An environment variable for the next start, in place of any value it had.
     void setEnv(const std::string& name, const std::string& value);
 
     bool start(std::vector<std::string> args = {});
