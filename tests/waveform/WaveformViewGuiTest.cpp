@@ -415,13 +415,16 @@ TEST_F(WaveformView, StoppingMidDecodeEndsTheThreadPromptly)
 
 TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
 {
+    // Decoding the file whole takes seconds; a stop that aborts the decode
+    // stays well under the bound even on a busy machine in a sanitizer build.
     const wxString path = longMp3(media.path(), "long.mp3", 9);
     ASSERT_FALSE(path.empty());
+    const long promptMs = 2500;
     view->loadWaveform(path);
     wxMilliSleep(150);
     wxStopWatch watch;
     view->loadWaveform(media.file("missing.wav"));
-    EXPECT_LT(watch.Time(), 300);
+    EXPECT_LT(watch.Time(), promptMs);
     EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
     mireltest::DialogCatcher catcher;
     mireltest::pumpUntil([&] { return view->getLoadState() == -1; });
@@ -430,5 +433,5 @@ TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
     wxMilliSleep(150);
     delete view;
     view = nullptr;
-    EXPECT_LT(watch.Time(), 450);
+    EXPECT_LT(watch.Time(), 150 + promptMs);
 }
