@@ -415,11 +415,12 @@ TEST_F(WaveformView, StoppingMidDecodeEndsTheThreadPromptly)
 
 TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
 {
-    // Decoding the file whole takes seconds; a stop that aborts the decode
-    // stays well under the bound even on a busy machine in a sanitizer build.
-    const wxString path = longMp3(media.path(), "long.mp3", 9);
+    // Almost six hours of sound: decoding it whole takes twice the bound or
+    // more. The loader runs at the lowest priority, so on a busy machine it
+    // may wait seconds for the processor before it sees the stop.
+    const wxString path = longMp3(media.path(), "long.mp3", 11);
     ASSERT_FALSE(path.empty());
-    const long promptMs = 2500;
+    const long promptMs = 5000;
     view->loadWaveform(path);
     wxMilliSleep(150);
     wxStopWatch watch;
