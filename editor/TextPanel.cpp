@@ -69,6 +69,7 @@ TextPanel::TextPanel(wxPanel* parent)
     }
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         dpi = wxDefaultSize;
+        measures.clear();
         event.Skip();
     });
     formatBar = new TextCtrlPanel(this, ID_FORMAT_BAR, wxNullColour, false);
@@ -424,7 +425,7 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
         flags |= wxRICHTEXT_LAYOUT_SPECIFIED_RECT;
         space.SetPosition(GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))));
     }
-    LayoutDC dc(this);
+    LayoutDC dc(this, &measures);
     PrepareDC(dc);
     dc.SetFont(GetFont());
     dc.SetUserScale(GetScale(), GetScale());
