@@ -183,6 +183,7 @@ protected:
     // ---- Event handlers ----
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
@@ -319,6 +320,8 @@ protected:
     wxString jobText;
     mutable wxSize dpi = wxDefaultSize;
     TextMeasures measures;
+    // The next layout is for a new width alone: the text is as it was laid out.
+    bool widthOnly = false;
     bool scrollbarsOnly = false;
     bool narrowRefresh = false;
     bool wholeRefresh = false;

@@ -109,3 +109,38 @@ TEST_F(LayoutContext, AnotherWidthIsLaidOutFromTheKeptMeasures)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutContext, AChangeOfWidthAloneMergesNoRuns)
+{
+    // The control lays the whole text out once a resize has been idle (for
+    // every length of text here).
+    editor->SetDelayedLayoutThreshold(0);
+    for (int i = 0; i < 6; ++i)
+        editor->WriteText("Some words that wrap across the width of the window. ");
+    auto* paragraph = dynamic_cast<wxRichTextParagraph*>(editor->GetBuffer().GetChildren().GetFirst()->GetData());
+    ASSERT_TRUE(paragraph);
+    // A second run in the style of the first, as an edit leaves it before
+    // its layout merges the two, but laid out already: nothing waits.
+    editor->LayoutContent();
+    wxRichTextAttr style = paragraph->GetChildren().GetLast()->GetData()->GetAttributes();
+    paragraph->AppendChild(new wxRichTextPlainText("And the end.", paragraph, &style));
+    editor->GetBuffer().UpdateRanges();
+    const size_t runs = paragraph->GetChildCount();
+    ASSERT_GE(runs, 2u);
+    ASSERT_FALSE(editor->GetBuffer().IsDirty());
+
+    const size_t lines = paragraph->GetLines().size();
+    const wxSize size = window->GetSize();
+    window->SetSize(wxSize(size.x / 2, size.y));
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return !editor->GetFullLayoutRequired() && paragraph->GetLines().size() > lines; }));
+    EXPECT_EQ(paragraph->GetChildCount(), runs);
+
+    // An edit merges the runs of its paragraph as before.
+    editor->SetInsertionPoint(1);
+    editor->WriteText("x");
+    EXPECT_LT(paragraph->GetChildCount(), runs);
+}
+
+}  // namespace
