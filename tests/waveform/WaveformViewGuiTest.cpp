@@ -15,6 +15,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include <time.h>
 #include <unistd.h>
 
 using namespace wavetest;
@@ -24,6 +25,18 @@ namespace {
 
 // The view's wave area is (0, 12, 860, 111), its track centre row 67.
 constexpr int centreRow = 12 + 55;
+
+// The processor time that the process's threads other than this one have
+// used, ended threads included: the loader's and the decoder's work.
+double otherThreadsCpuMs()
+{
+    auto ms = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    return ms(CLOCK_PROCESS_CPUTIME_ID) - ms(CLOCK_THREAD_CPUTIME_ID);
+}
 
 // Rows of a column that show the peak grey, off the centre line.
 int peakRows(const wxImage& image, int x)
@@ -415,20 +428,42 @@ TEST_F(WaveformView, StoppingMidDecodeEndsTheThreadPromptly)
 
 TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
 {
+    // A prompt stop costs far less work than the rest of the decode would:
+    // less than a fifth of the decode. Counted in processor time, which
+    // a busy machine does not stretch as it stretches the clock.
     const wxString path = longMp3(media.path(), "long.mp3", 9);
     ASSERT_FALSE(path.empty());
-    view->loadWaveform(path);
-    wxMilliSleep(150);
-    wxStopWatch watch;
+    auto decodeAFifth = [&] {
+        auto progressReaches = [&](int percent) {
+            return mireltest::pumpUntil([&] {
+                view->Refresh(false);
+                view->Update();
+                return view->getLoadState() >= percent;
+            }, 30000);
+        };
+        view->loadWaveform(path);
+        // From the first progress on: the decoder's start-up is not counted.
+        EXPECT_TRUE(progressReaches(1)) << "the decode did not start";
+        const int from = view->getLoadState();
+        const double before = otherThreadsCpuMs();
+        EXPECT_TRUE(progressReaches(from + 20)) << "the decode did not get a fifth further";
+        return otherThreadsCpuMs() - before;
+    };
+
+    // By a new load.
+    double fifth = decodeAFifth();
+    double before = otherThreadsCpuMs();
     view->loadWaveform(media.file("missing.wav"));
-    EXPECT_LT(watch.Time(), 300);
+    EXPECT_LT(otherThreadsCpuMs() - before, fifth) << "a new load waited for the old decode (ms)";
     EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
     mireltest::DialogCatcher catcher;
-    mireltest::pumpUntil([&] { return view->getLoadState() == -1; });
-    watch.Start();
-    view->loadWaveform(path);
-    wxMilliSleep(150);
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return view->getLoadState() == -1; }));
+
+    // By destroying the view.
+    fifth = decodeAFifth();
+    before = otherThreadsCpuMs();
     delete view;
     view = nullptr;
-    EXPECT_LT(watch.Time(), 450);
+    EXPECT_LT(otherThreadsCpuMs() - before, fifth) << "destroying the view waited for the decode (ms)";
+    EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
 }
