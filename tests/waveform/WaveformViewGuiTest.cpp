@@ -38,6 +38,16 @@ double otherThreadsCpuMs()
     return ms(CLOCK_PROCESS_CPUTIME_ID) - ms(CLOCK_THREAD_CPUTIME_ID);
 }
 
+// Waits until the condition holds, without handling any event: a message
+// queued meanwhile stays queued. Whether it held within the time.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
+{
+    for (wxStopWatch watch; !condition(); wxMilliSleep(5))
+        if (watch.Time() > timeoutMs)
+            return false;
+    return true;
+}
+
 // Rows of a column that show the peak grey, off the centre line.
 int peakRows(const wxImage& image, int x)
 {
@@ -369,7 +379,8 @@ TEST_F(WaveformView, AReplacedLoadsLateMessageIsIgnored)
     // second load starts and is still decoding when the message arrives.
     fake->peak = 20;
     view->loadWaveform(first);
-    wxMilliSleep(300);  // finished, its message still queued
+    // Finished (its cache written), its message still queued.
+    ASSERT_TRUE(waitUntil([&] { return wxFileName::FileExists(cacheOf(first)); }));
     fake->blockUntilKilled = true;
     fake->peak = 90;
     view->loadWaveform(second);
@@ -384,11 +395,12 @@ TEST_F(WaveformView, AReplacedLoadsLateMessageIsIgnored)
     fake->result = 3;
     mireltest::DialogCatcher catcher;
     view->loadWaveform(third);
-    wxMilliSleep(300);
+    // Ended: the blocked load's handle was killed by the stop, then its own.
+    ASSERT_TRUE(waitUntil([&] { return fake->kills.load() == 2; })) << "the failed load did not end";
     fake->result = 0;
     fake->peak = 90;
     view->loadWaveform(second);
-    wxMilliSleep(300);
+    ASSERT_TRUE(waitUntil([&] { return wxFileName::FileExists(cacheOf(second)); }));
     ASSERT_TRUE(mireltest::pumpUntil([&] { return view->getLoadState() == 100; }));
     mireltest::pumpFor(50);
     EXPECT_TRUE(catcher.seen.empty());
