@@ -264,6 +264,14 @@ double backgroundShare(const wxRect& area)
     return total > 0 ? double(tiled) / total : 0;
 }
 
+// Whether the window is as wide as asked and the program has painted it out
+// to its right edge, beside the tool buttons: it has taken the new size.
+bool paintedAtWidth(unsigned long window, int width)
+{
+    const wxRect area = geometryOf(window);
+    return area.width == width && backgroundShare(wxRect(area.GetRight() - 20, area.y + 10, 20, 60)) > 0.5;
+}
+
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override
@@ -276,7 +284,9 @@ protected:
         program->setEnv("MIREL_FAKE_FOOTSWITCH_STATE", stateFile);
         ASSERT_TRUE(mireltest::writeBytes(dir.file("cfg/Mirel/prefs.pref"), "LANGUAGE=en\r\n"));
         speech = dir.file("interview.wav");
-        ASSERT_TRUE(wxCopyFile(mainwindowtest::speechWav(), speech));
+        // Two minutes: a busy machine slows the steps, and the playback must
+        // not reach the end while they are still to come.
+        ASSERT_TRUE(wxCopyFile(mainwindowtest::longSpeechWav(), speech));
     }
 
     unsigned long startWith(std::vector<std::string> args, const std::string& title)
@@ -332,7 +342,8 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
     // A second on, so that the stamp lies well behind the position even when
     // a busy program took the stamp key only just before the pause.
     xdo("key F5");
-    ASSERT_TRUE(titleBecomes(window, [&](const Title& t) { return t.position >= pausedAt + 900; }));
+    ASSERT_TRUE(titleBecomes(window, [&](const Title& t) { return t.position >= pausedAt + 900; }))
+        << "paused at " << pausedAt << ", now at " << titleOf(window).position << " of " << titleOf(window).length;
     const long ahead = settledPosition(window);
     clickAt(window, places.stampChar);
     ASSERT_TRUE(titleBecomes(window, [&](const Title& t) { return t.position < ahead - 200; }))
@@ -384,6 +395,9 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
     // The layout changed: the bottom bar folded, a larger window.
     clickAt(window, places.bottomToggle);
     xdo("windowsize --sync " + std::to_string(window) + " 1100 600");
+    // Closed once the program has taken the new size: the X server has it
+    // at once, a busy program only when it gets round to it.
+    EXPECT_TRUE(becomes([&] { return paintedAtWidth(window, 1100); })) << "the program kept its old size";
     closeAndWait(window);
     auto prefs = prefsOf(program->path("cfg/Mirel/prefs.pref"));
     EXPECT_EQ(prefs["SHOW_BAR_BOTTOM"], "0");
@@ -456,10 +470,8 @@ TEST_F(ProgramTest, WindowPaintsAtOnceWhileTheRecordingIsStillRead)
     // Still answering: a wider window gets the background at its new right
     // edge, beside the tool buttons.
     xdo("windowsize --sync " + std::to_string(window) + " 1100 500");
-    EXPECT_TRUE(becomes([&] {
-        const wxRect area = geometryOf(window);
-        return area.width == 1100 && backgroundShare(wxRect(area.GetRight() - 20, area.y + 10, 20, 60)) > 0.5;
-    })) << "the window did not answer while the recording was read";
+    EXPECT_TRUE(becomes([&] { return paintedAtWidth(window, 1100); }))
+        << "the window did not answer while the recording was read";
     EXPECT_NE(titleOf(window).media, "interview.wav Mirel v5.20.0") << "loaded before the disk gave the file";
 
     ASSERT_TRUE(mireltest::writeBytes(wxString::FromUTF8(gate), ""));

@@ -218,7 +218,9 @@ TEST_F(PeakraLibrary, RefusesFilesWithoutAudioAtOnce)
         const auto start = std::chrono::steady_clock::now();
         const Peaks peaks = extract(c.path);
         EXPECT_EQ(peaks.result, c.code);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        // The decoder's error ends the wait at once; a refusal that waited
+        // for the preroll's deadline (20 s) instead would take twice this.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_TRUE(peaks.channel1.empty());
         EXPECT_EQ(peaks.maximum, 0);
     }

@@ -15,6 +15,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include <time.h>
 #include <unistd.h>
 
 using namespace wavetest;
@@ -24,6 +25,28 @@ namespace {
 
 // The view's wave area is (0, 12, 860, 111), its track centre row 67.
 constexpr int centreRow = 12 + 55;
+
+// The processor time that the process's threads other than this one have
+// used, ended threads included: the loader's and the decoder's work.
+double otherThreadsCpuMs()
+{
+    auto ms = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    return ms(CLOCK_PROCESS_CPUTIME_ID) - ms(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Waits until the condition holds, without handling any event: a message
+// queued meanwhile stays queued. Whether it held within the time.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
+{
+    for (wxStopWatch watch; !condition(); wxMilliSleep(5))
+        if (watch.Time() > timeoutMs)
+            return false;
+    return true;
+}
 
 // Rows of a column that show the peak grey, off the centre line.
 int peakRows(const wxImage& image, int x)
@@ -356,7 +379,8 @@ TEST_F(WaveformView, AReplacedLoadsLateMessageIsIgnored)
     // second load starts and is still decoding when the message arrives.
     fake->peak = 20;
     view->loadWaveform(first);
-    wxMilliSleep(300);  // finished, its message still queued
+    // Finished (its cache written), its message still queued.
+    ASSERT_TRUE(waitUntil([&] { return wxFileName::FileExists(cacheOf(first)); }));
     fake->blockUntilKilled = true;
     fake->peak = 90;
     view->loadWaveform(second);
@@ -371,11 +395,12 @@ TEST_F(WaveformView, AReplacedLoadsLateMessageIsIgnored)
     fake->result = 3;
     mireltest::DialogCatcher catcher;
     view->loadWaveform(third);
-    wxMilliSleep(300);
+    // Ended: the blocked load's handle was killed by the stop, then its own.
+    ASSERT_TRUE(waitUntil([&] { return fake->kills.load() == 2; })) << "the failed load did not end";
     fake->result = 0;
     fake->peak = 90;
     view->loadWaveform(second);
-    wxMilliSleep(300);
+    ASSERT_TRUE(waitUntil([&] { return wxFileName::FileExists(cacheOf(second)); }));
     ASSERT_TRUE(mireltest::pumpUntil([&] { return view->getLoadState() == 100; }));
     mireltest::pumpFor(50);
     EXPECT_TRUE(catcher.seen.empty());
@@ -415,24 +440,42 @@ TEST_F(WaveformView, StoppingMidDecodeEndsTheThreadPromptly)
 
 TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
 {
-    // Almost six hours of sound: decoding it whole takes twice the bound or
-    // more. The loader runs at the lowest priority, so on a busy machine it
-    // may wait seconds for the processor before it sees the stop.
-    const wxString path = longMp3(media.path(), "long.mp3", 11);
+    // A prompt stop costs far less work than the rest of the decode would:
+    // less than a fifth of the decode. Counted in processor time, which
+    // a busy machine does not stretch as it stretches the clock.
+    const wxString path = longMp3(media.path(), "long.mp3", 9);
     ASSERT_FALSE(path.empty());
-    const long promptMs = 5000;
-    view->loadWaveform(path);
-    wxMilliSleep(150);
-    wxStopWatch watch;
+    auto decodeAFifth = [&] {
+        auto progressReaches = [&](int percent) {
+            return mireltest::pumpUntil([&] {
+                view->Refresh(false);
+                view->Update();
+                return view->getLoadState() >= percent;
+            }, 30000);
+        };
+        view->loadWaveform(path);
+        // From the first progress on: the decoder's start-up is not counted.
+        EXPECT_TRUE(progressReaches(1)) << "the decode did not start";
+        const int from = view->getLoadState();
+        const double before = otherThreadsCpuMs();
+        EXPECT_TRUE(progressReaches(from + 20)) << "the decode did not get a fifth further";
+        return otherThreadsCpuMs() - before;
+    };
+
+    // By a new load.
+    double fifth = decodeAFifth();
+    double before = otherThreadsCpuMs();
     view->loadWaveform(media.file("missing.wav"));
-    EXPECT_LT(watch.Time(), promptMs);
+    EXPECT_LT(otherThreadsCpuMs() - before, fifth) << "a new load waited for the old decode (ms)";
     EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
     mireltest::DialogCatcher catcher;
-    mireltest::pumpUntil([&] { return view->getLoadState() == -1; });
-    watch.Start();
-    view->loadWaveform(path);
-    wxMilliSleep(150);
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return view->getLoadState() == -1; }));
+
+    // By destroying the view.
+    fifth = decodeAFifth();
+    before = otherThreadsCpuMs();
     delete view;
     view = nullptr;
-    EXPECT_LT(watch.Time(), 150 + promptMs);
+    EXPECT_LT(otherThreadsCpuMs() - before, fifth) << "destroying the view waited for the decode (ms)";
+    EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
 }
