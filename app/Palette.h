@@ -9,8 +9,8 @@ namespace palette {
 
 // The light grey of the panels, tool tips and pop-ups, and of field frames.
 inline const wxColour kPanelGrey(207, 207, 207);
-// The grey around the waveform and behind the main window's panels, and the
-// line under a panel's title.
+// The main window's background: around the waveform, behind the settings
+// panels, at a panel's rounded corners.
 inline const wxColour kSurroundGrey(203, 203, 203);
 // The pale grey of frames and separating lines.
 inline const wxColour kFrameGrey(220, 220, 220);

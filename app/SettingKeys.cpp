@@ -68,6 +68,11 @@ bool settingIsOn(const SwitchSetting& setting)
     return mainPrefs && readSetting(*mainPrefs, setting);
 }
 
+bool settingNotOff(const SwitchSetting& setting)
+{
+    return mainPrefs && readNumber(mainPrefs->GetPref(setting.key)) != 0;
+}
+
 void changeSetting(const SettingKey& setting, const wxString& value)
 {
     if (mainPrefs)

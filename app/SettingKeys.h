@@ -27,7 +27,9 @@ struct NumberSetting : SettingKey {
     int low = INT_MIN;
     int high = INT_MAX;
 };
-// A flag, "1" on and "0" off; on when it reads as 1 (settingOn).
+// A flag, "1" on and "0" off; on when it reads as 1 (settingOn). The check
+// boxes of some switches show any other number than 0 ticked
+// (settingNotOff), as they always have.
 struct SwitchSetting : SettingKey {};
 // A speaker's label with its font and colour.
 struct SpeakerKeys {
@@ -125,8 +127,10 @@ inline constexpr TextSetting LAST_PATH{{"LAST_PATH", ""}};
 // Then LAST_TRANSCRIPT_1 to _4 and LAST_MEDIA_1 to _4 (recentFileKey), empty.
 // The editor zoom in percent (zoomOfSetting).
 inline constexpr NumberSetting TEXTZOOM{{"TEXTZOOM", "150"}, 100, 250};
-// "de", "en", "es" or "fr"; NO_LANGUAGE when none was chosen yet.
-inline constexpr TextSetting LANGUAGE{{"LANGUAGE", "NONE"}};
+// "de", "en", "es" or "fr"; NO_LANGUAGE while none was chosen, which makes
+// the start-up ask.
+inline constexpr char NO_LANGUAGE[] = "NONE";
+inline constexpr TextSetting LANGUAGE{{"LANGUAGE", NO_LANGUAGE}};
 // The time-stamp offset: in force, and its length in ms.
 inline constexpr SwitchSetting OFFSET{{"OFFSET", "0"}};
 inline constexpr NumberSetting OFFSET_TIME{{"OFFSET_TIME", "0"}};
@@ -140,9 +144,6 @@ inline constexpr TextSetting AUTOSAVE_DIR{{"AUTOSAVE_DIR", ""}};
 inline constexpr NumberSetting AUTOSAVE_TIME{{"AUTOSAVE_TIME", "5"}, 1, 60};
 inline constexpr TextSetting AUTOTEXT_PRESET{{"AUTOTEXT_PRESET", "default"}};
 // Then the ten auto-texts: autoTextKey, autoTextFontKey, autoTextColourKey.
-
-// The LANGUAGE of a first start.
-inline constexpr char NO_LANGUAGE[] = "NONE";
 
 }  // namespace keys
 
@@ -177,5 +178,6 @@ bool readSetting(PreferenceManager& store, const SwitchSetting& setting);
 wxString setting(const SettingKey& setting);
 int settingNumber(const NumberSetting& setting);
 bool settingIsOn(const SwitchSetting& setting);
+bool settingNotOff(const SwitchSetting& setting);
 // Stores the value in mainPrefs; nothing while the store is not made.
 void changeSetting(const SettingKey& setting, const wxString& value);

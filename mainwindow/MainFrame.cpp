@@ -8,6 +8,7 @@
 #include "app/Message.h"
 #include "app/PreferenceManager.h"
 #include "app/images.h"
+#include "app/SettingKeys.h"
 #include "controls/BitmapButton.h"
 #include "controls/FileDropPanel.h"
 #include "controls/HidingBar.h"
@@ -15,6 +16,11 @@
 #include "controls/PanelDropTarget.h"
 #include "editor/EditorBackpanel.h"
 #include "editor/TextPanel.h"
+#include "mainwindow/AutosaveSettingsPanel.h"
+#include "mainwindow/ControlSettingsPanel.h"
+#include "mainwindow/EditorSettingsPanel.h"
+#include "mainwindow/GeneralSettingsPanel.h"
+#include "mainwindow/SearchPanel.h"
 #include "playback/FootCtrl.h"
 #include "playback/MediaDlg.h"
 #include "playback/MediaSlider.h"
@@ -29,6 +35,8 @@
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 
+#include <algorithm>
+
 namespace {
 
 wxBitmap* bitmapOf(const wxImage* image)
@@ -38,15 +46,8 @@ wxBitmap* bitmapOf(const wxImage* image)
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
-    EVT_CLOSE(MainFrame::OnQuit)
-wxEND_EVENT_TABLE()
-
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size)
-    : wxFrame(nullptr, ID_MAIN_FRAME, title, pos, size, wxDEFAULT_FRAME_STYLE),
-      background(203, 203, 203),
-      labelFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
-      labelColour(113, 113, 113)
+    : wxFrame(nullptr, ID_MAIN_FRAME, title, pos, size, wxDEFAULT_FRAME_STYLE)
 {
     fillKeyCodeTable(keyCodes);
     if (images) {
@@ -54,11 +55,11 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         icon.CopyFromBitmap(wxBitmap(*images->dialog_logo));
         SetIcon(icon);
     }
-    SetBackgroundColour(background);
+    SetBackgroundColour(look.background);
 
     wxLogMessage("CREATE PANELS");
     mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    mainPanel->SetBackgroundColour(background);
+    mainPanel->SetBackgroundColour(look.background);
     fileDrop = new FileDropPanel(this, ID_FILE_DROP);
     mainPanel->SetDropTarget(fileDrop);
     createBars();
@@ -127,18 +128,18 @@ void MainFrame::createBars()
 void MainFrame::createPlayer()
 {
     player = new MediaDlg(mainPanel);
-    player->setVolume(volumeOfSetting(setting("PLAYER_VOL")));
-    player->setRate(rateOfSetting(setting("PLAYER_RATE")));
+    player->setVolume(volumeOfSetting(setting(keys::PLAYER_VOL)));
+    player->setRate(rateOfSetting(setting(keys::PLAYER_RATE)));
 }
 
 void MainFrame::createPanels()
 {
     waveformPanel = new HidingPanel("", leftBar, false);
-    textSettingsPanel = new HidingPanel(text("TEXT_PANEL_TITLE"), leftBar, false);
-    searchPanel = new HidingPanel(text("SEARCH_PANEL_TITLE"), leftBar, false);
-    autosavePanel = new HidingPanel(text("AUTOSAVE_PANEL_TITLE"), leftBar, false);
-    controlPanel = new HidingPanel(text("CONTROL_PANEL_LABEL"), leftBar, false);
-    generalPanel = new HidingPanel(text("GENERAL_PANEL_LABEL"), leftBar, false);
+    textSettingsPanel = new EditorSettingsPanel(leftBar, look, *this);
+    searchPanel = new SearchPanel(leftBar, look, *this);
+    autosavePanel = new AutosaveSettingsPanel(leftBar, look, *this);
+    controlPanel = new ControlSettingsPanel(leftBar, look, *this);
+    generalPanel = new GeneralSettingsPanel(leftBar, look);
     waveformPanel->SetId(150);
     textSettingsPanel->SetId(152);
     searchPanel->SetId(153);
@@ -147,18 +148,54 @@ void MainFrame::createPanels()
 void MainFrame::fillPanels()
 {
     wxLogMessage("Create Panel: Steuerung");
-    buildControlPanel();
+    controlPanel->build();
     wxLogMessage("Create Panel: Allgemeine Einstellungen");
-    buildGeneralPanel();
+    generalPanel->build();
     wxLogMessage("Create Panel: Suchen und Ersetzen");
-    buildSearchPanel();
+    searchPanel->build();
     wxLogMessage("Create Panel: Wellenform");
     buildWaveformPanel();
     wxLogMessage("Create Panel: Autosave");
-    buildAutosavePanel();
+    autosavePanel->build();
     wxLogMessage("Create Panel: Editor");
-    buildTextPanel();
+    textSettingsPanel->build();
     fitLeftBarToPanels();
+}
+
+void MainFrame::buildWaveformPanel()
+{
+    waveform = new Waveform(waveformPanel, ID_WAVEFORM, wxDefaultPosition, wxDefaultSize);
+    waveformPanel->setStatic(true);
+    wxBoxSizer* sizer = panelSizer();
+    sizer->Add(waveform, 0, kIndentFlags, 22);
+    sizer->Add(20, 20);
+    waveformPanel->SetSizer(sizer);
+}
+
+void MainFrame::fitLeftBarToPanels()
+{
+    if (leftBarWidth == 0) {
+        leftBarWidth = leftBar->getExpandedWidth();
+        keyBindingsWidth = controlPanel->keyBindingsWidth();
+        // Panels open, close and move by clicks, drags and stored states:
+        // the bar follows once the events are handled.
+        Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+            event.Skip();
+            fitLeftBarToPanels();
+        });
+    }
+    // Of all panel contents only the key bindings are wider than the bar, and
+    // the bar widens for them only while they are in sight in it.
+    int width = leftBarWidth;
+    if (controlPanel->GetParent() == leftBar && !controlPanel->isHiding() &&
+        !controlPanel->getHotkeyPanel()->isHiding())
+        width = std::max(width, keyBindingsWidth);
+    if (width == leftBar->getExpandedWidth())
+        return;
+    leftBar->setExpandedWidth(width);
+    // The editor area beside the bar makes room.
+    if (mainPanel->GetSizer())
+        mainPanel->Layout();
 }
 
 namespace {
@@ -179,7 +216,7 @@ void MainFrame::createEditorArea()
     auto make = [&](const ButtonSpec& spec) {
         return new BitmapButton(editorArea, spec.id, wxDefaultPosition, wxDefaultSize,
                                 bitmapOf(images->*spec.normal), bitmapOf(images->*spec.alternate), spec.toggle,
-                                spec.repeat, background);
+                                spec.repeat, look.background);
     };
     topBarButton = make({ID_TOGGLE_TOP_BAR, &ImageDB::hideBar_down2, &ImageDB::hideBar_down2, false, false});
     bottomBarButton = make({ID_TOGGLE_BOTTOM_BAR, &ImageDB::hideBar_up2, &ImageDB::hideBar_up2, false, false});
@@ -195,13 +232,13 @@ void MainFrame::createEditorArea()
     undoButton = make({ID_UNDO, &ImageDB::undo, &ImageDB::undo_active, false, false});
     redoButton = make({ID_REDO, &ImageDB::redo, &ImageDB::redo_active, false, false});
     preferencesButton = make({ID_PREFERENCES, &ImageDB::setting, &ImageDB::setting_active, true, false});
-    preferencesButton->setSelected(settingOn(setting("SHOW_BAR_LEFT")));
+    preferencesButton->setSelected(settingIsOn(keys::SHOW_BAR_LEFT));
     fullscreenButton = make({ID_FULLSCREEN, &ImageDB::fullscreen, &ImageDB::fullscreen_active, false, false});
     showPlayerButton = make({ID_SHOW_PLAYER, &ImageDB::video_show, &ImageDB::show_video_active, true, false});
     zoomInButton = make({ID_ZOOM_IN, &ImageDB::zoom_in, &ImageDB::zoom_in_active, false, false});
     zoomOutButton = make({ID_ZOOM_OUT, &ImageDB::zoom_out, &ImageDB::zoom_out_active, false, false});
 
-    timeDisplay = new MediaTimeCtrl(editorArea, ID_TIME_DISPLAY, background, bitmapOf(images->dark_bg));
+    timeDisplay = new MediaTimeCtrl(editorArea, ID_TIME_DISPLAY, look.background, bitmapOf(images->dark_bg));
 
     rewindButton = make({ID_REWIND, &ImageDB::rew, &ImageDB::rew, false, true});
     playPauseButton = make({ID_PLAYPAUSE, &ImageDB::play, &ImageDB::pause, true, false});
@@ -225,7 +262,7 @@ void MainFrame::createEditorArea()
     row->SetSizeHints(editorArea);
     editorArea->SetSizerAndFit(row);
 
-    textPanel->doZoom(zoomOfSetting(setting("TEXTZOOM")));
+    textPanel->doZoom(zoomOfSetting(setting(keys::TEXTZOOM)));
 }
 
 wxBoxSizer* MainFrame::createToolBar()
@@ -310,8 +347,8 @@ void MainFrame::startTimers()
     footSwitch = std::make_unique<FootCtrl>(mainPanel);
     footSwitch->startPolling();
     autosaveTimer = std::make_unique<wxTimer>(textPanel, ID_AUTOSAVE_TIMER);
-    if (autosaveCheck && autosaveCheck->GetValue())
-        autosaveTimer->Start(autosaveIntervalMs(setting("AUTOSAVE_TIME")), wxTIMER_CONTINUOUS);
+    if (autosavePanel->isOn())
+        autosaveTimer->Start(autosaveIntervalMs(setting(keys::AUTOSAVE_TIME)), wxTIMER_CONTINUOUS);
 }
 
 void MainFrame::connectHandlers()
@@ -319,77 +356,78 @@ void MainFrame::connectHandlers()
     struct Wiring {
         int id;
         wxEventType type;
-        wxObjectEventFunction handler;
+        void (MainFrame::*handler)(wxCommandEvent&);
     };
     // One row per window id and event type; the messages of the children
     // come as the program's own message type.
     const Wiring wiring[] = {
-        {ID_PLAYER_TIME, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onTimeChange)},
-        {ID_PLAYER_STATE, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onMediaStateChange)},
-        {ID_WAVEFORM, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onTimeChange)},
-        {ID_MEDIA_SLIDER, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onTimeChange)},
-        {ID_TIMESTAMP_CLICK, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onTimeChange)},
-        {ID_FOOTSWITCH, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onFootswitch)},
-        {ID_TIMESTAMP_FORMAT, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onTimeStampChange)},
-        {ID_TIMESTAMP_PARASTART, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onTimeStampChange)},
-        {ID_TIMESTAMP_PARAEND, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onTimeStampChange)},
-        {ID_AUTOSAVE_ON, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onAutosaveChange)},
-        {ID_AUTOSAVE_TIME, wxEVT_SPINCTRL, wxCommandEventHandler(MainFrame::onAutosaveChange)},
-        {ID_AUTOSAVE_CHOOSE_DIR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onAutosaveChange)},
-        {ID_AUTOSAVE_DIR, wxEVT_TEXT_ENTER, wxCommandEventHandler(MainFrame::onAutosaveChange)},
-        {ID_AUTOSAVE_OPEN_DIR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onAutosaveChange)},
-        {ID_OFFSET, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onOffsetChange)},
-        {ID_OFFSET, wxEVT_SPINCTRL, wxCommandEventHandler(MainFrame::onOffsetChange)},
-        {ID_SPEAKERCHANGE, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onAutoSpeakerChange)},
-        {ID_NEWLINE_PARAEND, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onEditorChange)},
-        {ID_SLIDER_SEEK, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onPlaybackPrefChange)},
-        {ID_SLIDER_RATE, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onPlaybackPrefChange)},
-        {ID_SLIDER_VOLUME, MIREL_EVT_MESSAGE, wxCommandEventHandler(MainFrame::onPlaybackPrefChange)},
-        {ID_HOTKEY_PLAYPAUSE, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onHotKeyChange)},
-        {ID_HOTKEY_PLAY, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onHotKeyChange)},
-        {ID_HOTKEY_REWIND, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onHotKeyChange)},
-        {ID_HOTKEY_FORWARD, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onHotKeyChange)},
-        {ID_PRESET_CHOICE, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onPresetChange)},
-        {ID_PRESET_ADD, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onPresetChange)},
-        {ID_PRESET_DELETE, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onPresetChange)},
-        {ID_AUTOTEXT_EDIT, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onPresetChange)},
-        {ID_FILE_DROP, wxEVT_COMMAND_ENTER, wxCommandEventHandler(MainFrame::onFileDrop)},
-        {ID_SEARCH_TEXT, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
-        {ID_REPLACE_TEXT, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
-        {ID_CASE_SENSE, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
-        {ID_MARK_ALL, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
-        {ID_REPLACE, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
-        {ID_REPLACE_ALL, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
-        {ID_FIND_PREV, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
-        {ID_FIND_NEXT, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onSearchPanelCommand)},
-        {ID_TOGGLE_TOP_BAR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTopBarButton)},
-        {ID_TOGGLE_BOTTOM_BAR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTopBarButton)},
-        {ID_TOGGLE_LEFT_BAR, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTopBarButton)},
-        {ID_NEW, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_LOAD, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_SAVE, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_SAVEAS, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_SYNCHRO, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_UNDO, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_REDO, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_PREFERENCES, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_FULLSCREEN, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_SHOW_PLAYER, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_ZOOM_IN, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_ZOOM_OUT, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_REWIND, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_PLAYPAUSE, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_FORWARD, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onTextBarCommand)},
-        {ID_POPUP_TRANSCRIPT, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onFileLoad)},
-        {ID_POPUP_MEDIA, wxEVT_BUTTON, wxCommandEventHandler(MainFrame::onFileLoad)},
-        {ID_LANGUAGE_CHOICE, wxEVT_TEXT, wxCommandEventHandler(MainFrame::onGeneralSetting)},
-        {ID_AUTOTEXTCTRL, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onGeneralSetting)},
-        {ID_VIDEO_ON_TOP, wxEVT_CHECKBOX, wxCommandEventHandler(MainFrame::onGeneralSetting)},
+        {ID_PLAYER_TIME, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
+        {ID_PLAYER_STATE, MIREL_EVT_MESSAGE, &MainFrame::onMediaStateChange},
+        {ID_WAVEFORM, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
+        {ID_MEDIA_SLIDER, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
+        {ID_TIMESTAMP_CLICK, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
+        {ID_FOOTSWITCH, MIREL_EVT_MESSAGE, &MainFrame::onFootswitch},
+        {ID_TIMESTAMP_FORMAT, wxEVT_TEXT, &MainFrame::onTimeStampChange},
+        {ID_TIMESTAMP_PARASTART, wxEVT_CHECKBOX, &MainFrame::onTimeStampChange},
+        {ID_TIMESTAMP_PARAEND, wxEVT_CHECKBOX, &MainFrame::onTimeStampChange},
+        {ID_AUTOSAVE_ON, wxEVT_CHECKBOX, &MainFrame::onAutosaveChange},
+        {ID_AUTOSAVE_TIME, wxEVT_SPINCTRL, &MainFrame::onAutosaveChange},
+        {ID_AUTOSAVE_CHOOSE_DIR, wxEVT_BUTTON, &MainFrame::onAutosaveChange},
+        {ID_AUTOSAVE_DIR, wxEVT_TEXT_ENTER, &MainFrame::onAutosaveChange},
+        {ID_AUTOSAVE_OPEN_DIR, wxEVT_BUTTON, &MainFrame::onAutosaveChange},
+        {ID_OFFSET, wxEVT_CHECKBOX, &MainFrame::onOffsetChange},
+        {ID_OFFSET, wxEVT_SPINCTRL, &MainFrame::onOffsetChange},
+        {ID_SPEAKERCHANGE, wxEVT_CHECKBOX, &MainFrame::onAutoSpeakerChange},
+        {ID_NEWLINE_PARAEND, wxEVT_CHECKBOX, &MainFrame::onEditorChange},
+        {ID_SLIDER_SEEK, MIREL_EVT_MESSAGE, &MainFrame::onPlaybackPrefChange},
+        {ID_SLIDER_RATE, MIREL_EVT_MESSAGE, &MainFrame::onPlaybackPrefChange},
+        {ID_SLIDER_VOLUME, MIREL_EVT_MESSAGE, &MainFrame::onPlaybackPrefChange},
+        {ID_HOTKEY_PLAYPAUSE, wxEVT_TEXT, &MainFrame::onHotKeyChange},
+        {ID_HOTKEY_PLAY, wxEVT_TEXT, &MainFrame::onHotKeyChange},
+        {ID_HOTKEY_REWIND, wxEVT_TEXT, &MainFrame::onHotKeyChange},
+        {ID_HOTKEY_FORWARD, wxEVT_TEXT, &MainFrame::onHotKeyChange},
+        {ID_PRESET_CHOICE, wxEVT_TEXT, &MainFrame::onPresetChange},
+        {ID_PRESET_ADD, wxEVT_BUTTON, &MainFrame::onPresetChange},
+        {ID_PRESET_DELETE, wxEVT_BUTTON, &MainFrame::onPresetChange},
+        {ID_AUTOTEXT_EDIT, wxEVT_TEXT, &MainFrame::onPresetChange},
+        {ID_FILE_DROP, wxEVT_COMMAND_ENTER, &MainFrame::onFileDrop},
+        {ID_SEARCH_TEXT, wxEVT_TEXT, &MainFrame::onSearchPanelCommand},
+        {ID_REPLACE_TEXT, wxEVT_TEXT, &MainFrame::onSearchPanelCommand},
+        {ID_CASE_SENSE, wxEVT_CHECKBOX, &MainFrame::onSearchPanelCommand},
+        {ID_MARK_ALL, wxEVT_CHECKBOX, &MainFrame::onSearchPanelCommand},
+        {ID_REPLACE, wxEVT_BUTTON, &MainFrame::onSearchPanelCommand},
+        {ID_REPLACE_ALL, wxEVT_BUTTON, &MainFrame::onSearchPanelCommand},
+        {ID_FIND_PREV, wxEVT_BUTTON, &MainFrame::onSearchPanelCommand},
+        {ID_FIND_NEXT, wxEVT_BUTTON, &MainFrame::onSearchPanelCommand},
+        {ID_TOGGLE_TOP_BAR, wxEVT_BUTTON, &MainFrame::onTopBarButton},
+        {ID_TOGGLE_BOTTOM_BAR, wxEVT_BUTTON, &MainFrame::onTopBarButton},
+        {ID_TOGGLE_LEFT_BAR, wxEVT_BUTTON, &MainFrame::onTopBarButton},
+        {ID_NEW, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_LOAD, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_SAVE, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_SAVEAS, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_SYNCHRO, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_UNDO, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_REDO, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_PREFERENCES, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_FULLSCREEN, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_SHOW_PLAYER, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_ZOOM_IN, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_ZOOM_OUT, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_REWIND, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_PLAYPAUSE, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_FORWARD, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
+        {ID_POPUP_TRANSCRIPT, wxEVT_BUTTON, &MainFrame::onFileLoad},
+        {ID_POPUP_MEDIA, wxEVT_BUTTON, &MainFrame::onFileLoad},
+        {ID_LANGUAGE_CHOICE, wxEVT_TEXT, &MainFrame::onGeneralSetting},
+        {ID_AUTOTEXTCTRL, wxEVT_CHECKBOX, &MainFrame::onGeneralSetting},
+        {ID_VIDEO_ON_TOP, wxEVT_CHECKBOX, &MainFrame::onGeneralSetting},
     };
     for (const Wiring& row : wiring)
-        Connect(row.id, row.type, row.handler);
-    Connect(wxID_ANY, MIREL_EVT_HOTKEY, wxKeyEventHandler(MainFrame::onKeyDown));
+        Bind(wxEventTypeTag<wxCommandEvent>(row.type), row.handler, this, row.id);
+    Bind(MIREL_EVT_HOTKEY, &MainFrame::onKeyDown, this);
     Bind(wxEVT_ACTIVATE, &MainFrame::onActivate, this);
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnQuit, this);
 }
 
 void MainFrame::assembleSizers()
@@ -401,8 +439,8 @@ void MainFrame::assembleSizers()
     middleSizer->Add(editorColumn, 1, wxEXPAND);
     editorColumn->Add(editorArea, 1, wxFIXED_MINSIZE | wxEXPAND);
     player->Show(false);
-    for (HidingPanel* panel :
-         {waveformPanel, textSettingsPanel, searchPanel, autosavePanel, controlPanel, generalPanel})
+    for (HidingPanel* panel : std::initializer_list<HidingPanel*>{waveformPanel, textSettingsPanel, searchPanel,
+                                                                  autosavePanel, controlPanel, generalPanel})
         leftBarSizer->Add(panel, 0, wxFIXED_MINSIZE | wxEXPAND | wxRIGHT, 12);
     leftBar->SetSizer(leftBarSizer);
     leftColumn->Add(leftBar, 1, wxFIXED_MINSIZE | wxEXPAND);
@@ -416,26 +454,26 @@ void MainFrame::applyStoredBarStates()
     topBar->Hide();
     leftBar->Hide();
     bottomBar->Hide();
-    if (settingOn(setting("SHOW_BAR_TOP")))
+    if (settingIsOn(keys::SHOW_BAR_TOP))
         topBar->Show(true);
-    if (settingOn(setting("SHOW_BAR_LEFT")))
+    if (settingIsOn(keys::SHOW_BAR_LEFT))
         leftBar->Show(true);
-    if (settingOn(setting("SHOW_BAR_BOTTOM")))
+    if (settingIsOn(keys::SHOW_BAR_BOTTOM))
         bottomBar->Show(true);
 }
 
 void MainFrame::applyStoredPanelStates()
 {
-    for (HidingPanel* panel :
-         {generalPanel, controlPanel, textSettingsPanel, searchPanel, waveformPanel, autosavePanel})
+    for (HidingPanel* panel : std::initializer_list<HidingPanel*>{generalPanel, controlPanel, textSettingsPanel,
+                                                                  searchPanel, waveformPanel, autosavePanel})
         panel->Hide();
     // The general panel has no stored state: it always starts collapsed.
     const std::pair<HidingPanel*, const char*> stored[] = {
-        {controlPanel, "SHOW_PANEL_CONTROL"},
-        {textSettingsPanel, "SHOW_PANEL_TEXTPANEL"},
-        {searchPanel, "SHOW_PANEL_SEARCHPANEL"},
-        {waveformPanel, "SHOW_PANEL_WAVEFORM"},
-        {autosavePanel, "SHOW_PANEL_AUTOSAVEPANEL"},
+        {controlPanel, keys::SHOW_PANEL_CONTROL.key},
+        {textSettingsPanel, keys::SHOW_PANEL_TEXTPANEL.key},
+        {searchPanel, keys::SHOW_PANEL_SEARCHPANEL.key},
+        {waveformPanel, keys::SHOW_PANEL_WAVEFORM.key},
+        {autosavePanel, keys::SHOW_PANEL_AUTOSAVEPANEL.key},
     };
     for (const auto& entry : stored)
         if (settingOn(setting(entry.second)))
@@ -460,11 +498,11 @@ void MainFrame::setToolTips()
 
 void MainFrame::createPopups()
 {
-    transcriptPopup = new OpenFilePopup(editorArea, ID_POPUP_TRANSCRIPT, "LAST_TRANSCRIPT_");
+    transcriptPopup = new OpenFilePopup(editorArea, ID_POPUP_TRANSCRIPT, kRecentTranscriptPrefix);
     transcriptPopup->addCommand(text("TOOLTIP_NEW"), ID_NEW);
     transcriptPopup->addCommand(text("TOOLTIP_TRANS_LOAD"), ID_LOAD);
     transcriptPopup->Assign(transcriptButton);
-    mediaPopup = new OpenFilePopup(editorArea, ID_POPUP_MEDIA, "LAST_MEDIA_");
+    mediaPopup = new OpenFilePopup(editorArea, ID_POPUP_MEDIA, kRecentMediaPrefix);
     mediaPopup->addCommand(text("TOOLTIP_MEDIA_LOAD"), ID_LOAD);
     mediaPopup->Assign(mediaButton);
     savePopup = new OpenFilePopup(editorArea, -1, "");

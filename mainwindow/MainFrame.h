@@ -7,47 +7,44 @@
 // One class over several files: MainFrame.cpp builds the window,
 // MainFrameLayout.cpp docks the panels and stores the layout at close,
 // MainFrameCoordination.cpp keeps player, editor and displays in step,
-// MainFrameKeys.cpp dispatches keys, MainFrameSettings.cpp and
-// MainFramePresets.cpp fill the settings panels and handle them.
+// MainFrameKeys.cpp dispatches keys, MainFrameSettings.cpp hands the
+// settings panels' events to them and does what they ask of the window.
+// Each settings panel is a class of its own that owns its controls.
 #pragma once
 
 #include "app/KeyBindings.h"
 #include "mainwindow/MainFrameRules.h"
+#include "mainwindow/SettingsPanelParts.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
+class AutosaveSettingsPanel;
 class BitmapButton;
-class DropDownCtrl;
+class ControlSettingsPanel;
 class EditorBackpanel;
+class EditorSettingsPanel;
 class FileDropPanel;
 class FootCtrl;
+class GeneralSettingsPanel;
 class HidingBar;
 class HidingPanel;
-class InputCtrl;
 class KeyPicker;
 class MediaDlg;
 class MediaSlider;
 class MediaTimeCtrl;
-class MirelButton;
 class OpenFilePopup;
-class Slider;
-class SpinCtrl;
+class SearchPanel;
 class TextPanel;
 class Waveform;
-class formTextCtrl;
 class wxBoxSizer;
-class wxCheckBox;
-class wxComboBox;
 class wxEventFilter;
 class wxTimer;
 
-class MainFrame : public wxFrame {
+class MainFrame : public wxFrame, private SettingsHost {
 public:
     // Builds the whole window, hidden; the caller shows it and calls Layout.
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size);
@@ -84,7 +81,7 @@ public:
     // The open dialog.
     void onLoadFile();
 
-    // Settings panels.
+    // Settings panels: each hands the event to its panel.
     void onPlaybackPrefChange(wxCommandEvent& event);
     void onGeneralSetting(wxCommandEvent& event);
     void onAutosaveChange(wxCommandEvent& event);
@@ -95,19 +92,10 @@ public:
     void onSearchPanelCommand(wxCommandEvent& event);
     void onPresetChange(wxCommandEvent& event);
 
-    // Auto-text presets (MainFramePresets.cpp): the path of a preset's file
-    // ("" when neither folder has it); refilling the preset list; making the
-    // list's current preset the current one.
+    // The auto-text presets, which the presets panel keeps.
     wxString getPresetFile(wxString name, bool create);
     void reloadPresets();
     void LoadSelectedPreset();
-    // The presets folder beside the program, which is only read. Tests point
-    // it elsewhere before they build the window.
-    static wxString shippedPresetsFolder();
-    static void setShippedPresetsFolder(const wxString& folder);
-    // Hands the folder's address to the system's file browser; tests record
-    // the call instead.
-    static std::function<void(const wxString&)> showFolder;
 
     wxPanel* getMainPanel() const { return mainPanel; }
     MediaDlg* getPlayer() const { return player; }
@@ -117,55 +105,13 @@ public:
     MediaTimeCtrl* getTimeDisplay() const { return timeDisplay; }
     HidingBar* getBar(EdgeBar bar) const;
     HidingPanel* getWaveformPanel() const { return waveformPanel; }
-    HidingPanel* getTextSettingsPanel() const { return textSettingsPanel; }
-    HidingPanel* getSearchPanel() const { return searchPanel; }
-    HidingPanel* getAutosavePanel() const { return autosavePanel; }
-    HidingPanel* getControlPanel() const { return controlPanel; }
-    HidingPanel* getGeneralPanel() const { return generalPanel; }
-    HidingPanel* getPlaybackPanel() const { return playbackPanel; }
-    HidingPanel* getHotkeyPanel() const { return hotkeyPanel; }
+    EditorSettingsPanel* getTextSettingsPanel() const { return textSettingsPanel; }
+    SearchPanel* getSearchPanel() const { return searchPanel; }
+    AutosaveSettingsPanel* getAutosavePanel() const { return autosavePanel; }
+    ControlSettingsPanel* getControlPanel() const { return controlPanel; }
+    GeneralSettingsPanel* getGeneralPanel() const { return generalPanel; }
     wxTimer* getAutosaveTimer() const { return autosaveTimer.get(); }
     FootCtrl* getFootSwitch() const { return footSwitch.get(); }
-    Slider* getVolumeSlider() const { return volumeSlider; }
-    Slider* getRateSlider() const { return rateSlider; }
-    Slider* getSeekSlider() const { return seekSlider; }
-    HidingPanel* getTimestampPanel() const { return timestampPanel; }
-    HidingPanel* getAutotextPanel() const { return autotextPanel; }
-    HidingPanel* getSpeakerChangePanel() const { return speakerChangePanel; }
-    // The 18 key-binding pickers of the control panel, row by row.
-    const std::vector<KeyPicker*>& getHotkeyPickers() const { return hotkeyPickers; }
-    wxComboBox* getLanguageChoice() const { return languageChoice; }
-    wxCheckBox* getAutoTextCtrlCheck() const { return autoTextCtrlCheck; }
-    wxCheckBox* getVideoOnTopCheck() const { return videoOnTopCheck; }
-    wxCheckBox* getAutosaveCheck() const { return autosaveCheck; }
-    SpinCtrl* getAutosaveTimeSpin() const { return autosaveTimeSpin; }
-    InputCtrl* getAutosaveDirField() const { return autosaveDirField; }
-    MirelButton* getChooseDirButton() const { return chooseDirButton; }
-    MirelButton* getOpenDirButton() const { return openDirButton; }
-    InputCtrl* getSearchField() const { return searchField; }
-    InputCtrl* getReplaceField() const { return replaceField; }
-    wxCheckBox* getCaseCheck() const { return caseCheck; }
-    wxCheckBox* getMarkAllCheck() const { return markAllCheck; }
-    MirelButton* getReplaceButton() const { return replaceButton; }
-    MirelButton* getReplaceAllButton() const { return replaceAllButton; }
-    BitmapButton* getFindPrevButton() const { return findPrevButton; }
-    BitmapButton* getFindNextButton() const { return findNextButton; }
-    wxCheckBox* getNewlineCheck() const { return newlineCheck; }
-    KeyPicker* getTimestampPicker() const { return timestampPicker; }
-    KeyPicker* getTimestampAreaPicker() const { return timestampAreaPicker; }
-    formTextCtrl* getTimestampFormat() const { return timestampFormat; }
-    wxCheckBox* getParaStartCheck() const { return paraStartCheck; }
-    wxCheckBox* getParaEndCheck() const { return paraEndCheck; }
-    wxCheckBox* getOffsetCheck() const { return offsetCheck; }
-    // Hours, minutes, seconds, milliseconds.
-    SpinCtrl* getOffsetSpin(int field) const { return offsetSpins[field]; }
-    wxCheckBox* getSpeakerCheck() const { return speakerCheck; }
-    formTextCtrl* getSpeakerPreview(int n) const { return speakerPreviews[n]; }
-    DropDownCtrl* getPresetList() const { return presetList; }
-    MirelButton* getPresetAddButton() const { return presetAddButton; }
-    MirelButton* getPresetDeleteButton() const { return presetDeleteButton; }
-    formTextCtrl* getAutoTextPreview(int n) const { return autoTextPreviews[n]; }
-    KeyPicker* getAutoTextPicker(int n) const { return autoTextPickers[n]; }
     const keyCodeTable& getKeyCodeTable() const { return keyCodes; }
 
 private:
@@ -174,6 +120,7 @@ private:
     void createPlayer();
     void createPanels();
     void fillPanels();
+    void buildWaveformPanel();
     void createEditorArea();
     wxBoxSizer* createToolBar();
     void fitToolBarRows();
@@ -186,44 +133,17 @@ private:
     void setToolTips();
     void createPopups();
 
-    // The panel contents (MainFrameSettings.cpp, MainFramePresets.cpp).
-    void buildControlPanel();
-    void buildPlaybackPanel();
-    void buildHotkeyPanel();
-    void buildGeneralPanel();
-    void buildSearchPanel();
-    void buildWaveformPanel();
-    void buildAutosavePanel();
-    void buildTextPanel();
-    void buildAutoTextPanel();
     // Widens the left bar while the key bindings are open in it, and gives
     // it its own width again when they are not.
     void fitLeftBarToPanels();
-    void buildTimestampPanel();
-    void buildSpeakerChangePanel();
-    // A native check box or text of the settings panels, in the label font
-    // and colour.
-    wxCheckBox* labelCheckBox(wxWindow* parent, int id, const char* captionKey, bool on);
-    void useLabelLook(wxWindow* window);
-    // A key-binding picker at least the width, wider when its longest
-    // binding needs it.
-    KeyPicker* createKeyPicker(wxWindow* parent, const wxString& key, int eventId, int minWidth);
-    void enableAutosaveControls(bool on);
-    void enableOffsetFields(bool on);
-    void restartAutosaveTimer();
-    wxString defaultAutosaveFolder() const;
-    // Stores a new autosave folder; says so when it takes no files.
-    void storeAutosaveFolder(const wxString& folder);
-    void askToConvertStamps(const wxString& previousPattern);
-    // Presets: the list's folders; making a new one; writing an edit.
-    void createPreset();
-    void storeEditedPreset();
-    void deletePreset();
-    void refreshAfterPresetChange();
-    // A nested panel of a settings panel, fixed in its place, and its stored
-    // expansion.
-    HidingPanel* createNestedPanel(wxPanel* parent, const char* titleKey);
-    void applyNestedState(HidingPanel* panel, const char* stateKey);
+
+    // What the settings panels ask of the window.
+    TextPanel* editor() const override { return textPanel; }
+    void applyVolume(int volume) override;
+    void applyRate(int rate) override;
+    void restartAutosaveTimer() override;
+    void stopAutosaveTimer() override;
+    void keyPickerWidened() override;
 
     // Closing (MainFrameLayout.cpp).
     void OnQuit(wxCloseEvent& event);
@@ -255,9 +175,7 @@ private:
     void syncPreferencesButton();
     void takeLoadedMedia(bool video);
 
-    wxColour background;
-    wxFont labelFont;
-    wxColour labelColour;
+    const PanelLook look;
 
     keyCodeTable keyCodes;
     wxBoxSizer* mainSizer = nullptr;
@@ -282,55 +200,13 @@ private:
     wxBoxSizer* transportRow = nullptr;
 
     HidingPanel* waveformPanel = nullptr;
-    HidingPanel* textSettingsPanel = nullptr;
-    HidingPanel* searchPanel = nullptr;
-    HidingPanel* autosavePanel = nullptr;
-    HidingPanel* controlPanel = nullptr;
-    HidingPanel* generalPanel = nullptr;
-    // Nested panels: key bindings and playback in the control panel; time
-    // stamps, auto-texts and speaker change in the text panel.
-    HidingPanel* hotkeyPanel = nullptr;
-    HidingPanel* playbackPanel = nullptr;
-    HidingPanel* timestampPanel = nullptr;
-    HidingPanel* autotextPanel = nullptr;
-    HidingPanel* speakerChangePanel = nullptr;
-    Slider* volumeSlider = nullptr;
-    Slider* rateSlider = nullptr;
-    Slider* seekSlider = nullptr;
-    std::vector<KeyPicker*> hotkeyPickers;
+    EditorSettingsPanel* textSettingsPanel = nullptr;
+    SearchPanel* searchPanel = nullptr;
+    AutosaveSettingsPanel* autosavePanel = nullptr;
+    ControlSettingsPanel* controlPanel = nullptr;
+    GeneralSettingsPanel* generalPanel = nullptr;
     int leftBarWidth = 0;  // the left bar's own width, before any widening
     int keyBindingsWidth = 0;  // what the bar needs to show the key bindings
-    wxComboBox* languageChoice = nullptr;
-    wxCheckBox* autoTextCtrlCheck = nullptr;
-    wxCheckBox* videoOnTopCheck = nullptr;
-    wxCheckBox* autosaveCheck = nullptr;
-    SpinCtrl* autosaveTimeSpin = nullptr;
-    InputCtrl* autosaveDirField = nullptr;
-    MirelButton* chooseDirButton = nullptr;
-    MirelButton* openDirButton = nullptr;
-    InputCtrl* searchField = nullptr;
-    InputCtrl* replaceField = nullptr;
-    wxCheckBox* caseCheck = nullptr;
-    wxCheckBox* markAllCheck = nullptr;
-    MirelButton* replaceButton = nullptr;
-    MirelButton* replaceAllButton = nullptr;
-    BitmapButton* findPrevButton = nullptr;
-    BitmapButton* findNextButton = nullptr;
-    wxCheckBox* newlineCheck = nullptr;
-    KeyPicker* timestampPicker = nullptr;
-    KeyPicker* timestampAreaPicker = nullptr;
-    formTextCtrl* timestampFormat = nullptr;
-    wxCheckBox* paraStartCheck = nullptr;
-    wxCheckBox* paraEndCheck = nullptr;
-    wxCheckBox* offsetCheck = nullptr;
-    SpinCtrl* offsetSpins[4] = {};
-    wxCheckBox* speakerCheck = nullptr;
-    formTextCtrl* speakerPreviews[2] = {};
-    DropDownCtrl* presetList = nullptr;
-    MirelButton* presetAddButton = nullptr;
-    MirelButton* presetDeleteButton = nullptr;
-    formTextCtrl* autoTextPreviews[10] = {};
-    KeyPicker* autoTextPickers[10] = {};
     Waveform* waveform = nullptr;
 
     MediaSlider* timeBar = nullptr;
@@ -369,6 +245,4 @@ private:
     std::map<int, wxString> refusedHotkeys;
     // The binding each hot key holds now, per hot-key id.
     std::map<int, wxString> heldHotkeys;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -12,6 +12,7 @@
 #include "controls/HidingBar.h"
 #include "controls/Slider.h"
 #include "editor/TextPanel.h"
+#include "mainwindow/ControlSettingsPanel.h"
 #include "playback/MediaDlg.h"
 #include "playback/MediaSlider.h"
 #include "playback/MediaTimeCtrl.h"
@@ -85,7 +86,7 @@ void MainFrame::takeLoadedMedia(bool video)
     timeBar->setMaxTime(length);
     if (video)
         showPlayerButton->setSelected(player->IsShown());
-    if (rateSlider) {
+    if (Slider* rateSlider = controlPanel->getRateSlider()) {
         rateSlider->Enable(player->canSetPlayback());
         rateSlider->Refresh();
     }

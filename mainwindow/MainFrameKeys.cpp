@@ -11,6 +11,7 @@
 #include "controls/KeyPicker.h"
 #include "controls/Slider.h"
 #include "editor/TextPanel.h"
+#include "mainwindow/ControlSettingsPanel.h"
 #include "playback/MediaDlg.h"
 #include "playback/Waveform.h"
 
@@ -177,7 +178,7 @@ void MainFrame::restoreHeldHotkey(int hotkeyId, const char* key)
         hotKeyPrefs->ChangePref(key, held);
     if (!hasGlobalHotkey(this, hotkeyId))
         registerGlobalHotkeyBinding(this, hotkeyId, held);
-    for (KeyPicker* picker : hotkeyPickers)
+    for (KeyPicker* picker : controlPanel->getHotkeyPickers())
         if (picker->getPrefKey() == key)
             picker->Refresh(false);
 }
@@ -275,10 +276,10 @@ void MainFrame::insertAutoText(int number)
 
 void MainFrame::volumeStep(int delta)
 {
-    player->setVolume(int(steppedSetting(volumeSlider, keys::PLAYER_VOL, delta)));
+    player->setVolume(int(steppedSetting(controlPanel->getVolumeSlider(), keys::PLAYER_VOL, delta)));
 }
 
 void MainFrame::rateStep(int delta)
 {
-    player->setRate(int(steppedSetting(rateSlider, keys::PLAYER_RATE, delta)));
+    player->setRate(int(steppedSetting(controlPanel->getRateSlider(), keys::PLAYER_RATE, delta)));
 }

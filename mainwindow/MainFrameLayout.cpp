@@ -7,6 +7,12 @@
 #include "controls/HidingBar.h"
 #include "controls/PanelDropTarget.h"
 #include "editor/TextPanel.h"
+#include "mainwindow/AutosaveSettingsPanel.h"
+#include "mainwindow/ControlSettingsPanel.h"
+#include "mainwindow/EditorSettingsPanel.h"
+#include "mainwindow/GeneralSettingsPanel.h"
+#include "mainwindow/PresetsPanel.h"
+#include "mainwindow/SearchPanel.h"
 #include "playback/FootCtrl.h"
 
 #include <wx/log.h>
@@ -59,16 +65,16 @@ void MainFrame::DeInit()
 
     wxLogMessage("\tsave Panel-States");
     const std::pair<HidingPanel*, const char*> states[] = {
-        {playbackPanel, keys::SHOW_PANEL_PLAYBACKPANEL.key},
+        {controlPanel->getPlaybackPanel(), keys::SHOW_PANEL_PLAYBACKPANEL.key},
         {textSettingsPanel, keys::SHOW_PANEL_TEXTPANEL.key},
         {searchPanel, keys::SHOW_PANEL_SEARCHPANEL.key},
         {waveformPanel, keys::SHOW_PANEL_WAVEFORM.key},
         {controlPanel, keys::SHOW_PANEL_CONTROL.key},
-        {hotkeyPanel, keys::SHOW_PANEL_HOTKEYPANEL.key},
-        {timestampPanel, keys::SHOW_PANEL_TEXT_TIMESTAMPPANEL.key},
-        {autotextPanel, keys::SHOW_PANEL_TEXT_AUTOTEXTPANEL.key},
+        {controlPanel->getHotkeyPanel(), keys::SHOW_PANEL_HOTKEYPANEL.key},
+        {textSettingsPanel->getTimestampPanel(), keys::SHOW_PANEL_TEXT_TIMESTAMPPANEL.key},
+        {textSettingsPanel->getAutotextPanel(), keys::SHOW_PANEL_TEXT_AUTOTEXTPANEL.key},
         {autosavePanel, keys::SHOW_PANEL_AUTOSAVEPANEL.key},
-        {speakerChangePanel, keys::SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL.key},
+        {textSettingsPanel->getSpeakerChangePanel(), keys::SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL.key},
         {topBar, keys::SHOW_BAR_TOP.key},
         {leftBar, keys::SHOW_BAR_LEFT.key},
         {bottomBar, keys::SHOW_BAR_BOTTOM.key},

@@ -34,6 +34,16 @@ constexpr int stripHeight = 128;
 const wxColour stripTop = palette::kNightBlueDark;
 const wxColour stripBottom = palette::kNightBlue;
 
+// The player reads its two settings as whole decimal numbers: a text that
+// is not one reads as 0.
+long wholeNumber(const SettingKey& setting)
+{
+    long value = 0;
+    if (!mainPrefs || !mainPrefs->GetPref(setting.key).ToLong(&value))
+        return 0;
+    return value;
+}
+
 int32_t clampToInt32(long v)
 {
     return static_cast<int32_t>(std::clamp<long>(v, std::numeric_limits<int32_t>::min(),
@@ -49,7 +59,7 @@ void rememberRecent(const wxString& path)
 long styleFromSettings()
 {
     long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER;
-    if (settingIsOn(keys::VIDEO_ON_TOP))
+    if (wholeNumber(keys::VIDEO_ON_TOP) == 1)
         style |= wxSTAY_ON_TOP;
     return style;
 }
@@ -151,7 +161,7 @@ void MediaDlg::post(const wxString& text)
 
 int32_t MediaDlg::seekTime() const
 {
-    return settingNumber(keys::PLAYER_SEEK);
+    return clampToInt32(wholeNumber(keys::PLAYER_SEEK));
 }
 
 // ---- what the transport rules do to the control

@@ -49,6 +49,7 @@ TEST(SettingKeys, MainStoreReadersAndWriter)
     EXPECT_EQ(setting(keys::LANGUAGE), "");
     EXPECT_EQ(settingNumber(keys::PLAYER_VOL), 0);
     EXPECT_FALSE(settingIsOn(keys::AUTOSAVE));
+    EXPECT_FALSE(settingNotOff(keys::AUTOSAVE));
     changeSetting(keys::LANGUAGE, "de");
 
     PreferenceManager store("unused");
@@ -60,6 +61,10 @@ TEST(SettingKeys, MainStoreReadersAndWriter)
     EXPECT_EQ(setting(keys::LANGUAGE), "de");
     EXPECT_EQ(settingNumber(keys::PLAYER_VOL), 40);
     EXPECT_TRUE(settingIsOn(keys::AUTOSAVE));
+    // A check box that shows every number but 0 as on.
+    changeSetting(keys::AUTOSAVE, "2");
+    EXPECT_FALSE(settingIsOn(keys::AUTOSAVE));
+    EXPECT_TRUE(settingNotOff(keys::AUTOSAVE));
     mainPrefs = before;
 }
 

@@ -225,7 +225,7 @@ TEST_F(BlankWindowTest, TheWindowStaysPaintedThroughBarsPanelsFullScreenFieldsAn
     if (leftBar->isHiding())
         clickOn(preferences);
     ASSERT_FALSE(leftBar->isHiding());
-    HidingPanel* shortcuts = frame->getHotkeyPanel();
+    HidingPanel* shortcuts = frame->getControlPanel()->getHotkeyPanel();
     if (controls->isHiding())
         clickTitle(controls);
     if (shortcuts->isHiding())
@@ -237,7 +237,7 @@ TEST_F(BlankWindowTest, TheWindowStaysPaintedThroughBarsPanelsFullScreenFieldsAn
     HidingPanel* autosave = frame->getAutosavePanel();
     if (autosave->isHiding())
         clickTitle(autosave);
-    wxTextCtrl* folderField = frame->getAutosaveDirField()->field();
+    wxTextCtrl* folderField = frame->getAutosavePanel()->getAutosaveDirField()->field();
     ASSERT_TRUE(folderField->IsShownOnScreen());
     folderField->SetFocus();
     ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == folderField; }));
@@ -285,15 +285,17 @@ TEST_F(BlankWindowTest, NothingIsCutOrOverlapsAtTheDefaultSizeWithTheSettingsAnd
         if (timeDisplay->GetSize().x < timeDisplay->GetBestSize().x)
             found.push_back("the time display is cut to " + std::to_string(timeDisplay->GetSize().x) + " px, " +
                             state);
-        if (!frame->getHotkeyPanel()->isHiding()) {
-            const std::vector<wxWindow*> pickers(frame->getHotkeyPickers().begin(), frame->getHotkeyPickers().end());
+        if (!frame->getControlPanel()->getHotkeyPanel()->isHiding()) {
+            const std::vector<wxWindow*> pickers(frame->getControlPanel()->getHotkeyPickers().begin(),
+                                                 frame->getControlPanel()->getHotkeyPickers().end());
             for (const std::string& fault :
-                 crowding(pickers, screenRect(frame->getHotkeyPanel()), "the key pickers, " + state))
+                 crowding(pickers, screenRect(frame->getControlPanel()->getHotkeyPanel()), "the key pickers, " + state))
                 found.push_back(fault);
         }
         // A bar too short for its panels scrolls them rather than squeeze them.
-        for (HidingPanel* panel : {frame->getTextSettingsPanel(), frame->getSearchPanel(), frame->getAutosavePanel(),
-                                   frame->getControlPanel(), frame->getGeneralPanel(), frame->getHotkeyPanel()})
+        for (HidingPanel* panel : std::initializer_list<HidingPanel*>{
+                 frame->getTextSettingsPanel(), frame->getSearchPanel(), frame->getAutosavePanel(),
+                 frame->getControlPanel(), frame->getGeneralPanel(), frame->getControlPanel()->getHotkeyPanel()})
             if (panel->IsShownOnScreen() && panel->GetSize().y < panel->GetBestSize().y)
                 found.push_back(mireltest::utf8(panel->getTitle()) + " is squeezed to " +
                                 std::to_string(panel->GetSize().y) + " px, " + state);
@@ -310,8 +312,8 @@ TEST_F(BlankWindowTest, NothingIsCutOrOverlapsAtTheDefaultSizeWithTheSettingsAnd
     HidingPanel* controls = frame->getControlPanel();
     if (controls->isHiding())
         clickTitle(controls);
-    clickTitle(frame->getHotkeyPanel());
-    ASSERT_FALSE(frame->getHotkeyPanel()->isHiding());
+    clickTitle(frame->getControlPanel()->getHotkeyPanel());
+    ASSERT_FALSE(frame->getControlPanel()->getHotkeyPanel()->isHiding());
     expectRoomy("with the keyboard shortcuts open");
 
     // The last key picker comes into sight by the bar's scroll bar.
@@ -319,7 +321,7 @@ TEST_F(BlankWindowTest, NothingIsCutOrOverlapsAtTheDefaultSizeWithTheSettingsAnd
     wxWindow* scrollBar = leftBar->getScrollBar();
     ASSERT_NE(scrollBar, nullptr);
     ASSERT_TRUE(scrollBar->IsShownOnScreen());
-    wxWindow* lastPicker = frame->getHotkeyPickers().back();
+    wxWindow* lastPicker = frame->getControlPanel()->getHotkeyPickers().back();
     auto inSight = [&] { return screenRect(leftBar).Contains(screenRect(lastPicker)); };
     EXPECT_FALSE(inSight());
     for (int click = 0; click < 20 && !inSight(); ++click) {

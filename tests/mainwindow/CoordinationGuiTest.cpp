@@ -437,7 +437,7 @@ TEST_F(CoordinationTest, VolumeAndRateSlidersAreStoredAndApplied)
     playMedia(mainwindowtest::toneWav());
     EXPECT_NEAR(player()->getMediaCtrl()->GetVolume(), 0.4, 0.01);
     EXPECT_NEAR(player()->getMediaCtrl()->GetPlaybackRate(), 1.5, 0.01);
-    Slider* volume = frame->getVolumeSlider();
+    Slider* volume = frame->getControlPanel()->getVolumeSlider();
     volume->setValue(70);
     message(ID_SLIDER_VOLUME, "Value changed by User", 70);
     EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "70");

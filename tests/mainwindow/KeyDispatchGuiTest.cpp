@@ -84,7 +84,7 @@ protected:
     KeyPicker* addPicker(const char* key, int eventId)
     {
         click(ID_PREFERENCES);
-        HidingPanel* panel = frame->getHotkeyPanel();
+        HidingPanel* panel = frame->getControlPanel()->getHotkeyPanel();
         auto* picker = new KeyPicker(panel, key, wxDefaultPosition, wxSize(90, 20), eventId);
         panel->GetSizer()->Add(picker, 0, wxLEFT, 22);
         panel->Show(true);
@@ -259,7 +259,7 @@ TEST_F(KeyDispatchTest, VolumeAndRateStepFromTheStoredValueWithinTheirRanges)
     EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "100");
     press(WXK_UP, wxMOD_ALT);
     EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "100");
-    EXPECT_EQ(frame->getVolumeSlider()->getValue(), 100);
+    EXPECT_EQ(frame->getControlPanel()->getVolumeSlider()->getValue(), 100);
     EXPECT_NEAR(player()->getMediaCtrl()->GetVolume(), 1.0, 0.01);
     press(WXK_LEFT, wxMOD_ALT);
     EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_RATE")), "50");
@@ -267,7 +267,7 @@ TEST_F(KeyDispatchTest, VolumeAndRateStepFromTheStoredValueWithinTheirRanges)
     EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_RATE")), "50");
     EXPECT_NEAR(player()->getMediaCtrl()->GetPlaybackRate(), 0.5, 0.01);
     // The step starts from the stored value, not from the slider.
-    frame->getVolumeSlider()->setValue(10);
+    frame->getControlPanel()->getVolumeSlider()->setValue(10);
     press(WXK_DOWN, wxMOD_ALT);
     EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "95");
 }

@@ -59,12 +59,14 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaultLayout)
                                                  frame->getGeneralPanel()};
     EXPECT_EQ(panelsIn(left), leftOrder);
     EXPECT_FALSE(frame->getControlPanel()->isHiding());
-    for (HidingPanel* panel : {frame->getTextSettingsPanel(), frame->getAutosavePanel(), frame->getSearchPanel(),
-                               frame->getGeneralPanel()})
+    for (HidingPanel* panel :
+         std::initializer_list<HidingPanel*>{frame->getTextSettingsPanel(), frame->getAutosavePanel(),
+                                             frame->getSearchPanel(), frame->getGeneralPanel()})
         EXPECT_TRUE(panel->isHiding()) << utf8(panel->getTitle());
-    EXPECT_FALSE(frame->getPlaybackPanel()->isHiding());
-    EXPECT_GT(frame->getPlaybackPanel()->GetSize().y, 3 * 30) << "the open playback panel shows no sliders";
-    EXPECT_TRUE(frame->getHotkeyPanel()->isHiding());
+    EXPECT_FALSE(frame->getControlPanel()->getPlaybackPanel()->isHiding());
+    EXPECT_GT(frame->getControlPanel()->getPlaybackPanel()->GetSize().y, 3 * 30)
+        << "the open playback panel shows no sliders";
+    EXPECT_TRUE(frame->getControlPanel()->getHotkeyPanel()->isHiding());
 
     EXPECT_TRUE(top->isHiding());
     EXPECT_TRUE(panelsIn(top).empty());

@@ -2,7 +2,13 @@
 // preference stores with the program's defaults and English texts.
 #pragma once
 
+#include "mainwindow/AutosaveSettingsPanel.h"
+#include "mainwindow/ControlSettingsPanel.h"
+#include "mainwindow/EditorSettingsPanel.h"
+#include "mainwindow/GeneralSettingsPanel.h"
 #include "mainwindow/MainFrame.h"
+#include "mainwindow/PresetsPanel.h"
+#include "mainwindow/SearchPanel.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

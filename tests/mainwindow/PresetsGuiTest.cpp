@@ -93,7 +93,7 @@ protected:
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        MainFrame::setShippedPresetsFolder(wxString());
+        PresetsPanel::setShippedPresetsFolder(wxString());
     }
     void useFolders()
     {
@@ -101,7 +101,7 @@ protected:
         shippedFolder = dir->file("shipped");
         wxFileName::Mkdir(userFolder);
         wxFileName::Mkdir(shippedFolder);
-        MainFrame::setShippedPresetsFolder(shippedFolder);
+        PresetsPanel::setShippedPresetsFolder(shippedFolder);
     }
     void put(const wxString& folder, const wxString& name, const std::string& bytes)
     {
@@ -114,7 +114,7 @@ protected:
               {"SHOW_PANEL_TEXT_TIMESTAMPPANEL", "0"}, {"SHOW_PANEL_TEXT_AUTOTEXTPANEL", "1"}});
         build(wxSize(1200, 1000));
     }
-    DropDownCtrl* list() const { return frame->getPresetList(); }
+    DropDownCtrl* list() const { return frame->getTextSettingsPanel()->getAutotextPanel()->getPresetList(); }
     void clickOn(wxWindow* window)
     {
         clickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
@@ -133,7 +133,7 @@ protected:
     // Edits auto-text n in its preview's dialog and confirms it.
     void editAutoText(int n, const wxString& text)
     {
-        formTextCtrl* preview = frame->getAutoTextPreview(n);
+        formTextCtrl* preview = frame->getTextSettingsPanel()->getAutotextPanel()->getAutoTextPreview(n);
         clickOn(preview);
         formTextDlg* dialog = preview->getDialog();
         ASSERT_TRUE(dialog && pumpUntil([&] { return dialog->IsShownOnScreen(); }));
@@ -200,7 +200,7 @@ TEST_F(PresetsTest, PickedCreatedAndEditedPresetsSurviveARestart)
     mainPrefs->ChangePref("TEXTPANEL_BASIC_FONT", "Arial:14:0:0:0");
     {
         NameAnswer answer("Interviews");
-        clickOn(frame->getPresetAddButton());
+        clickOn(frame->getTextSettingsPanel()->getAutotextPanel()->getPresetAddButton());
         EXPECT_EQ(answer.asked, 1);
     }
     const std::string made = readBytes(userFolder + "/Interviews.pre");
@@ -249,7 +249,7 @@ TEST_F(PresetsTest, EditingAShippedPresetMakesTheUsersCopyAndDeletingItBringsThe
     // folder, and the first preset of the list becomes the current one.
     DialogAnswers dialogs;
     dialogs.answers = {wxID_YES};
-    clickOn(frame->getPresetDeleteButton());
+    clickOn(frame->getTextSettingsPanel()->getAutotextPanel()->getPresetDeleteButton());
     EXPECT_FALSE(wxFileName::FileExists(userFolder + "/default.pre"));
     EXPECT_EQ(itemsOf(list()), (std::vector<std::string>{"Alpha", "default"}));
     EXPECT_EQ(utf8(list()->value), "Alpha");
@@ -272,13 +272,13 @@ TEST_F(PresetsTest, ReplacingOrDeletingAPresetAsksFirst)
         DialogAnswers dialogs;
         dialogs.answers = {wxID_NO};
         NameAnswer answer("Zeta");
-        clickOn(frame->getPresetAddButton());
+        clickOn(frame->getTextSettingsPanel()->getAutotextPanel()->getPresetAddButton());
         EXPECT_EQ(dialogs.messages, std::vector<wxString>{replace});
     }
     {
         DialogAnswers dialogs;
         dialogs.answers = {wxID_NO};
-        clickOn(frame->getPresetDeleteButton());
+        clickOn(frame->getTextSettingsPanel()->getAutotextPanel()->getPresetDeleteButton());
         EXPECT_EQ(dialogs.messages, std::vector<wxString>{remove});
     }
     EXPECT_EQ(presetFilesBelow(dir->path()), before);
@@ -290,7 +290,7 @@ TEST_F(PresetsTest, ReplacingOrDeletingAPresetAsksFirst)
         DialogAnswers dialogs;
         dialogs.answers = {wxID_YES};
         NameAnswer answer("Zeta");
-        clickOn(frame->getPresetAddButton());
+        clickOn(frame->getTextSettingsPanel()->getAutotextPanel()->getPresetAddButton());
     }
     EXPECT_NE(readBytes(userFolder + "/Zeta.pre").find("AUTOTEXT_5=\r\n"), std::string::npos);
     EXPECT_EQ(pref("AUTOTEXT_PRESET"), "Zeta");
@@ -298,7 +298,7 @@ TEST_F(PresetsTest, ReplacingOrDeletingAPresetAsksFirst)
     {
         DialogAnswers dialogs;
         dialogs.answers = {wxID_YES};
-        clickOn(frame->getPresetDeleteButton());
+        clickOn(frame->getTextSettingsPanel()->getAutotextPanel()->getPresetDeleteButton());
     }
     EXPECT_FALSE(wxFileName::FileExists(userFolder + "/Work.pre"));
     EXPECT_EQ(itemsOf(list()), std::vector<std::string>{"Zeta"});
@@ -323,7 +323,7 @@ TEST_F(PresetsTest, HostileOrEmptyNamesMakeNothingAndChangeNothing)
     for (const Case& c : cases) {
         DialogAnswers dialogs;
         NameAnswer answer(c.name);
-        clickOn(frame->getPresetAddButton());
+        clickOn(frame->getTextSettingsPanel()->getAutotextPanel()->getPresetAddButton());
         EXPECT_EQ(dialogs.messages, c.told ? std::vector<wxString>{refused} : std::vector<wxString>{}) << c.name;
         EXPECT_EQ(presetFilesBelow(dir->path()), before) << c.name;
         EXPECT_EQ(pref("AUTOTEXT_PRESET"), "Work") << c.name;
@@ -345,7 +345,7 @@ TEST_F(PresetsTest, APresetThatCannotBeWrittenIsNotMadeCurrent)
     ASSERT_TRUE(wxFileName::Mkdir(userFolder + "/Blocked.pre"));
     DialogAnswers dialogs;
     NameAnswer answer("Blocked");
-    clickOn(frame->getPresetAddButton());
+    clickOn(frame->getTextSettingsPanel()->getAutotextPanel()->getPresetAddButton());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].StartsWith(languagePrefs->GetPref("ERROR_PRESET_SAVE")));
     EXPECT_EQ(pref("AUTOTEXT_PRESET"), "Work");

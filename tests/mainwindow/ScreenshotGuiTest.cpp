@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, ScreenshotsOfTheWindowAtWork)
     ASSERT_TRUE(settings.SaveFile(folder + "/mainwindow-settings.png", wxBITMAP_TYPE_PNG));
     EXPECT_GT(frame->getBar(EdgeBar::Left)->GetSize().x, 300);
     // The playback panel, open as stored, shows its three sliders.
-    EXPECT_GT(frame->getPlaybackPanel()->GetSize().y, 3 * 30);
+    EXPECT_GT(frame->getControlPanel()->getPlaybackPanel()->GetSize().y, 3 * 30);
 }
 
 }  // namespace

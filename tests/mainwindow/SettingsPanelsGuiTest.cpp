@@ -48,13 +48,15 @@ using mireltest::utf8;
 class SettingsPanelsTest : public MainWindowTest {
 protected:
     // The window with the settings bar open and the panel expanded.
-    void buildWith(HidingPanel* (MainFrame::*panel)() const, std::map<wxString, wxString> settings = {})
+    template <typename Panel>
+    void buildWith(Panel* (MainFrame::*panel)() const, std::map<wxString, wxString> settings = {})
     {
         settings["SHOW_BAR_LEFT"] = "1";
         seed(settings);
         build(wxSize(1200, 1000));
-        for (HidingPanel* each : {frame->getControlPanel(), frame->getTextSettingsPanel(), frame->getSearchPanel(),
-                                  frame->getAutosavePanel(), frame->getGeneralPanel()})
+        for (HidingPanel* each : std::initializer_list<HidingPanel*>{
+                 frame->getControlPanel(), frame->getTextSettingsPanel(), frame->getSearchPanel(),
+                 frame->getAutosavePanel(), frame->getGeneralPanel()})
             each->Hide();
         (frame->*panel)()->Show(true);
         pumpFor(200);
@@ -93,13 +95,13 @@ protected:
 TEST_F(SettingsPanelsTest, ControlPanelShowsTheStoredValuesAndBindingsInFull)
 {
     buildWith(&MainFrame::getControlPanel, {{"PLAYER_SEEK", "1234"}, {"SHOW_PANEL_HOTKEYPANEL", "1"}});
-    EXPECT_FALSE(frame->getPlaybackPanel()->isHiding());
-    EXPECT_EQ(frame->getVolumeSlider()->getValue(), 100);
-    EXPECT_EQ(frame->getRateSlider()->getValue(), 100);
-    EXPECT_EQ(frame->getSeekSlider()->getValue(), 1000) << "the nearest tick";
+    EXPECT_FALSE(frame->getControlPanel()->getPlaybackPanel()->isHiding());
+    EXPECT_EQ(frame->getControlPanel()->getVolumeSlider()->getValue(), 100);
+    EXPECT_EQ(frame->getControlPanel()->getRateSlider()->getValue(), 100);
+    EXPECT_EQ(frame->getControlPanel()->getSeekSlider()->getValue(), 1000) << "the nearest tick";
     EXPECT_EQ(pref("PLAYER_SEEK"), "1234") << "kept until the slider moves";
 
-    const std::vector<KeyPicker*>& pickers = frame->getHotkeyPickers();
+    const std::vector<KeyPicker*>& pickers = frame->getControlPanel()->getHotkeyPickers();
     ASSERT_EQ(pickers.size(), 18u);
     const char* order[] = {"BOLD_KEY", "ITALIC_KEY", "UNDERLINE_KEY", "FONTBIGGER_KEY", "FONTSMALLER_KEY",
                            "NEW_KEY", "LOAD_KEY", "SAVE_KEY", "SAVEAS_KEY", "VOLUME_PLUS_KEY",
@@ -114,7 +116,7 @@ TEST_F(SettingsPanelsTest, ControlPanelShowsTheStoredValuesAndBindingsInFull)
     frame->GetTextExtent("CTRL+SHIFT+S", &textWidth, nullptr, nullptr, nullptr, &bindingFont);
     KeyPicker* saveAs = pickers[8];
     EXPECT_GE(saveAs->GetSize().x - 92, textWidth + 5);
-    const wxRect panel(frame->getHotkeyPanel()->GetClientSize());
+    const wxRect panel(frame->getControlPanel()->getHotkeyPanel()->GetClientSize());
     for (KeyPicker* picker : pickers)
         EXPECT_TRUE(panel.Contains(picker->GetRect())) << utf8(picker->getPrefKey());
     // The minus pickers have no caption: they are the narrow ones.
@@ -125,9 +127,9 @@ TEST_F(SettingsPanelsTest, ControlPanelShowsTheStoredValuesAndBindingsInFull)
     const int wide = bar->GetSize().x;
     EXPECT_GT(wide, 400);
     EXPECT_TRUE(bar->GetScreenRect().Contains(pickers[8]->GetScreenRect()));
-    frame->getHotkeyPanel()->Hide();
+    frame->getControlPanel()->getHotkeyPanel()->Hide();
     EXPECT_TRUE(pumpUntil([&] { return bar->GetSize().x == 400; }, 2000)) << bar->GetSize().x;
-    frame->getHotkeyPanel()->Show(true);
+    frame->getControlPanel()->getHotkeyPanel()->Show(true);
     EXPECT_TRUE(pumpUntil([&] { return bar->GetSize().x == wide; }, 2000)) << bar->GetSize().x;
     frame->getControlPanel()->Hide();
     EXPECT_TRUE(pumpUntil([&] { return bar->GetSize().x == 400; }, 2000)) << bar->GetSize().x;
@@ -135,7 +137,7 @@ TEST_F(SettingsPanelsTest, ControlPanelShowsTheStoredValuesAndBindingsInFull)
     pumpFor(200);
 
     // A click on the seek slider stores a multiple of 500.
-    Slider* seek = frame->getSeekSlider();
+    Slider* seek = frame->getControlPanel()->getSeekSlider();
     clickAt(seek, wxPoint(seek->GetSize().x - 4, seek->GetSize().y / 2));
     pumpFor(200);
     EXPECT_EQ(pref("PLAYER_SEEK"), "10000");
@@ -167,7 +169,7 @@ TEST_F(SettingsPanelsTest, GermanCaptionsAndABindingMadeNowShowInFull)
         frame->GetTextExtent(text, &w, nullptr, nullptr, nullptr, &font);
         return w;
     };
-    const std::vector<KeyPicker*>& pickers = frame->getHotkeyPickers();
+    const std::vector<KeyPicker*>& pickers = frame->getControlPanel()->getHotkeyPickers();
     ASSERT_EQ(pickers.size(), 18u);
     // The captions stand left of the fields, from x 1.
     const std::pair<size_t, const char*> captioned[] = {{3, "FONT_BIGGER_LABEL"}, {14, "PLAYBACK_LABEL"}};
@@ -189,7 +191,7 @@ TEST_F(SettingsPanelsTest, GermanCaptionsAndABindingMadeNowShowInFull)
     const int needed = width(readableBinding("CTRL+ALT+SHIFT+351"), bindingFont);
     EXPECT_TRUE(pumpUntil([&] { return bold->GetSize().x - fieldStart(bold) >= needed + 6; }, 5000))
         << bold->GetSize().x << " " << fieldStart(bold) << " " << needed;
-    const wxRect panel(frame->getHotkeyPanel()->GetClientSize());
+    const wxRect panel(frame->getControlPanel()->getHotkeyPanel()->GetClientSize());
     EXPECT_TRUE(panel.Contains(bold->GetRect()));
     EXPECT_TRUE(frame->getBar(EdgeBar::Left)->GetScreenRect().Contains(bold->GetScreenRect()));
 }
@@ -201,7 +203,7 @@ TEST_F(SettingsPanelsTest, RefusedHotKeyGoesBackToTheKeyHeldBefore)
     OtherXClient holder;
     ASSERT_TRUE(holder.grab(XK_F6, X_CONTROL | 2u /* LockMask */));
     buildWith(&MainFrame::getControlPanel, {{"SHOW_PANEL_HOTKEYPANEL", "1"}});
-    KeyPicker* play = frame->getHotkeyPickers()[13];
+    KeyPicker* play = frame->getControlPanel()->getHotkeyPickers()[13];
     ASSERT_EQ(utf8(play->getPrefKey()), "PLAY_HOTKEY");
     // The picker hands the focus back to the editor once it has a binding.
     clickAt(frame->getEditor(), wxPoint(40, 40));
@@ -239,17 +241,17 @@ TEST_F(SettingsPanelsTest, RefusedHotKeyGoesBackToTheKeyHeldBefore)
 TEST_F(SettingsPanelsTest, GeneralSettingsAreStoredAndTheRestartOnesSaySo)
 {
     buildWith(&MainFrame::getGeneralPanel, {{"LANGUAGE", "NONE"}});
-    wxComboBox* language = frame->getLanguageChoice();
+    wxComboBox* language = frame->getGeneralPanel()->getLanguageChoice();
     EXPECT_EQ(utf8(language->GetValue()), "English");
     EXPECT_EQ(language->GetCount(), 4u);
-    EXPECT_TRUE(frame->getAutoTextCtrlCheck()->GetValue());
-    EXPECT_TRUE(frame->getVideoOnTopCheck()->GetValue());
+    EXPECT_TRUE(frame->getGeneralPanel()->getAutoTextCtrlCheck()->GetValue());
+    EXPECT_TRUE(frame->getGeneralPanel()->getVideoOnTopCheck()->GetValue());
 
     DialogAnswers dialogs;
-    clickOn(frame->getAutoTextCtrlCheck());
+    clickOn(frame->getGeneralPanel()->getAutoTextCtrlCheck());
     EXPECT_EQ(pref("AUTOTEXTCTRL"), "0");
     EXPECT_TRUE(dialogs.messages.empty());
-    clickOn(frame->getVideoOnTopCheck());
+    clickOn(frame->getGeneralPanel()->getVideoOnTopCheck());
     EXPECT_EQ(pref("VIDEO_ON_TOP"), "0");
     const wxString restartNote = "This change takes effect after restarting Mirel!";
     EXPECT_EQ(dialogs.messages, std::vector<wxString>{restartNote});
@@ -277,9 +279,9 @@ TEST_F(SettingsPanelsTest, GeneralSettingsAreStoredAndTheRestartOnesSaySo)
     EXPECT_EQ(dialogs.messages.size(), 8u);
 
     restartOverTheFiles();
-    EXPECT_EQ(utf8(frame->getLanguageChoice()->GetValue()), "Español");
-    EXPECT_FALSE(frame->getAutoTextCtrlCheck()->GetValue());
-    EXPECT_FALSE(frame->getVideoOnTopCheck()->GetValue());
+    EXPECT_EQ(utf8(frame->getGeneralPanel()->getLanguageChoice()->GetValue()), "Español");
+    EXPECT_FALSE(frame->getGeneralPanel()->getAutoTextCtrlCheck()->GetValue());
+    EXPECT_FALSE(frame->getGeneralPanel()->getVideoOnTopCheck()->GetValue());
 }
 
 TEST_F(SettingsPanelsTest, AutosaveSwitchIntervalAndFolder)
@@ -287,16 +289,16 @@ TEST_F(SettingsPanelsTest, AutosaveSwitchIntervalAndFolder)
     buildWith(&MainFrame::getAutosavePanel);
     wxTimer* timer = frame->getAutosaveTimer();
     const wxString defaultFolder = dir->path() + "/autosave";
-    EXPECT_TRUE(frame->getAutosaveCheck()->GetValue());
+    EXPECT_TRUE(frame->getAutosavePanel()->getAutosaveCheck()->GetValue());
     EXPECT_TRUE(timer->IsRunning());
-    EXPECT_EQ(utf8(frame->getAutosaveDirField()->GetValue()), utf8(defaultFolder));
+    EXPECT_EQ(utf8(frame->getAutosavePanel()->getAutosaveDirField()->GetValue()), utf8(defaultFolder));
 
     // The interval: an unchanged value leaves the timer alone, a new one
     // starts it again.
     timer->Stop();
-    enter(frame->getAutosaveTimeSpin()->field(), "5");
+    enter(frame->getAutosavePanel()->getAutosaveTimeSpin()->field(), "5");
     EXPECT_FALSE(timer->IsRunning()) << "restarted for the same value";
-    enter(frame->getAutosaveTimeSpin()->field(), "7");
+    enter(frame->getAutosavePanel()->getAutosaveTimeSpin()->field(), "7");
     EXPECT_EQ(pref("AUTOSAVE_TIME"), "7");
     EXPECT_TRUE(timer->IsRunning());
     EXPECT_EQ(timer->GetInterval(), 7 * 60000);
@@ -305,18 +307,18 @@ TEST_F(SettingsPanelsTest, AutosaveSwitchIntervalAndFolder)
     // to the default.
     const wxString mine = dir->path() + "/mine";
     ASSERT_TRUE(wxFileName::Mkdir(mine));
-    enter(frame->getAutosaveDirField()->field(), mine);
+    enter(frame->getAutosavePanel()->getAutosaveDirField()->field(), mine);
     EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(mine));
-    enter(frame->getAutosaveDirField()->field(), dir->path() + "/nowhere");
+    enter(frame->getAutosavePanel()->getAutosaveDirField()->field(), dir->path() + "/nowhere");
     EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(defaultFolder));
-    EXPECT_EQ(utf8(frame->getAutosaveDirField()->GetValue()), utf8(defaultFolder));
+    EXPECT_EQ(utf8(frame->getAutosavePanel()->getAutosaveDirField()->GetValue()), utf8(defaultFolder));
     // A cancelled chooser keeps the folder.
-    enter(frame->getAutosaveDirField()->field(), mine);
+    enter(frame->getAutosavePanel()->getAutosaveDirField()->field(), mine);
     ASSERT_EQ(pref("AUTOSAVE_DIR"), utf8(mine));
     {
         DialogAnswers dialogs;
         dialogs.answers = {wxID_CANCEL};
-        clickOn(frame->getChooseDirButton());
+        clickOn(frame->getAutosavePanel()->getChooseDirButton());
         EXPECT_EQ(dialogs.messages.size(), 1u) << "no folder chooser";
     }
     EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(mine));
@@ -325,42 +327,42 @@ TEST_F(SettingsPanelsTest, AutosaveSwitchIntervalAndFolder)
     // both report it.
     {
         DialogAnswers dialogs;
-        enter(frame->getAutosaveDirField()->field(), "/proc/self");
-        frame->getAutosaveCheck()->SetFocus();
+        enter(frame->getAutosavePanel()->getAutosaveDirField()->field(), "/proc/self");
+        frame->getAutosavePanel()->getAutosaveCheck()->SetFocus();
         pumpFor(300);
         EXPECT_EQ(pref("AUTOSAVE_DIR"), "/proc/self");
         EXPECT_EQ(dialogs.messages, std::vector<wxString>{text("ERROR_AUTOSAVE_DIR") + "/proc/self"});
     }
-    enter(frame->getAutosaveDirField()->field(), defaultFolder);
+    enter(frame->getAutosavePanel()->getAutosaveDirField()->field(), defaultFolder);
     EXPECT_EQ(pref("AUTOSAVE_DIR"), utf8(defaultFolder));
 
     // Switched off: the timer stops, the fields go grey, the folder can
     // still be shown.
     std::vector<wxString> shown;
-    const auto showFolder = MainFrame::showFolder;
-    MainFrame::showFolder = [&](const wxString& url) { shown.push_back(url); };
-    clickOn(frame->getAutosaveCheck());
+    const auto showFolder = AutosaveSettingsPanel::showFolder;
+    AutosaveSettingsPanel::showFolder = [&](const wxString& url) { shown.push_back(url); };
+    clickOn(frame->getAutosavePanel()->getAutosaveCheck());
     EXPECT_EQ(pref("AUTOSAVE"), "0");
     EXPECT_FALSE(timer->IsRunning());
-    EXPECT_FALSE(frame->getAutosaveTimeSpin()->IsEnabled());
-    EXPECT_FALSE(frame->getAutosaveDirField()->IsEnabled());
-    EXPECT_FALSE(frame->getChooseDirButton()->IsEnabled());
-    EXPECT_TRUE(frame->getOpenDirButton()->IsEnabled());
-    clickOn(frame->getOpenDirButton());
+    EXPECT_FALSE(frame->getAutosavePanel()->getAutosaveTimeSpin()->IsEnabled());
+    EXPECT_FALSE(frame->getAutosavePanel()->getAutosaveDirField()->IsEnabled());
+    EXPECT_FALSE(frame->getAutosavePanel()->getChooseDirButton()->IsEnabled());
+    EXPECT_TRUE(frame->getAutosavePanel()->getOpenDirButton()->IsEnabled());
+    clickOn(frame->getAutosavePanel()->getOpenDirButton());
     EXPECT_EQ(shown, std::vector<wxString>{"file://" + defaultFolder + "/"});
     // A stored value that is no folder is not handed to the browser.
     mainPrefs->ChangePref("AUTOSAVE_DIR", "https://example.org/");
-    clickOn(frame->getOpenDirButton());
+    clickOn(frame->getAutosavePanel()->getOpenDirButton());
     EXPECT_EQ(shown.size(), 1u);
-    MainFrame::showFolder = showFolder;
+    AutosaveSettingsPanel::showFolder = showFolder;
     mainPrefs->ChangePref("AUTOSAVE_DIR", mine);
 
     restartOverTheFiles();
-    EXPECT_FALSE(frame->getAutosaveCheck()->GetValue());
+    EXPECT_FALSE(frame->getAutosavePanel()->getAutosaveCheck()->GetValue());
     EXPECT_FALSE(frame->getAutosaveTimer()->IsRunning());
-    EXPECT_EQ(frame->getAutosaveTimeSpin()->GetValue(), 7);
-    EXPECT_EQ(utf8(frame->getAutosaveDirField()->GetValue()), utf8(mine));
-    clickOn(frame->getAutosaveCheck());
+    EXPECT_EQ(frame->getAutosavePanel()->getAutosaveTimeSpin()->GetValue(), 7);
+    EXPECT_EQ(utf8(frame->getAutosavePanel()->getAutosaveDirField()->GetValue()), utf8(mine));
+    clickOn(frame->getAutosavePanel()->getAutosaveCheck());
     EXPECT_TRUE(frame->getAutosaveTimer()->IsRunning());
     EXPECT_EQ(frame->getAutosaveTimer()->GetInterval(), 7 * 60000);
 }
@@ -371,7 +373,7 @@ TEST_F(SettingsPanelsTest, SearchAsYouTypeFindAndReplace)
     TextPanel* editor = frame->getEditor();
     editor->SetValue("xx abc yy abc zz ABC");
     editor->SetInsertionPoint(0);
-    InputCtrl* search = frame->getSearchField();
+    InputCtrl* search = frame->getSearchPanel()->getSearchField();
     clickAt(search->field(), wxPoint(5, 8));
     typeText("abc");
     pumpFor(100);
@@ -379,109 +381,109 @@ TEST_F(SettingsPanelsTest, SearchAsYouTypeFindAndReplace)
     editor->GetSelection(&from, &to);
     EXPECT_EQ(from, 3);
     EXPECT_EQ(to, 6);
-    clickOn(frame->getFindNextButton());
+    clickOn(frame->getSearchPanel()->getFindNextButton());
     editor->GetSelection(&from, &to);
     EXPECT_EQ(from, 10);
-    clickOn(frame->getFindPrevButton());
+    clickOn(frame->getSearchPanel()->getFindPrevButton());
     editor->GetSelection(&from, &to);
     EXPECT_EQ(from, 3);
 
     // Typing a replacement changes nothing; the replace button replaces the
     // selected match.
-    clickAt(frame->getReplaceField()->field(), wxPoint(5, 8));
+    clickAt(frame->getSearchPanel()->getReplaceField()->field(), wxPoint(5, 8));
     typeText("Z");
     pumpFor(100);
     EXPECT_EQ(utf8(textOf(editor)), "xx abc yy abc zz ABC");
-    clickOn(frame->getReplaceButton());
+    clickOn(frame->getSearchPanel()->getReplaceButton());
     EXPECT_EQ(utf8(textOf(editor)), "xx Z yy abc zz ABC");
 
     // Case-sensitive, replace all leaves "ABC"; otherwise it goes too.
-    clickOn(frame->getCaseCheck());
-    clickOn(frame->getReplaceAllButton());
+    clickOn(frame->getSearchPanel()->getCaseCheck());
+    clickOn(frame->getSearchPanel()->getReplaceAllButton());
     EXPECT_TRUE(pumpUntil([&] { return textOf(editor) == "xx Z yy Z zz ABC"; }, 5000)) << utf8(textOf(editor));
-    clickOn(frame->getCaseCheck());
-    frame->getReplaceField()->field()->ChangeValue(wxString());
-    clickOn(frame->getReplaceAllButton());
+    clickOn(frame->getSearchPanel()->getCaseCheck());
+    frame->getSearchPanel()->getReplaceField()->field()->ChangeValue(wxString());
+    clickOn(frame->getSearchPanel()->getReplaceAllButton());
     EXPECT_TRUE(pumpUntil([&] { return textOf(editor) == "xx Z yy Z zz "; }, 5000)) << utf8(textOf(editor));
-    EXPECT_FALSE(frame->getCaseCheck()->GetValue());
+    EXPECT_FALSE(frame->getSearchPanel()->getCaseCheck()->GetValue());
 }
 
 TEST_F(SettingsPanelsTest, EditorSettingsShowWhatIsStoredOnlyExactlyOneCountsForSome)
 {
     buildWith(&MainFrame::getTextSettingsPanel,
               {{"TIMESTAMP_ON_PARASTART", "2"}, {"NEWLINE_ON_PARAEND", "2"}, {"OFFSET_TIME", "180000000"}});
-    EXPECT_FALSE(frame->getTimestampPanel()->isHiding());
-    EXPECT_TRUE(frame->getAutotextPanel()->isHiding());
-    EXPECT_TRUE(frame->getSpeakerChangePanel()->isHiding());
-    EXPECT_TRUE(frame->getNewlineCheck()->GetValue()) << "everything but 0 counts";
-    EXPECT_FALSE(frame->getParaStartCheck()->GetValue()) << "only 1 counts";
-    EXPECT_TRUE(frame->getParaEndCheck()->GetValue());
-    EXPECT_FALSE(frame->getOffsetCheck()->GetValue());
-    EXPECT_FALSE(frame->getSpeakerCheck()->GetValue());
-    EXPECT_FALSE(frame->getSpeakerPreview(0)->IsEnabled());
-    EXPECT_FALSE(frame->getSpeakerPreview(1)->IsEnabled());
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getTimestampPanel()->isHiding());
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getAutotextPanel()->isHiding());
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getSpeakerChangePanel()->isHiding());
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getNewlineCheck()->GetValue()) << "everything but 0 counts";
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getParaStartCheck()->GetValue()) << "only 1 counts";
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getParaEndCheck()->GetValue());
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getOffsetCheck()->GetValue());
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getSpeakerCheck()->GetValue());
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getSpeakerPreview(0)->IsEnabled());
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getSpeakerPreview(1)->IsEnabled());
     const int shown[] = {47, 0, 0, 0};  // 50 hours show as 47
     for (int field = 0; field < 4; ++field) {
-        EXPECT_EQ(frame->getOffsetSpin(field)->GetValue(), shown[field]);
-        EXPECT_FALSE(frame->getOffsetSpin(field)->IsEnabled());
+        EXPECT_EQ(frame->getTextSettingsPanel()->getOffsetSpin(field)->GetValue(), shown[field]);
+        EXPECT_FALSE(frame->getTextSettingsPanel()->getOffsetSpin(field)->IsEnabled());
     }
     EXPECT_EQ(utf8(hotKeyPrefs->GetPref("TIMESTAMP_HOTKEY")), "347");
-    EXPECT_GE(frame->getTimestampPicker()->GetSize().x, 100);
+    EXPECT_GE(frame->getTextSettingsPanel()->getTimestampPicker()->GetSize().x, 100);
 
-    clickOn(frame->getNewlineCheck());
+    clickOn(frame->getTextSettingsPanel()->getNewlineCheck());
     EXPECT_EQ(pref("NEWLINE_ON_PARAEND"), "0");
-    clickOn(frame->getParaStartCheck());
+    clickOn(frame->getTextSettingsPanel()->getParaStartCheck());
     EXPECT_EQ(pref("TIMESTAMP_ON_PARASTART"), "1");
-    clickOn(frame->getParaEndCheck());
+    clickOn(frame->getTextSettingsPanel()->getParaEndCheck());
     EXPECT_EQ(pref("TIMESTAMP_ON_PARAEND"), "0");
 
     // The offset: on, then a field changed stores the sum of all four.
-    clickOn(frame->getOffsetCheck());
+    clickOn(frame->getTextSettingsPanel()->getOffsetCheck());
     EXPECT_EQ(pref("OFFSET"), "1");
     EXPECT_EQ(pref("OFFSET_TIME"), "169200000");
     for (int field = 0; field < 4; ++field)
-        EXPECT_TRUE(frame->getOffsetSpin(field)->IsEnabled());
-    enter(frame->getOffsetSpin(0)->field(), "1");
-    enter(frame->getOffsetSpin(1)->field(), "2");
-    enter(frame->getOffsetSpin(2)->field(), "3");
-    enter(frame->getOffsetSpin(3)->field(), "456");
+        EXPECT_TRUE(frame->getTextSettingsPanel()->getOffsetSpin(field)->IsEnabled());
+    enter(frame->getTextSettingsPanel()->getOffsetSpin(0)->field(), "1");
+    enter(frame->getTextSettingsPanel()->getOffsetSpin(1)->field(), "2");
+    enter(frame->getTextSettingsPanel()->getOffsetSpin(2)->field(), "3");
+    enter(frame->getTextSettingsPanel()->getOffsetSpin(3)->field(), "456");
     EXPECT_EQ(pref("OFFSET_TIME"), "3723456");
     // Off keeps the time for the next time.
-    clickOn(frame->getOffsetCheck());
+    clickOn(frame->getTextSettingsPanel()->getOffsetCheck());
     EXPECT_EQ(pref("OFFSET"), "0");
     EXPECT_EQ(pref("OFFSET_TIME"), "3723456");
-    EXPECT_FALSE(frame->getOffsetSpin(3)->IsEnabled());
-    clickOn(frame->getOffsetCheck());
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getOffsetSpin(3)->IsEnabled());
+    clickOn(frame->getTextSettingsPanel()->getOffsetCheck());
 
-    frame->getSpeakerChangePanel()->Show(true);
+    frame->getTextSettingsPanel()->getSpeakerChangePanel()->Show(true);
     pumpFor(200);
-    clickOn(frame->getSpeakerCheck());
+    clickOn(frame->getTextSettingsPanel()->getSpeakerCheck());
     EXPECT_EQ(pref("SPEAKERCHANGE"), "1");
-    EXPECT_TRUE(frame->getSpeakerPreview(0)->IsEnabled());
-    EXPECT_TRUE(frame->getSpeakerPreview(1)->IsEnabled());
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getSpeakerPreview(0)->IsEnabled());
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getSpeakerPreview(1)->IsEnabled());
 
     restartOverTheFiles();
-    EXPECT_FALSE(frame->getNewlineCheck()->GetValue());
-    EXPECT_TRUE(frame->getParaStartCheck()->GetValue());
-    EXPECT_FALSE(frame->getParaEndCheck()->GetValue());
-    EXPECT_TRUE(frame->getOffsetCheck()->GetValue());
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getNewlineCheck()->GetValue());
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getParaStartCheck()->GetValue());
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getParaEndCheck()->GetValue());
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getOffsetCheck()->GetValue());
     const int restored[] = {1, 2, 3, 456};
     for (int field = 0; field < 4; ++field)
-        EXPECT_EQ(frame->getOffsetSpin(field)->GetValue(), restored[field]);
-    EXPECT_TRUE(frame->getSpeakerCheck()->GetValue());
-    EXPECT_TRUE(frame->getSpeakerPreview(1)->IsEnabled());
-    EXPECT_FALSE(frame->getSpeakerChangePanel()->isHiding()) << "its state is stored at close";
+        EXPECT_EQ(frame->getTextSettingsPanel()->getOffsetSpin(field)->GetValue(), restored[field]);
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getSpeakerCheck()->GetValue());
+    EXPECT_TRUE(frame->getTextSettingsPanel()->getSpeakerPreview(1)->IsEnabled());
+    EXPECT_FALSE(frame->getTextSettingsPanel()->getSpeakerChangePanel()->isHiding()) << "its state is stored at close";
 }
 
 TEST_F(SettingsPanelsTest, EditorSettingsActAtTheNextKey)
 {
     buildWith(&MainFrame::getTextSettingsPanel, {{"SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL", "1"}});
-    clickOn(frame->getOffsetCheck());
-    enter(frame->getOffsetSpin(2)->field(), "2");
-    clickOn(frame->getParaEndCheck());    // off
-    clickOn(frame->getNewlineCheck());    // off
-    clickOn(frame->getParaStartCheck());  // on
-    clickOn(frame->getSpeakerCheck());    // on
+    clickOn(frame->getTextSettingsPanel()->getOffsetCheck());
+    enter(frame->getTextSettingsPanel()->getOffsetSpin(2)->field(), "2");
+    clickOn(frame->getTextSettingsPanel()->getParaEndCheck());    // off
+    clickOn(frame->getTextSettingsPanel()->getNewlineCheck());    // off
+    clickOn(frame->getTextSettingsPanel()->getParaStartCheck());  // on
+    clickOn(frame->getTextSettingsPanel()->getSpeakerCheck());    // on
     TextPanel* editor = frame->getEditor();
     clickAt(editor, wxPoint(60, 40));
     ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == editor; }));
@@ -497,7 +499,7 @@ protected:
     // Confirms the pattern in the pattern preview's dialog as a user does.
     void changePattern(const wxString& pattern, bool fontOnly = false)
     {
-        formTextCtrl* preview = frame->getTimestampFormat();
+        formTextCtrl* preview = frame->getTextSettingsPanel()->getTimestampFormat();
         clickOn(preview);
         formTextDlg* dialog = preview->getDialog();
         ASSERT_TRUE(dialog && pumpUntil([&] { return dialog->IsShownOnScreen(); }));

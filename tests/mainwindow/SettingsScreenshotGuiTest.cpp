@@ -69,20 +69,25 @@ TEST_F(MainWindowTest, ScreenshotsOfEachSettingsPanel)
         std::vector<HidingPanel*> nested;
     };
     const Shot shots[] = {
-        {"settings-control.png", frame->getControlPanel(), {frame->getPlaybackPanel(), frame->getHotkeyPanel()}},
+        {"settings-control.png",
+         frame->getControlPanel(),
+         {frame->getControlPanel()->getPlaybackPanel(), frame->getControlPanel()->getHotkeyPanel()}},
         {"settings-general.png", frame->getGeneralPanel(), {}},
         {"settings-search.png", frame->getSearchPanel(), {}},
         {"settings-autosave.png", frame->getAutosavePanel(), {}},
-        {"settings-text.png", frame->getTextSettingsPanel(),
-         {frame->getTimestampPanel(), frame->getSpeakerChangePanel()}},
-        {"settings-autotexts.png", frame->getTextSettingsPanel(), {frame->getAutotextPanel()}},
+        {"settings-text.png",
+         frame->getTextSettingsPanel(),
+         {frame->getTextSettingsPanel()->getTimestampPanel(), frame->getTextSettingsPanel()->getSpeakerChangePanel()}},
+        {"settings-autotexts.png", frame->getTextSettingsPanel(), {frame->getTextSettingsPanel()->getAutotextPanel()}},
     };
     for (const Shot& shot : shots) {
-        for (HidingPanel* panel : {frame->getControlPanel(), frame->getGeneralPanel(), frame->getSearchPanel(),
-                                   frame->getAutosavePanel(), frame->getTextSettingsPanel()})
+        for (HidingPanel* panel : std::initializer_list<HidingPanel*>{
+                 frame->getControlPanel(), frame->getGeneralPanel(), frame->getSearchPanel(), frame->getAutosavePanel(),
+                 frame->getTextSettingsPanel()})
             panel->Hide();
-        for (HidingPanel* nested : {frame->getTimestampPanel(), frame->getAutotextPanel(),
-                                    frame->getSpeakerChangePanel(), frame->getHotkeyPanel()})
+        for (HidingPanel* nested : std::initializer_list<HidingPanel*>{
+                 frame->getTextSettingsPanel()->getTimestampPanel(), frame->getTextSettingsPanel()->getAutotextPanel(),
+                 frame->getTextSettingsPanel()->getSpeakerChangePanel(), frame->getControlPanel()->getHotkeyPanel()})
             nested->Hide();
         for (HidingPanel* nested : shot.nested)
             nested->Show(true);

@@ -1,11 +1,10 @@
-// The auto-text presets: the preset panel in the text panel, the preset
-// files in the user's and the shipped presets folder, and the handler of the
-// panel's controls. The current preset's 30 values are mirrored in mainPrefs,
-// where the editor and the previews read them.
-#include "mainwindow/MainFrame.h"
+// The auto-text panel's contents, the preset files behind it and the handler
+// of its controls.
+#include "mainwindow/PresetsPanel.h"
 
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/HidingPanel.h"
@@ -27,12 +26,12 @@ wxString shippedFolderOverride;
 // The user's presets folder, made when missing; "" when it cannot be made.
 wxString userPresetsFolder()
 {
-    return checkAndCreateDir(setting("PREFERENCE_PATH"), wxString(), "presets");
+    return checkAndCreateDir(setting(keys::PREFERENCE_PATH), wxString(), "presets");
 }
 
 PresetFolders presetFolders()
 {
-    return {setting("PREFERENCE_PATH") + wxFILE_SEP_PATH + "presets", MainFrame::shippedPresetsFolder()};
+    return {setting(keys::PREFERENCE_PATH) + wxFILE_SEP_PATH + "presets", PresetsPanel::shippedPresetsFolder()};
 }
 
 void mirrorAutoTexts(const preferenceMap& values)
@@ -56,36 +55,41 @@ preferenceMap mirroredAutoTexts()
 
 }  // namespace
 
-wxString MainFrame::shippedPresetsFolder()
+wxString PresetsPanel::shippedPresetsFolder()
 {
     if (!shippedFolderOverride.empty())
         return shippedFolderOverride;
     return wxPathOnly(wxStandardPaths::Get().GetExecutablePath()) + wxFILE_SEP_PATH + "presets";
 }
 
-void MainFrame::setShippedPresetsFolder(const wxString& folder)
+void PresetsPanel::setShippedPresetsFolder(const wxString& folder)
 {
     shippedFolderOverride = folder;
 }
 
-void MainFrame::buildAutoTextPanel()
+PresetsPanel::PresetsPanel(wxPanel* parent, SettingsHost& host)
+    : HidingPanel(text("AUTOTEXT_PANEL_TITLE"), parent, true), host(host)
 {
-    presetList = new DropDownCtrl(autotextPanel, ID_PRESET_CHOICE, wxString(), wxArrayString(), wxDefaultPosition,
+}
+
+void PresetsPanel::build()
+{
+    presetList = new DropDownCtrl(this, ID_PRESET_CHOICE, wxString(), wxArrayString(), wxDefaultPosition,
                                   wxSize(200, 24));
     // The previews read the preset's values from the start.
     reloadPresets();
     LoadSelectedPreset();
-    presetAddButton = new MirelButton(autotextPanel, ID_PRESET_ADD, wxDefaultPosition, wxSize(24, 24), "+", false,
+    presetAddButton = new MirelButton(this, ID_PRESET_ADD, wxDefaultPosition, wxSize(24, 24), "+", false,
                                       *wxWHITE);
-    presetDeleteButton = new MirelButton(autotextPanel, ID_PRESET_DELETE, wxDefaultPosition, wxSize(24, 24), "-",
+    presetDeleteButton = new MirelButton(this, ID_PRESET_DELETE, wxDefaultPosition, wxSize(24, 24), "-",
                                          false, *wxWHITE);
     presetAddButton->SetToolTip(text("TOOLTIP_PRESET_ADD"));
     presetDeleteButton->SetToolTip(text("TOOLTIP_PRESET_DEL"));
     for (int i = 0; i < kAutoTextCount; ++i) {
-        autoTextPreviews[i] = new formTextCtrl(autotextPanel, wxDefaultPosition, wxSize(-1, 24), autoTextKey(i),
+        autoTextPreviews[i] = new formTextCtrl(this, wxDefaultPosition, wxSize(-1, 24), autoTextKey(i),
                                                autoTextFontKey(i), autoTextColourKey(i), ID_AUTOTEXT_EDIT);
         autoTextPickers[i] =
-            createKeyPicker(autotextPanel, wxString::Format("AUTOTEXTKEY_%d", i), -1, 100);
+            createKeyPicker(this, autoTextBindingKey(i), -1, 100, host);
     }
 
     auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
@@ -104,38 +108,33 @@ void MainFrame::buildAutoTextPanel()
         column->Add(3, 3);
     }
     column->Add(3, 3);
-    auto* indented = new wxBoxSizer(wxHORIZONTAL);
-    indented->Add(22, 22);
-    indented->Add(column, 1, wxEXPAND);
-    indented->Add(5, 5);
-    indented->SetSizeHints(autotextPanel);
-    autotextPanel->SetSizerAndFit(indented);
+    fitPanel(this, indented(column));
 }
 
-wxString MainFrame::getPresetFile(wxString name, bool create)
+wxString PresetsPanel::getPresetFile(wxString name, bool create)
 {
     return presetFilePath(presetFolders(), name, create);
 }
 
-void MainFrame::reloadPresets()
+void PresetsPanel::reloadPresets()
 {
     presetList->Clear();
     const wxArrayString names = listPresetNames(presetFolders());
     for (const wxString& name : names)
         presetList->Append(name);
-    const wxString chosen = choosePresetName(names, setting("AUTOTEXT_PRESET"), presetList->value);
+    const wxString chosen = choosePresetName(names, setting(keys::AUTOTEXT_PRESET), presetList->value);
     const int index = presetList->FindString(chosen);
     if (index != wxNOT_FOUND)
         presetList->SetSelection(index);
 }
 
-void MainFrame::LoadSelectedPreset()
+void PresetsPanel::LoadSelectedPreset()
 {
     const wxString name = presetList->value;
     wxLogMessage("%s", "GET PRESET: " + name);
     const wxString path = getPresetFile(name, false);
     if (mainPrefs)
-        mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
+        changeSetting(keys::AUTOTEXT_PRESET, name);
     preferenceMap values;
     if (!readPresetFile(path, values)) {
         // The box comes once the window stands: one shown while it is
@@ -144,16 +143,21 @@ void MainFrame::LoadSelectedPreset()
         CallAfter([message] { showErrorMessage(message); });
     }
     mirrorAutoTexts(values);
-    Refresh(true);
+    refreshWindow();
 }
 
-void MainFrame::refreshAfterPresetChange()
+void PresetsPanel::refreshWindow()
 {
-    Refresh(true);
+    wxGetTopLevelParent(this)->Refresh(true);
+}
+
+void PresetsPanel::refreshAfterPresetChange()
+{
+    refreshWindow();
     presetList->Refresh();
 }
 
-void MainFrame::createPreset()
+void PresetsPanel::createPreset()
 {
     const wxString answer = wxGetTextFromUser("neues Preset anlegen", "Name des Presets: ", wxString(), nullptr,
                                               wxDefaultCoord, wxDefaultCoord, true);
@@ -163,19 +167,20 @@ void MainFrame::createPreset()
     } else if (!isPresetName(name)) {
         wxLogMessage("%s", "preset name refused: " + answer);
         showErrorMessage(text("ERROR_PRESET_NAME"));
-    } else if (getPresetFile(name, false).empty() || askYesNo(this, text("QUESTION_PRESET_OVERWRITE"))) {
+    } else if (getPresetFile(name, false).empty() ||
+               askYesNo(wxGetTopLevelParent(this), text("QUESTION_PRESET_OVERWRITE"))) {
         // An existing preset is emptied only when the user says so.
         const wxString folder = userPresetsFolder();
         preferenceMap values;
         for (int i = 0; i < kAutoTextCount; ++i) {
             values[autoTextKey(i)] = wxString();
-            values[autoTextFontKey(i)] = setting("TEXTPANEL_BASIC_FONT");
-            values[autoTextColourKey(i)] = setting("TEXTPANEL_BASIC_COLOUR");
+            values[autoTextFontKey(i)] = setting(keys::TEXTPANEL_BASIC_FONT);
+            values[autoTextColourKey(i)] = setting(keys::TEXTPANEL_BASIC_COLOUR);
         }
-        wxString error = folder.empty() ? wxString("no presets folder in " + setting("PREFERENCE_PATH")) : wxString();
+        wxString error = folder.empty() ? wxString("no presets folder in " + setting(keys::PREFERENCE_PATH)) : wxString();
         // The current preset changes only once its file stands.
         if (!folder.empty() && writePresetFile(getPresetFile(name, true), values, false, &error)) {
-            mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
+            changeSetting(keys::AUTOTEXT_PRESET, name);
             mirrorAutoTexts(values);
         } else {
             wxLogMessage("%s", "preset not created: " + error);
@@ -184,30 +189,30 @@ void MainFrame::createPreset()
     }
     reloadPresets();
     // "default" would pick the first preset of the list, not the one made.
-    const int made = presetList->FindString(setting("AUTOTEXT_PRESET"));
+    const int made = presetList->FindString(setting(keys::AUTOTEXT_PRESET));
     if (made != wxNOT_FOUND)
         presetList->SetSelection(made);
     refreshAfterPresetChange();
 }
 
-void MainFrame::deletePreset()
+void PresetsPanel::deletePreset()
 {
     // A preset's file goes only when the user says so.
     const wxString path = getPresetFile(presetList->value, false);
     if (!path.empty()) {
-        if (!askYesNo(this, text("QUESTION_PRESET_DELETE") + presetList->value))
+        if (!askYesNo(wxGetTopLevelParent(this), text("QUESTION_PRESET_DELETE") + presetList->value))
             return;
         if (!wxRemoveFile(path))
             wxLogMessage("%s", "preset not removed: " + path);
     }
     reloadPresets();
-    Refresh(true);
+    refreshWindow();
     presetList->SetSelection(0);
     LoadSelectedPreset();
     presetList->Refresh();
 }
 
-void MainFrame::storeEditedPreset()
+void PresetsPanel::storeEditedPreset()
 {
     wxString name = presetList->value;
     // Without any preset the edit starts the user's own "default", rather
@@ -216,20 +221,20 @@ void MainFrame::storeEditedPreset()
     if (none)
         name = "default";
     const wxString folder = userPresetsFolder();
-    wxString error = folder.empty() ? wxString("no presets folder in " + setting("PREFERENCE_PATH")) : wxString();
+    wxString error = folder.empty() ? wxString("no presets folder in " + setting(keys::PREFERENCE_PATH)) : wxString();
     if (folder.empty() || !writePresetFile(getPresetFile(name, true), mirroredAutoTexts(), true, &error)) {
         wxLogMessage("%s", "preset not saved: " + error);
         showErrorMessage(text("ERROR_PRESET_SAVE") + error);
         return;
     }
     if (none) {
-        mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
+        changeSetting(keys::AUTOTEXT_PRESET, name);
         reloadPresets();
         refreshAfterPresetChange();
     }
 }
 
-void MainFrame::onPresetChange(wxCommandEvent& event)
+void PresetsPanel::onPresetChange(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case ID_PRESET_CHOICE: LoadSelectedPreset(); break;

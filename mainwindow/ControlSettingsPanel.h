@@ -1,0 +1,44 @@
+// The control panel: the playback settings (volume, speed, rewind step) and
+// the key bindings, each in a nested panel. A slider moved by the user is
+// stored at once; volume and speed reach the player through the host.
+#pragma once
+
+#include "controls/HidingPanel.h"
+#include "mainwindow/SettingsPanelParts.h"
+
+#include <vector>
+
+class KeyPicker;
+class Slider;
+
+class ControlSettingsPanel : public HidingPanel {
+public:
+    ControlSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
+    // Fills the panel; the window calls it in its order of the panels.
+    void build();
+
+    void onPlaybackPrefChange(wxCommandEvent& event);
+
+    HidingPanel* getHotkeyPanel() const { return hotkeyPanel; }
+    HidingPanel* getPlaybackPanel() const { return playbackPanel; }
+    Slider* getVolumeSlider() const { return volumeSlider; }
+    Slider* getRateSlider() const { return rateSlider; }
+    Slider* getSeekSlider() const { return seekSlider; }
+    // The 18 key-binding pickers, row by row.
+    const std::vector<KeyPicker*>& getHotkeyPickers() const { return hotkeyPickers; }
+    // What the panel needs of the bar's width to show the key bindings.
+    int keyBindingsWidth() const;
+
+private:
+    void buildHotkeyPanel();
+    void buildPlaybackPanel();
+
+    const PanelLook& look;
+    SettingsHost& host;
+    HidingPanel* hotkeyPanel = nullptr;
+    HidingPanel* playbackPanel = nullptr;
+    Slider* volumeSlider = nullptr;
+    Slider* rateSlider = nullptr;
+    Slider* seekSlider = nullptr;
+    std::vector<KeyPicker*> hotkeyPickers;
+};

@@ -1,0 +1,29 @@
+// The general panel: the interface language and the switches for the
+// auto-text keys with Ctrl and for the video window on top, each taking
+// effect at the next start.
+#pragma once
+
+#include "controls/HidingPanel.h"
+#include "mainwindow/SettingsPanelParts.h"
+
+class wxCheckBox;
+class wxComboBox;
+
+class GeneralSettingsPanel : public HidingPanel {
+public:
+    GeneralSettingsPanel(wxPanel* bar, const PanelLook& look);
+    // Fills the panel; the window calls it in its order of the panels.
+    void build();
+
+    void onGeneralSetting(wxCommandEvent& event);
+
+    wxComboBox* getLanguageChoice() const { return languageChoice; }
+    wxCheckBox* getAutoTextCtrlCheck() const { return autoTextCtrlCheck; }
+    wxCheckBox* getVideoOnTopCheck() const { return videoOnTopCheck; }
+
+private:
+    const PanelLook& look;
+    wxComboBox* languageChoice = nullptr;
+    wxCheckBox* autoTextCtrlCheck = nullptr;
+    wxCheckBox* videoOnTopCheck = nullptr;
+};

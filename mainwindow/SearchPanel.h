@@ -1,0 +1,42 @@
+// The search panel: search and replacement fields, the direction buttons,
+// the case and mark-all switches and the replace buttons, turned into the
+// editor's search and replace. It keeps no setting.
+#pragma once
+
+#include "controls/HidingPanel.h"
+#include "mainwindow/SettingsPanelParts.h"
+
+class BitmapButton;
+class InputCtrl;
+class MirelButton;
+class wxCheckBox;
+
+class SearchPanel : public HidingPanel {
+public:
+    SearchPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
+    // Fills the panel; the window calls it in its order of the panels.
+    void build();
+
+    void onSearchPanelCommand(wxCommandEvent& event);
+
+    InputCtrl* getSearchField() const { return searchField; }
+    InputCtrl* getReplaceField() const { return replaceField; }
+    wxCheckBox* getCaseCheck() const { return caseCheck; }
+    wxCheckBox* getMarkAllCheck() const { return markAllCheck; }
+    MirelButton* getReplaceButton() const { return replaceButton; }
+    MirelButton* getReplaceAllButton() const { return replaceAllButton; }
+    BitmapButton* getFindPrevButton() const { return findPrevButton; }
+    BitmapButton* getFindNextButton() const { return findNextButton; }
+
+private:
+    const PanelLook& look;
+    SettingsHost& host;
+    InputCtrl* searchField = nullptr;
+    InputCtrl* replaceField = nullptr;
+    wxCheckBox* caseCheck = nullptr;
+    wxCheckBox* markAllCheck = nullptr;
+    MirelButton* replaceButton = nullptr;
+    MirelButton* replaceAllButton = nullptr;
+    BitmapButton* findPrevButton = nullptr;
+    BitmapButton* findNextButton = nullptr;
+};
