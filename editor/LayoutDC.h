@@ -6,10 +6,58 @@
 #pragma once
 
 #include <wx/dc.h>
+#include <wx/dynarray.h>
+#include <wx/font.h>
+#include <wx/hashmap.h>
+
+#include <unordered_map>
+#include <vector>
 
 class wxWindow;
 
+// What the layout context has measured, kept from one layout to the next.
+// A change of width breaks the same runs of text into other lines, and
+// measuring them again (the toolkit shapes every run anew, and asks for the
+// height of a font with a text of its own each time) took most of the time
+// of a whole layout. The measures hold for one screen resolution.
+class TextMeasures {
+public:
+    struct Extent {
+        wxCoord width = 0, height = 0, descent = 0, leading = 0;
+    };
+
+    // The same number for the same font drawn at the same scale.
+    int fontNumber(const wxFont& font, double scaleX, double scaleY);
+    const wxArrayInt* partialExtents(int font, const wxString& text) const;
+    void keepPartialExtents(int font, const wxString& text, const wxArrayInt& widths);
+    const Extent* extent(int font, const wxString& text) const;
+    void keepExtent(int font, const wxString& text, const Extent& extent);
+    // Forgets the texts (the fonts keep their numbers).
+    void clear();
+    // How many texts were measured and kept since the start.
+    long measuredTexts() const { return measured; }
+
+private:
+    struct Texts {
+        std::unordered_map<wxString, wxArrayInt, wxStringHash, wxStringEqual> partial;
+        std::unordered_map<wxString, Extent, wxStringHash, wxStringEqual> extents;
+    };
+    struct RecentFont {
+        wxFont font;
+        double scaleX, scaleY;
+        int number;
+    };
+    void keptCharacters(size_t count);
+
+    std::vector<RecentFont> recentFonts;
+    std::unordered_map<wxString, int, wxStringHash, wxStringEqual> fontNumbers;
+    std::vector<Texts> byFont;
+    size_t characters = 0;
+    long measured = 0;
+};
+
 class LayoutDC : public wxDC {
 public:
-    explicit LayoutDC(wxWindow* window);
+    // With measures, text is measured once and then answered from them.
+    explicit LayoutDC(wxWindow* window, TextMeasures* measures = nullptr);
 };

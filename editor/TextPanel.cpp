@@ -32,6 +32,7 @@ wxBEGIN_EVENT_TABLE(TextPanel, wxRichTextCtrl)
     EVT_CLOSE(TextPanel::OnClose)
     EVT_MOUSEWHEEL(TextPanel::OnWheel)
     EVT_SIZE(TextPanel::OnSize)
+    EVT_IDLE(TextPanel::OnIdle)
     EVT_CONTEXT_MENU(TextPanel::OnContextMenu)
 wxEND_EVENT_TABLE()
 
@@ -69,6 +70,7 @@ TextPanel::TextPanel(wxPanel* parent)
     }
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         dpi = wxDefaultSize;
+        measures.clear();
         event.Skip();
     });
     formatBar = new TextCtrlPanel(this, ID_FORMAT_BAR, wxNullColour, false);
@@ -410,8 +412,11 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
     // context, which asks the X server for every paragraph (seconds for a
     // long transcript, on every change of width). The toolkit merges the
     // runs of the whole text before every layout; after an edit only the
-    // edited paragraphs can hold runs to merge.
+    // edited paragraphs can hold runs to merge, and after a change of width
+    // none.
     const bool dirty = GetBuffer().IsDirty();
+    const bool merge = dirty && !widthOnly;
+    widthOnly = false;
     if (!onlyVisibleRect && !dirty)
         return true;
     wxRect space(GetUnscaledSize(GetClientSize()));
@@ -424,12 +429,12 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
         flags |= wxRICHTEXT_LAYOUT_SPECIFIED_RECT;
         space.SetPosition(GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))));
     }
-    LayoutDC dc(this);
+    LayoutDC dc(this, &measures);
     PrepareDC(dc);
     dc.SetFont(GetFont());
     dc.SetUserScale(GetScale(), GetScale());
     wxRichTextDrawingContext context(&GetBuffer());
-    if (dirty) {
+    if (merge) {
         wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
         if (invalid.GetStart() < 0)
             invalid = wxRICHTEXT_ALL;
@@ -442,6 +447,20 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
     if (!IsFrozen() && !onlyVisibleRect)
         SetupScrollbars();
     return true;
+}
+
+void TextPanel::OnIdle(wxIdleEvent& event)
+{
+    // The toolkit lays the whole text out once a resize has been idle for a
+    // moment. When nothing else waits to be laid out, only the width changed:
+    // the runs were merged at their last layout, and merging them again
+    // walks the whole text.
+    widthOnly = GetFullLayoutRequired() && !GetBuffer().IsDirty() &&
+                wxGetLocalTimeMillis() > GetFullLayoutTime() + wxRICHTEXT_DEFAULT_LAYOUT_INTERVAL;
+    wxRichTextCtrl::OnIdle(event);
+    widthOnly = false;
+    // Handled: the toolkit's own entry for the event would run it twice.
+    event.Skip(false);
 }
 
 wxSize TextPanel::GetDPI() const

@@ -25,6 +25,7 @@
 #include "controls/TransparentPanel.h"
 #include "editor/AutosaveCopies.h"
 #include "editor/EditorJob.h"
+#include "editor/LayoutDC.h"
 #include "editor/TranscriptFiles.h"
 
 #include <wx/richtext/richtextctrl.h>
@@ -161,6 +162,8 @@ public:
     // window's display each time costs a round trip to the X server.
     wxSize GetDPI() const override;
     bool LayoutContent(bool onlyVisibleRect = false) override;
+    // What the layouts have measured of the text.
+    const TextMeasures& layoutMeasures() const { return measures; }
     // The text scrolls on by half a window beyond its end (so that the caret
     // can stay clear of the bottom edge while the text grows there), and a
     // new text height alone repaints nothing but the scroll bar.
@@ -180,6 +183,7 @@ protected:
     // ---- Event handlers ----
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
@@ -315,6 +319,9 @@ protected:
     std::atomic<int> jobPercent{-1};
     wxString jobText;
     mutable wxSize dpi = wxDefaultSize;
+    TextMeasures measures;
+    // The next layout is for a new width alone: the text is as it was laid out.
+    bool widthOnly = false;
     bool scrollbarsOnly = false;
     bool narrowRefresh = false;
     bool wholeRefresh = false;

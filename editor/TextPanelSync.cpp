@@ -182,6 +182,7 @@ void TextPanel::OnPaint(wxPaintEvent& event)
         --resizeRepaints;
         ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
         SetDefaultStyleToCursorStyle();
+        widthOnly = !GetBuffer().IsDirty();
         GetBuffer().Invalidate(wxRICHTEXT_ALL);
         LayoutContent(true);
     }

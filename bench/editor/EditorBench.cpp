@@ -203,6 +203,18 @@ LongFigures timeLongTranscript(wxFrame* frame, TextPanel* editor, const wxString
     return figures;
 }
 
+// The machine's load average over the last minute, printed beside the figures.
+double loadAverage()
+{
+    double load = 0;
+    if (FILE* loadFile = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(loadFile, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(loadFile);
+    }
+    return load;
+}
+
 void printRow(const char* what, const Figures& f)
 {
     std::printf("%-34s %8.2f %8.2f %8.2f %10.2f ms\n", what, f.median, f.p95, f.worst, f.cpuMedian);
@@ -278,12 +290,7 @@ bool timeTypingOnTwoHours(wxFrame* frame, TextPanel* editor)
             editor->addText("%enter%", wxNullFont, wxNullColour, false);
     });
 
-    double load = 0;
-    if (FILE* loadFile = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(loadFile, "%lf", &load) != 1)
-            load = 0;
-        std::fclose(loadFile);
-    }
+    const double load = loadAverage();
     std::printf("transcript: 1000 speaker turns (%d paragraphs), %ld characters, built in %.1f s; "
                 "zoom %.0f %%; window %d x %d; load average %.1f\n",
                 editor->GetNumberOfLines(), words20k, buildMs / 1000, editor->getZoom() * 100,
@@ -346,8 +353,9 @@ int BenchApp::OnRun()
         wxRemoveFile(path);
         char what[64];
         std::snprintf(what, sizeof what, "%s, %.1f MB", name, megabytes);
-        std::printf("%-22s %7.0f ms %5s %9.0f ms %9.0f ms %9.0f ms %5.0f ms\n", what, f.load,
-                    f.busyWhileLoading ? "yes" : "no", f.settled, f.widthChange, f.widthSettled, f.key);
+        std::printf("%-22s %7.0f ms %5s %9.0f ms %9.0f ms %9.0f ms %5.0f ms   load average %.1f\n", what, f.load,
+                    f.busyWhileLoading ? "yes" : "no", f.settled, f.widthChange, f.widthSettled, f.key,
+                    loadAverage());
         longOk = longOk && f.busyWhileLoading && f.key < 1000;
         if (turns == 8000)
             longOk = longOk && f.load < 2000 && std::max(f.widthChange, f.widthSettled) < 500;

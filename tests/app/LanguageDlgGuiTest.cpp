@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
@@ -47,7 +48,8 @@ void whenShown(const std::function<void(wxDialog*)>& action)
         timer->Stop();
         mireltest::pumpFor(150);  // let it paint
         action(dialog);
-        timer->CallAfter([timer] { delete timer; });
+        // Deleted at the next idle time, or when the application ends.
+        wxTheApp->ScheduleForDestruction(timer);
     });
     timer->Start(50);
 }

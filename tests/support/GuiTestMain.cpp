@@ -43,12 +43,18 @@ public:
     }
     int OnExit() override
     {
-        // The toolkit still offers what a test copied: give it up, so that
-        // nothing of it is left over when the process ends.
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->Clear();
-            wxTheClipboard->Close();
+        // The toolkit still offers what a test copied, and what a mouse
+        // selection in a rich-text control put into the primary selection:
+        // give both up, so that nothing of them is left over when the process
+        // ends (the clipboard's own clean-up at exit frees only the first).
+        for (bool primary : {false, true}) {
+            wxTheClipboard->UsePrimarySelection(primary);
+            if (wxTheClipboard->Open()) {
+                wxTheClipboard->Clear();
+                wxTheClipboard->Close();
+            }
         }
+        wxTheClipboard->UsePrimarySelection(false);
         return wxApp::OnExit();
     }
     int result = 1;

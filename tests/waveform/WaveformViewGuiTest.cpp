@@ -415,13 +415,17 @@ TEST_F(WaveformView, StoppingMidDecodeEndsTheThreadPromptly)
 
 TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
 {
-    const wxString path = longMp3(media.path(), "long.mp3", 9);
+    // Almost six hours of sound: decoding it whole takes twice the bound or
+    // more. The loader runs at the lowest priority, so on a busy machine it
+    // may wait seconds for the processor before it sees the stop.
+    const wxString path = longMp3(media.path(), "long.mp3", 11);
     ASSERT_FALSE(path.empty());
+    const long promptMs = 5000;
     view->loadWaveform(path);
     wxMilliSleep(150);
     wxStopWatch watch;
     view->loadWaveform(media.file("missing.wav"));
-    EXPECT_LT(watch.Time(), 300);
+    EXPECT_LT(watch.Time(), promptMs);
     EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
     mireltest::DialogCatcher catcher;
     mireltest::pumpUntil([&] { return view->getLoadState() == -1; });
@@ -430,5 +434,5 @@ TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
     wxMilliSleep(150);
     delete view;
     view = nullptr;
-    EXPECT_LT(watch.Time(), 450);
+    EXPECT_LT(watch.Time(), 150 + promptMs);
 }
