@@ -15,26 +15,11 @@
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <functional>
-
-wxBEGIN_EVENT_TABLE(TextPanel, wxRichTextCtrl)
-    EVT_PAINT(TextPanel::OnPaint)
-    EVT_CHAR(TextPanel::OnChar)
-    EVT_KEY_DOWN(TextPanel::OnKey)
-    EVT_KEY_UP(TextPanel::OnKeyUp)
-    EVT_LEFT_UP(TextPanel::OnLeftUp)
-    EVT_LEFT_DOWN(TextPanel::OnLeftDown)
-    EVT_TIMER(ID_AUTOSAVE_TIMER, TextPanel::OnAutosave)
-    EVT_COMMAND(ID_EDITOR_WORKER, MIREL_EVT_MESSAGE, TextPanel::OnThreadUpdate)
-    EVT_CLOSE(TextPanel::OnClose)
-    EVT_MOUSEWHEEL(TextPanel::OnWheel)
-    EVT_SIZE(TextPanel::OnSize)
-    EVT_IDLE(TextPanel::OnIdle)
-    EVT_CONTEXT_MENU(TextPanel::OnContextMenu)
-wxEND_EVENT_TABLE()
 
 namespace {
 
@@ -52,11 +37,18 @@ TextPanel::TextPanel(wxPanel* parent)
     SetFocus();
     loader = new Loader(this);
     toolTip = new MirelAutoToolTip(this);
-    // The handlers are installed once at start-up and shared; a new editor
-    // writes RTF with its time stamps until its RTF question says otherwise.
-    rtfHandler = installedRtfHandler();
-    if (rtfHandler)
-        rtfHandler->withTimeStamps = true;
+    Bind(wxEVT_PAINT, &TextPanel::OnPaint, this);
+    Bind(wxEVT_CHAR, &TextPanel::OnChar, this);
+    Bind(wxEVT_KEY_DOWN, &TextPanel::OnKey, this);
+    Bind(wxEVT_KEY_UP, &TextPanel::OnKeyUp, this);
+    Bind(wxEVT_LEFT_UP, &TextPanel::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DOWN, &TextPanel::OnLeftDown, this);
+    Bind(wxEVT_TIMER, &TextPanel::OnAutosave, this, ID_AUTOSAVE_TIMER);
+    Bind(wxEVT_CLOSE_WINDOW, &TextPanel::OnClose, this);
+    Bind(wxEVT_MOUSEWHEEL, &TextPanel::OnWheel, this);
+    Bind(wxEVT_SIZE, &TextPanel::OnSize, this);
+    Bind(wxEVT_IDLE, &TextPanel::OnIdle, this);
+    Bind(wxEVT_CONTEXT_MENU, &TextPanel::OnContextMenu, this);
 
     // Every edit the control makes (typing, undo and redo included) reports
     // itself; the autosave renders the text only after one.
@@ -64,7 +56,8 @@ TextPanel::TextPanel(wxPanel* parent)
          {wxEVT_RICHTEXT_CONTENT_INSERTED, wxEVT_RICHTEXT_CONTENT_DELETED, wxEVT_RICHTEXT_STYLE_CHANGED,
           wxEVT_RICHTEXT_PROPERTIES_CHANGED, wxEVT_RICHTEXT_BUFFER_RESET}) {
         Bind(edit, [this](wxRichTextEvent& event) {
-            autosaveCopies.edited();
+            if (document)
+                document->edited();
             event.Skip();
         });
     }
@@ -75,7 +68,6 @@ TextPanel::TextPanel(wxPanel* parent)
     });
     formatBar = new TextCtrlPanel(this, ID_FORMAT_BAR, wxNullColour, false);
     Bind(MIREL_EVT_MESSAGE, &TextPanel::onFontChange, this, ID_FORMAT_BAR);
-    Bind(MIREL_EVT_MESSAGE, &TextPanel::RTFDlgHide, this, ID_RTF_DIALOG);
     for (int id : {ID_COPY, ID_CUT, ID_PASTE})
         Bind(wxEVT_BUTTON, &TextPanel::OnTextCommand, this, id);
     formatBar->Hide();
@@ -88,17 +80,15 @@ TextPanel::TextPanel(wxPanel* parent)
     typingStylePos = GetCaretPosition();
     formatBar->setFont(typingStyle.GetFont(), typingStyle.GetTextColour(), 0);
 
-    rtfQuestion = new rtfDlg(this, languagePrefs ? languagePrefs->GetPref("SAVE_OPT_TITLE")
-                                                 : wxString("Save transcript"));
+    document = std::make_unique<TranscriptDocument>(*this, static_cast<TranscriptDocument::Editor&>(*this), jobs);
 }
 
 TextPanel::~TextPanel()
 {
-    abandonJob();
+    jobs.abandon();
     delete formatBar;
     formatBar = nullptr;
-    delete rtfQuestion;
-    rtfQuestion = nullptr;
+    document.reset();
     delete loader;
 }
 
@@ -132,10 +122,10 @@ void TextPanel::restoreBasicStyle()
 
 int TextPanel::addTimeStamp(long ms, bool spaces)
 {
-    if (synchro || jobRunning())
+    if (isSynchro() || jobRunning())
         return 0;
     if (ms < 0)
-        ms = curTime;
+        ms = getCurTime();
     const wxString stamp = stampText(ms, setting("TIMESTAMP_FORMAT"), settingIsOn("OFFSET"),
                                      readNumber(setting("OFFSET_TIME")));
     addText(stamp, textToFont(setting("TIMESTAMP_FONT")),
@@ -145,7 +135,7 @@ int TextPanel::addTimeStamp(long ms, bool spaces)
 
 void TextPanel::addTimeArea(long startMs, long endMs)
 {
-    if (synchro || jobRunning() || startMs < 0 || endMs < 0)
+    if (isSynchro() || jobRunning() || startMs < 0 || endMs < 0)
         return;
     const wxString pattern = setting("TIMESTAMP_FORMAT");
     const bool offsetOn = settingIsOn("OFFSET");
@@ -173,7 +163,7 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
     }
     dropSelection();
     const AutoTextPlan plan =
-        planAutoText(text, stampText(curTime, setting("TIMESTAMP_FORMAT"), false, 0));
+        planAutoText(text, stampText(getCurTime(), setting("TIMESTAMP_FORMAT"), false, 0));
     const bool ownStyle = font.IsOk();
     const bool textOnly = std::all_of(plan.pieces.begin(), plan.pieces.end(), [](const AutoTextPiece& p) {
         return p.kind == AutoTextPiece::Text;
@@ -589,10 +579,7 @@ void TextPanel::paintBackground(wxDC& dc, const wxRect& area)
 
 bool TextPanel::writeFile(const wxString& path, bool withTimeStamps, wxString* error)
 {
-    if (rtfHandler)
-        rtfHandler->withTimeStamps = withTimeStamps;
-    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
-    return saveBufferToFile(GetBuffer(), path, error);
+    return document->writeFile(path, withTimeStamps, error);
 }
 
 bool TextPanel::readFile(const wxString& path)

@@ -7,15 +7,21 @@
 // "Timestamp clicked" under ID_TIMESTAMP_CLICK to its parent, with the
 // stamp's time in ms (offset removed) as the extra long value.
 //
+// The control keeps input, insertion and painting; three parts of its own
+// keep the rest: the transcript's life (files, saving and loading, the
+// autosave copies, the media name) in TranscriptDocument, the long edits
+// on their worker thread in EditorJobRunner, and synchro mode's following
+// of the playback in SynchroFollower.
+//
 // The class spans several files:
 //   TextPanel.cpp      construction, insertion of stamps, auto-texts and
-//                      speaker labels, the stamp click, reading and writing
-//                      files with the basic style kept
+//                      speaker labels, the stamp click, reading files with
+//                      the basic style kept
 //   TextPanelKeys.cpp  keys, mouse, wheel, context menu, zoom, font sizes and
 //                      the format bar's messages
 //   TextPanelSync.cpp  synchro mode and painting
-//   TextPanelFiles.cpp load, save, new text, quit and the autosave copies
-//   TextPanelSearch.cpp search, replace and the long edits (worker jobs)
+//   TextPanelFiles.cpp load, save, new text and quit, through the document
+//   TextPanelSearch.cpp search, replace and the long edits
 //
 // Zoom is a view scale (wxRichTextCtrl::SetFontScale): the buffer always
 // holds the true point sizes, so files are written and read as they are,
@@ -23,32 +29,35 @@
 #pragma once
 
 #include "controls/TransparentPanel.h"
-#include "editor/AutosaveCopies.h"
-#include "editor/EditorJob.h"
+#include "editor/EditorJobRunner.h"
 #include "editor/LayoutDC.h"
-#include "editor/TranscriptFiles.h"
+#include "editor/SynchroFollower.h"
+#include "editor/TranscriptDocument.h"
 
 #include <wx/richtext/richtextctrl.h>
-#include <wx/thread.h>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Loader;
 class MirelAutoToolTip;
-class SynchroBracket;
-class EditorJobCommand;
-struct JobChange;
 class TextCtrlPanel;
-class rtfDlg;
-class wxRichTextRTFHandler;
-class wxTimer;
 
-class TextPanel : public wxRichTextCtrl, public wxThreadHelper, public BackgroundPainter {
+class TextPanel : public wxRichTextCtrl,
+                  public BackgroundPainter,
+                  private SynchroView,
+                  private EditorJobRunner::Host,
+                  private TranscriptDocument::Editor {
 public:
     // Job codes: what owns the buffer besides the user.
-    enum Job { JOB_NONE = 0, JOB_CONVERT_STAMPS = 1, JOB_REPLACE_ALL = 2, JOB_SAVE = 3, JOB_AUTOSAVE = 4 };
+    enum Job {
+        JOB_NONE = EditorJobRunner::none,
+        JOB_CONVERT_STAMPS = EditorJob::ConvertStamps,
+        JOB_REPLACE_ALL = EditorJob::ReplaceAll,
+        JOB_SAVE = TranscriptDocument::SaveJob,
+        JOB_AUTOSAVE = TranscriptDocument::AutosaveJob
+    };
 
     explicit TextPanel(wxPanel* parent);
     ~TextPanel() override;
@@ -111,7 +120,7 @@ public:
     bool writeFile(const wxString& path, bool withTimeStamps, wxString* error = nullptr);
     // Reads the file into the editor (the handler chosen by the extension)
     // and puts the editor's basic style back, which an RTF load replaces.
-    bool readFile(const wxString& path);
+    bool readFile(const wxString& path) override;
     // The basic style from TEXTPANEL_BASIC_FONT and TEXTPANEL_BASIC_COLOUR,
     // made the buffer's basic and default style.
     void restoreBasicStyle();
@@ -130,21 +139,18 @@ public:
     void Redo() override;
     bool CanUndo() const override;
     bool CanRedo() const override;
-    // Starts applying a job's changes (forward) or taking them back; false
-    // while another run goes on.
-    bool runJobCommand(EditorJobCommand* command, bool forward);
 
     // ---- State the main window and the tests read ----
     double getZoom() const { return zoom; }
-    long getCurTime() const { return curTime; }
-    long getMaxTime() const { return maxTime; }
-    bool isSynchro() const { return synchro; }
+    long getCurTime() const { return synchroFollower.curTime(); }
+    long getMaxTime() const { return synchroFollower.maxTime(); }
+    bool isSynchro() const { return synchroFollower.isOn(); }
     int getSpeakerToggle() const { return speakerToggle; }
-    int getJobCode() const { return jobCode; }
+    int getJobCode() const { return jobs.jobCode(); }
     bool isTypingStyleSet() const { return typingStyleSet; }
-    const wxString& getFilePath() const { return filePath; }
+    const wxString& getFilePath() const { return document->path(); }
     TextCtrlPanel* getFormatBar() const { return formatBar; }
-    rtfDlg* getRtfQuestion() const { return rtfQuestion; }
+    rtfDlg* getRtfQuestion() const { return document->rtfQuestion(); }
     MirelAutoToolTip* getToolTip() const { return toolTip; }
 
     // Whether a point (client coordinates) lies below the last line of the
@@ -177,9 +183,6 @@ public:
 
 
 protected:
-    // The worker thread's body.
-    wxThread::ExitCode Entry() override;
-
     // ---- Event handlers ----
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -192,10 +195,8 @@ protected:
     void OnWheel(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnAutosave(wxTimerEvent& event);
-    void OnThreadUpdate(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void onFontChange(wxCommandEvent& event);
-    void RTFDlgHide(wxCommandEvent& event);
     void OnTextCommand(wxCommandEvent& event);
 
     // The Enter sequence: the paragraph-end stamp and extra paragraph, a new
@@ -238,66 +239,41 @@ protected:
     void showFormatBarOverSelection();
     // True (and the call refused) while a worker job or a file job owns the
     // buffer.
-    bool jobRunning() const { return jobCode != JOB_NONE; }
+    bool jobRunning() const { return jobs.busy(); }
 
     // ---- Synchro mode and painting (TextPanelSync.cpp) ----
-    SynchroBracket synchroBracket() const;
-    void keepSynchroBracket(const SynchroBracket& bracket);
-    // The first position at or after pos whose line is not empty.
-    long lineWithText(long pos);
-    // Scrolls the line of pos towards the middle; true when it scrolled.
-    bool scrollToMiddle(long pos, long oldPos);
+    // What the synchro follower asks of the editor.
+    wxString synchroText() override;
+    wxString synchroPattern() override;
+    long textLength() override;
+    long lineWithText(long pos) override;
+    bool scrollToMiddle(long pos, long oldPos) override;
+    void repaintBand(long pos) override;
+    void repaintAll() override;
     // The synchro band of the line of pos, in window coordinates.
     wxRect bandOnWindow(long pos);
     void paintParagraphNumbers(wxDC& dc, int top, int bottom);
     void paintMatches(wxDC& dc, int bottom);
 
-    // ---- Files and autosave (TextPanelFiles.cpp) ----
-    TranscriptFiles::Saved saveTranscript(bool askName, bool modalRtfQuestion);
-    TranscriptFiles::Saved writeTranscript(const wxString& path);
-    // Before the text goes (new text, quit, load): asks about unsaved
-    // changes; true when the text may go now.
-    bool mayReplaceText(bool modalRtfQuestion);
-    bool startNewText(bool quitting);
-    void clearText();
-    void closePendingRtfQuestion();
-    bool readTranscript(const wxString& path, wxString& error);
-    void tellUser(const wxString& message);
+    // ---- Files (TextPanelFiles.cpp): what the document asks of the editor ----
+    void clearText() override;
+    void textLoaded() override;
+    void showNote(const wxString& note) override;
 
-    // ---- Search and worker jobs (TextPanelSearch.cpp) ----
+    // ---- Search and long edits (TextPanelSearch.cpp) ----
     // The buffer's text with the buffer's positions: paragraphs joined by
     // "\n", an object that is no text (a picture) as one U+FFFC each.
     wxString bufferText(long from = 0, long to = -1);
-    void startJob(EditorJob::Snapshot job);
-    // The editor takes no input and shows the busy animation.
-    void beginBusy(int code);
-    void joinWorker();
-    // The computed edits become the job's undo step, which is done at once.
-    void submitJob();
-    // Applies (or takes back) the next share of the changes, then yields.
-    void applyJobStep();
-    void applyChange(JobChange& change);
-    // Replaces text that lies inside one text run, in the run's style;
-    // false (and nothing changed) when it does not.
-    bool replaceInRun(long position, long length, const wxString& text);
-    void revertChange(JobChange& change);
-    void moveJobCaret(long changedEnd, long delta);
-    void endJob();
-    // Waits for a running worker and applies its edits at once.
-    void finishJob();
-    // The editor goes: the worker is waited for and its edits dropped.
-    void abandonJob();
-    bool workerJobRunning() const { return jobCode == JOB_CONVERT_STAMPS || jobCode == JOB_REPLACE_ALL; }
+    // What the job runner asks of the editor.
+    wxString jobText() override;
+    void jobBegins() override;
+    void jobEnds() override;
+    void jobEdited() override;
 
     // ---- Members ----
     double zoom = 1.0;
-    long curTime = 0;
-    long maxTime = 0;
-    bool synchro = false;
+    // The synchro mode wanted back once a worker job has ended.
     bool synchroBeforeJob = false;
-    long upperStampTime = 0, upperStampPos = 0;
-    long lowerStampTime = 0, lowerStampPos = 0;
-    long synchroPos = 0;
     int speakerToggle = 0;
     wxRichTextAttr typingStyle;
     bool typingStyleSet = false;
@@ -306,18 +282,9 @@ protected:
     TextCtrlPanel* formatBar = nullptr;
     MirelAutoToolTip* toolTip = nullptr;
     Loader* loader = nullptr;
-    wxRichTextRTFHandler* rtfHandler = nullptr;
-    rtfDlg* rtfQuestion = nullptr;
-    wxString mediaFileName;
-    wxString filePath;
-    wxString pendingRtfPath;
-    bool newTextPending = false;
     wxString searchString;
     bool caseSensitive = false;
     bool highlight = false;
-    std::atomic<int> jobCode{JOB_NONE};
-    std::atomic<int> jobPercent{-1};
-    wxString jobText;
     mutable wxSize dpi = wxDefaultSize;
     TextMeasures measures;
     // The next layout is for a new width alone: the text is as it was laid out.
@@ -326,24 +293,8 @@ protected:
     bool narrowRefresh = false;
     bool wholeRefresh = false;
 
-    // The running job: what the worker reads, what it computed (read by the
-    // GUI thread only after the worker has ended) and the undo step being
-    // applied or taken back (owned by the command processor).
-    EditorJob::Snapshot jobSnapshot;
-    std::vector<TextEdit> jobEdits;
-    EditorJobCommand* jobRun = nullptr;
-    bool jobForward = true;
-    size_t jobNext = 0;
-    size_t jobChunk = EditorJob::firstShare;
-    long jobSerial = 0;
-    long jobCaret = -1;
-    bool jobThreadStarted = false;
-    bool jobHadFocus = false;
-    wxRichTextAttr jobDefaultStyle;
-    wxFont jobStampFont;
-    wxColour jobStampColour;
-    wxTimer* jobStepTimer = nullptr;
-    AutosaveCopies autosaveCopies;
-
-    wxDECLARE_EVENT_TABLE();
+    SynchroFollower synchroFollower{*this};
+    EditorJobRunner jobs{*this, *this};
+    // Made once the control stands, as the last part of the editor.
+    std::unique_ptr<TranscriptDocument> document;
 };

@@ -1,273 +1,63 @@
-// The editor's files: loading, saving (with the RTF question), a new text,
-// quitting and the autosave copies. Every write goes through the safe file
-// write, so a failed or killed save leaves the old file whole; a save that
-// did not write says so and keeps the text, and a file that cannot be read
-// leaves the open transcript as it was.
+// The editor's files: loading, saving, a new text, quitting and the
+// autosave copies go through the transcript document; the editor empties
+// its buffer and takes a loaded text up when the document asks.
 #include "editor/TextPanel.h"
 
-#include "app/PreferenceManager.h"
-#include "app/SafeFile.h"
-#include "app/Util.h"
 #include "controls/MirelAutoToolTip.h"
-#include "controls/OpenFilePopup.h"
-#include "editor/FileHandlers.h"
-#include "editor/RTFHandler.h"
-#include "editor/rtfDlg.h"
 
-#include <wx/filedlg.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/msgdlg.h>
-#include <wx/utils.h>
+// ---- Through the document ----
 
-using Saved = TranscriptFiles::Saved;
-
-namespace {
-
-// An interface text, or its key where there are no texts: a message box
-// still says which message it is.
-wxString textOrKey(const char* key)
+bool TextPanel::load(wxString path)
 {
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString(key);
+    return document->load(path);
 }
-
-// The extensions of the handlers that can save, in lower case.
-std::vector<wxString> savedExtensions()
-{
-    std::vector<wxString> extensions;
-    for (auto node = wxRichTextBuffer::GetHandlers().GetFirst(); node; node = node->GetNext()) {
-        auto* handler = static_cast<wxRichTextFileHandler*>(node->GetData());
-        if (handler->CanSave())
-            extensions.push_back(handler->GetExtension().Lower());
-    }
-    return extensions;
-}
-
-// The extension of the save dialog's chosen type.
-wxString extensionOfType(const wxArrayInt& types, int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= types.size())
-        return wxString();
-    wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandler(static_cast<wxRichTextFileType>(types[index]));
-    return handler ? handler->GetExtension() : wxString();
-}
-
-// The chosen file. GTK's chooser reports its path only once it has been on
-// the screen; the dialog itself keeps the folder and the name.
-wxString chosenPath(const wxFileDialog& dialog)
-{
-    const wxString path = dialog.GetPath();
-    if (!path.empty() || dialog.GetFilename().empty())
-        return path;
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-}
-
-
-}  // namespace
-
-// ---- Saving ----
 
 bool TextPanel::save(wxString path)
 {
-    return writeTranscript(path) == Saved::Written;
+    return document->save(path);
 }
 
 bool TextPanel::save(bool askName)
 {
-    return saveTranscript(askName, false) == Saved::Written;
-}
-
-Saved TextPanel::saveTranscript(bool askName, bool modalRtfQuestion)
-{
-    wxLogMessage("TEXTPANEL => SAVE - START");
-    Saved result;
-    if (!askName && !filePath.empty()) {
-        // A known name is written at once, an RTF file with the time-stamp
-        // choice of the last RTF question.
-        result = writeTranscript(filePath);
-        wxLogMessage("TEXTPANEL => SAVE - END");
-        return result;
-    }
-    wxLogMessage("TEXTPANEL => SAVE - GET FILENAME WIDTH DLG");
-    wxArrayInt types;
-    const wxString filter = wxRichTextBuffer::GetExtWildcard(false, true, &types);
-    wxFileDialog dialog(this, textOrKey("FILE_CHOOSER_TITLE"), wxString(), TranscriptFiles::proposedName(mediaFileName),
-                        filter, wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_OK) {
-        wxLogMessage("TEXTPANEL => SAVE - END");
-        return Saved::Cancelled;
-    }
-    wxLogMessage("TEXTPANEL => SAVE - DLG ENDED WITH OK");
-    // The dialog adds no extension to a typed name: the chosen type's.
-    const wxString path = TranscriptFiles::withExtension(
-        chosenPath(dialog), extensionOfType(types, dialog.GetFilterIndex()), savedExtensions());
-    if (wxFileName::FileExists(path)) {
-        wxMessageDialog question(GetParent(), textOrKey("OVERWRITE_FILE"), textOrKey("QUESTION_TITLE"),
-                                 wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
-        if (question.ShowModal() != wxID_YES)
-            return Saved::Refused;
-    }
-    if (TranscriptFiles::isRtf(path)) {
-        wxLogMessage("TEXTPANEL => SAVE - FORMAT IS RTF -> SHOW TIMESTAMP QUESTION");
-        if (modalRtfQuestion) {
-            // Quitting or loading: the answer is needed before going on.
-            closePendingRtfQuestion();
-            rtfQuestion->ShowModal();
-            if (rtfHandler)
-                rtfHandler->withTimeStamps = rtfQuestion->withTimeStamp();
-            result = writeTranscript(path);
-        } else {
-            // The file is written when the question is closed (RTFDlgHide).
-            pendingRtfPath = path;
-            rtfQuestion->Show(true);
-            return Saved::Pending;
-        }
-    } else {
-        result = writeTranscript(path);
-    }
-    wxLogMessage("TEXTPANEL => SAVE - END");
-    return result;
-}
-
-Saved TextPanel::writeTranscript(const wxString& path)
-{
-    if (path.empty())
-        return Saved::Cancelled;
-    if (workerJobRunning()) {
-        wxLogMessage("TEXTPANEL => SAVE WAITING");
-        finishJob();
-    }
-    if (jobCode != JOB_NONE) {
-        wxLogMessage("\t\t SAVE:\that gerade etwas anderes zu tun - macht ncihts!");
-        tellUser(textOrKey("SAVE_NO_SUCCESS") + "\n\n" + textOrKey("SAVE_BUSY"));
-        return Saved::Busy;
-    }
-    jobCode = JOB_SAVE;
-    wxLogMessage("\t\t SAVE:\tget CaretPos");
-    const long caret = GetCaretPosition();
-    wxBusyCursor busy;
-    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
-    wxString error;
-    // Writing leaves the RTF handler's time-stamp choice as it is.
-    const bool written = writeFile(path, rtfHandler ? rtfHandler->withTimeStamps : true, &error);
-    const TranscriptFiles::AfterWrite after = TranscriptFiles::afterWrite(path, written);
-    if (after.becomesPath)
-        filePath = path;
-    if (after.clearsModified)
-        DiscardEdits();
-    jobPercent = -1;
-    jobCode = JOB_NONE;
-    if (written) {
-        if (after.entersRecent)
-            OpenFilePopup::sortFileList(path, "LAST_TRANSCRIPT_");
-        toolTip->ShowMsg(textOrKey("SAVE_SUCCESS"));
-    } else {
-        wxLogMessage("TEXTPANEL => SAVE FAILED: %s", error);
-        tellUser(textOrKey("SAVE_NO_SUCCESS") + "\n\n" + error);
-    }
-    SetCaretPosition(std::min(caret, GetLastPosition()));
-    ShowPosition(std::max(GetCaretPosition(), 0L));
-    return written ? Saved::Written : Saved::Failed;
-}
-
-void TextPanel::RTFDlgHide(wxCommandEvent& event)
-{
-    if (!rtfHandler || !rtfQuestion || event.GetString() != "hide" || pendingRtfPath.empty())
-        return;
-    rtfHandler->withTimeStamps = rtfQuestion->withTimeStamp();
-    const wxString path = pendingRtfPath;
-    pendingRtfPath.clear();
-    const bool written = writeTranscript(path) == Saved::Written;
-    if (newTextPending) {
-        // The new text that waited for this save starts now; after a failed
-        // write the text stays.
-        if (written)
-            clearText();
-        newTextPending = false;
-    }
-}
-
-void TextPanel::closePendingRtfQuestion()
-{
-    // Something else now replaces the text: the pending save is dropped (the
-    // text still counts as changed, so nothing goes unasked).
-    pendingRtfPath.clear();
-    newTextPending = false;
-    if (rtfQuestion && rtfQuestion->IsShown())
-        rtfQuestion->Hide();
-}
-
-void TextPanel::tellUser(const wxString& message)
-{
-    wxMessageDialog box(GetParent(), message, wxString(), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP);
-    box.ShowModal();
-}
-
-// ---- New text and quitting ----
-
-bool TextPanel::mayReplaceText(bool modalRtfQuestion)
-{
-    if (!TranscriptFiles::asksAboutChanges(IsModified(), GetLastPosition() == 0))
-        return true;
-    wxMessageDialog question(GetParent(), textOrKey("SAVE_CHANGES"), textOrKey("QUESTION_TITLE"),
-                             wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
-    TranscriptFiles::Answer answer = TranscriptFiles::Answer::Cancel;
-    Saved saved = Saved::Cancelled;
-    switch (question.ShowModal()) {
-    case wxID_YES:
-        answer = TranscriptFiles::Answer::Save;
-        saved = saveTranscript(false, modalRtfQuestion);
-        break;
-    case wxID_NO:
-        answer = TranscriptFiles::Answer::Discard;
-        break;
-    default:
-        break;
-    }
-    switch (TranscriptFiles::afterQuestion(answer, saved)) {
-    case TranscriptFiles::Next::Replace:
-        return true;
-    case TranscriptFiles::Next::WaitForRtfSave:
-        return false;
-    case TranscriptFiles::Next::Keep:
-        break;
-    }
-    // The text stays; its copies are written in case it is lost yet.
-    autosave();
-    Refresh(false);
-    return false;
-}
-
-bool TextPanel::startNewText(bool quitting)
-{
-    finishJob();
-    closePendingRtfQuestion();
-    newTextPending = true;
-    if (!mayReplaceText(quitting)) {
-        // A save waiting for the RTF question completes the new text.
-        if (pendingRtfPath.empty())
-            newTextPending = false;
-        return false;
-    }
-    autosave();
-    clearText();
-    return true;
+    return document->save(askName);
 }
 
 void TextPanel::newText()
 {
-    startNewText(false);
+    document->startNewText(false);
 }
 
 bool TextPanel::quit()
 {
-    const bool wasSynchro = synchro;
+    const bool wasSynchro = isSynchro();
     setSynchro(false);
-    if (startNewText(true))
+    if (document->startNewText(true))
         return true;
     setSynchro(wasSynchro);
     return false;
 }
+
+void TextPanel::autosave()
+{
+    document->autosave();
+}
+
+void TextPanel::OnAutosave(wxTimerEvent&)
+{
+    autosave();
+}
+
+void TextPanel::mediaFileChange(wxString mediaPath)
+{
+    document->mediaFileChange(mediaPath);
+}
+
+bool TextPanel::extSupported(wxString extension)
+{
+    return TranscriptDocument::extSupported(extension);
+}
+
+// ---- What the document asks of the editor ----
 
 void TextPanel::clearText()
 {
@@ -275,153 +65,26 @@ void TextPanel::clearText()
     GetBuffer().ResetAndClearCommands();
     restoreBasicStyle();
     DiscardEdits();
-    filePath.clear();
     speakerToggle = 0;
-    newTextPending = false;
     LayoutContent();
     Refresh(false);
 }
 
-// ---- Loading ----
-
-bool TextPanel::load(wxString path)
+void TextPanel::textLoaded()
 {
-    finishJob();
-    if (!path.empty()) {
-        if (!extSupported(TranscriptFiles::extension(path)))
-            return false;
-    } else {
-        wxFileDialog dialog(this, textOrKey("FILE_CHOOSER_TITLE"), wxString(), wxString(),
-                            wxRichTextBuffer::GetExtWildcard(false, false), wxFD_OPEN, wxDefaultPosition,
-                            wxDefaultSize, "filedlg");
-        if (dialog.ShowModal() != wxID_OK || chosenPath(dialog).empty())
-            return false;
-        path = chosenPath(dialog);
-    }
-    closePendingRtfQuestion();
-    if (!mayReplaceText(true))
-        return true;
-    autosave();
-    wxString error;
-    if (!readTranscript(path, error)) {
-        wxLogMessage("TEXTPANEL => LOAD FAILED: %s", error);
-        tellUser(textOrKey("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + error);
-        return true;
-    }
-    filePath = path;
-    OpenFilePopup::sortFileList(path, "LAST_TRANSCRIPT_");
     speakerToggle = 0;
     SetCaretPosition(0);
-    setSynchro(synchro);
-    wxLogMessage("TEXTPANEL => LOAD - END");
-    return true;
+    setSynchro(isSynchro());
 }
 
-bool TextPanel::readTranscript(const wxString& path, wxString& error)
+void TextPanel::showNote(const wxString& note)
 {
-    if (!wxFileName::FileExists(path)) {
-        error = "the file does not exist";
-        return false;
-    }
-    if (!wxFileName::IsFileReadable(path)) {
-        error = "the file cannot be read (no permission)";
-        return false;
-    }
-    wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
-    if (!handler || !handler->CanLoad()) {
-        error = "no transcript type for this name";
-        return false;
-    }
-    if (!readFile(path)) {
-        error = "the file is no " + handler->GetName() + " document or is damaged";
-        return false;
-    }
-    return true;
-}
-
-void TextPanel::mediaFileChange(wxString mediaPath)
-{
-    mediaFileName = TranscriptFiles::mediaFileName(mediaPath);
-}
-
-bool TextPanel::extSupported(wxString extension)
-{
-    return TranscriptFiles::extSupported(extension, wxRichTextBuffer::GetExtWildcard(false, false));
-}
-
-// ---- Autosave ----
-
-void TextPanel::OnAutosave(wxTimerEvent&)
-{
-    autosave();
-}
-
-void TextPanel::autosave()
-{
-    wxLogMessage("TEXTPANEL => AUTOSAVE - START");
-    if (workerJobRunning()) {
-        wxLogMessage("TEXTPANEL => AUTOSAVE WAITING");
-        finishJob();
-    }
-    if (jobCode != JOB_NONE || !rtfHandler) {
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
-        return;
-    }
-    const bool modified = IsModified(), empty = GetLastPosition() == 0;
-    if (modified && !empty && !autosaveCopies.editedSinceLastCopy()) {
-        wxLogMessage("\tAUTOSAVE - NO EDIT SINCE THE LAST COPIES");
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
-        return;
-    }
-    // The copies always keep the time stamps, whatever the last RTF
-    // question chose for the user's file.
-    std::string content;
-    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
-    const bool choice = rtfHandler->withTimeStamps;
-    rtfHandler->withTimeStamps = true;
-    const bool rendered = modified && !empty && renderBuffer(GetBuffer(), "copy.rtf", content);
-    rtfHandler->withTimeStamps = choice;
-    switch (autosaveCopies.due(modified, empty, content)) {
-    case AutosaveCopies::Due::NoModification:
-        wxLogMessage("\tAUTOSAVE - NO MODIFICATION");
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
-        return;
-    case AutosaveCopies::Due::NoChangeSinceLastCopy:
-        autosaveCopies.sameAsLastCopy();
-        wxLogMessage("\tAUTOSAVE - NO CHANGE SINCE THE LAST COPIES");
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
-        return;
-    case AutosaveCopies::Due::Write:
-        break;
-    }
-    const wxString folder = setting("AUTOSAVE_DIR");
-    const wxString base = AutosaveCopies::pathFor(folder, filePath, std::time(nullptr));
-    const wxString textCopy = base + ".txt", rtfCopy = base + ".rtf";
-    if (!rendered || base.empty() || !wxFileName::DirExists(folder) ||
-        !autosaveCopies.mayWrite(textCopy, filePath) || !autosaveCopies.mayWrite(rtfCopy, filePath)) {
-        wxLogMessage("\tAUTOSAVE - NO COPIES IN \"%s\"", folder);
-        if (!wxFileName::DirExists(folder) && autosaveCopies.failed())
-            CallAfter([folder] { showErrorMessage(text("ERROR_AUTOSAVE_DIR") + folder); });
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
-        return;
-    }
-    jobCode = JOB_AUTOSAVE;
-    wxString error;
-    const bool written = saveBufferToFile(GetBuffer(), textCopy, &error) && safeWriteFile(rtfCopy, content, &error);
-    if (written) {
-        autosaveCopies.written(content, textCopy, rtfCopy);
-    } else {
-        wxLogMessage("\tAUTOSAVE - FAILED: %s", error);
-        if (autosaveCopies.failed())
-            CallAfter([error] { showErrorMessage(text("ERROR_AUTOSAVE_FAILED") + error); });
-    }
-    jobCode = JOB_NONE;
-    wxLogMessage("TEXTPANEL => AUTOSAVE - END");
+    toolTip->ShowMsg(note);
 }
 
 void TextPanel::OnClose(wxCloseEvent& event)
 {
-    finishJob();
+    jobs.finish();
     Destroy();
     event.Skip();
 }

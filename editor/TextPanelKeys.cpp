@@ -311,7 +311,7 @@ void TextPanel::increaseSize(int n)
     GetBuffer().EndSuppressUndo();
     if (n != 0 && !ranges.empty()) {
         GetBuffer().Modify(true);
-        autosaveCopies.edited();
+        document->edited();
     }
     GetBuffer().Invalidate(wxRICHTEXT_ALL);
     Thaw();

@@ -1,47 +1,18 @@
-// Search, highlighting and replacing, and the two long edits: replacing
-// every match and converting every time stamp to a new pattern.
-//
-// A long edit runs in three steps. The GUI thread copies the text and the
-// settings, the worker thread computes the list of edits from the copy
-// (it never touches the control: GTK must only be called from the GUI
-// thread), and the GUI thread applies the edits from the end of the text
-// backwards, a share at a time so that input keeps flowing. The edits form
-// one undo step of their own, which undoes and redoes in shares too. While
-// a job owns the buffer the editor takes no input and paints only the busy
-// animation.
+// Search, highlighting and replacing; the two long edits, replacing every
+// match and converting every time stamp to a new pattern, run on the job
+// runner's worker thread. While a job owns the buffer the editor takes no
+// input and paints only the busy animation.
 #include "editor/TextPanel.h"
 
-#include "app/Ids.h"
-#include "app/Message.h"
 #include "app/PreferenceManager.h"
 #include "app/Util.h"
 #include "editor/TextSearch.h"
 
 #include <wx/log.h>
-#include <wx/timer.h>
-
-#include <chrono>
-#include <limits>
-#include <memory>
 
 namespace {
 
-// What one share of the edits may take before the editor returns to the
-// event loop, layout included.
-constexpr double stepBudgetMs = 20.0;
-
 const wxUniChar objectCharacter = 0xFFFC;
-
-// Runs the next share of a job once the event loop has taken its input.
-class JobStepTimer : public wxTimer {
-public:
-    explicit JobStepTimer(TextPanel* editor, void (TextPanel::*step)()) : editor(editor), step(step) {}
-    void Notify() override { (editor->*step)(); }
-
-private:
-    TextPanel* editor;
-    void (TextPanel::*step)();
-};
 
 }  // namespace
 
@@ -148,7 +119,7 @@ void TextPanel::replaceAllSearchStrings(wxString replacement)
     job.search = searchString;
     job.caseSensitive = caseSensitive;
     job.replacement = replacement;
-    startJob(job);
+    jobs.start(job);
     wxLogMessage("TEXTPANEL => REPLACE STRINGS - END");
 }
 
@@ -159,318 +130,29 @@ void TextPanel::convertTimeStamps(wxString previousPattern, int)
     job.code = EditorJob::ConvertStamps;
     job.previousPattern = previousPattern;
     job.pattern = setting("TIMESTAMP_FORMAT");
-    startJob(job);
+    jobs.start(job);
     wxLogMessage("TEXTPANEL => CONVERT TIMESTAMPS - END");
 }
 
-// One change of a job: what it replaced (with its styles, for undoing) and
-// what it wrote.
-struct JobChange {
-    TextEdit edit;
-    wxString oldText;      // the text it replaced
-    wxRichTextAttr style;  // of the new text, taken when first applied
-    std::unique_ptr<wxRichTextParagraphLayoutBox> replaced;  // with its styles
-    bool inPlace = false;  // applied inside one text run
-    long shift = 0;  // while applied: how far the changes before it moved it
-};
-
-// The job's undo step. Doing and undoing it start a run of shares that
-// the editor's timer completes.
-class EditorJobCommand : public wxCommand {
-public:
-    EditorJobCommand(TextPanel* editor, int code, std::vector<JobChange> changes)
-        : wxCommand(true, code == EditorJob::ConvertStamps ? "convert time stamps" : "replace all"),
-          editor(editor), code(code), changes(std::move(changes))
-    {
-    }
-    bool Do() override { return editor->runJobCommand(this, true); }
-    bool Undo() override { return editor->runJobCommand(this, false); }
-
-    TextPanel* editor;
-    int code;
-    std::vector<JobChange> changes;
-};
-
-void TextPanel::startJob(EditorJob::Snapshot job)
+wxString TextPanel::jobText()
 {
-    if (jobCode != JOB_NONE)
-        return;
-    jobText = job.code == EditorJob::ConvertStamps ? job.previousPattern : job.replacement;
-    jobStampFont = textToFont(setting("TIMESTAMP_FONT"));
-    jobStampColour = textToColour(setting("TIMESTAMP_COLOUR"));
-    SelectNone();
-    job.text = bufferText();
-    jobSnapshot = job;
-    jobEdits.clear();
-    ++jobSerial;
-    beginBusy(job.code);
-
-    wxThread* worker = nullptr;
-    if (CreateThread(wxTHREAD_JOINABLE) != wxTHREAD_NO_ERROR || !(worker = GetThread())) {
-        wxLogError("Could not create the worker thread!");
-    } else {
-        worker->SetPriority(wxPRIORITY_MIN);
-        if (worker->Run() == wxTHREAD_NO_ERROR) {
-            jobThreadStarted = true;
-            return;
-        }
-        wxLogError("Could not run the worker thread!");
-    }
-    // Without a worker the job is computed here; the editor never stays busy.
-    jobEdits = EditorJob::compute(jobSnapshot);
-    postMessage(this, ID_EDITOR_WORKER, "THAW", jobSerial);
+    return bufferText();
 }
 
-void TextPanel::beginBusy(int code)
+void TextPanel::jobBegins()
 {
-    synchroBeforeJob = synchro;
+    synchroBeforeJob = isSynchro();
     setSynchro(false);
-    jobCode = code;
-    jobPercent = 0;
-    jobCaret = GetCaretPosition();
-    jobHadFocus = FindFocus() == this;
-    Enable(false);
-    Refresh(false);
 }
 
-wxThread::ExitCode TextPanel::Entry()
+void TextPanel::jobEnds()
 {
-    const int code = jobCode;
-    const long serial = jobSerial;
-    wxLogMessage("TEXTPANEL => THREAD ENTRY %d - START", code);
-    std::vector<TextEdit> edits = EditorJob::compute(jobSnapshot, [this, serial](int percent) {
-        jobPercent = percent;
-        postMessage(this, ID_EDITOR_WORKER, "REFRESH", serial);
-    });
-    jobEdits = std::move(edits);
-    postMessage(this, ID_EDITOR_WORKER, "THAW", serial);
-    wxLogMessage("TEXTPANEL => THREAD ENTRY %d - END", code);
-    return 0;
-}
-
-void TextPanel::joinWorker()
-{
-    if (jobThreadStarted && GetThread())
-        GetThread()->Wait();
-    jobThreadStarted = false;
-}
-
-void TextPanel::OnThreadUpdate(wxCommandEvent& event)
-{
-    if (event.GetExtraLong() != jobSerial || !workerJobRunning())
-        return;
-    if (event.GetString() == "REFRESH")
-        Refresh(false);
-    else if (event.GetString() == "THAW" && !jobRun)
-        submitJob();
-}
-
-void TextPanel::submitJob()
-{
-    joinWorker();
-    std::vector<JobChange> changes;
-    changes.reserve(jobEdits.size());
-    for (const TextEdit& edit : jobEdits)
-        changes.push_back({edit, jobSnapshot.text.Mid(static_cast<size_t>(edit.position), static_cast<size_t>(edit.length)),
-                           wxRichTextAttr(), nullptr, false, 0});
-    jobEdits.clear();
-    if (changes.empty()) {
-        endJob();
-        return;
-    }
-    // Submitting does the command, which starts applying it.
-    GetCommandProcessor()->Submit(new EditorJobCommand(this, jobCode, std::move(changes)));
-}
-
-bool TextPanel::runJobCommand(EditorJobCommand* command, bool forward)
-{
-    if (jobRun)
-        return false;
-    // Undo and redo reach the command with the editor idle.
-    if (jobCode == JOB_NONE)
-        beginBusy(command->code);
-    jobRun = command;
-    jobForward = forward;
-    jobNext = command->changes.size();
-    long shift = 0;
-    for (JobChange& change : command->changes) {
-        change.shift = shift;
-        shift += static_cast<long>(change.edit.text.length()) - change.edit.length;
-    }
-    jobDefaultStyle = GetDefaultStyleEx();
-    // Every run measures its own shares: a slow moment of an earlier run
-    // does not make this one crawl.
-    jobChunk = EditorJob::firstShare;
-    applyJobStep();
-    return true;
-}
-
-void TextPanel::applyJobStep()
-{
-    if (!jobRun)
-        return;
-    const auto start = std::chrono::steady_clock::now();
-    const size_t total = jobRun->changes.size();
-    // Frozen, the buffer lays out only once, for the lines of this share.
-    Freeze();
-    GetBuffer().BeginSuppressUndo();
-    // The stretch of text the share rewrote, in the positions after it.
-    long regionStart = -1, regionEnd = -1;
-    for (size_t n = 0; n < jobChunk && jobNext > 0; ++n) {
-        JobChange& change = jobRun->changes[--jobNext];
-        const long written = static_cast<long>(change.edit.text.length());
-        const long at = jobForward ? change.edit.position : change.edit.position + change.shift;
-        const long after = jobForward ? written : change.edit.length;
-        if (regionEnd < 0)
-            regionEnd = at + after;
-        else
-            regionEnd += after - (jobForward ? change.edit.length : written);
-        regionStart = at;
-        if (jobForward)
-            applyChange(change);
-        else
-            revertChange(change);
-    }
-    // Text changed inside runs: ranges and layout are brought up to date once.
-    GetBuffer().UpdateRanges();
-    if (regionStart >= 0)
-        GetBuffer().Invalidate(wxRichTextRange(regionStart, std::max(regionStart, regionEnd)));
-    GetBuffer().EndSuppressUndo();
-    Thaw();
-    if (jobNext == 0) {
-        endJob();
-        return;
-    }
-    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    jobChunk = EditorJob::nextShare(jobChunk, took, stepBudgetMs);
-    jobPercent = static_cast<int>(100.0 * static_cast<double>(total - jobNext) / static_cast<double>(total));
-    Refresh(false);
-    // A queued call would run before the event loop looks at input again.
-    if (!jobStepTimer)
-        jobStepTimer = new JobStepTimer(this, &TextPanel::applyJobStep);
-    jobStepTimer->StartOnce(1);
-}
-
-bool TextPanel::replaceInRun(long position, long length, const wxString& text)
-{
-    if (length <= 0 || text.empty() || text.Contains('\n'))
-        return false;
-    auto* run = dynamic_cast<wxRichTextPlainText*>(GetBuffer().GetLeafObjectAtPosition(position));
-    if (!run)
-        return false;
-    const wxRichTextRange range = run->GetRange();
-    if (position < range.GetStart() || position + length - 1 > range.GetEnd())
-        return false;
-    wxString runText = run->GetText();
-    runText.replace(static_cast<size_t>(position - range.GetStart()), static_cast<size_t>(length), text);
-    run->SetText(runText);
-    return true;
-}
-
-void TextPanel::applyChange(JobChange& change)
-{
-    const TextEdit& edit = change.edit;
-    const long written = static_cast<long>(edit.text.length());
-    // Inside one run the new text simply takes the run's style; a stamp in a
-    // font of its own needs a run of its own.
-    const bool ownStampStyle = edit.stamp && jobStampFont.IsOk();
-    change.inPlace = !ownStampStyle && replaceInRun(edit.position, edit.length, edit.text);
-    if (!change.inPlace) {
-        if (!change.replaced) {
-            // The new text takes the style of the text it replaces; a
-            // converted stamp takes the stamp font and colour.
-            GetStyle(edit.length > 0 ? edit.position : std::max(edit.position - 1, 0L), change.style);
-            change.style.SetFlags(change.style.GetFlags() & wxTEXT_ATTR_CHARACTER);
-            if (ownStampStyle) {
-                change.style.SetFont(jobStampFont);
-                change.style.SetTextColour(jobStampColour);
-            }
-            change.replaced = std::make_unique<wxRichTextParagraphLayoutBox>();
-            if (edit.length > 0)
-                GetBuffer().CopyFragment(wxRichTextRange(edit.position, edit.position + edit.length - 1),
-                                         *change.replaced);
-        }
-        if (edit.length > 0)
-            GetBuffer().DeleteRangeWithUndo(wxRichTextRange(edit.position, edit.position + edit.length - 1), this);
-        if (written > 0) {
-            SetDefaultStyle(change.style);
-            GetBuffer().InsertTextWithUndo(edit.position, edit.text, this, 0);
-        }
-    }
-    moveJobCaret(edit.position + edit.length, written - edit.length);
-}
-
-void TextPanel::revertChange(JobChange& change)
-{
-    const TextEdit& edit = change.edit;
-    const long at = edit.position + change.shift;
-    const long written = static_cast<long>(edit.text.length());
-    if (!(change.inPlace && replaceInRun(at, written, change.oldText))) {
-        if (written > 0)
-            GetBuffer().DeleteRangeWithUndo(wxRichTextRange(at, at + written - 1), this);
-        if (change.replaced && !change.inPlace) {
-            if (edit.length > 0)
-                GetBuffer().InsertParagraphsWithUndo(at, *change.replaced, this, 0);
-        } else if (!change.oldText.empty()) {
-            wxRichTextAttr style;
-            GetStyle(std::max(at - 1, 0L), style);
-            style.SetFlags(style.GetFlags() & wxTEXT_ATTR_CHARACTER);
-            SetDefaultStyle(style);
-            GetBuffer().InsertTextWithUndo(at, change.oldText, this, 0);
-        }
-    }
-    moveJobCaret(at + written, edit.length - written);
-}
-
-void TextPanel::moveJobCaret(long changedEnd, long delta)
-{
-    // The caret keeps its place in the text.
-    if (jobCaret >= changedEnd - 1)
-        jobCaret += delta;
-}
-
-void TextPanel::endJob()
-{
-    const bool converted = jobCode == JOB_CONVERT_STAMPS;
-    if (jobRun) {
-        SetDefaultStyle(jobDefaultStyle);
-        GetBuffer().Modify(true);
-        autosaveCopies.edited();
-    }
-    jobRun = nullptr;
-    jobEdits.clear();
-    jobPercent = -1;
-    jobCode = JOB_NONE;
-    wxLogMessage("ENABLE");
-    Enable(true);
-    if (jobHadFocus)
-        SetFocus();
-    SetCaretPosition(std::clamp(jobCaret, -1L, GetLastPosition()));
-    ShowPosition(std::max(GetCaretPosition(), 0L));
     setSynchro(synchroBeforeJob);
-    Refresh(false);
-    wxLogMessage(converted ? "TEXTPANEL => CONVERT TIMESTAMPS - DONE" : "TEXTPANEL => REPLACE STRINGS - DONE");
 }
 
-void TextPanel::finishJob()
+void TextPanel::jobEdited()
 {
-    if (!workerJobRunning())
-        return;
-    if (!jobRun)
-        submitJob();
-    // The rest in one share.
-    jobChunk = std::numeric_limits<size_t>::max();
-    applyJobStep();
-    jobChunk = EditorJob::firstShare;
-}
-
-void TextPanel::abandonJob()
-{
-    delete jobStepTimer;
-    jobStepTimer = nullptr;
-    joinWorker();
-    jobRun = nullptr;
-    jobEdits.clear();
+    document->edited();
 }
 
 void TextPanel::Undo()

@@ -1,12 +1,12 @@
-// The editor following the playback (synchro mode) and what it paints under
-// the text: the margin band with the paragraph numbers, the synchro band and
-// the search matches; while a worker job owns the buffer only the busy
-// animation.
+// Synchro mode as the editor shows it (the follower decides which line is
+// marked and asks the editor to scroll and repaint) and what the editor
+// paints under the text: the margin band with the paragraph numbers, the
+// synchro band and the search matches; while a worker job owns the buffer
+// only the busy animation.
 #include "editor/TextPanel.h"
 
 #include "app/LoadingTimer.h"
 #include "app/PreferenceManager.h"
-#include "editor/SynchroBracket.h"
 #include "editor/TextSearch.h"
 
 #include <wx/dcclient.h>
@@ -37,75 +37,49 @@ void fill(wxDC& dc, const wxRect& rect, const wxColour& colour)
 
 // ---- Synchro mode ----
 
-SynchroBracket TextPanel::synchroBracket() const
-{
-    SynchroBracket bracket;
-    bracket.lower = {lowerStampTime, lowerStampPos};
-    bracket.upper = {upperStampTime, upperStampPos};
-    return bracket;
-}
-
-void TextPanel::keepSynchroBracket(const SynchroBracket& bracket)
-{
-    lowerStampTime = bracket.lower.time;
-    lowerStampPos = bracket.lower.pos;
-    upperStampTime = bracket.upper.time;
-    upperStampPos = bracket.upper.pos;
-}
-
 void TextPanel::setSynchro(bool on)
 {
     // A worker job owns the buffer: the mode comes back when the job ends.
-    if (jobCode == JOB_CONVERT_STAMPS || jobCode == JOB_REPLACE_ALL) {
+    if (jobs.workerRunning()) {
         synchroBeforeJob = on;
         return;
     }
-    SynchroBracket bracket;
-    synchroPos = 0;
-    if (on) {
-        wxLogMessage("TEXTPANEL => SET SYNCHRO-MODE: ON");
-        const wxString text = bufferText();
-        bracket.locate(text, stampPattern(), curTime, maxTime);
-        synchroPos = lineWithText(bracket.position(curTime, static_cast<long>(text.length())));
-    } else {
-        wxLogMessage("TEXTPANEL => SET SYNCHRO-MODE: OFF");
-    }
-    keepSynchroBracket(bracket);
-    synchro = on;
-    Refresh(false);
+    synchroFollower.setOn(on);
 }
 
 void TextPanel::setMaxTime(long ms)
 {
-    maxTime = ms;
-    setSynchro(synchro);
+    synchroFollower.setMaxTime(ms);
 }
 
 void TextPanel::setCurTime(long ms)
 {
-    curTime = ms;
-    if (!synchro)
-        return;
-    SynchroBracket bracket = synchroBracket();
-    const long length = GetLastPosition();
-    if (bracket.leaves(ms)) {
-        bracket.follow(bufferText(), stampPattern(), ms, maxTime);
-        keepSynchroBracket(bracket);
-    }
-    const long pos = lineWithText(bracket.position(ms, length));
-    const long oldPos = synchroPos;
-    const wxRect oldBand = bandOnWindow(oldPos);
-    const bool scrolled = bracket.lower.pos != bracket.upper.pos && scrollToMiddle(pos, oldPos);
-    synchroPos = pos;
-    if (scrolled) {
-        Refresh(false);
-        return;
-    }
-    // Only the two band lines change.
-    if (pos != oldPos) {
-        RefreshRect(oldBand, false);
-        RefreshRect(bandOnWindow(pos), false);
-    }
+    synchroFollower.setCurTime(ms);
+}
+
+wxString TextPanel::synchroText()
+{
+    return bufferText();
+}
+
+wxString TextPanel::synchroPattern()
+{
+    return stampPattern();
+}
+
+long TextPanel::textLength()
+{
+    return GetLastPosition();
+}
+
+void TextPanel::repaintBand(long pos)
+{
+    RefreshRect(bandOnWindow(pos), false);
+}
+
+void TextPanel::repaintAll()
+{
+    Refresh(false);
 }
 
 long TextPanel::lineWithText(long pos)
@@ -167,10 +141,10 @@ wxRect TextPanel::bandOnWindow(long pos)
 
 void TextPanel::OnPaint(wxPaintEvent& event)
 {
-    if (jobPercent >= 0 || jobCode != JOB_NONE) {
+    if (jobs.percent() >= 0 || jobs.busy()) {
         // GTK 3 draws every window through a buffer of its own.
         wxPaintDC dc(this);
-        loader->draw(dc, jobPercent, wxRect(wxPoint(0, 0), GetSize()), wxString());
+        loader->draw(dc, jobs.percent(), wxRect(wxPoint(0, 0), GetSize()), wxString());
         return;
     }
     // The toolkit would lay a changed text out with the paint context, which
@@ -203,9 +177,9 @@ void TextPanel::PaintBackground(wxDC& dc)
     fill(dc, wxRect(origin.x, origin.y, 40, visibleHeight), marginColour);
     paintParagraphNumbers(dc, origin.y, origin.y + visibleHeight);
 
-    if (synchro && lowerStampPos != upperStampPos && lowerStampPos >= 0 && upperStampPos >= 0) {
+    if (synchroFollower.showsBand()) {
         wxRect caret;
-        if (GetCaretPositionForIndex(synchroPos, caret))
+        if (GetCaretPositionForIndex(synchroFollower.bandPosition(), caret))
             fill(dc, wxRect(41, caret.y, GetClientSize().x - 42, caret.height), bandColour);
         dc.SetPen(*wxBLACK_PEN);
     }

@@ -1,0 +1,53 @@
+#include "editor/SynchroFollower.h"
+
+#include <wx/log.h>
+
+void SynchroFollower::setOn(bool switchOn)
+{
+    bracket.clear();
+    bandPos = 0;
+    if (switchOn) {
+        wxLogMessage("TEXTPANEL => SET SYNCHRO-MODE: ON");
+        const wxString text = view.synchroText();
+        bracket.locate(text, view.synchroPattern(), current, duration);
+        bandPos = view.lineWithText(bracket.position(current, static_cast<long>(text.length())));
+    } else {
+        wxLogMessage("TEXTPANEL => SET SYNCHRO-MODE: OFF");
+    }
+    on = switchOn;
+    view.repaintAll();
+}
+
+void SynchroFollower::setMaxTime(long ms)
+{
+    duration = ms;
+    setOn(on);
+}
+
+void SynchroFollower::setCurTime(long ms)
+{
+    current = ms;
+    if (!on)
+        return;
+    const long length = view.textLength();
+    if (bracket.leaves(ms))
+        bracket.follow(view.synchroText(), view.synchroPattern(), ms, duration);
+    const long pos = view.lineWithText(bracket.position(ms, length));
+    const long oldPos = bandPos;
+    const bool scrolled = bracket.lower.pos != bracket.upper.pos && view.scrollToMiddle(pos, oldPos);
+    bandPos = pos;
+    if (scrolled) {
+        view.repaintAll();
+        return;
+    }
+    // Nothing scrolled: only the two band lines change.
+    if (pos != oldPos) {
+        view.repaintBand(oldPos);
+        view.repaintBand(pos);
+    }
+}
+
+bool SynchroFollower::showsBand() const
+{
+    return on && bracket.lower.pos != bracket.upper.pos && bracket.lower.pos >= 0 && bracket.upper.pos >= 0;
+}

@@ -1,0 +1,54 @@
+// Synchro mode: while the recording plays, the editor marks the line that
+// belongs to the playback time, estimated between the time stamps around
+// it, and keeps that line towards the middle of the window. The follower
+// holds the times, the bracket and the marked position; the editor shows
+// them through a SynchroView.
+#pragma once
+
+#include "editor/SynchroBracket.h"
+
+#include <wx/string.h>
+
+// What the follower needs from the editor that shows the text.
+class SynchroView {
+public:
+    virtual ~SynchroView() = default;
+    // The first position at or after pos whose line is not empty.
+    virtual long lineWithText(long pos) = 0;
+    // Scrolls the line of pos towards the middle; true when it scrolled.
+    virtual bool scrollToMiddle(long pos, long oldPos) = 0;
+    // Repaints the band of the line of pos, or the whole window.
+    virtual void repaintBand(long pos) = 0;
+    virtual void repaintAll() = 0;
+    // The text with the editor's positions, and the stamp pattern in use.
+    virtual wxString synchroText() = 0;
+    virtual wxString synchroPattern() = 0;
+    virtual long textLength() = 0;
+};
+
+class SynchroFollower {
+public:
+    explicit SynchroFollower(SynchroView& view) : view(view) {}
+
+    // Switches the mode; switching it on finds the bracket from the start.
+    void setOn(bool on);
+    // A new media duration places the bracket again.
+    void setMaxTime(long ms);
+    // The playback time; in synchro mode the marked line follows it.
+    void setCurTime(long ms);
+
+    bool isOn() const { return on; }
+    long curTime() const { return current; }
+    long maxTime() const { return duration; }
+    // Whether the band is drawn, and the position of its line.
+    bool showsBand() const;
+    long bandPosition() const { return bandPos; }
+
+private:
+    SynchroView& view;
+    bool on = false;
+    long current = 0;
+    long duration = 0;
+    long bandPos = 0;
+    SynchroBracket bracket;
+};

@@ -1,0 +1,416 @@
+#include "editor/TranscriptDocument.h"
+
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "app/PreferenceManager.h"
+#include "app/SafeFile.h"
+#include "app/Util.h"
+#include "controls/OpenFilePopup.h"
+#include "editor/EditorJobRunner.h"
+#include "editor/FileHandlers.h"
+#include "editor/RTFHandler.h"
+#include "editor/rtfDlg.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/utils.h>
+
+using Saved = TranscriptFiles::Saved;
+
+namespace {
+
+// An interface text, or its key where there are no texts: a message box
+// still says which message it is.
+wxString textOrKey(const char* key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : wxString(key);
+}
+
+// The extensions of the handlers that can save, in lower case.
+std::vector<wxString> savedExtensions()
+{
+    std::vector<wxString> extensions;
+    for (auto node = wxRichTextBuffer::GetHandlers().GetFirst(); node; node = node->GetNext()) {
+        auto* handler = static_cast<wxRichTextFileHandler*>(node->GetData());
+        if (handler->CanSave())
+            extensions.push_back(handler->GetExtension().Lower());
+    }
+    return extensions;
+}
+
+// The extension of the save dialog's chosen type.
+wxString extensionOfType(const wxArrayInt& types, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= types.size())
+        return wxString();
+    wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandler(static_cast<wxRichTextFileType>(types[index]));
+    return handler ? handler->GetExtension() : wxString();
+}
+
+// The chosen file. GTK's chooser reports its path only once it has been on
+// the screen; the dialog itself keeps the folder and the name.
+wxString chosenPath(const wxFileDialog& dialog)
+{
+    const wxString path = dialog.GetPath();
+    if (!path.empty() || dialog.GetFilename().empty())
+        return path;
+    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+}
+
+
+}  // namespace
+
+TranscriptDocument::TranscriptDocument(wxRichTextCtrl& control, Editor& editor, EditorJobRunner& jobs)
+    : control(control), editor(editor), jobs(jobs)
+{
+    // The handlers are installed once at start-up and shared; a new editor
+    // writes RTF with its time stamps until its RTF question says otherwise.
+    rtfHandler = installedRtfHandler();
+    if (rtfHandler)
+        rtfHandler->withTimeStamps = true;
+    control.Bind(MIREL_EVT_MESSAGE, &TranscriptDocument::RTFDlgHide, this, ID_RTF_DIALOG);
+    stampQuestion = new rtfDlg(&control, languagePrefs ? languagePrefs->GetPref("SAVE_OPT_TITLE")
+                                                  : wxString("Save transcript"));
+}
+
+TranscriptDocument::~TranscriptDocument()
+{
+    control.Unbind(MIREL_EVT_MESSAGE, &TranscriptDocument::RTFDlgHide, this, ID_RTF_DIALOG);
+    delete stampQuestion;
+}
+
+// ---- Saving ----
+
+bool TranscriptDocument::save(const wxString& path)
+{
+    return writeTranscript(path) == Saved::Written;
+}
+
+bool TranscriptDocument::save(bool askName)
+{
+    return saveTranscript(askName, false) == Saved::Written;
+}
+
+Saved TranscriptDocument::saveTranscript(bool askName, bool modalRtfQuestion)
+{
+    wxLogMessage("TEXTPANEL => SAVE - START");
+    Saved result;
+    if (!askName && !filePath.empty()) {
+        // A known name is written at once, an RTF file with the time-stamp
+        // choice of the last RTF question.
+        result = writeTranscript(filePath);
+        wxLogMessage("TEXTPANEL => SAVE - END");
+        return result;
+    }
+    wxLogMessage("TEXTPANEL => SAVE - GET FILENAME WIDTH DLG");
+    wxArrayInt types;
+    const wxString filter = wxRichTextBuffer::GetExtWildcard(false, true, &types);
+    wxFileDialog dialog(&control, textOrKey("FILE_CHOOSER_TITLE"), wxString(), TranscriptFiles::proposedName(mediaFileName),
+                        filter, wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK) {
+        wxLogMessage("TEXTPANEL => SAVE - END");
+        return Saved::Cancelled;
+    }
+    wxLogMessage("TEXTPANEL => SAVE - DLG ENDED WITH OK");
+    // The dialog adds no extension to a typed name: the chosen type's.
+    const wxString path = TranscriptFiles::withExtension(
+        chosenPath(dialog), extensionOfType(types, dialog.GetFilterIndex()), savedExtensions());
+    if (wxFileName::FileExists(path)) {
+        wxMessageDialog question(control.GetParent(), textOrKey("OVERWRITE_FILE"), textOrKey("QUESTION_TITLE"),
+                                 wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
+        if (question.ShowModal() != wxID_YES)
+            return Saved::Refused;
+    }
+    if (TranscriptFiles::isRtf(path)) {
+        wxLogMessage("TEXTPANEL => SAVE - FORMAT IS RTF -> SHOW TIMESTAMP QUESTION");
+        if (modalRtfQuestion) {
+            // Quitting or loading: the answer is needed before going on.
+            closePendingRtfQuestion();
+            stampQuestion->ShowModal();
+            if (rtfHandler)
+                rtfHandler->withTimeStamps = stampQuestion->withTimeStamp();
+            result = writeTranscript(path);
+        } else {
+            // The file is written when the question is closed (RTFDlgHide).
+            pendingRtfPath = path;
+            stampQuestion->Show(true);
+            return Saved::Pending;
+        }
+    } else {
+        result = writeTranscript(path);
+    }
+    wxLogMessage("TEXTPANEL => SAVE - END");
+    return result;
+}
+
+Saved TranscriptDocument::writeTranscript(const wxString& path)
+{
+    if (path.empty())
+        return Saved::Cancelled;
+    if (jobs.workerRunning()) {
+        wxLogMessage("TEXTPANEL => SAVE WAITING");
+        jobs.finish();
+    }
+    if (jobs.busy()) {
+        wxLogMessage("\t\t SAVE:\that gerade etwas anderes zu tun - macht ncihts!");
+        tellUser(textOrKey("SAVE_NO_SUCCESS") + "\n\n" + textOrKey("SAVE_BUSY"));
+        return Saved::Busy;
+    }
+    jobs.hold(SaveJob);
+    wxLogMessage("\t\t SAVE:\tget CaretPos");
+    const long caret = control.GetCaretPosition();
+    wxBusyCursor busy;
+    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
+    wxString error;
+    // Writing leaves the RTF handler's time-stamp choice as it is.
+    const bool written = writeFile(path, rtfHandler ? rtfHandler->withTimeStamps : true, &error);
+    const TranscriptFiles::AfterWrite after = TranscriptFiles::afterWrite(path, written);
+    if (after.becomesPath)
+        filePath = path;
+    if (after.clearsModified)
+        control.DiscardEdits();
+    jobs.release();
+    if (written) {
+        if (after.entersRecent)
+            OpenFilePopup::sortFileList(path, "LAST_TRANSCRIPT_");
+        editor.showNote(textOrKey("SAVE_SUCCESS"));
+    } else {
+        wxLogMessage("TEXTPANEL => SAVE FAILED: %s", error);
+        tellUser(textOrKey("SAVE_NO_SUCCESS") + "\n\n" + error);
+    }
+    control.SetCaretPosition(std::min(caret, control.GetLastPosition()));
+    control.ShowPosition(std::max(control.GetCaretPosition(), 0L));
+    return written ? Saved::Written : Saved::Failed;
+}
+
+void TranscriptDocument::RTFDlgHide(wxCommandEvent& event)
+{
+    if (!rtfHandler || !stampQuestion || event.GetString() != "hide" || pendingRtfPath.empty())
+        return;
+    rtfHandler->withTimeStamps = stampQuestion->withTimeStamp();
+    const wxString path = pendingRtfPath;
+    pendingRtfPath.clear();
+    const bool written = writeTranscript(path) == Saved::Written;
+    if (newTextPending) {
+        // The new text that waited for this save starts now; after a failed
+        // write the text stays.
+        if (written)
+            clearText();
+        newTextPending = false;
+    }
+}
+
+void TranscriptDocument::closePendingRtfQuestion()
+{
+    // Something else now replaces the text: the pending save is dropped (the
+    // text still counts as changed, so nothing goes unasked).
+    pendingRtfPath.clear();
+    newTextPending = false;
+    if (stampQuestion && stampQuestion->IsShown())
+        stampQuestion->Hide();
+}
+
+void TranscriptDocument::tellUser(const wxString& message)
+{
+    wxMessageDialog box(control.GetParent(), message, wxString(), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP);
+    box.ShowModal();
+}
+
+// ---- New text and quitting ----
+
+bool TranscriptDocument::mayReplaceText(bool modalRtfQuestion)
+{
+    if (!TranscriptFiles::asksAboutChanges(control.IsModified(), control.GetLastPosition() == 0))
+        return true;
+    wxMessageDialog question(control.GetParent(), textOrKey("SAVE_CHANGES"), textOrKey("QUESTION_TITLE"),
+                             wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP);
+    TranscriptFiles::Answer answer = TranscriptFiles::Answer::Cancel;
+    Saved saved = Saved::Cancelled;
+    switch (question.ShowModal()) {
+    case wxID_YES:
+        answer = TranscriptFiles::Answer::Save;
+        saved = saveTranscript(false, modalRtfQuestion);
+        break;
+    case wxID_NO:
+        answer = TranscriptFiles::Answer::Discard;
+        break;
+    default:
+        break;
+    }
+    switch (TranscriptFiles::afterQuestion(answer, saved)) {
+    case TranscriptFiles::Next::Replace:
+        return true;
+    case TranscriptFiles::Next::WaitForRtfSave:
+        return false;
+    case TranscriptFiles::Next::Keep:
+        break;
+    }
+    // The text stays; its copies are written in case it is lost yet.
+    autosave();
+    control.Refresh(false);
+    return false;
+}
+
+bool TranscriptDocument::startNewText(bool quitting)
+{
+    jobs.finish();
+    closePendingRtfQuestion();
+    newTextPending = true;
+    if (!mayReplaceText(quitting)) {
+        // A save waiting for the RTF question completes the new text.
+        if (pendingRtfPath.empty())
+            newTextPending = false;
+        return false;
+    }
+    autosave();
+    clearText();
+    return true;
+}
+
+void TranscriptDocument::clearText()
+{
+    editor.clearText();
+    filePath.clear();
+    newTextPending = false;
+}
+
+// ---- Loading ----
+
+bool TranscriptDocument::load(wxString path)
+{
+    jobs.finish();
+    if (!path.empty()) {
+        if (!extSupported(TranscriptFiles::extension(path)))
+            return false;
+    } else {
+        wxFileDialog dialog(&control, textOrKey("FILE_CHOOSER_TITLE"), wxString(), wxString(),
+                            wxRichTextBuffer::GetExtWildcard(false, false), wxFD_OPEN, wxDefaultPosition,
+                            wxDefaultSize, "filedlg");
+        if (dialog.ShowModal() != wxID_OK || chosenPath(dialog).empty())
+            return false;
+        path = chosenPath(dialog);
+    }
+    closePendingRtfQuestion();
+    if (!mayReplaceText(true))
+        return true;
+    autosave();
+    wxString error;
+    if (!readTranscript(path, error)) {
+        wxLogMessage("TEXTPANEL => LOAD FAILED: %s", error);
+        tellUser(textOrKey("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + error);
+        return true;
+    }
+    filePath = path;
+    OpenFilePopup::sortFileList(path, "LAST_TRANSCRIPT_");
+    editor.textLoaded();
+    wxLogMessage("TEXTPANEL => LOAD - END");
+    return true;
+}
+
+bool TranscriptDocument::readTranscript(const wxString& path, wxString& error)
+{
+    if (!wxFileName::FileExists(path)) {
+        error = "the file does not exist";
+        return false;
+    }
+    if (!wxFileName::IsFileReadable(path)) {
+        error = "the file cannot be read (no permission)";
+        return false;
+    }
+    wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
+    if (!handler || !handler->CanLoad()) {
+        error = "no transcript type for this name";
+        return false;
+    }
+    if (!editor.readFile(path)) {
+        error = "the file is no " + handler->GetName() + " document or is damaged";
+        return false;
+    }
+    return true;
+}
+
+bool TranscriptDocument::writeFile(const wxString& path, bool withTimeStamps, wxString* error)
+{
+    if (rtfHandler)
+        rtfHandler->withTimeStamps = withTimeStamps;
+    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
+    return saveBufferToFile(control.GetBuffer(), path, error);
+}
+
+bool TranscriptDocument::extSupported(const wxString& extension)
+{
+    return TranscriptFiles::extSupported(extension, wxRichTextBuffer::GetExtWildcard(false, false));
+}
+
+void TranscriptDocument::mediaFileChange(const wxString& mediaPath)
+{
+    mediaFileName = TranscriptFiles::mediaFileName(mediaPath);
+}
+
+// ---- Autosave ----
+
+void TranscriptDocument::autosave()
+{
+    wxLogMessage("TEXTPANEL => AUTOSAVE - START");
+    if (jobs.workerRunning()) {
+        wxLogMessage("TEXTPANEL => AUTOSAVE WAITING");
+        jobs.finish();
+    }
+    if (jobs.busy() || !rtfHandler) {
+        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
+        return;
+    }
+    const bool modified = control.IsModified(), empty = control.GetLastPosition() == 0;
+    if (modified && !empty && !copies.editedSinceLastCopy()) {
+        wxLogMessage("\tAUTOSAVE - NO EDIT SINCE THE LAST COPIES");
+        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
+        return;
+    }
+    // The copies always keep the time stamps, whatever the last RTF
+    // question chose for the user's file.
+    std::string content;
+    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
+    const bool choice = rtfHandler->withTimeStamps;
+    rtfHandler->withTimeStamps = true;
+    const bool rendered = modified && !empty && renderBuffer(control.GetBuffer(), "copy.rtf", content);
+    rtfHandler->withTimeStamps = choice;
+    switch (copies.due(modified, empty, content)) {
+    case AutosaveCopies::Due::NoModification:
+        wxLogMessage("\tAUTOSAVE - NO MODIFICATION");
+        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
+        return;
+    case AutosaveCopies::Due::NoChangeSinceLastCopy:
+        copies.sameAsLastCopy();
+        wxLogMessage("\tAUTOSAVE - NO CHANGE SINCE THE LAST COPIES");
+        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
+        return;
+    case AutosaveCopies::Due::Write:
+        break;
+    }
+    const wxString folder = setting("AUTOSAVE_DIR");
+    const wxString base = AutosaveCopies::pathFor(folder, filePath, std::time(nullptr));
+    const wxString textCopy = base + ".txt", rtfCopy = base + ".rtf";
+    if (!rendered || base.empty() || !wxFileName::DirExists(folder) ||
+        !copies.mayWrite(textCopy, filePath) || !copies.mayWrite(rtfCopy, filePath)) {
+        wxLogMessage("\tAUTOSAVE - NO COPIES IN \"%s\"", folder);
+        if (!wxFileName::DirExists(folder) && copies.failed())
+            control.CallAfter([folder] { showErrorMessage(text("ERROR_AUTOSAVE_DIR") + folder); });
+        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
+        return;
+    }
+    jobs.hold(AutosaveJob);
+    wxString error;
+    const bool written = saveBufferToFile(control.GetBuffer(), textCopy, &error) && safeWriteFile(rtfCopy, content, &error);
+    if (written) {
+        copies.written(content, textCopy, rtfCopy);
+    } else {
+        wxLogMessage("\tAUTOSAVE - FAILED: %s", error);
+        if (copies.failed())
+            control.CallAfter([error] { showErrorMessage(text("ERROR_AUTOSAVE_FAILED") + error); });
+    }
+    jobs.release();
+    wxLogMessage("TEXTPANEL => AUTOSAVE - END");
+}

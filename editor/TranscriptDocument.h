@@ -1,0 +1,82 @@
+// The life of the transcript the editor shows: its file name, loading,
+// saving (with the RTF question), a new text, quitting, the autosave copies
+// and the media file whose name a new transcript is proposed under. Every
+// write goes through the safe file write, so a failed or killed save leaves
+// the old file whole; a save that did not write says so and keeps the
+// text, and a file that cannot be read leaves the open transcript as it was.
+#pragma once
+
+#include "editor/AutosaveCopies.h"
+#include "editor/TranscriptFiles.h"
+
+#include <wx/string.h>
+
+class EditorJobRunner;
+class rtfDlg;
+class wxCommandEvent;
+class wxRichTextCtrl;
+class wxRichTextRTFHandler;
+
+class TranscriptDocument {
+public:
+    // What the document needs from the editor besides its control.
+    class Editor {
+    public:
+        virtual ~Editor() = default;
+        // Reads the file into the control, with the editor's basic style.
+        virtual bool readFile(const wxString& path) = 0;
+        // An empty text in the basic style, with nothing to undo.
+        virtual void clearText() = 0;
+        // A transcript was read: the editor starts at its beginning.
+        virtual void textLoaded() = 0;
+        // A short note over the editor.
+        virtual void showNote(const wxString& note) = 0;
+    };
+
+    // The file jobs' codes while they hold the buffer.
+    enum FileJob { SaveJob = 3, AutosaveJob = 4 };
+
+    // The RTF question's "hide" message (ID_RTF_DIALOG) reaches the control.
+    TranscriptDocument(wxRichTextCtrl& control, Editor& editor, EditorJobRunner& jobs);
+    ~TranscriptDocument();
+
+    // As TextPanel's load, save, newText and autosave.
+    bool load(wxString path);
+    bool save(bool askName);
+    bool save(const wxString& path);
+    bool startNewText(bool quitting);
+    void autosave();
+    bool writeFile(const wxString& path, bool withTimeStamps, wxString* error);
+    void mediaFileChange(const wxString& mediaPath);
+    // Whether a file of the extension counts as a transcript.
+    static bool extSupported(const wxString& extension);
+
+    // The text was edited: the next autosave renders it.
+    void edited() { copies.edited(); }
+    const wxString& path() const { return filePath; }
+    rtfDlg* rtfQuestion() const { return stampQuestion; }
+
+private:
+    TranscriptFiles::Saved saveTranscript(bool askName, bool modalRtfQuestion);
+    TranscriptFiles::Saved writeTranscript(const wxString& path);
+    // Before the text goes (new text, quit, load): asks about unsaved
+    // changes; true when the text may go now.
+    bool mayReplaceText(bool modalRtfQuestion);
+    void clearText();
+    void closePendingRtfQuestion();
+    void RTFDlgHide(wxCommandEvent& event);
+    bool readTranscript(const wxString& path, wxString& error);
+    void tellUser(const wxString& message);
+
+    wxRichTextCtrl& control;
+    Editor& editor;
+    EditorJobRunner& jobs;
+    wxRichTextRTFHandler* rtfHandler = nullptr;
+    // Whether an RTF file keeps its time stamps.
+    rtfDlg* stampQuestion = nullptr;
+    wxString mediaFileName;
+    wxString filePath;
+    wxString pendingRtfPath;
+    bool newTextPending = false;
+    AutosaveCopies copies;
+};
