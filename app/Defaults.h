@@ -1,7 +1,10 @@
 // The built-in defaults of the two stored preference stores. Each is added
 // with Add before the store's file is loaded, so a default stands exactly for
-// the keys that the file lacks.
+// the keys that the file lacks. The keys and their defaults are named in
+// app/SettingKeys.h; this adds them in their fixed order.
 #pragma once
+
+#include "app/SettingKeys.h"
 
 #include <wx/string.h>
 
@@ -15,12 +18,3 @@ void addKeyBindingDefaults(PreferenceManager& store);
 // folder below PREFERENCE_PATH is made while its default is computed; the
 // program folder is its fallback.
 void addSettingDefaults(PreferenceManager& store, const wxString& programFolder);
-
-// The ten auto-texts: their keys ("AUTOTEXT_3", "AUTOTEXT_FONT_3",
-// "AUTOTEXT_COLOUR_3") and the font and colour they have by default.
-const int kAutoTextCount = 10;
-wxString autoTextKey(int number);
-wxString autoTextFontKey(int number);
-wxString autoTextColourKey(int number);
-extern const char* const kAutoTextDefaultFont;
-extern const char* const kAutoTextDefaultColour;

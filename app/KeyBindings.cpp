@@ -1,6 +1,7 @@
 #include "app/KeyBindings.h"
 
 #include "app/PlainUtil.h"
+#include "app/SettingKeys.h"
 
 int keyNumberOfBinding(const wxString& binding)
 {
@@ -148,31 +149,34 @@ wxString readableBinding(const wxString& binding)
 
 const std::vector<BoundKey>& boundKeys()
 {
-    static const std::vector<BoundKey> keys = [] {
+    static const std::vector<BoundKey> table = [] {
         std::vector<BoundKey> list = {
-            {"PLAY_HOTKEY", KeyAction::Play, 0},
-            {"PLAYPAUSE_HOTKEY", KeyAction::PlayPause, 0},
-            {"REWIND_HOTKEY", KeyAction::Rewind, 0},
-            {"FORWARD_HOTKEY", KeyAction::Forward, 0},
-            {"STOP_HOTKEY", KeyAction::Stop, 0},
-            {"TIMESTAMP_HOTKEY", KeyAction::TimeStamp, 0},
-            {"TIMESTAMP_AREA_HOTKEY", KeyAction::TimeArea, 0},
-            {"SAVE_KEY", KeyAction::Save, 0},
-            {"SAVEAS_KEY", KeyAction::SaveAs, 0},
-            {"LOAD_KEY", KeyAction::Load, 0},
-            {"NEW_KEY", KeyAction::New, 0},
-            {"VOLUME_PLUS_KEY", KeyAction::Volume, 5},
-            {"VOLUME_MINUS_KEY", KeyAction::Volume, -5},
-            {"RATE_PLUS_KEY", KeyAction::Rate, 5},
-            {"RATE_MINUS_KEY", KeyAction::Rate, -5},
+            {keys::PLAY_HOTKEY.key, KeyAction::Play, 0},
+            {keys::PLAYPAUSE_HOTKEY.key, KeyAction::PlayPause, 0},
+            {keys::REWIND_HOTKEY.key, KeyAction::Rewind, 0},
+            {keys::FORWARD_HOTKEY.key, KeyAction::Forward, 0},
+            {keys::STOP_HOTKEY.key, KeyAction::Stop, 0},
+            {keys::TIMESTAMP_HOTKEY.key, KeyAction::TimeStamp, 0},
+            {keys::TIMESTAMP_AREA_HOTKEY.key, KeyAction::TimeArea, 0},
+            {keys::SAVE_KEY.key, KeyAction::Save, 0},
+            {keys::SAVEAS_KEY.key, KeyAction::SaveAs, 0},
+            {keys::LOAD_KEY.key, KeyAction::Load, 0},
+            {keys::NEW_KEY.key, KeyAction::New, 0},
+            {keys::VOLUME_PLUS_KEY.key, KeyAction::Volume, 5},
+            {keys::VOLUME_MINUS_KEY.key, KeyAction::Volume, -5},
+            {keys::RATE_PLUS_KEY.key, KeyAction::Rate, 5},
+            {keys::RATE_MINUS_KEY.key, KeyAction::Rate, -5},
         };
-        static const char* const autoTexts[] = {
-            "AUTOTEXTKEY_0", "AUTOTEXTKEY_1", "AUTOTEXTKEY_2", "AUTOTEXTKEY_3", "AUTOTEXTKEY_4",
-            "AUTOTEXTKEY_5", "AUTOTEXTKEY_6", "AUTOTEXTKEY_7", "AUTOTEXTKEY_8", "AUTOTEXTKEY_9",
-        };
-        for (int n = 0; n < 10; ++n)
-            list.push_back({autoTexts[n], KeyAction::AutoText, n});
+        // The bindings' key texts live as long as the table.
+        static const std::vector<std::string> autoTexts = [] {
+            std::vector<std::string> names;
+            for (int n = 0; n < kAutoTextCount; ++n)
+                names.push_back(autoTextBindingKey(n).ToStdString());
+            return names;
+        }();
+        for (int n = 0; n < kAutoTextCount; ++n)
+            list.push_back({autoTexts[n].c_str(), KeyAction::AutoText, n});
         return list;
     }();
-    return keys;
+    return table;
 }

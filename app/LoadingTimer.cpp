@@ -1,10 +1,12 @@
 #include "app/LoadingTimer.h"
 
+#include "app/Palette.h"
+
 #include <cmath>
 
 namespace {
-const wxColour background(58, 82, 105);
-const wxColour lit(186, 210, 233);
+const wxColour background = palette::kNightBlue;
+const wxColour lit = palette::kNightBlueLight;
 const wxColour unlit(255, 255, 255);
 constexpr double pi = 3.141592653589793;
 

@@ -2,6 +2,7 @@
 
 #include "app/PlainUtil.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -33,8 +34,8 @@ wxString fixPreferenceFolder(const wxString& programFolder)
 
 WindowSize storedWindowSize(PreferenceManager& prefs)
 {
-    const int width = readNumber(prefs.GetPref("WINDOW_WIDTH"));
-    const int height = readNumber(prefs.GetPref("WINDOW_HEIGHT"));
+    const int width = readSetting(prefs, keys::WINDOW_WIDTH);
+    const int height = readSetting(prefs, keys::WINDOW_HEIGHT);
     return WindowSize{width < kMinUsableWidth ? kDefaultWidth : width,
                       height < kMinUsableHeight ? kDefaultHeight : height};
 }

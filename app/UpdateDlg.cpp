@@ -2,6 +2,7 @@
 
 #include "app/LoadingTimer.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 
 #include <wx/dcbuffer.h>
@@ -19,7 +20,7 @@ namespace {
 wxString updateFolder()
 {
     const wxString programFolder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
-    return checkAndCreateDir(setting("PREFERENCE_PATH"), programFolder, "update");
+    return checkAndCreateDir(setting(keys::PREFERENCE_PATH), programFolder, "update");
 }
 
 }  // namespace
@@ -38,8 +39,8 @@ UpdateDlg::~UpdateDlg() = default;
 int UpdateDlg::getUpdate(wxString version)
 {
     UpdateConnection connection;
-    connection.server = setting("UPDATE_SERVER");
-    connection.proxy = setting("PROXY");
+    connection.server = setting(keys::UPDATE_SERVER);
+    connection.proxy = setting(keys::PROXY);
     connection.timeoutSeconds = timeoutSeconds;
     if (connection.server.empty())
         return UPDATE_CHECK_FAILED;
@@ -57,7 +58,7 @@ int UpdateDlg::getUpdate(wxString version)
     // a Yes would lead nowhere. The user learns of the new version from the
     // message that asks to update by hand instead.
     std::vector<unsigned char> key;
-    if (!decodePublicKey(setting("UPDATE_PUBLIC_KEY"), key)) {
+    if (!decodePublicKey(setting(keys::UPDATE_PUBLIC_KEY), key)) {
         wxLogMessage("Update not offered: no usable key in UPDATE_PUBLIC_KEY to check it");
         return UPDATE_DOWNLOAD_FAILED;
     }
@@ -69,7 +70,7 @@ int UpdateDlg::getUpdate(wxString version)
     Show();
     showProgress(0);
     paintFor(500);
-    installer = fetchInstaller(connection, identifier, setting("UPDATE_PUBLIC_KEY"), updateFolder(),
+    installer = fetchInstaller(connection, identifier, setting(keys::UPDATE_PUBLIC_KEY), updateFolder(),
                                [this](long long received, long long total) {
                                    const int now = static_cast<int>(100.0 / total * received);
                                    if (now == percent)

@@ -3,7 +3,9 @@
 #include "app/Drawing.h"
 #include "app/Ids.h"
 #include "app/LanguageTexts.h"
+#include "app/Palette.h"
 #include "app/images.h"
+#include "app/SettingKeys.h"
 #include "controls/MirelButton.h"
 
 #include <wx/dcbuffer.h>
@@ -14,7 +16,7 @@ LanguageDlg::LanguageDlg(const wxString& title)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(440, -1), wxSTAY_ON_TOP)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(wxColour(207, 207, 207));
+    SetBackgroundColour(palette::kPanelGrey);
     const wxFont promptFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
 
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
@@ -98,10 +100,10 @@ wxString languageOfChoice(int result)
 
 void chooseLanguageIfUnset(PreferenceManager& settings, const wxString& title)
 {
-    if (settings.GetPref("LANGUAGE") != "NONE")
+    if (readSetting(settings, keys::LANGUAGE) != keys::NO_LANGUAGE)
         return;
     LanguageDlg dialog(title);
     const wxString language = languageOfChoice(dialog.ShowModal());
     if (!language.empty())
-        settings.ChangePref("LANGUAGE", language);
+        settings.ChangePref(keys::LANGUAGE.key, language);
 }

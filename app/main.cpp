@@ -3,6 +3,7 @@
 #include "app/Defaults.h"
 #include "app/LanguageTexts.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Startup.h"
 #include "app/UpdateDlg.h"
 #include "app/Util.h"
@@ -97,7 +98,7 @@ void chooseLanguageAtFirstStart()
 
 void layInInterfaceTexts()
 {
-    applyInterfaceTexts(*languagePrefs, mainPrefs->GetPref("LANGUAGE"));
+    applyInterfaceTexts(*languagePrefs, setting(keys::LANGUAGE));
 }
 
 UpdateDlg* updateDialog = nullptr;  // lives until the main window stands
@@ -128,7 +129,7 @@ wxString createSettingsStore()
 {
     mainPrefs = new PreferenceManager("prefs.pref");
     const wxString folder = fixPreferenceFolder(programFolder());
-    mainPrefs->Add("PREFERENCE_PATH", folder);
+    mainPrefs->Add(keys::PREFERENCE_PATH.key, folder);
     mainPrefs->SetFile(folder + "/prefs.pref");
     return folder;
 }
@@ -171,25 +172,24 @@ void loadSettings(const wxString& prefFolder)
     saveSettingsAtExit = loadOverDefaults(*mainPrefs);
     // The folder is always the one computed at this start: a stored value
     // would steer presets, caches and downloads to a folder of its choosing.
-    mainPrefs->ChangePref("PREFERENCE_PATH", prefFolder);
+    changeSetting(keys::PREFERENCE_PATH, prefFolder);
 }
 
 void ensureAutosaveFolder()
 {
-    if (!wxFileName::DirExists(mainPrefs->GetPref("AUTOSAVE_DIR")))
-        mainPrefs->ChangePref("AUTOSAVE_DIR",
-                              checkAndCreateDir(mainPrefs->GetPref("PREFERENCE_PATH"), programFolder(), "autosave"));
+    if (!wxFileName::DirExists(setting(keys::AUTOSAVE_DIR)))
+        changeSetting(keys::AUTOSAVE_DIR, checkAndCreateDir(setting(keys::PREFERENCE_PATH), programFolder(), "autosave"));
 }
 
 void storeProxy(const wxString& proxy)
 {
     if (!proxy.empty())
-        mainPrefs->ChangePref("PROXY", proxy);
+        changeSetting(keys::PROXY, proxy);
 }
 
 void ensurePresetsFolder()
 {
-    checkAndCreateDir(mainPrefs->GetPref("PREFERENCE_PATH"), programFolder(), "presets");
+    checkAndCreateDir(setting(keys::PREFERENCE_PATH), programFolder(), "presets");
 }
 
 // The command-line file goes to the main window once the window has painted

@@ -9,6 +9,7 @@
 #include "app/Drawing.h"
 #include "app/Ids.h"
 #include "app/Message.h"
+#include "app/Palette.h"
 #include "app/images.h"
 
 namespace {
@@ -304,7 +305,7 @@ void DropDownCtrl::onPaint(wxPaintEvent&)
     dc.SetBrush(wxBrush(enabled ? wxColour(255, 255, 255) : wxColour(222, 222, 222)));
     dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
     dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    dc.SetTextForeground(enabled ? wxColour(64, 64, 64) : wxColour(150, 150, 150));
+    dc.SetTextForeground(enabled ? palette::kDarkText : wxColour(150, 150, 150));
     wxSize text = dc.GetTextExtent(value);
     dc.DrawText(value, 4, (FACE_HEIGHT - text.y) / 2);
     dc.DrawBitmap(wxBitmap(*images->comboBut_normal), size.x - ARROW_WIDTH, 0, true);
@@ -316,7 +317,7 @@ void DropDownCtrl::onListPaint(wxPaintEvent&)
     wxRect listRect, track, thumb;
     calcListRect(listRect, track, thumb);
     const wxColour grey(128, 128, 128);
-    const wxColour orange(250, 122, 32);
+    const wxColour orange = palette::kOrange;
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(wxPen(grey, 1));
     dc.DrawRectangle(listRect);

@@ -2,6 +2,7 @@
 
 #include "app/Drawing.h"
 #include "app/Ids.h"
+#include "app/Palette.h"
 #include "app/images.h"
 #include "controls/HidingBar.h"
 #include "controls/PanelDropObject.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-const wxColour TITLE_COLOUR(64, 64, 64);
-const wxColour TITLE_HOVER(250, 122, 32);
+const wxColour TITLE_COLOUR = palette::kDarkText;
+const wxColour TITLE_HOVER = palette::kOrange;
 const int GRIP_STEP = 4;
 
 }  // namespace
@@ -211,7 +212,7 @@ void HidingPanel::OnPaint(wxPaintEvent&)
     if (fixedPanel) {
         // The corner outside the rounded frame, pixel by pixel: a flood fill
         // would leak through the smoothed outline.
-        dc.SetPen(wxPen(wxColour(203, 203, 203)));
+        dc.SetPen(wxPen(palette::kSurroundGrey));
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 5; ++x)
                 if (!insideRoundedRect(x, y, w, h, 5))
@@ -219,7 +220,7 @@ void HidingPanel::OnPaint(wxPaintEvent&)
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(wxColour(169, 169, 169), 1, wxPENSTYLE_SOLID));
         dc.DrawRoundedRectangle(0, 1, w, h - 1, 5);
-        dc.SetPen(wxPen(wxColour(220, 220, 220), 1, wxPENSTYLE_SOLID));
+        dc.SetPen(wxPen(palette::kFrameGrey, 1, wxPENSTYLE_SOLID));
         dc.DrawRoundedRectangle(0, 0, w, h, 5);
     }
 

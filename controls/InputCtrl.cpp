@@ -5,6 +5,7 @@
 
 #include "app/Drawing.h"
 #include "app/Message.h"
+#include "app/Palette.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void drawFieldFrame(wxDC& dc, const wxSize& size, const wxColour& colour,
     if (background && background->IsOk())
         tileBitmap(dc, wxRect(size), *background);
     dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
-    dc.SetPen(wxPen(wxColour(207, 207, 207), 1));
+    dc.SetPen(wxPen(palette::kPanelGrey, 1));
     dc.DrawRoundedRectangle(0, 0, size.x, size.y, 4);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Drawing.h"
 #include "app/Message.h"
+#include "app/Palette.h"
 #include "app/PreferenceManager.h"
 #include "app/Util.h"
 #include "app/images.h"
@@ -147,7 +148,7 @@ void KeyPicker::onPaint(wxPaintEvent&)
         fieldWidth = size.x - cw - 2;
     }
 
-    dc.SetPen(wxPen(wxColour(207, 207, 207), 1));
+    dc.SetPen(wxPen(palette::kPanelGrey, 1));
     wxString stored = hotKeyPrefs->GetPref(prefKey);
     bool focused = FindFocus() == this;
     dc.SetBrush(wxBrush(focused ? wxColour(250, 156, 80) : wxColour(255, 255, 255)));

@@ -1,6 +1,7 @@
 #include "controls/MirelAutoToolTip.h"
 
 #include "app/Drawing.h"
+#include "app/Palette.h"
 #include <wx/dcclient.h>
 
 MirelAutoToolTip::MirelAutoToolTip(wxWindow* parent)
@@ -8,7 +9,7 @@ MirelAutoToolTip::MirelAutoToolTip(wxWindow* parent)
       parent(parent), closeTimer(this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(wxColour(207, 207, 207));
+    SetBackgroundColour(palette::kPanelGrey);
     Bind(wxEVT_PAINT, &MirelAutoToolTip::OnPaint, this);
     Bind(wxEVT_ERASE_BACKGROUND, &MirelAutoToolTip::OnErase, this);
     Bind(wxEVT_LEFT_UP, &MirelAutoToolTip::OnClick, this);
@@ -86,12 +87,12 @@ void MirelAutoToolTip::OnPaint(wxPaintEvent&)
         dc.SetBrush(wxBrush(colour));
         dc.DrawRoundedRectangle(x, y, rw, rh, 3.0);
     };
-    rounded(wxColour(252, 166, 45), 0, 0, w, h);
-    rounded(wxColour(250, 122, 32), 1, 1, w - 1, h - 1);
-    rounded(wxColour(236, 94, 9), 1, 4, w - 1, h - 4);
+    rounded(palette::kOrangeRim, 0, 0, w, h);
+    rounded(palette::kOrange, 1, 1, w - 1, h - 1);
+    rounded(palette::kOrangeDeep, 1, 4, w - 1, h - 4);
     if (w > 2 && h > 7)
-        dc.GradientFillLinear(wxRect(1, 4, w - 2, h - 7), wxColour(250, 122, 32),
-                              wxColour(236, 94, 9), wxDOWN);
+        dc.GradientFillLinear(wxRect(1, 4, w - 2, h - 7), palette::kOrange,
+                              palette::kOrangeDeep, wxDOWN);
 
     dc.SetTextForeground(white);
     dc.SetFont(textFont());

@@ -1,13 +1,14 @@
 #include "controls/MirelButton.h"
 
 #include "app/Message.h"
+#include "app/Palette.h"
 #include "app/images.h"
 
 #include "app/Drawing.h"
 #include <wx/dcmemory.h>
 
 namespace {
-const wxColour darkText(64, 64, 64);
+const wxColour darkText = palette::kDarkText;
 const wxColour lightTextColour(255, 255, 255);
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/Drawing.h"
 #include "app/Message.h"
+#include "app/Palette.h"
 #include "app/PreferenceManager.h"
 
 #include <wx/dcbuffer.h>
@@ -13,12 +14,12 @@ using namespace popupRows;
 
 namespace {
 
-const wxColour BACKGROUND(207, 207, 207);
+const wxColour BACKGROUND = palette::kPanelGrey;
 const wxColour TEXT_COLOUR(32, 32, 32);
 const wxColour ENTRY_COLOUR(96, 96, 96);
 const wxColour HIGHLIGHT(231, 231, 231);
 const wxColour LINE(210, 210, 210);
-const wxColour FRAME(220, 220, 220);
+const wxColour FRAME = palette::kFrameGrey;
 // Time the pointer may spend over neither anchor nor popup before the popup
 // closes (it left the anchor toward a popup it did not reach).
 const int HIDE_DELAY_MS = 400;

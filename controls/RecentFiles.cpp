@@ -1,21 +1,13 @@
 #include "controls/RecentFiles.h"
 
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-wxString entryKey(const wxString& prefix, int k)
-{
-    return prefix + wxString::Format("%d", k);
-}
-
-}  // namespace
 
 void putFirstInRecentList(PreferenceManager& settings, const wxString& path, const wxString& prefix)
 {
@@ -25,7 +17,7 @@ void putFirstInRecentList(PreferenceManager& settings, const wxString& path, con
     std::vector<wxString> list{path};
     bool removed = false;
     for (int k = 1; k <= RECENT_FILE_COUNT; ++k) {
-        wxString entry = settings.GetPref(entryKey(prefix, k));
+        wxString entry = settings.GetPref(recentFileKey(prefix, k));
         if (!removed && entry == path) {
             removed = true;
             continue;
@@ -34,14 +26,14 @@ void putFirstInRecentList(PreferenceManager& settings, const wxString& path, con
     }
     list.resize(RECENT_FILE_COUNT);
     for (int k = 1; k <= RECENT_FILE_COUNT; ++k)
-        settings.ChangePref(entryKey(prefix, k), list[k - 1]);
+        settings.ChangePref(recentFileKey(prefix, k), list[k - 1]);
 }
 
 wxString recentEntry(PreferenceManager& settings, const wxString& prefix, int k)
 {
     if (prefix.empty() || k < 1 || k > RECENT_FILE_COUNT)
         return wxString();
-    return settings.GetPref(entryKey(prefix, k));
+    return settings.GetPref(recentFileKey(prefix, k));
 }
 
 int recentEntryCount(PreferenceManager& settings, const wxString& prefix)

@@ -3,13 +3,15 @@
 // (most recent first) in a settings store; the empty text is no entry.
 #pragma once
 
+#include "app/SettingKeys.h"
+
 #include <wx/string.h>
 
 #include <functional>
 
 class PreferenceManager;
 
-const int RECENT_FILE_COUNT = 4;
+const int RECENT_FILE_COUNT = kRecentFileCount;
 
 // Puts the path at the head of the list under the prefix, removing its
 // first earlier place; the other entries follow in their order, empty ones

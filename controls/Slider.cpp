@@ -7,6 +7,8 @@
 
 #include "app/Drawing.h"
 #include "app/Message.h"
+#include "app/MessageNames.h"
+#include "app/Palette.h"
 #include "app/images.h"
 
 Slider::Slider(const wxString& label, wxColour colour, int id, wxWindow* parent,
@@ -124,7 +126,7 @@ void Slider::setValFromPos(int x)
 
 void Slider::notifyUserEvent()
 {
-    postMessage(parent->GetEventHandler(), id, "Value changed by User", value);
+    postMessage(parent->GetEventHandler(), id, msg::kValueChangedByUser, value);
 }
 
 void Slider::redraw()
@@ -178,8 +180,8 @@ void Slider::Paint(wxDC& target)
     };
     int fill = offsetOf(value);
     if (fill > 0 && r.height > 0)
-        drawGradiendRoundedRect(dc, wxRect(r.x, r.y, fill, r.height), 3, wxColour(251, 143, 37),
-                                wxColour(235, 93, 8), wxSOUTH);
+        drawGradiendRoundedRect(dc, wxRect(r.x, r.y, fill, r.height), 3, palette::kOrangeFillTop,
+                                palette::kOrangeFillFoot, wxSOUTH);
 
     const wxColour textColour(112, 112, 112);
     if (!label.empty()) {

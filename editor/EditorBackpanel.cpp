@@ -5,16 +5,13 @@
 
 #include <wx/dcbuffer.h>
 
-wxBEGIN_EVENT_TABLE(EditorBackpanel, wxPanel)
-    EVT_PAINT(EditorBackpanel::onPaint)
-    EVT_ERASE_BACKGROUND(EditorBackpanel::onErase)
-wxEND_EVENT_TABLE()
-
 EditorBackpanel::EditorBackpanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel")
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &EditorBackpanel::onPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &EditorBackpanel::onErase, this);
 }
 
 EditorBackpanel::~EditorBackpanel() = default;

@@ -18,6 +18,4 @@ public:
 private:
     void onPaint(wxPaintEvent& event);
     void onErase(wxEraseEvent&) {}
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -1,8 +1,10 @@
 #include "editor/EditorJobRunner.h"
 
 #include "app/Ids.h"
+#include "app/MessageNames.h"
 #include "app/Message.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 
 #include <wx/log.h>
@@ -80,8 +82,8 @@ void EditorJobRunner::start(EditorJob::Snapshot job)
 {
     if (code != none)
         return;
-    stampFont = textToFont(setting("TIMESTAMP_FONT"));
-    stampColour = textToColour(setting("TIMESTAMP_COLOUR"));
+    stampFont = textToFont(setting(keys::TIMESTAMP_FONT));
+    stampColour = textToColour(setting(keys::TIMESTAMP_COLOUR));
     control.SelectNone();
     job.text = host.jobText();
     snapshot = job;
@@ -102,7 +104,7 @@ void EditorJobRunner::start(EditorJob::Snapshot job)
     }
     // Without a worker the job is computed here; the editor never stays busy.
     edits = EditorJob::compute(snapshot);
-    postMessage(&control, ID_EDITOR_WORKER, "THAW", serial);
+    postMessage(&control, ID_EDITOR_WORKER, msg::kThaw, serial);
 }
 
 void EditorJobRunner::beginBusy(int jobCode)
@@ -123,10 +125,10 @@ wxThread::ExitCode EditorJobRunner::Entry()
     wxLogMessage("TEXTPANEL => THREAD ENTRY %d - START", jobCode);
     std::vector<TextEdit> computed = EditorJob::compute(snapshot, [this, jobSerial](int percent) {
         done = percent;
-        postMessage(&control, ID_EDITOR_WORKER, "REFRESH", jobSerial);
+        postMessage(&control, ID_EDITOR_WORKER, msg::kRefresh, jobSerial);
     });
     edits = std::move(computed);
-    postMessage(&control, ID_EDITOR_WORKER, "THAW", jobSerial);
+    postMessage(&control, ID_EDITOR_WORKER, msg::kThaw, jobSerial);
     wxLogMessage("TEXTPANEL => THREAD ENTRY %d - END", jobCode);
     return 0;
 }
@@ -142,9 +144,9 @@ void EditorJobRunner::OnThreadUpdate(wxCommandEvent& event)
 {
     if (event.GetExtraLong() != serial || !workerRunning())
         return;
-    if (event.GetString() == "REFRESH")
+    if (event.GetString() == msg::kRefresh)
         control.Refresh(false);
-    else if (event.GetString() == "THAW" && !run)
+    else if (event.GetString() == msg::kThaw && !run)
         submit();
 }
 

@@ -3,6 +3,7 @@
 #include "app/Drawing.h"
 #include "app/Ids.h"
 #include "app/Message.h"
+#include "app/MessageNames.h"
 #include "app/PreferenceManager.h"
 #include "app/images.h"
 #include "controls/BitmapButton.h"
@@ -250,13 +251,13 @@ void TextCtrlPanel::onTimer(wxTimerEvent&)
 
 void TextCtrlPanel::OnFontChange(wxCommandEvent& event)
 {
-    wxString text = "Font Changed";
+    wxString text = msg::kFontChanged;
     switch (event.GetId()) {
-    case ID_FONT_BOLD: text = "Bold Changed"; break;
-    case ID_FONT_ITALIC: text = "Italic Changed"; break;
-    case ID_FONT_UNDERLINE: text = "Underline Changed"; break;
-    case ID_FONT_SIZE: text = "Size Changed"; break;
-    case ID_FONT_COLOUR: text = "Colour Changed"; break;
+    case ID_FONT_BOLD: text = msg::kBoldChanged; break;
+    case ID_FONT_ITALIC: text = msg::kItalicChanged; break;
+    case ID_FONT_UNDERLINE: text = msg::kUnderlineChanged; break;
+    case ID_FONT_SIZE: text = msg::kSizeChanged; break;
+    case ID_FONT_COLOUR: text = msg::kColourChanged; break;
     default: break;
     }
     postMessage(parent->GetEventHandler(), messageId, text);

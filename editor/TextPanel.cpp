@@ -1,9 +1,11 @@
 #include "editor/TextPanel.h"
 
 #include "app/Ids.h"
+#include "app/MessageNames.h"
 #include "app/LoadingTimer.h"
 #include "app/Message.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/MirelAutoToolTip.h"
 #include "editor/FileHandlers.h"
@@ -20,15 +22,6 @@
 
 #include <algorithm>
 #include <functional>
-
-namespace {
-
-bool settingIsOn(const wxString& key)
-{
-    return settingOn(setting(key));
-}
-
-}  // namespace
 
 TextPanel::TextPanel(wxPanel* parent)
     : wxRichTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
@@ -95,11 +88,11 @@ TextPanel::~TextPanel()
 wxRichTextAttr TextPanel::basicCharacterStyle() const
 {
     wxRichTextAttr style;
-    wxFont font = textToFont(setting("TEXTPANEL_BASIC_FONT"));
+    wxFont font = textToFont(setting(keys::TEXTPANEL_BASIC_FONT));
     if (!font.IsOk())
         font = textToFont("Arial:12:0:0:0");
     style.SetFont(font);
-    style.SetTextColour(textToColour(setting("TEXTPANEL_BASIC_COLOUR")));
+    style.SetTextColour(textToColour(setting(keys::TEXTPANEL_BASIC_COLOUR)));
     return style;
 }
 
@@ -126,10 +119,10 @@ int TextPanel::addTimeStamp(long ms, bool spaces)
         return 0;
     if (ms < 0)
         ms = getCurTime();
-    const wxString stamp = stampText(ms, setting("TIMESTAMP_FORMAT"), settingIsOn("OFFSET"),
-                                     readNumber(setting("OFFSET_TIME")));
-    addText(stamp, textToFont(setting("TIMESTAMP_FONT")),
-            textToColour(setting("TIMESTAMP_COLOUR")), spaces);
+    const wxString stamp = stampText(ms, setting(keys::TIMESTAMP_FORMAT), settingIsOn(keys::OFFSET),
+                                     settingNumber(keys::OFFSET_TIME));
+    addText(stamp, textToFont(setting(keys::TIMESTAMP_FONT)),
+            textToColour(setting(keys::TIMESTAMP_COLOUR)), spaces);
     return static_cast<int>(stamp.length());
 }
 
@@ -137,11 +130,11 @@ void TextPanel::addTimeArea(long startMs, long endMs)
 {
     if (isSynchro() || jobRunning() || startMs < 0 || endMs < 0)
         return;
-    const wxString pattern = setting("TIMESTAMP_FORMAT");
-    const bool offsetOn = settingIsOn("OFFSET");
-    const long offset = readNumber(setting("OFFSET_TIME"));
-    const wxFont font = textToFont(setting("TIMESTAMP_FONT"));
-    const wxColour colour = textToColour(setting("TIMESTAMP_COLOUR"));
+    const wxString pattern = setting(keys::TIMESTAMP_FORMAT);
+    const bool offsetOn = settingIsOn(keys::OFFSET);
+    const long offset = settingNumber(keys::OFFSET_TIME);
+    const wxFont font = textToFont(setting(keys::TIMESTAMP_FONT));
+    const wxColour colour = textToColour(setting(keys::TIMESTAMP_COLOUR));
     const wxRichTextAttr typing = GetDefaultStyleEx();
     BeginBatchUndo("time area");
     addText(stampText(startMs, pattern, offsetOn, offset), font, colour, false);
@@ -163,7 +156,7 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
     }
     dropSelection();
     const AutoTextPlan plan =
-        planAutoText(text, stampText(getCurTime(), setting("TIMESTAMP_FORMAT"), false, 0));
+        planAutoText(text, stampText(getCurTime(), setting(keys::TIMESTAMP_FORMAT), false, 0));
     const bool ownStyle = font.IsOk();
     const bool textOnly = std::all_of(plan.pieces.begin(), plan.pieces.end(), [](const AutoTextPiece& p) {
         return p.kind == AutoTextPiece::Text;
@@ -305,21 +298,21 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
 
 void TextPanel::insertOnParaEnd()
 {
-    if (settingIsOn("TIMESTAMP_ON_PARAEND"))
+    if (settingIsOn(keys::TIMESTAMP_ON_PARAEND))
         addTimeStamp(-1, true);
-    if (settingIsOn("NEWLINE_ON_PARAEND"))
+    if (settingIsOn(keys::NEWLINE_ON_PARAEND))
         Newline();
 }
 
 void TextPanel::insertOnParaStart()
 {
-    if (settingIsOn("TIMESTAMP_ON_PARASTART"))
+    if (settingIsOn(keys::TIMESTAMP_ON_PARASTART))
         addTimeStamp(-1, true);
 }
 
 void TextPanel::insertSpeaker()
 {
-    if (!settingIsOn("SPEAKERCHANGE"))
+    if (!settingIsOn(keys::SPEAKERCHANGE))
         return;
     const wxString prefix = speakerKeyPrefix(speakerToggle);
     addText(setting(prefix + "_TEXT"), textToFont(setting(prefix + "_FONT")),
@@ -535,15 +528,15 @@ void TextPanel::postClickedStamp(const wxPoint& point)
     long hit = 0;
     if (HitTest(point, &hit) == wxTE_HT_UNKNOWN)
         return;
-    const wxString pattern = setting("TIMESTAMP_FORMAT");
+    const wxString pattern = setting(keys::TIMESTAMP_FORMAT);
     const TextWindow window = stampWindowAround(hit, static_cast<int>(pattern.length()));
     if (window.to <= window.from)
         return;
     const long time = clickedStampTime(GetRange(window.from, window.to), pattern,
-                                       settingIsOn("OFFSET"), readNumber(setting("OFFSET_TIME")));
+                                       settingIsOn(keys::OFFSET), settingNumber(keys::OFFSET_TIME));
     if (time < 0 || !GetParent())
         return;
-    postMessage(GetParent()->GetEventHandler(), ID_TIMESTAMP_CLICK, "Timestamp clicked", time);
+    postMessage(GetParent()->GetEventHandler(), ID_TIMESTAMP_CLICK, msg::kTimestampClicked, time);
 }
 
 void TextPanel::speakerFromParagraph()
@@ -551,8 +544,8 @@ void TextPanel::speakerFromParagraph()
     wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(GetCaretPosition(), true);
     if (!paragraph)
         return;
-    const wxString label1 = setting("SPEAKER01_TEXT");
-    const wxString label2 = setting("SPEAKER02_TEXT");
+    const wxString label1 = setting(keys::SPEAKER01_TEXT);
+    const wxString label2 = setting(keys::SPEAKER02_TEXT);
     const long start = paragraph->GetRange().GetStart();
     const long length = speakerHeadLength(label1, label2);
     const wxString head = GetBuffer().GetTextForRange(wxRichTextRange(start, start + length));

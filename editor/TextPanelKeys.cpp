@@ -4,6 +4,7 @@
 
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/MirelAutoToolTip.h"
 #include "editor/TextCtrlPanel.h"
@@ -35,14 +36,14 @@ wxRichTextAttr characterPart(const wxRichTextAttr& style)
 
 void TextPanel::OnKey(wxKeyEvent& event)
 {
-    if (bound("FONTBIGGER_KEY", event)) {
+    if (bound(keys::FONTBIGGER_KEY.key, event)) {
         if (HasSelection())
             increaseSize(1);
         else
             increaseZoom(zoomStep);
         return;
     }
-    if (bound("FONTSMALLER_KEY", event)) {
+    if (bound(keys::FONTSMALLER_KEY.key, event)) {
         if (HasSelection())
             increaseSize(-1);
         else
@@ -51,17 +52,17 @@ void TextPanel::OnKey(wxKeyEvent& event)
     }
     // Without a selection the toggles set the style of the next characters;
     // a waiting typing style must not undo that.
-    if (bound("BOLD_KEY", event)) {
+    if (bound(keys::BOLD_KEY.key, event)) {
         typingStyleSet = false;
         ApplyBoldToSelection();
         return;
     }
-    if (bound("ITALIC_KEY", event)) {
+    if (bound(keys::ITALIC_KEY.key, event)) {
         typingStyleSet = false;
         ApplyItalicToSelection();
         return;
     }
-    if (bound("UNDERLINE_KEY", event)) {
+    if (bound(keys::UNDERLINE_KEY.key, event)) {
         typingStyleSet = false;
         ApplyUnderlineToSelection();
         return;
@@ -121,7 +122,7 @@ void TextPanel::OnLeftUp(wxMouseEvent& event)
     wxRichTextCtrl::OnLeftUp(event);
     if (GetCaretPosition() != typingStylePos)
         typingStyleSet = false;
-    if (mainPrefs && settingOn(mainPrefs->GetPref("AUTOTEXTCTRL")) && HasSelection())
+    if (mainPrefs && settingIsOn(keys::AUTOTEXTCTRL) && HasSelection())
         showFormatBarOverSelection();
     speakerFromParagraph();
 }

@@ -5,6 +5,7 @@
 #include "editor/TextPanel.h"
 
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "editor/TextSearch.h"
 
@@ -129,7 +130,7 @@ void TextPanel::convertTimeStamps(wxString previousPattern, int)
     EditorJob::Snapshot job;
     job.code = EditorJob::ConvertStamps;
     job.previousPattern = previousPattern;
-    job.pattern = setting("TIMESTAMP_FORMAT");
+    job.pattern = setting(keys::TIMESTAMP_FORMAT);
     jobs.start(job);
     wxLogMessage("TEXTPANEL => CONVERT TIMESTAMPS - END");
 }

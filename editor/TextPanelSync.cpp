@@ -7,6 +7,7 @@
 
 #include "app/LoadingTimer.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "editor/TextSearch.h"
 
 #include <wx/dcclient.h>
@@ -23,7 +24,7 @@ const wxColour matchBottom(250, 194, 0);
 
 wxString stampPattern()
 {
-    return mainPrefs ? mainPrefs->GetPref("TIMESTAMP_FORMAT") : wxString();
+    return mainPrefs ? setting(keys::TIMESTAMP_FORMAT) : wxString();
 }
 
 void fill(wxDC& dc, const wxRect& rect, const wxColour& colour)

@@ -1,9 +1,11 @@
 #include "editor/TranscriptDocument.h"
 
 #include "app/Ids.h"
+#include "app/MessageNames.h"
 #include "app/Message.h"
 #include "app/PreferenceManager.h"
 #include "app/SafeFile.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/OpenFilePopup.h"
 #include "editor/EditorJobRunner.h"
@@ -163,7 +165,7 @@ Saved TranscriptDocument::writeTranscript(const wxString& path)
     wxLogMessage("\t\t SAVE:\tget CaretPos");
     const long caret = control.GetCaretPosition();
     wxBusyCursor busy;
-    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
+    setTimeStampPattern(setting(keys::TIMESTAMP_FORMAT));
     wxString error;
     // Writing leaves the RTF handler's time-stamp choice as it is.
     const bool written = writeFile(path, rtfHandler ? rtfHandler->withTimeStamps : true, &error);
@@ -175,7 +177,7 @@ Saved TranscriptDocument::writeTranscript(const wxString& path)
     jobs.release();
     if (written) {
         if (after.entersRecent)
-            OpenFilePopup::sortFileList(path, "LAST_TRANSCRIPT_");
+            OpenFilePopup::sortFileList(path, kRecentTranscriptPrefix);
         editor.showNote(textOrKey("SAVE_SUCCESS"));
     } else {
         wxLogMessage("TEXTPANEL => SAVE FAILED: %s", error);
@@ -188,7 +190,7 @@ Saved TranscriptDocument::writeTranscript(const wxString& path)
 
 void TranscriptDocument::RTFDlgHide(wxCommandEvent& event)
 {
-    if (!rtfHandler || !stampQuestion || event.GetString() != "hide" || pendingRtfPath.empty())
+    if (!rtfHandler || !stampQuestion || event.GetString() != msg::kHide || pendingRtfPath.empty())
         return;
     rtfHandler->withTimeStamps = stampQuestion->withTimeStamp();
     const wxString path = pendingRtfPath;
@@ -304,7 +306,7 @@ bool TranscriptDocument::load(wxString path)
         return true;
     }
     filePath = path;
-    OpenFilePopup::sortFileList(path, "LAST_TRANSCRIPT_");
+    OpenFilePopup::sortFileList(path, kRecentTranscriptPrefix);
     editor.textLoaded();
     wxLogMessage("TEXTPANEL => LOAD - END");
     return true;
@@ -336,7 +338,7 @@ bool TranscriptDocument::writeFile(const wxString& path, bool withTimeStamps, wx
 {
     if (rtfHandler)
         rtfHandler->withTimeStamps = withTimeStamps;
-    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
+    setTimeStampPattern(setting(keys::TIMESTAMP_FORMAT));
     return saveBufferToFile(control.GetBuffer(), path, error);
 }
 
@@ -372,7 +374,7 @@ void TranscriptDocument::autosave()
     // The copies always keep the time stamps, whatever the last RTF
     // question chose for the user's file.
     std::string content;
-    setTimeStampPattern(setting("TIMESTAMP_FORMAT"));
+    setTimeStampPattern(setting(keys::TIMESTAMP_FORMAT));
     const bool choice = rtfHandler->withTimeStamps;
     rtfHandler->withTimeStamps = true;
     const bool rendered = modified && !empty && renderBuffer(control.GetBuffer(), "copy.rtf", content);
@@ -390,7 +392,7 @@ void TranscriptDocument::autosave()
     case AutosaveCopies::Due::Write:
         break;
     }
-    const wxString folder = setting("AUTOSAVE_DIR");
+    const wxString folder = setting(keys::AUTOSAVE_DIR);
     const wxString base = AutosaveCopies::pathFor(folder, filePath, std::time(nullptr));
     const wxString textCopy = base + ".txt", rtfCopy = base + ".rtf";
     if (!rendered || base.empty() || !wxFileName::DirExists(folder) ||

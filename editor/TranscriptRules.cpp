@@ -99,6 +99,11 @@ wxString speakerKeyPrefix(int toggle)
     return toggle == 1 ? "SPEAKER02" : "SPEAKER01";
 }
 
+const SpeakerKeys& speakerKeys(int toggle)
+{
+    return toggle == 1 ? keys::SPEAKER02 : keys::SPEAKER01;
+}
+
 int nextSpeakerToggle(int toggle)
 {
     return (toggle + 1) % 2;

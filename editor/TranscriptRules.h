@@ -4,6 +4,8 @@
 // results on its buffer.
 #pragma once
 
+#include "app/SettingKeys.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -67,6 +69,9 @@ AutoTextPlan planAutoText(const wxString& text, const wxString& timeText);
 // The key prefix of the label that comes next: "SPEAKER01" for toggle 0,
 // "SPEAKER02" for 1 (keys _TEXT, _FONT, _COLOUR follow it).
 wxString speakerKeyPrefix(int toggle);
+// The keys of the label that comes next: speaker 1's for toggle 0, speaker
+// 2's for 1.
+const SpeakerKeys& speakerKeys(int toggle);
 // The toggle after a label was inserted.
 int nextSpeakerToggle(int toggle);
 // How many characters of a paragraph's start decide its speaker: the longer

@@ -2,6 +2,7 @@
 
 #include "app/Drawing.h"
 #include "app/Message.h"
+#include "app/Palette.h"
 #include "app/PreferenceManager.h"
 #include "app/Util.h"
 #include "app/images.h"
@@ -98,7 +99,7 @@ void formTextCtrl::OnPaint(wxPaintEvent&)
 
     tileBitmap(dc, wxRect(0, 0, w, h), wxBitmap(*images->grey_bg));
     if (IsEnabled()) {
-        dc.SetPen(wxPen(wxColour(207, 207, 207)));
+        dc.SetPen(wxPen(palette::kPanelGrey));
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRoundedRectangle(0, 0, w, h, 4.0);
         if (hasHint) {

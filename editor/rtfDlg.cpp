@@ -2,6 +2,7 @@
 
 #include "app/Ids.h"
 #include "app/Message.h"
+#include "app/MessageNames.h"
 #include "app/PreferenceManager.h"
 
 #include <wx/button.h>
@@ -94,7 +95,7 @@ bool rtfDlg::Show(bool show)
     wxLogMessage("RTFDLG::SHOW");
     wxLogMessage(show ? "\t=> SHOW" : "\t=> HIDE");
     if (!show && receiver)
-        postMessage(receiver->GetEventHandler(), ID_RTF_DIALOG, "hide");
+        postMessage(receiver->GetEventHandler(), ID_RTF_DIALOG, msg::kHide);
     return wxDialog::Show(show);
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/InputCtrl.h"
 #include "controls/MirelButton.h"
@@ -30,18 +31,19 @@ void AutosaveSettingsPanel::build()
 {
     autosaveCheck = labelCheckBox(this, ID_AUTOSAVE_ON, "AUTOSAVE_CB_LABEL", false, look);
     autosaveTimeSpin = new SpinCtrl(this, ID_AUTOSAVE_TIME, wxDefaultPosition, wxSize(43, -1), look.background,
-                                    fieldBackground(), 1, 60, readNumber(setting("AUTOSAVE_TIME")));
+                                    fieldBackground(), keys::AUTOSAVE_TIME.low, keys::AUTOSAVE_TIME.high,
+                                    settingNumber(keys::AUTOSAVE_TIME));
     auto* timeLabel = new wxStaticText(this, wxID_ANY, text("AUTOSAVE_TIME_LABEL"));
     useLabelLook(timeLabel, look);
     auto* pathLabel = new wxStaticText(this, wxID_ANY, text("AUTOSAVE_PATH_LABEL"));
     useLabelLook(pathLabel, look);
-    autosaveDirField = new InputCtrl(this, ID_AUTOSAVE_DIR, setting("AUTOSAVE_DIR"), wxDefaultPosition,
+    autosaveDirField = new InputCtrl(this, ID_AUTOSAVE_DIR, setting(keys::AUTOSAVE_DIR), wxDefaultPosition,
                                      wxSize(100, -1), look.background, fieldBackground(), wxTE_PROCESS_ENTER);
     chooseDirButton = new MirelButton(this, ID_AUTOSAVE_CHOOSE_DIR, wxDefaultPosition, wxSize(-1, -1),
                                       text("AUTOSAVE_DIRBUT_LABEL"), false, *wxWHITE);
     openDirButton = new MirelButton(this, ID_AUTOSAVE_OPEN_DIR, wxDefaultPosition, wxSize(-1, -1),
                                     text("AUTOSAVE_TOBUT_LABEL"), false, *wxWHITE);
-    const bool on = readNumber(setting("AUTOSAVE")) != 0;
+    const bool on = settingNotOff(keys::AUTOSAVE);
     autosaveCheck->SetValue(on);
     enableAutosaveControls(on);
 
@@ -78,7 +80,7 @@ void AutosaveSettingsPanel::enableAutosaveControls(bool on)
 
 wxString AutosaveSettingsPanel::defaultAutosaveFolder() const
 {
-    return checkAndCreateDir(setting("PREFERENCE_PATH"), wxPathOnly(wxStandardPaths::Get().GetExecutablePath()),
+    return checkAndCreateDir(setting(keys::PREFERENCE_PATH), wxPathOnly(wxStandardPaths::Get().GetExecutablePath()),
                              "autosave");
 }
 
@@ -86,9 +88,9 @@ void AutosaveSettingsPanel::storeAutosaveFolder(const wxString& folder)
 {
     // Enter and leaving the field both report the folder: the user hears of
     // a folder that takes no copies once, when it is set.
-    if (folder == setting("AUTOSAVE_DIR"))
+    if (folder == setting(keys::AUTOSAVE_DIR))
         return;
-    storeSetting("AUTOSAVE_DIR", folder);
+    changeSetting(keys::AUTOSAVE_DIR, folder);
     if (!folderTakesNewFiles(folder)) {
         wxLogMessage("%s", "autosave folder takes no files: " + folder);
         const wxString message = text("ERROR_AUTOSAVE_DIR") + folder;
@@ -108,17 +110,17 @@ void AutosaveSettingsPanel::onAutosaveChange(wxCommandEvent& event)
         break;
     }
     case ID_AUTOSAVE_CHOOSE_DIR: {
-        const wxString chosen = wxDirSelector(text("AUTOSAVE_DIR_MESSAGE"), setting("AUTOSAVE_DIR"));
+        const wxString chosen = wxDirSelector(text("AUTOSAVE_DIR_MESSAGE"), setting(keys::AUTOSAVE_DIR));
         // Cancelled: the folder stays as it was.
         if (chosen.empty())
             break;
         storeAutosaveFolder(autosaveFolderOf(chosen, defaultAutosaveFolder()));
-        autosaveDirField->field()->ChangeValue(setting("AUTOSAVE_DIR"));
+        autosaveDirField->field()->ChangeValue(setting(keys::AUTOSAVE_DIR));
         break;
     }
     case ID_AUTOSAVE_ON: {
         const bool on = autosaveCheck->GetValue();
-        storeSwitch("AUTOSAVE", on);
+        storeSwitch(keys::AUTOSAVE, on);
         enableAutosaveControls(on);
         if (on)
             host.restartAutosaveTimer();
@@ -128,20 +130,20 @@ void AutosaveSettingsPanel::onAutosaveChange(wxCommandEvent& event)
     }
     case ID_AUTOSAVE_TIME: {
         const int minutes = autosaveTimeSpin->GetValue();
-        if (minutes == readNumber(setting("AUTOSAVE_TIME")))
+        if (minutes == settingNumber(keys::AUTOSAVE_TIME))
             break;
-        storeSetting("AUTOSAVE_TIME", wxString::Format("%d", minutes));
+        changeSetting(keys::AUTOSAVE_TIME, wxString::Format("%d", minutes));
         // The countdown begins anew; switched off, autosave stays off.
         if (autosaveCheck->GetValue())
             host.restartAutosaveTimer();
         break;
     }
     case ID_AUTOSAVE_OPEN_DIR: {
-        const wxString url = folderUrlOf(setting("AUTOSAVE_DIR"));
+        const wxString url = folderUrlOf(setting(keys::AUTOSAVE_DIR));
         if (!url.empty())
             showFolder(url);
         else
-            wxLogMessage("%s", "autosave folder not shown, no folder: " + setting("AUTOSAVE_DIR"));
+            wxLogMessage("%s", "autosave folder not shown, no folder: " + setting(keys::AUTOSAVE_DIR));
         break;
     }
     default: break;

@@ -2,7 +2,9 @@
 #include "mainwindow/ControlSettingsPanel.h"
 
 #include "app/Ids.h"
+#include "app/MessageNames.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/KeyPicker.h"
 #include "controls/Slider.h"
@@ -21,16 +23,16 @@ struct PickerCell {
 
 // Row by row, two cells each; a null key is an empty cell.
 const PickerCell kPickerGrid[][2] = {
-    {{"BOLD_KEY", "BOLD_LABEL", -1}, {"ITALIC_KEY", "ITALIC_LABEL", -1}},
-    {{"UNDERLINE_KEY", "UNDERLINE_LABEL", -1}, {nullptr, nullptr, -1}},
-    {{"FONTBIGGER_KEY", "FONT_BIGGER_LABEL", -1}, {"FONTSMALLER_KEY", "FONT_SMALLER_LABEL", -1}},
-    {{"NEW_KEY", "NEW_LABEL", -1}, {"LOAD_KEY", "LOAD_LABEL", -1}},
-    {{"SAVE_KEY", "SAVE_LABEL", -1}, {"SAVEAS_KEY", "SAVEAS_LABEL", -1}},
-    {{"VOLUME_PLUS_KEY", "SLIDER_VOLUME_TITLE", -1}, {"VOLUME_MINUS_KEY", nullptr, -1}},
-    {{"RATE_PLUS_KEY", "SLIDER_RATE_TITLE", -1}, {"RATE_MINUS_KEY", nullptr, -1}},
-    {{"PLAY_HOTKEY", "PLAY_LABEL", ID_HOTKEY_PLAY}, {"PLAYPAUSE_HOTKEY", "PLAYBACK_LABEL", ID_HOTKEY_PLAYPAUSE}},
-    {{"FORWARD_HOTKEY", "FORWARD_LABEL", ID_HOTKEY_FORWARD}, {"REWIND_HOTKEY", "REWIND_LABEL", ID_HOTKEY_REWIND}},
-    {{"STOP_HOTKEY", "STOP_LABEL", -1}, {nullptr, nullptr, -1}},
+    {{keys::BOLD_KEY.key, "BOLD_LABEL", -1}, {keys::ITALIC_KEY.key, "ITALIC_LABEL", -1}},
+    {{keys::UNDERLINE_KEY.key, "UNDERLINE_LABEL", -1}, {nullptr, nullptr, -1}},
+    {{keys::FONTBIGGER_KEY.key, "FONT_BIGGER_LABEL", -1}, {keys::FONTSMALLER_KEY.key, "FONT_SMALLER_LABEL", -1}},
+    {{keys::NEW_KEY.key, "NEW_LABEL", -1}, {keys::LOAD_KEY.key, "LOAD_LABEL", -1}},
+    {{keys::SAVE_KEY.key, "SAVE_LABEL", -1}, {keys::SAVEAS_KEY.key, "SAVEAS_LABEL", -1}},
+    {{keys::VOLUME_PLUS_KEY.key, "SLIDER_VOLUME_TITLE", -1}, {keys::VOLUME_MINUS_KEY.key, nullptr, -1}},
+    {{keys::RATE_PLUS_KEY.key, "SLIDER_RATE_TITLE", -1}, {keys::RATE_MINUS_KEY.key, nullptr, -1}},
+    {{keys::PLAY_HOTKEY.key, "PLAY_LABEL", ID_HOTKEY_PLAY}, {keys::PLAYPAUSE_HOTKEY.key, "PLAYBACK_LABEL", ID_HOTKEY_PLAYPAUSE}},
+    {{keys::FORWARD_HOTKEY.key, "FORWARD_LABEL", ID_HOTKEY_FORWARD}, {keys::REWIND_HOTKEY.key, "REWIND_LABEL", ID_HOTKEY_REWIND}},
+    {{keys::STOP_HOTKEY.key, "STOP_LABEL", -1}, {nullptr, nullptr, -1}},
 };
 
 }  // namespace
@@ -53,8 +55,8 @@ void ControlSettingsPanel::build()
     sizer->Add(12, 12);
     sizer->Add(hotkeyPanel, 0, kIndentFlags, 22);
     fitPanel(this, sizer);
-    applyNestedState(hotkeyPanel, "SHOW_PANEL_HOTKEYPANEL");
-    applyNestedState(playbackPanel, "SHOW_PANEL_PLAYBACKPANEL");
+    applyNestedState(hotkeyPanel, keys::SHOW_PANEL_HOTKEYPANEL);
+    applyNestedState(playbackPanel, keys::SHOW_PANEL_PLAYBACKPANEL);
 }
 
 int ControlSettingsPanel::keyBindingsWidth() const
@@ -104,20 +106,20 @@ void ControlSettingsPanel::buildPlaybackPanel()
         s->setRange(low, high);
         return s;
     };
-    volumeSlider = slider(ID_SLIDER_VOLUME, "SLIDER_VOLUME_TITLE", 0, 100, false);
+    volumeSlider = slider(ID_SLIDER_VOLUME, "SLIDER_VOLUME_TITLE", keys::PLAYER_VOL.low, keys::PLAYER_VOL.high, false);
     volumeSlider->AddTick(0, "0");
     volumeSlider->AddTick(50, "50");
     volumeSlider->AddTick(100, "100");
-    volumeSlider->setValue(readNumber(setting("PLAYER_VOL")));
-    rateSlider = slider(ID_SLIDER_RATE, "SLIDER_RATE_TITLE", 50, 200, false);
+    volumeSlider->setValue(settingNumber(keys::PLAYER_VOL));
+    rateSlider = slider(ID_SLIDER_RATE, "SLIDER_RATE_TITLE", keys::PLAYER_RATE.low, keys::PLAYER_RATE.high, false);
     rateSlider->AddTick(50, "0.5");
     rateSlider->AddTick(100, "1");
     rateSlider->AddTick(200, "2");
-    rateSlider->setValue(readNumber(setting("PLAYER_RATE")));
-    seekSlider = slider(ID_SLIDER_SEEK, "SLIDER_SEEK_TITLE", 0, 10000, true);
+    rateSlider->setValue(settingNumber(keys::PLAYER_RATE));
+    seekSlider = slider(ID_SLIDER_SEEK, "SLIDER_SEEK_TITLE", keys::PLAYER_SEEK.low, keys::PLAYER_SEEK.high, true);
     for (long tick = 0; tick <= 10000; tick += 500)
         seekSlider->AddTick(tick, tick % 2000 == 0 ? wxString::Format("%ld", tick / 1000) : wxString());
-    seekSlider->setValue(readNumber(setting("PLAYER_SEEK")));
+    seekSlider->setValue(settingNumber(keys::PLAYER_SEEK));
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(25, 25);
@@ -133,20 +135,20 @@ void ControlSettingsPanel::buildPlaybackPanel()
 
 void ControlSettingsPanel::onPlaybackPrefChange(wxCommandEvent& event)
 {
-    if (event.GetString() != "Value changed by User" || !mainPrefs)
+    if (event.GetString() != msg::kValueChangedByUser || !mainPrefs)
         return;
     // The value is read from the slider itself, not from the message.
     switch (event.GetId()) {
     case ID_SLIDER_VOLUME:
-        mainPrefs->ChangePref("PLAYER_VOL", wxString::Format("%ld", volumeSlider->getValue()));
+        changeSetting(keys::PLAYER_VOL, wxString::Format("%ld", volumeSlider->getValue()));
         host.applyVolume(int(volumeSlider->getValue()));
         break;
     case ID_SLIDER_RATE:
-        mainPrefs->ChangePref("PLAYER_RATE", wxString::Format("%ld", rateSlider->getValue()));
+        changeSetting(keys::PLAYER_RATE, wxString::Format("%ld", rateSlider->getValue()));
         host.applyRate(int(rateSlider->getValue()));
         break;
     case ID_SLIDER_SEEK:
-        mainPrefs->ChangePref("PLAYER_SEEK", wxString::Format("%ld", seekSlider->getValue()));
+        changeSetting(keys::PLAYER_SEEK, wxString::Format("%ld", seekSlider->getValue()));
         break;
     default: break;
     }

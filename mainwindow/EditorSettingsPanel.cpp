@@ -4,6 +4,7 @@
 
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/KeyPicker.h"
 #include "controls/SpinCtrl.h"
@@ -25,7 +26,7 @@ EditorSettingsPanel::EditorSettingsPanel(wxPanel* bar, const PanelLook& look, Se
 void EditorSettingsPanel::build()
 {
     newlineCheck = labelCheckBox(this, ID_NEWLINE_PARAEND, "NEWLINE_PARA_END_LABEL",
-                                 readNumber(setting("NEWLINE_ON_PARAEND")) != 0, look);
+                                 settingNotOff(keys::NEWLINE_ON_PARAEND), look);
     timestampPanel = createNestedPanel(this, "TIMESTAMP_PANEL_TITLE");
     buildTimestampPanel();
     autotextPanel = new PresetsPanel(this, host);
@@ -42,26 +43,26 @@ void EditorSettingsPanel::build()
     }
     sizer->Add(3, 3);
     fitPanel(this, sizer);
-    applyNestedState(timestampPanel, "SHOW_PANEL_TEXT_TIMESTAMPPANEL");
-    applyNestedState(autotextPanel, "SHOW_PANEL_TEXT_AUTOTEXTPANEL");
-    applyNestedState(speakerChangePanel, "SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL");
+    applyNestedState(timestampPanel, keys::SHOW_PANEL_TEXT_TIMESTAMPPANEL);
+    applyNestedState(autotextPanel, keys::SHOW_PANEL_TEXT_AUTOTEXTPANEL);
+    applyNestedState(speakerChangePanel, keys::SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL);
 }
 
 void EditorSettingsPanel::buildTimestampPanel()
 {
-    timestampPicker = createKeyPicker(timestampPanel, "TIMESTAMP_HOTKEY", -1, 100, host);
-    timestampFormat = new formTextCtrl(timestampPanel, wxDefaultPosition, wxSize(-1, 24), "TIMESTAMP_FORMAT",
-                                       "TIMESTAMP_FONT", "TIMESTAMP_COLOUR", ID_TIMESTAMP_FORMAT);
+    timestampPicker = createKeyPicker(timestampPanel, keys::TIMESTAMP_HOTKEY.key, -1, 100, host);
+    timestampFormat = new formTextCtrl(timestampPanel, wxDefaultPosition, wxSize(-1, 24), keys::TIMESTAMP_FORMAT.key,
+                                       keys::TIMESTAMP_FONT.key, keys::TIMESTAMP_COLOUR.key, ID_TIMESTAMP_FORMAT);
     paraStartCheck = labelCheckBox(timestampPanel, ID_TIMESTAMP_PARASTART, "TIMESTAMP_PARA_START_LABEL",
-                                   settingOn(setting("TIMESTAMP_ON_PARASTART")), look);
+                                   settingIsOn(keys::TIMESTAMP_ON_PARASTART), look);
     paraEndCheck = labelCheckBox(timestampPanel, ID_TIMESTAMP_PARAEND, "TIMESTAMP_PARA_END_LABEL",
-                                 settingOn(setting("TIMESTAMP_ON_PARAEND")), look);
-    timestampAreaPicker = createKeyPicker(timestampPanel, "TIMESTAMP_AREA_HOTKEY", -1, 100, host);
+                                 settingIsOn(keys::TIMESTAMP_ON_PARAEND), look);
+    timestampAreaPicker = createKeyPicker(timestampPanel, keys::TIMESTAMP_AREA_HOTKEY.key, -1, 100, host);
     timestampAreaPicker->setLabel(text("TIMESTAMP_AREA_KEYLABEL"), look.labelFont, look.labelColour, -1);
-    const bool offsetOn = settingOn(setting("OFFSET"));
+    const bool offsetOn = settingIsOn(keys::OFFSET);
     offsetCheck = labelCheckBox(timestampPanel, ID_OFFSET, "TIMESTAMP_OFFSET_LABEL", offsetOn, look);
     // Created milliseconds first; shown hours first.
-    const OffsetFields shown = offsetFieldsOf(readNumber(setting("OFFSET_TIME")));
+    const OffsetFields shown = offsetFieldsOf(settingNumber(keys::OFFSET_TIME));
     auto spin = [&](int width, int high, int value) {
         return new SpinCtrl(timestampPanel, ID_OFFSET, wxDefaultPosition, wxSize(width, -1), look.background,
                             fieldBackground(), 0, high, value);
@@ -102,7 +103,7 @@ void EditorSettingsPanel::enableOffsetFields(bool on)
 
 void EditorSettingsPanel::buildSpeakerChangePanel()
 {
-    const bool on = readNumber(setting("SPEAKERCHANGE")) != 0;
+    const bool on = settingNotOff(keys::SPEAKERCHANGE);
     speakerCheck = labelCheckBox(speakerChangePanel, ID_SPEAKERCHANGE, "SPEAKERCHANGE_CB_LABEL", on, look);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(25, 25);
@@ -128,17 +129,17 @@ void EditorSettingsPanel::buildSpeakerChangePanel()
 void EditorSettingsPanel::onEditorChange(wxCommandEvent& event)
 {
     if (event.GetId() == ID_NEWLINE_PARAEND)
-        storeSwitch("NEWLINE_ON_PARAEND", newlineCheck->GetValue());
+        storeSwitch(keys::NEWLINE_ON_PARAEND, newlineCheck->GetValue());
 }
 
 void EditorSettingsPanel::onTimeStampChange(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case ID_TIMESTAMP_PARASTART:
-        storeSwitch("TIMESTAMP_ON_PARASTART", paraStartCheck->GetValue());
+        storeSwitch(keys::TIMESTAMP_ON_PARASTART, paraStartCheck->GetValue());
         break;
     case ID_TIMESTAMP_PARAEND:
-        storeSwitch("TIMESTAMP_ON_PARAEND", paraEndCheck->GetValue());
+        storeSwitch(keys::TIMESTAMP_ON_PARAEND, paraEndCheck->GetValue());
         break;
     case ID_TIMESTAMP_FORMAT:
         askToConvertStamps(event.GetString());
@@ -151,13 +152,13 @@ void EditorSettingsPanel::askToConvertStamps(const wxString& previousPattern)
 {
     wxLogMessage("TIMESTAMP FORMAT CHANGED");
     wxLogMessage("TIMESTAMP FORMAT CHECK-EQ");
-    const wxString pattern = setting("TIMESTAMP_FORMAT");
+    const wxString pattern = setting(keys::TIMESTAMP_FORMAT);
     if (previousPattern == pattern)
         return;
     // A stamp needs a time to be found by and to seek to: the time key
     // would insert the same text every time.
     if (!patternHasTimeField(pattern)) {
-        storeSetting("TIMESTAMP_FORMAT", previousPattern);
+        changeSetting(keys::TIMESTAMP_FORMAT, previousPattern);
         timestampFormat->Refresh();
         showErrorMessage(text("ERROR_STAMP_PATTERN_WITHOUT_TIME") + previousPattern);
         return;
@@ -177,14 +178,14 @@ void EditorSettingsPanel::onOffsetChange(wxCommandEvent&)
 {
     const bool on = offsetCheck->GetValue();
     enableOffsetFields(on);
-    storeSwitch("OFFSET", on);
+    storeSwitch(keys::OFFSET, on);
     // Stored whether on or off, so the fields keep it for the next time.
     OffsetFields fields;
     fields.hours = offsetSpins[0]->GetValue();
     fields.minutes = offsetSpins[1]->GetValue();
     fields.seconds = offsetSpins[2]->GetValue();
     fields.millis = offsetSpins[3]->GetValue();
-    storeSetting("OFFSET_TIME", wxString::Format("%ld", offsetOfFields(fields)));
+    changeSetting(keys::OFFSET_TIME, wxString::Format("%ld", offsetOfFields(fields)));
 }
 
 void EditorSettingsPanel::onAutoSpeakerChange(wxCommandEvent& event)
@@ -192,7 +193,7 @@ void EditorSettingsPanel::onAutoSpeakerChange(wxCommandEvent& event)
     if (event.GetId() != ID_SPEAKERCHANGE)
         return;
     const bool on = speakerCheck->GetValue();
-    storeSwitch("SPEAKERCHANGE", on);
+    storeSwitch(keys::SPEAKERCHANGE, on);
     for (formTextCtrl* preview : speakerPreviews)
         preview->Enable(on);
 }

@@ -3,6 +3,7 @@
 
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "mainwindow/SettingsRules.h"
 
@@ -23,11 +24,11 @@ void GeneralSettingsPanel::build()
     for (const char* code : {"de", "en", "es", "fr"})
         languageChoice->Append(languageNameOf(code));
     // Unlike SetValue, no text-updated event.
-    languageChoice->ChangeValue(languageNameOf(setting("LANGUAGE")));
+    languageChoice->ChangeValue(languageNameOf(setting(keys::LANGUAGE)));
     autoTextCtrlCheck = labelCheckBox(this, ID_AUTOTEXTCTRL, "AUTOTEXTCTRL_CB_LABEL",
-                                      readNumber(setting("AUTOTEXTCTRL")) != 0, look);
+                                      settingNotOff(keys::AUTOTEXTCTRL), look);
     videoOnTopCheck =
-        labelCheckBox(this, ID_VIDEO_ON_TOP, "SHOW_VIDEO_ON_TOP", readNumber(setting("VIDEO_ON_TOP")) != 0, look);
+        labelCheckBox(this, ID_VIDEO_ON_TOP, "SHOW_VIDEO_ON_TOP", settingNotOff(keys::VIDEO_ON_TOP), look);
 
     wxBoxSizer* sizer = panelSizer();
     for (wxWindow* control : std::initializer_list<wxWindow*>{languageChoice, autoTextCtrlCheck, videoOnTopCheck}) {
@@ -41,16 +42,16 @@ void GeneralSettingsPanel::onGeneralSetting(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case ID_AUTOTEXTCTRL:
-        storeSwitch("AUTOTEXTCTRL", autoTextCtrlCheck->GetValue());
+        storeSwitch(keys::AUTOTEXTCTRL, autoTextCtrlCheck->GetValue());
         break;
     case ID_VIDEO_ON_TOP:
-        storeSwitch("VIDEO_ON_TOP", videoOnTopCheck->GetValue());
+        storeSwitch(keys::VIDEO_ON_TOP, videoOnTopCheck->GetValue());
         showErrorMessage(text("CHANGE_AFTER_RESTART"));
         break;
     case ID_LANGUAGE_CHOICE: {
         const wxString code = languageOfName(languageChoice->GetValue());
         if (!code.empty())
-            storeSetting("LANGUAGE", code);
+            changeSetting(keys::LANGUAGE, code);
         showErrorMessage(text("CHANGE_AFTER_RESTART"));
         wxGetTopLevelParent(this)->Refresh(true);
         break;

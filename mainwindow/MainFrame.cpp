@@ -8,6 +8,7 @@
 #include "app/Message.h"
 #include "app/PreferenceManager.h"
 #include "app/images.h"
+#include "app/SettingKeys.h"
 #include "controls/BitmapButton.h"
 #include "controls/FileDropPanel.h"
 #include "controls/HidingBar.h"
@@ -127,8 +128,8 @@ void MainFrame::createBars()
 void MainFrame::createPlayer()
 {
     player = new MediaDlg(mainPanel);
-    player->setVolume(volumeOfSetting(setting("PLAYER_VOL")));
-    player->setRate(rateOfSetting(setting("PLAYER_RATE")));
+    player->setVolume(volumeOfSetting(setting(keys::PLAYER_VOL)));
+    player->setRate(rateOfSetting(setting(keys::PLAYER_RATE)));
 }
 
 void MainFrame::createPanels()
@@ -231,7 +232,7 @@ void MainFrame::createEditorArea()
     undoButton = make({ID_UNDO, &ImageDB::undo, &ImageDB::undo_active, false, false});
     redoButton = make({ID_REDO, &ImageDB::redo, &ImageDB::redo_active, false, false});
     preferencesButton = make({ID_PREFERENCES, &ImageDB::setting, &ImageDB::setting_active, true, false});
-    preferencesButton->setSelected(settingOn(setting("SHOW_BAR_LEFT")));
+    preferencesButton->setSelected(settingIsOn(keys::SHOW_BAR_LEFT));
     fullscreenButton = make({ID_FULLSCREEN, &ImageDB::fullscreen, &ImageDB::fullscreen_active, false, false});
     showPlayerButton = make({ID_SHOW_PLAYER, &ImageDB::video_show, &ImageDB::show_video_active, true, false});
     zoomInButton = make({ID_ZOOM_IN, &ImageDB::zoom_in, &ImageDB::zoom_in_active, false, false});
@@ -261,7 +262,7 @@ void MainFrame::createEditorArea()
     row->SetSizeHints(editorArea);
     editorArea->SetSizerAndFit(row);
 
-    textPanel->doZoom(zoomOfSetting(setting("TEXTZOOM")));
+    textPanel->doZoom(zoomOfSetting(setting(keys::TEXTZOOM)));
 }
 
 wxBoxSizer* MainFrame::createToolBar()
@@ -347,7 +348,7 @@ void MainFrame::startTimers()
     footSwitch->startPolling();
     autosaveTimer = std::make_unique<wxTimer>(textPanel, ID_AUTOSAVE_TIMER);
     if (autosavePanel->isOn())
-        autosaveTimer->Start(autosaveIntervalMs(setting("AUTOSAVE_TIME")), wxTIMER_CONTINUOUS);
+        autosaveTimer->Start(autosaveIntervalMs(setting(keys::AUTOSAVE_TIME)), wxTIMER_CONTINUOUS);
 }
 
 void MainFrame::connectHandlers()
@@ -453,11 +454,11 @@ void MainFrame::applyStoredBarStates()
     topBar->Hide();
     leftBar->Hide();
     bottomBar->Hide();
-    if (settingOn(setting("SHOW_BAR_TOP")))
+    if (settingIsOn(keys::SHOW_BAR_TOP))
         topBar->Show(true);
-    if (settingOn(setting("SHOW_BAR_LEFT")))
+    if (settingIsOn(keys::SHOW_BAR_LEFT))
         leftBar->Show(true);
-    if (settingOn(setting("SHOW_BAR_BOTTOM")))
+    if (settingIsOn(keys::SHOW_BAR_BOTTOM))
         bottomBar->Show(true);
 }
 
@@ -468,11 +469,11 @@ void MainFrame::applyStoredPanelStates()
         panel->Hide();
     // The general panel has no stored state: it always starts collapsed.
     const std::pair<HidingPanel*, const char*> stored[] = {
-        {controlPanel, "SHOW_PANEL_CONTROL"},
-        {textSettingsPanel, "SHOW_PANEL_TEXTPANEL"},
-        {searchPanel, "SHOW_PANEL_SEARCHPANEL"},
-        {waveformPanel, "SHOW_PANEL_WAVEFORM"},
-        {autosavePanel, "SHOW_PANEL_AUTOSAVEPANEL"},
+        {controlPanel, keys::SHOW_PANEL_CONTROL.key},
+        {textSettingsPanel, keys::SHOW_PANEL_TEXTPANEL.key},
+        {searchPanel, keys::SHOW_PANEL_SEARCHPANEL.key},
+        {waveformPanel, keys::SHOW_PANEL_WAVEFORM.key},
+        {autosavePanel, keys::SHOW_PANEL_AUTOSAVEPANEL.key},
     };
     for (const auto& entry : stored)
         if (settingOn(setting(entry.second)))
@@ -497,11 +498,11 @@ void MainFrame::setToolTips()
 
 void MainFrame::createPopups()
 {
-    transcriptPopup = new OpenFilePopup(editorArea, ID_POPUP_TRANSCRIPT, "LAST_TRANSCRIPT_");
+    transcriptPopup = new OpenFilePopup(editorArea, ID_POPUP_TRANSCRIPT, kRecentTranscriptPrefix);
     transcriptPopup->addCommand(text("TOOLTIP_NEW"), ID_NEW);
     transcriptPopup->addCommand(text("TOOLTIP_TRANS_LOAD"), ID_LOAD);
     transcriptPopup->Assign(transcriptButton);
-    mediaPopup = new OpenFilePopup(editorArea, ID_POPUP_MEDIA, "LAST_MEDIA_");
+    mediaPopup = new OpenFilePopup(editorArea, ID_POPUP_MEDIA, kRecentMediaPrefix);
     mediaPopup->addCommand(text("TOOLTIP_MEDIA_LOAD"), ID_LOAD);
     mediaPopup->Assign(mediaButton);
     savePopup = new OpenFilePopup(editorArea, -1, "");

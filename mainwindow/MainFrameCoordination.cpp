@@ -4,7 +4,9 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/Ids.h"
+#include "app/MessageNames.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/BitmapButton.h"
 #include "controls/HidingBar.h"
@@ -26,10 +28,8 @@ namespace {
 void storeFolderOf(const wxString& path)
 {
     if (mainPrefs)
-        mainPrefs->ChangePref("LAST_PATH", wxFileName(path).GetPath());
+        changeSetting(keys::LAST_PATH, wxFileName(path).GetPath());
 }
-
-const char kLoadingPrefix[] = "New Media is Loading => ";
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void MainFrame::onTimeChange(wxCommandEvent& event)
 {
     const wxString message = event.GetString();
     const long ms = event.GetExtraLong();
-    if (message == "Time changed") {
+    if (message == msg::kTimeChanged) {
         // Paused or stopped, the broadcast repeats the last position: one
         // comparison and nothing else. Shortly after a seek the control may
         // still report where it was; the displays stay at the seek's target.
@@ -60,15 +60,15 @@ void MainFrame::onTimeChange(wxCommandEvent& event)
         player->updateTime(ms);
         showPosition(ms);
         writeTitle();
-    } else if (message == "Value changed by User" || message == "Timestamp clicked") {
+    } else if (message == msg::kValueChangedByUser || message == msg::kTimestampClicked) {
         player->setCurTime(ms);
         showPosition(ms);
-        if (message == "Timestamp clicked") {
+        if (message == msg::kTimestampClicked) {
             waveform->deselect();
             player->Play();
         }
         writeTitle();
-    } else if (message == "Pause") {
+    } else if (message == msg::kPause) {
         // The end of a played selection: no automatic rewind, so the next
         // play starts where the selection began.
         player->Pause(false);
@@ -77,8 +77,8 @@ void MainFrame::onTimeChange(wxCommandEvent& event)
 
 void MainFrame::takeLoadedMedia(bool video)
 {
-    player->setVolume(volumeOfSetting(setting("PLAYER_VOL")));
-    player->setRate(rateOfSetting(setting("PLAYER_RATE")));
+    player->setVolume(volumeOfSetting(setting(keys::PLAYER_VOL)));
+    player->setRate(rateOfSetting(setting(keys::PLAYER_RATE)));
     writeTitle();
     const long length = player->getMaxTime();
     textPanel->setMaxTime(length);
@@ -96,25 +96,25 @@ void MainFrame::onMediaStateChange(wxCommandEvent& event)
 {
     const wxString message = event.GetString();
     wxLogMessage("%s", "onMediaStateChange - " + message);
-    if (message == "New Audio Loaded" || message == "New Video Loaded") {
-        takeLoadedMedia(message == "New Video Loaded");
-    } else if (message.StartsWith(kLoadingPrefix)) {
-        const wxString path = message.Mid(sizeof(kLoadingPrefix) - 1);
+    if (message == msg::kNewAudioLoaded || message == msg::kNewVideoLoaded) {
+        takeLoadedMedia(message == msg::kNewVideoLoaded);
+    } else if (message.StartsWith(msg::kNewMediaLoadingPrefix)) {
+        const wxString path = message.Mid(sizeof(msg::kNewMediaLoadingPrefix) - 1);
         // A file the player refused has no waveform either: reading it
         // would only bring a second message about the same file.
         if (path != refusedMedia)
             waveform->loadWaveform(path);
         textPanel->mediaFileChange(path);
-    } else if (message == "paused" || message == "playing") {
-        playPauseButton->setSelected(message == "playing");
-    } else if (message == "show" || message == "hide") {
-        showPlayerButton->setSelected(message == "show");
+    } else if (message == msg::kPaused || message == msg::kPlaying) {
+        playPauseButton->setSelected(message == msg::kPlaying);
+    } else if (message == msg::kShow || message == msg::kHide) {
+        showPlayerButton->setSelected(message == msg::kShow);
     }
 }
 
 void MainFrame::onFootswitch(wxCommandEvent& event)
 {
-    if (event.GetString() != "State changed")
+    if (event.GetString() != msg::kStateChanged)
         return;
     switch (event.GetInt()) {
     case 0: player->Pause(true); break;
@@ -156,7 +156,7 @@ void MainFrame::onLoadFile()
 {
     // "*" rather than "*.*": on this platform "*.*" hides files without a
     // dot in their name.
-    wxFileDialog dialog(this, text("FILE_CHOOSER_TITLE"), setting("LAST_PATH"), "",
+    wxFileDialog dialog(this, text("FILE_CHOOSER_TITLE"), setting(keys::LAST_PATH), "",
                         text("SHOW_ALL_FILES") + "|*", wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK)
         return;

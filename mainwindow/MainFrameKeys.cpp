@@ -3,10 +3,10 @@
 // the focus.
 #include "mainwindow/MainFrame.h"
 
-#include "app/Defaults.h"
 #include "app/GlobalHotkey.h"
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/KeyPicker.h"
 #include "controls/Slider.h"
@@ -30,10 +30,10 @@ struct Hotkey {
 
 // In the order they are registered.
 const Hotkey kHotkeys[] = {
-    {ID_HOTKEY_PLAY, "PLAY_HOTKEY"},
-    {ID_HOTKEY_PLAYPAUSE, "PLAYPAUSE_HOTKEY"},
-    {ID_HOTKEY_REWIND, "REWIND_HOTKEY"},
-    {ID_HOTKEY_FORWARD, "FORWARD_HOTKEY"},
+    {ID_HOTKEY_PLAY, keys::PLAY_HOTKEY.key},
+    {ID_HOTKEY_PLAYPAUSE, keys::PLAYPAUSE_HOTKEY.key},
+    {ID_HOTKEY_REWIND, keys::REWIND_HOTKEY.key},
+    {ID_HOTKEY_FORWARD, keys::FORWARD_HOTKEY.key},
 };
 
 const char* bindingOfHotkey(int id)
@@ -83,15 +83,14 @@ private:
 // The stored setting plus the step, kept in the slider's range, stored and
 // shown on the slider. The step starts from the stored value, not from what
 // the slider shows.
-long steppedSetting(Slider* slider, const char* key, int delta, long low, long high)
+long steppedSetting(Slider* slider, const NumberSetting& key, int delta)
 {
-    long value = std::clamp<long>(readNumber(setting(key)) + delta, low, high);
+    long value = std::clamp<long>(settingNumber(key) + delta, key.low, key.high);
     if (slider) {
         slider->setValue(value);
         value = slider->getValue();
     }
-    if (mainPrefs)
-        mainPrefs->ChangePref(key, wxString::Format("%ld", value));
+    changeSetting(key, wxString::Format("%ld", value));
     return value;
 }
 
@@ -277,10 +276,10 @@ void MainFrame::insertAutoText(int number)
 
 void MainFrame::volumeStep(int delta)
 {
-    player->setVolume(int(steppedSetting(controlPanel->getVolumeSlider(), "PLAYER_VOL", delta, 0, 100)));
+    player->setVolume(int(steppedSetting(controlPanel->getVolumeSlider(), keys::PLAYER_VOL, delta)));
 }
 
 void MainFrame::rateStep(int delta)
 {
-    player->setRate(int(steppedSetting(controlPanel->getRateSlider(), "PLAYER_RATE", delta, 50, 200)));
+    player->setRate(int(steppedSetting(controlPanel->getRateSlider(), keys::PLAYER_RATE, delta)));
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "controls/HidingBar.h"
 #include "controls/PanelDropTarget.h"
 #include "editor/TextPanel.h"
@@ -22,9 +23,9 @@ void MainFrame::dockPanels()
     // Every panel is moved, even into the bar it sits in, so the order of
     // this list decides between panels that claim the same place.
     const std::pair<HidingPanel*, const char*> panels[] = {
-        {waveformPanel, "PANEL_POS_WAVEFORM"},     {searchPanel, "PANEL_POS_SEARCHPANEL"},
-        {textSettingsPanel, "PANEL_POS_TEXTPANEL"}, {autosavePanel, "PANEL_POS_AUTOSAVEPANEL"},
-        {controlPanel, "PANEL_POS_CONTROLPANEL"},   {generalPanel, "PANEL_POS_GENERALPANEL"},
+        {waveformPanel, keys::PANEL_POS_WAVEFORM.key},     {searchPanel, keys::PANEL_POS_SEARCHPANEL.key},
+        {textSettingsPanel, keys::PANEL_POS_TEXTPANEL.key}, {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL.key},
+        {controlPanel, keys::PANEL_POS_CONTROLPANEL.key},   {generalPanel, keys::PANEL_POS_GENERALPANEL.key},
     };
     for (const auto& entry : panels) {
         const PanelPlace place = panelPlaceOf(mainPrefs ? mainPrefs->GetPref(entry.second) : wxString());
@@ -37,18 +38,18 @@ void MainFrame::savePanelPositions(wxWindow* bar, const wxString& barName)
     wxSizer* sizer = bar ? bar->GetSizer() : nullptr;
     if (!sizer || !mainPrefs)
         return;
-    const std::pair<HidingPanel*, const char*> keys[] = {
-        {autosavePanel, "PANEL_POS_AUTOSAVEPANEL"}, {controlPanel, "PANEL_POS_CONTROLPANEL"},
-        {waveformPanel, "PANEL_POS_WAVEFORM"},      {searchPanel, "PANEL_POS_SEARCHPANEL"},
-        {textSettingsPanel, "PANEL_POS_TEXTPANEL"}, {generalPanel, "PANEL_POS_GENERALPANEL"},
+    const std::pair<HidingPanel*, const char*> places[] = {
+        {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL.key}, {controlPanel, keys::PANEL_POS_CONTROLPANEL.key},
+        {waveformPanel, keys::PANEL_POS_WAVEFORM.key},      {searchPanel, keys::PANEL_POS_SEARCHPANEL.key},
+        {textSettingsPanel, keys::PANEL_POS_TEXTPANEL.key}, {generalPanel, keys::PANEL_POS_GENERALPANEL.key},
     };
     // Every item counts towards the index, spacers included.
     const wxSizerItemList& items = sizer->GetChildren();
     int index = 0;
     for (const wxSizerItem* item : items) {
-        for (const auto& key : keys)
-            if (item->GetWindow() && item->GetWindow() == key.first)
-                mainPrefs->ChangePref(key.second, barName + wxString::Format(":%i", index));
+        for (const auto& place : places)
+            if (item->GetWindow() && item->GetWindow() == place.first)
+                mainPrefs->ChangePref(place.second, barName + wxString::Format(":%i", index));
         ++index;
     }
 }
@@ -64,26 +65,26 @@ void MainFrame::DeInit()
 
     wxLogMessage("\tsave Panel-States");
     const std::pair<HidingPanel*, const char*> states[] = {
-        {controlPanel->getPlaybackPanel(), "SHOW_PANEL_PLAYBACKPANEL"},
-        {textSettingsPanel, "SHOW_PANEL_TEXTPANEL"},
-        {searchPanel, "SHOW_PANEL_SEARCHPANEL"},
-        {waveformPanel, "SHOW_PANEL_WAVEFORM"},
-        {controlPanel, "SHOW_PANEL_CONTROL"},
-        {controlPanel->getHotkeyPanel(), "SHOW_PANEL_HOTKEYPANEL"},
-        {textSettingsPanel->getTimestampPanel(), "SHOW_PANEL_TEXT_TIMESTAMPPANEL"},
-        {textSettingsPanel->getAutotextPanel(), "SHOW_PANEL_TEXT_AUTOTEXTPANEL"},
-        {autosavePanel, "SHOW_PANEL_AUTOSAVEPANEL"},
-        {textSettingsPanel->getSpeakerChangePanel(), "SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL"},
-        {topBar, "SHOW_BAR_TOP"},
-        {leftBar, "SHOW_BAR_LEFT"},
-        {bottomBar, "SHOW_BAR_BOTTOM"},
+        {controlPanel->getPlaybackPanel(), keys::SHOW_PANEL_PLAYBACKPANEL.key},
+        {textSettingsPanel, keys::SHOW_PANEL_TEXTPANEL.key},
+        {searchPanel, keys::SHOW_PANEL_SEARCHPANEL.key},
+        {waveformPanel, keys::SHOW_PANEL_WAVEFORM.key},
+        {controlPanel, keys::SHOW_PANEL_CONTROL.key},
+        {controlPanel->getHotkeyPanel(), keys::SHOW_PANEL_HOTKEYPANEL.key},
+        {textSettingsPanel->getTimestampPanel(), keys::SHOW_PANEL_TEXT_TIMESTAMPPANEL.key},
+        {textSettingsPanel->getAutotextPanel(), keys::SHOW_PANEL_TEXT_AUTOTEXTPANEL.key},
+        {autosavePanel, keys::SHOW_PANEL_AUTOSAVEPANEL.key},
+        {textSettingsPanel->getSpeakerChangePanel(), keys::SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL.key},
+        {topBar, keys::SHOW_BAR_TOP.key},
+        {leftBar, keys::SHOW_BAR_LEFT.key},
+        {bottomBar, keys::SHOW_BAR_BOTTOM.key},
     };
     // A panel that is not built keeps its stored state.
     for (const auto& state : states)
         if (state.first)
             mainPrefs->ChangePref(state.second, state.first->isHiding() ? "0" : "1");
     if (textPanel)
-        mainPrefs->ChangePref("TEXTZOOM", zoomSetting(textPanel->getZoom()));
+        changeSetting(keys::TEXTZOOM, zoomSetting(textPanel->getZoom()));
     savePanelPositions(topBar, barName(EdgeBar::Top));
     savePanelPositions(leftBar, barName(EdgeBar::Left));
     savePanelPositions(bottomBar, barName(EdgeBar::Bottom));
@@ -106,8 +107,8 @@ void MainFrame::OnQuit(wxCloseEvent& event)
     wxLogMessage("\tsave Windowsize");
     if (mainPrefs) {
         const wxSize size = GetSize();
-        mainPrefs->ChangePref("WINDOW_WIDTH", wxString::Format("%d", size.GetWidth()));
-        mainPrefs->ChangePref("WINDOW_HEIGHT", wxString::Format("%d", size.GetHeight()));
+        changeSetting(keys::WINDOW_WIDTH, wxString::Format("%d", size.GetWidth()));
+        changeSetting(keys::WINDOW_HEIGHT, wxString::Format("%d", size.GetHeight()));
     }
     stopTimers();
     releaseHotkeys();

@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrameRules.h"
 
 #include "app/PlainUtil.h"
+#include "app/SettingKeys.h"
 #include "editor/TranscriptRules.h"
 
 #include <wx/defs.h>
@@ -93,7 +94,7 @@ wxString panelPlaceText(EdgeBar bar, int index)
 
 double zoomOfSetting(const wxString& percent)
 {
-    return std::clamp(readNumber(percent), 100, 250) / 100.0;
+    return numberInRange(keys::TEXTZOOM, percent) / 100.0;
 }
 
 wxString zoomSetting(double zoom)
@@ -103,17 +104,17 @@ wxString zoomSetting(double zoom)
 
 int volumeOfSetting(const wxString& percent)
 {
-    return std::clamp(readNumber(percent), 0, 100);
+    return numberInRange(keys::PLAYER_VOL, percent);
 }
 
 int rateOfSetting(const wxString& percent)
 {
-    return std::clamp(readNumber(percent), 50, 200);
+    return numberInRange(keys::PLAYER_RATE, percent);
 }
 
 int autosaveIntervalMs(const wxString& minutes)
 {
-    return std::clamp(readNumber(minutes), 1, 60) * 60000;
+    return numberInRange(keys::AUTOSAVE_TIME, minutes) * 60000;
 }
 
 wxString titleText(long currentMs, long lengthMs, const wxString& mediaName)

@@ -4,6 +4,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "mainwindow/AutosaveSettingsPanel.h"
 #include "mainwindow/ControlSettingsPanel.h"
 #include "mainwindow/EditorSettingsPanel.h"
@@ -87,7 +88,7 @@ void MainFrame::applyRate(int rate)
 void MainFrame::restartAutosaveTimer()
 {
     autosaveTimer->Stop();
-    autosaveTimer->Start(autosaveIntervalMs(setting("AUTOSAVE_TIME")), wxTIMER_CONTINUOUS);
+    autosaveTimer->Start(autosaveIntervalMs(setting(keys::AUTOSAVE_TIME)), wxTIMER_CONTINUOUS);
 }
 
 void MainFrame::stopAutosaveTimer()

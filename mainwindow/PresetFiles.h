@@ -4,7 +4,7 @@
 // program. The rules here need no window.
 #pragma once
 
-#include "app/Defaults.h"
+#include "app/SettingKeys.h"
 #include "app/PreferenceManager.h"
 
 #include <wx/arrstr.h>

@@ -4,6 +4,7 @@
 
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/HidingPanel.h"
@@ -25,12 +26,12 @@ wxString shippedFolderOverride;
 // The user's presets folder, made when missing; "" when it cannot be made.
 wxString userPresetsFolder()
 {
-    return checkAndCreateDir(setting("PREFERENCE_PATH"), wxString(), "presets");
+    return checkAndCreateDir(setting(keys::PREFERENCE_PATH), wxString(), "presets");
 }
 
 PresetFolders presetFolders()
 {
-    return {setting("PREFERENCE_PATH") + wxFILE_SEP_PATH + "presets", PresetsPanel::shippedPresetsFolder()};
+    return {setting(keys::PREFERENCE_PATH) + wxFILE_SEP_PATH + "presets", PresetsPanel::shippedPresetsFolder()};
 }
 
 void mirrorAutoTexts(const preferenceMap& values)
@@ -88,7 +89,7 @@ void PresetsPanel::build()
         autoTextPreviews[i] = new formTextCtrl(this, wxDefaultPosition, wxSize(-1, 24), autoTextKey(i),
                                                autoTextFontKey(i), autoTextColourKey(i), ID_AUTOTEXT_EDIT);
         autoTextPickers[i] =
-            createKeyPicker(this, wxString::Format("AUTOTEXTKEY_%d", i), -1, 100, host);
+            createKeyPicker(this, autoTextBindingKey(i), -1, 100, host);
     }
 
     auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
@@ -121,7 +122,7 @@ void PresetsPanel::reloadPresets()
     const wxArrayString names = listPresetNames(presetFolders());
     for (const wxString& name : names)
         presetList->Append(name);
-    const wxString chosen = choosePresetName(names, setting("AUTOTEXT_PRESET"), presetList->value);
+    const wxString chosen = choosePresetName(names, setting(keys::AUTOTEXT_PRESET), presetList->value);
     const int index = presetList->FindString(chosen);
     if (index != wxNOT_FOUND)
         presetList->SetSelection(index);
@@ -133,7 +134,7 @@ void PresetsPanel::LoadSelectedPreset()
     wxLogMessage("%s", "GET PRESET: " + name);
     const wxString path = getPresetFile(name, false);
     if (mainPrefs)
-        mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
+        changeSetting(keys::AUTOTEXT_PRESET, name);
     preferenceMap values;
     if (!readPresetFile(path, values)) {
         // The box comes once the window stands: one shown while it is
@@ -173,13 +174,13 @@ void PresetsPanel::createPreset()
         preferenceMap values;
         for (int i = 0; i < kAutoTextCount; ++i) {
             values[autoTextKey(i)] = wxString();
-            values[autoTextFontKey(i)] = setting("TEXTPANEL_BASIC_FONT");
-            values[autoTextColourKey(i)] = setting("TEXTPANEL_BASIC_COLOUR");
+            values[autoTextFontKey(i)] = setting(keys::TEXTPANEL_BASIC_FONT);
+            values[autoTextColourKey(i)] = setting(keys::TEXTPANEL_BASIC_COLOUR);
         }
-        wxString error = folder.empty() ? wxString("no presets folder in " + setting("PREFERENCE_PATH")) : wxString();
+        wxString error = folder.empty() ? wxString("no presets folder in " + setting(keys::PREFERENCE_PATH)) : wxString();
         // The current preset changes only once its file stands.
         if (!folder.empty() && writePresetFile(getPresetFile(name, true), values, false, &error)) {
-            mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
+            changeSetting(keys::AUTOTEXT_PRESET, name);
             mirrorAutoTexts(values);
         } else {
             wxLogMessage("%s", "preset not created: " + error);
@@ -188,7 +189,7 @@ void PresetsPanel::createPreset()
     }
     reloadPresets();
     // "default" would pick the first preset of the list, not the one made.
-    const int made = presetList->FindString(setting("AUTOTEXT_PRESET"));
+    const int made = presetList->FindString(setting(keys::AUTOTEXT_PRESET));
     if (made != wxNOT_FOUND)
         presetList->SetSelection(made);
     refreshAfterPresetChange();
@@ -220,14 +221,14 @@ void PresetsPanel::storeEditedPreset()
     if (none)
         name = "default";
     const wxString folder = userPresetsFolder();
-    wxString error = folder.empty() ? wxString("no presets folder in " + setting("PREFERENCE_PATH")) : wxString();
+    wxString error = folder.empty() ? wxString("no presets folder in " + setting(keys::PREFERENCE_PATH)) : wxString();
     if (folder.empty() || !writePresetFile(getPresetFile(name, true), mirroredAutoTexts(), true, &error)) {
         wxLogMessage("%s", "preset not saved: " + error);
         showErrorMessage(text("ERROR_PRESET_SAVE") + error);
         return;
     }
     if (none) {
-        mainPrefs->ChangePref("AUTOTEXT_PRESET", name);
+        changeSetting(keys::AUTOTEXT_PRESET, name);
         reloadPresets();
         refreshAfterPresetChange();
     }

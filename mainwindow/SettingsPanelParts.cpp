@@ -36,15 +36,9 @@ int bindingFieldWidth(wxWindow* window, const wxString& key, int minWidth)
 
 }  // namespace
 
-void storeSetting(const char* key, const wxString& value)
+void storeSwitch(const SwitchSetting& key, bool on)
 {
-    if (mainPrefs)
-        mainPrefs->ChangePref(key, value);
-}
-
-void storeSwitch(const char* key, bool on)
-{
-    storeSetting(key, on ? "1" : "0");
+    changeSetting(key, on ? "1" : "0");
 }
 
 wxBoxSizer* panelSizer()
@@ -81,10 +75,10 @@ HidingPanel* createNestedPanel(wxPanel* parent, const char* titleKey)
 
 // The parent's sizer takes the size a panel has when it is added as its
 // smallest.
-void applyNestedState(HidingPanel* panel, const char* stateKey)
+void applyNestedState(HidingPanel* panel, const SwitchSetting& stateKey)
 {
     panel->Hide();
-    if (settingOn(setting(stateKey)))
+    if (settingIsOn(stateKey))
         panel->Show(true);
 }
 

@@ -3,6 +3,9 @@
 // label look, the key-binding pickers, and the window they report to.
 #pragma once
 
+#include "app/Palette.h"
+#include "app/SettingKeys.h"
+
 #include <wx/colour.h>
 #include <wx/defs.h>
 #include <wx/font.h>
@@ -20,7 +23,7 @@ class wxWindow;
 
 // The main window's background and the font and colour of every caption.
 struct PanelLook {
-    wxColour background{203, 203, 203};
+    wxColour background = palette::kSurroundGrey;
     wxFont labelFont{8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL};
     wxColour labelColour{113, 113, 113};
 };
@@ -46,8 +49,8 @@ const int kBarRightBorder = 12;
 // A row indented by a left border of 22.
 const int kIndentFlags = wxEXPAND | wxFIXED_MINSIZE | wxLEFT;
 
-void storeSetting(const char* key, const wxString& value);
-void storeSwitch(const char* key, bool on);
+// Stores the check box state as the switch's "1" or "0".
+void storeSwitch(const SwitchSetting& key, bool on);
 
 // A panel's sizer begins with room for its title bar.
 wxBoxSizer* panelSizer();
@@ -60,7 +63,7 @@ wxBitmap* fieldBackground();
 // A nested panel of a settings panel, fixed in its place, and its stored
 // expansion, applied once the panel and its parent hold their contents.
 HidingPanel* createNestedPanel(wxPanel* parent, const char* titleKey);
-void applyNestedState(HidingPanel* panel, const char* stateKey);
+void applyNestedState(HidingPanel* panel, const SwitchSetting& stateKey);
 
 // A native check box or text of the settings panels, in the label font
 // and colour.

@@ -13,6 +13,7 @@
 
 #include "app/Ids.h"
 #include "app/Message.h"
+#include "app/MessageNames.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void FootCtrl::Notify()
     if (code == 1 || code == 3 || !posted || code != lastCode) {
         posted = true;
         lastCode = code;
-        postMessage(receiver ? receiver->GetEventHandler() : nullptr, ID_FOOTSWITCH, "State changed",
+        postMessage(receiver ? receiver->GetEventHandler() : nullptr, ID_FOOTSWITCH, msg::kStateChanged,
                     0, code);
     }
     const int32_t kindAfter = deviceKind();

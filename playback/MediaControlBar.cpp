@@ -3,13 +3,9 @@
 #include <wx/dcclient.h>
 
 #include "app/Ids.h"
+#include "app/Palette.h"
 #include "app/images.h"
 #include "controls/BitmapButton.h"
-
-wxBEGIN_EVENT_TABLE(MediaControlBar, wxPanel)
-    EVT_PAINT(MediaControlBar::onPaint)
-    EVT_LEFT_DOWN(MediaControlBar::onClick)
-wxEND_EVENT_TABLE()
 
 namespace {
 
@@ -31,6 +27,8 @@ MediaControlBar::MediaControlBar(wxWindow* parent, const wxSize& size)
 {
     SetMinSize(size);
     SetMaxSize(size);
+    Bind(wxEVT_PAINT, &MediaControlBar::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &MediaControlBar::onClick, this);
     logo = new BitmapButton(this, ID_CONTROLBAR_LOGO, wxPoint(0, 8), wxSize(32, 32),
                             bitmapOf(images ? images->media_logo1 : nullptr), nullptr, false, false,
                             wxNullColour);
@@ -84,7 +82,7 @@ void MediaControlBar::onPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     const wxSize size = GetClientSize();
-    dc.GradientFillLinear(wxRect(0, 0, size.x, size.y), wxColour(13, 21, 35), wxColour(58, 82, 105), wxUP);
+    dc.GradientFillLinear(wxRect(0, 0, size.x, size.y), palette::kNightBlueDark, palette::kNightBlue, wxUP);
     dc.DrawBitmap(collapsed ? *expandImage : *reduceImage, 0, 0, true);
 }
 

@@ -35,6 +35,4 @@ private:
     wxBitmap* reduceImage;
     BitmapButton* logo = nullptr;
     BitmapButton* playPause = nullptr;
-
-    wxDECLARE_EVENT_TABLE();
 };

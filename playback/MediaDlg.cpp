@@ -18,7 +18,10 @@
 #include "app/Ids.h"
 #include "app/LoadingTimer.h"
 #include "app/Message.h"
+#include "app/MessageNames.h"
+#include "app/Palette.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/images.h"
 #include "controls/OpenFilePopup.h"
 #include "controls/Slider.h"
@@ -28,13 +31,15 @@
 namespace {
 
 constexpr int stripHeight = 128;
-const wxColour stripTop(13, 21, 35);
-const wxColour stripBottom(58, 82, 105);
+const wxColour stripTop = palette::kNightBlueDark;
+const wxColour stripBottom = palette::kNightBlue;
 
-long readNumber(PreferenceManager* store, const wxString& key)
+// The player reads its two settings as whole decimal numbers: a text that
+// is not one reads as 0.
+long wholeNumber(const SettingKey& setting)
 {
     long value = 0;
-    if (!store || !store->GetPref(key).ToLong(&value))
+    if (!mainPrefs || !mainPrefs->GetPref(setting.key).ToLong(&value))
         return 0;
     return value;
 }
@@ -48,13 +53,13 @@ int32_t clampToInt32(long v)
 void rememberRecent(const wxString& path)
 {
     if (mainPrefs)
-        OpenFilePopup::sortFileList(path, "LAST_MEDIA_");
+        OpenFilePopup::sortFileList(path, kRecentMediaPrefix);
 }
 
 long styleFromSettings()
 {
     long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER;
-    if (readNumber(mainPrefs, "VIDEO_ON_TOP") == 1)
+    if (wholeNumber(keys::VIDEO_ON_TOP) == 1)
         style |= wxSTAY_ON_TOP;
     return style;
 }
@@ -156,7 +161,7 @@ void MediaDlg::post(const wxString& text)
 
 int32_t MediaDlg::seekTime() const
 {
-    return clampToInt32(readNumber(mainPrefs, "PLAYER_SEEK"));
+    return clampToInt32(wholeNumber(keys::PLAYER_SEEK));
 }
 
 // ---- what the transport rules do to the control
@@ -174,7 +179,7 @@ void MediaDlg::setPlaying(bool nowPlaying)
         sinceSeek.Start();
     }
     playing = nowPlaying;
-    post(playing ? "playing" : "paused");
+    post(playing ? msg::kPlaying : msg::kPaused);
 }
 
 void MediaDlg::seekTo(long ms)
@@ -349,7 +354,7 @@ void MediaDlg::setVolume(int percent)
 
 bool MediaDlg::Show(bool show)
 {
-    post(show ? "show" : "hide");
+    post(show ? msg::kShow : msg::kHide);
     return wxDialog::Show(show);
 }
 
@@ -361,7 +366,7 @@ bool MediaDlg::loadMedia(const wxString& path)
     if (!loader->IsRunning())
         loader->Start(1000);
     slider->Hide();
-    post("New Media is Loading => " + path);
+    post(msg::kNewMediaLoadingPrefix + path);
     mediaName = mediaNameOf(path);
 
     // The control changes its state only when the event loop runs: waiting
@@ -418,10 +423,10 @@ void MediaDlg::onLoaded(wxMediaEvent&)
     if (probe.hasVideo && probe.videoHeight >= 1 && probe.videoWidth >= 1) {
         fitVideo();
         Show(true);
-        post("New Video Loaded");
+        post(msg::kNewVideoLoaded);
     } else {
         fitAudio();
-        post("New Audio Loaded");
+        post(msg::kNewAudioLoaded);
     }
     Refresh();
 }
@@ -491,7 +496,7 @@ void MediaDlg::onStateChanged(wxMediaEvent& event)
 void MediaDlg::onSliderMessage(wxCommandEvent& event)
 {
     const wxString text = event.GetString();
-    if (text != "Value changed by User" && text != "Timestamp clicked")
+    if (text != msg::kValueChangedByUser && text != msg::kTimestampClicked)
         return;
     seekTo(event.GetExtraLong());
     skip.absoluteSeek();

@@ -7,24 +7,23 @@
 
 #include "app/Drawing.h"
 #include "app/Message.h"
+#include "app/MessageNames.h"
+#include "app/Palette.h"
 #include "app/PlainUtil.h"
 #include "app/images.h"
 #include "playback/TimeBarGeometry.h"
 #include "playback/Waveform.h"
-
-wxBEGIN_EVENT_TABLE(MediaSlider, wxPanel)
-    EVT_PAINT(MediaSlider::OnPaint)
-    EVT_LEFT_UP(MediaSlider::OnClick)
-    EVT_MOTION(MediaSlider::OnMotion)
-    EVT_LEAVE_WINDOW(MediaSlider::OnLeave)
-    EVT_ERASE_BACKGROUND(MediaSlider::onErase)
-wxEND_EVENT_TABLE()
 
 MediaSlider::MediaSlider(wxWindow* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       parent(parent)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &MediaSlider::OnPaint, this);
+    Bind(wxEVT_LEFT_UP, &MediaSlider::OnClick, this);
+    Bind(wxEVT_MOTION, &MediaSlider::OnMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &MediaSlider::OnLeave, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &MediaSlider::onErase, this);
     SetMinSize(wxSize(-1, timebar::barHeight));
     SetMaxSize(wxSize(-1, timebar::barHeight));
     SetSize(-1, timebar::barHeight);
@@ -55,7 +54,7 @@ long MediaSlider::posToTime(wxPoint p)
 
 void MediaSlider::notifyUserEvent()
 {
-    postMessage(parent->GetEventHandler(), GetId(), "Value changed by User", curTime);
+    postMessage(parent->GetEventHandler(), GetId(), msg::kValueChangedByUser, curTime);
 }
 
 void MediaSlider::draw(wxDC& dc, const wxSize& size, const wxPoint& pointer)
@@ -79,8 +78,8 @@ void MediaSlider::draw(wxDC& dc, const wxSize& size, const wxPoint& pointer)
     // Past the end the played part stops inside the groove's frame.
     const int shown = std::min(played, W - 2);
     if (shown > 0)
-        drawGradiendRoundedRect(dc, wxRect(1, g + 1, shown, 7), 3, wxColour(251, 143, 37),
-                                wxColour(235, 93, 8), wxDOWN);
+        drawGradiendRoundedRect(dc, wxRect(1, g + 1, shown, 7), 3, palette::kOrangeFillTop,
+                                palette::kOrangeFillFoot, wxDOWN);
 
     if (knob.IsOk())
         dc.DrawBitmap(knob, timebar::knobX(W, played), g - 1, true);
@@ -89,7 +88,7 @@ void MediaSlider::draw(wxDC& dc, const wxSize& size, const wxPoint& pointer)
         dc.SetTextForeground(wxColour(255, 255, 255));
         const wxString text = timeToString(static_cast<int32_t>(posToTime(pointer)), "HH:MM:SS-m");
         Waveform::drawTimeRect(dc, text, timebar::hoverLabelX(W, pointer.x), g - 3, -1, -1,
-                               wxColour(250, 122, 32));
+                               palette::kOrange);
     }
 }
 

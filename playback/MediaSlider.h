@@ -40,6 +40,4 @@ private:
     long maxTime = 0;
     wxBitmap tile;
     wxBitmap knob;
-
-    wxDECLARE_EVENT_TABLE();
 };

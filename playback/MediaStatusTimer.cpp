@@ -6,6 +6,7 @@
 
 #include "app/Ids.h"
 #include "app/Message.h"
+#include "app/MessageNames.h"
 
 MediaStatusTimer::MediaStatusTimer() : listeners(new std::vector<wxWeakRef<wxWindow>>)
 {
@@ -42,6 +43,6 @@ void MediaStatusTimer::Notify()
         const wxFileOffset tell = player ? player->Tell() : 0;
         // The low 32 bits, as every media time of the program is.
         const long position = tell > 0 ? static_cast<int32_t>(tell & 0xffffffff) : 0;
-        postMessage(listener->GetEventHandler(), ID_PLAYER_TIME, "Time changed", position);
+        postMessage(listener->GetEventHandler(), ID_PLAYER_TIME, msg::kTimeChanged, position);
     }
 }

@@ -5,12 +5,6 @@
 #include "app/Drawing.h"
 #include "app/PlainUtil.h"
 
-wxBEGIN_EVENT_TABLE(MediaTimeCtrl, wxPanel)
-    EVT_PAINT(MediaTimeCtrl::onPaint)
-    EVT_ERASE_BACKGROUND(MediaTimeCtrl::onErase)
-    EVT_SIZE(MediaTimeCtrl::onSize)
-wxEND_EVENT_TABLE()
-
 MediaTimeCtrl::MediaTimeCtrl(wxWindow* parent, int id, wxColour background, wxBitmap* tile)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(150, 20), wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       parent(parent),
@@ -18,6 +12,9 @@ MediaTimeCtrl::MediaTimeCtrl(wxWindow* parent, int id, wxColour background, wxBi
       tile(tile)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &MediaTimeCtrl::onPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &MediaTimeCtrl::onErase, this);
+    Bind(wxEVT_SIZE, &MediaTimeCtrl::onSize, this);
 }
 
 MediaTimeCtrl::~MediaTimeCtrl()

@@ -26,6 +26,4 @@ private:
     wxWindow* parent;
     wxColour background;
     wxBitmap* tile;
-
-    wxDECLARE_EVENT_TABLE();
 };

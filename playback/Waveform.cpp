@@ -2,6 +2,7 @@
 
 #include "app/Ids.h"
 #include "app/Message.h"
+#include "app/MessageNames.h"
 #include "app/PreferenceManager.h"
 #include "app/images.h"
 #include "playback/WaveformLoaderThread.h"
@@ -139,7 +140,7 @@ void Waveform::onLoadFinished(wxCommandEvent& event)
     if (!loader || !loader->isFinished())
         return;
     const wxString text = event.GetString();
-    if (text != "no Waveform" && text != "Waveform loaded")
+    if (text != msg::kNoWaveform && text != msg::kWaveformLoaded)
         return;
     loader->stop();
 
@@ -208,8 +209,8 @@ void Waveform::setCurTime(int32_t ms)
     if (answer.repaint)
         redraw();
     if (answer.selectionPlayed) {
-        post("Value changed by User", *answer.selectionPlayed);
-        post("Pause", *answer.selectionPlayed);
+        post(msg::kValueChangedByUser, *answer.selectionPlayed);
+        post(msg::kPause, *answer.selectionPlayed);
     }
 }
 
@@ -263,7 +264,7 @@ void Waveform::OnClick(wxMouseEvent& event)
     const WaveformViewModel::PressAnswer answer =
         model.press(event.GetX(), event.GetY(), event.ControlDown(), overviewWidth);
     if (answer.seek)
-        post("Value changed by User", *answer.seek);
+        post(msg::kValueChangedByUser, *answer.seek);
     if (answer.centre)
         centerMarcPos();
     else if (answer.repaint)

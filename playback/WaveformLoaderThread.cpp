@@ -2,7 +2,9 @@
 
 #include "app/Ids.h"
 #include "app/Message.h"
+#include "app/MessageNames.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -47,7 +49,7 @@ WaveformLoaderThread::WaveformLoaderThread(wxEvtHandler* view, const wxString& m
     : wxThread(wxTHREAD_JOINABLE), view(view), mediaPath(mediaPath.Clone()), useCache(useCache)
 {
     if (mainPrefs)
-        cacheFolder = mainPrefs->GetPref("PREFERENCE_PATH").Clone();
+        cacheFolder = setting(keys::PREFERENCE_PATH).Clone();
     wxString folder = libraryFolderOverride;
     if (folder.empty())
         folder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
@@ -164,7 +166,7 @@ wxThread::ExitCode WaveformLoaderThread::Entry()
         if (stopFlag)
             return nullptr;
         finished = true;
-        postMessage(view, ID_WAVEFORM_LOADED, errorCode != 0 ? "no Waveform" : "Waveform loaded");
+        postMessage(view, ID_WAVEFORM_LOADED, errorCode != 0 ? msg::kNoWaveform : msg::kWaveformLoaded);
     } catch (...) {
         wxLogMessage("WAVEFORM-EXCEPTION OCCURED");
     }

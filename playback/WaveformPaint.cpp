@@ -4,6 +4,7 @@
 #include "playback/Waveform.h"
 
 #include "app/Drawing.h"
+#include "app/Palette.h"
 #include "app/Util.h"
 #include "playback/WaveformLoaderThread.h"
 #include "playback/WaveformRaster.h"
@@ -25,20 +26,20 @@ constexpr int tileColumns = 512;
 const wxColour background(240, 240, 240);
 const wxColour playedPart(248, 177, 120);
 const wxColour selectionFill(216, 226, 239);
-const wxColour selectionEdge(58, 82, 105);
+const wxColour selectionEdge = palette::kNightBlue;
 const wxColour centreLine(141, 141, 141);
 const wxColour wavePeaks(141, 141, 141);
 const wxColour cursorLine(239, 8, 8);
 const wxColour stripBackground(219, 219, 219);
 const wxColour stripVisible(131, 131, 131);
 const wxColour frameOuter(159, 159, 159);
-const wxColour frameInner(220, 220, 220);
-const wxColour surround(203, 203, 203);
-const wxColour loadingBackground(58, 82, 105);
-const wxColour loadingBlocks(186, 210, 233);
+const wxColour frameInner = palette::kFrameGrey;
+const wxColour surround = palette::kSurroundGrey;
+const wxColour loadingBackground = palette::kNightBlue;
+const wxColour loadingBlocks = palette::kNightBlueLight;
 const wxColour labelShadow(90, 90, 90);
-const wxColour labelDark(236, 94, 9);
-const wxColour labelBase(250, 122, 32);
+const wxColour labelDark = palette::kOrangeDeep;
+const wxColour labelBase = palette::kOrange;
 const wxColour lengthBase(96, 96, 96);
 
 void select(wxDC& dc, const wxColour& colour)
