@@ -314,9 +314,9 @@ void TextPanel::insertSpeaker()
 {
     if (!settingIsOn(keys::SPEAKERCHANGE))
         return;
-    const wxString prefix = speakerKeyPrefix(speakerToggle);
-    addText(setting(prefix + "_TEXT"), textToFont(setting(prefix + "_FONT")),
-            textToColour(setting(prefix + "_COLOUR")), false);
+    const SpeakerKeys& speaker = speakerKeys(speakerToggle);
+    addText(setting(speaker.text), textToFont(setting(speaker.font)),
+            textToColour(setting(speaker.colour)), false);
     speakerToggle = nextSpeakerToggle(speakerToggle);
 }
 

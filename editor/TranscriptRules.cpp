@@ -94,11 +94,6 @@ AutoTextPlan planAutoText(const wxString& text, const wxString& timeText)
     return plan;
 }
 
-wxString speakerKeyPrefix(int toggle)
-{
-    return toggle == 1 ? "SPEAKER02" : "SPEAKER01";
-}
-
 const SpeakerKeys& speakerKeys(int toggle)
 {
     return toggle == 1 ? keys::SPEAKER02 : keys::SPEAKER01;

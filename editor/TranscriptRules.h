@@ -66,9 +66,6 @@ AutoTextPlan planAutoText(const wxString& text, const wxString& timeText);
 
 // ---- Speaker labels ----
 
-// The key prefix of the label that comes next: "SPEAKER01" for toggle 0,
-// "SPEAKER02" for 1 (keys _TEXT, _FONT, _COLOUR follow it).
-wxString speakerKeyPrefix(int toggle);
 // The keys of the label that comes next: speaker 1's for toggle 0, speaker
 // 2's for 1.
 const SpeakerKeys& speakerKeys(int toggle);

@@ -336,7 +336,7 @@ void MainFrame::fitToolBarRows()
         return;
     toolBar->SetOrientation(orientation);
     // Stacked, the tool buttons keep to the left and a gap parts the rows.
-    toolBar->GetItem(toolButtons)->SetFlag(orientation == wxHORIZONTAL ? wxALIGN_CENTER_VERTICAL : wxBOTTOM);
+    toolBar->GetItem(toolButtons)->SetFlag(orientation == wxHORIZONTAL ? int{wxALIGN_CENTER_VERTICAL} : int{wxBOTTOM});
     toolBar->GetItem(toolButtons)->SetBorder(orientation == wxHORIZONTAL ? 0 : 6);
     toolBar->GetItem(transportRow)->SetProportion(orientation == wxHORIZONTAL ? 1 : 0);
     editorArea->Layout();

@@ -3,6 +3,7 @@
 // in a real window: the time-stamp key until the stamp is painted, and one
 // typed character at the end of the text until it is painted. Run it under
 // a display (run-bench.sh starts a virtual one).
+#include "app/SettingKeys.h"
 #include "app/Defaults.h"
 #include "app/Ids.h"
 #include "app/LanguageTexts.h"
@@ -325,8 +326,8 @@ int BenchApp::OnRun()
     hotKeyPrefs = &keys;
     languagePrefs = &texts;
     images = new ImageDB();
-    settings.ChangePref("SPEAKERCHANGE", "1");
-    settings.ChangePref("TIMESTAMP_FONT", "Arial:12:0:0:0");
+    settings.ChangePref(keys::SPEAKERCHANGE.key, "1");
+    settings.ChangePref(keys::TIMESTAMP_FONT.key, "Arial:12:0:0:0");
 
     auto* frame = new wxFrame(nullptr, ID_MAIN_FRAME, "Mirel", wxPoint(0, 0), wxSize(1000, 700));
     auto* area = new EditorBackpanel(frame);

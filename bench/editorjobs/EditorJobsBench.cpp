@@ -3,6 +3,7 @@
 // editor window, and the longest time the event loop was held up meanwhile:
 // a 2 ms timer notes every gap between its ticks, so the longest gap is the
 // longest time keys and clicks would have waited.
+#include "app/SettingKeys.h"
 #include "app/Defaults.h"
 #include "app/Ids.h"
 #include "app/LanguageTexts.h"
@@ -198,7 +199,7 @@ public:
             editor->replaceAllSearchStrings("denn");
         });
         const bool replaced = !editor->GetValue().Contains(" dann ") && editor->GetValue().Contains(" denn ");
-        mainPrefs->ChangePref("TIMESTAMP_FORMAT", "[HH:MM:SS]");
+        mainPrefs->ChangePref(keys::TIMESTAMP_FORMAT.key, "[HH:MM:SS]");
         fast &= measure("convert 1,000 stamps to [HH:MM:SS]", [&] { editor->convertTimeStamps("#HH:MM:SS-m#"); });
         const bool converted = editor->GetValue().Contains("[00:59:52]") && !editor->GetValue().Contains("#00:");
         fast &= measure("undo the conversion", [&] { editor->Undo(); });

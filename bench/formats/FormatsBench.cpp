@@ -1,6 +1,7 @@
 // Times saving and loading a two-hour transcript (about 20,000 words and
 // 1,000 time stamps) as RTF, through the program's handler, in memory and
 // through the safe file write.
+#include "app/SettingKeys.h"
 #include "app/PreferenceManager.h"
 #include "app/Util.h"
 #include "editor/FileHandlers.h"
@@ -78,7 +79,7 @@ int main()
 {
     wxInitializer toolkit;
     PreferenceManager prefs{wxString()};
-    prefs.ChangePref("TIMESTAMP_FORMAT", "#HH:MM:SS-m#");
+    prefs.ChangePref(keys::TIMESTAMP_FORMAT.key, "#HH:MM:SS-m#");
     mainPrefs = &prefs;
 
     wxRichTextBuffer transcript;

@@ -3,6 +3,7 @@
 // what one 40 ms position tick costs while the view follows playback, at
 // every zoom, with the view's memory at each zoom.
 // Usage: waveform_bench [runs] [ticks]   (on a display; see run-bench.sh)
+#include "app/SettingKeys.h"
 #include "app/Ids.h"
 #include "app/LanguageTexts.h"
 #include "app/PreferenceManager.h"
@@ -128,7 +129,7 @@ int BenchApp::OnRun()
     const wxString folder = wxString::FromUTF8(mkdtemp(folderTemplate));
     PreferenceManager settings(""), texts("");
     applyInterfaceTexts(texts, "en");
-    settings.ChangePref("PREFERENCE_PATH", folder);
+    settings.ChangePref(keys::PREFERENCE_PATH.key, folder);
     mainPrefs = &settings;
     languagePrefs = &texts;
     images = new ImageDB();

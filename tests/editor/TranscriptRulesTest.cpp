@@ -104,8 +104,10 @@ TEST(AutoText, HintOfAPreset)
 
 TEST(Speakers, AlternateAndFollowTheClickedParagraph)
 {
-    EXPECT_EQ(speakerKeyPrefix(0), "SPEAKER01");
-    EXPECT_EQ(speakerKeyPrefix(1), "SPEAKER02");
+    EXPECT_STREQ(speakerKeys(0).text.key, "SPEAKER01_TEXT");
+    EXPECT_STREQ(speakerKeys(0).font.key, "SPEAKER01_FONT");
+    EXPECT_STREQ(speakerKeys(1).text.key, "SPEAKER02_TEXT");
+    EXPECT_STREQ(speakerKeys(1).colour.key, "SPEAKER02_COLOUR");
     EXPECT_EQ(nextSpeakerToggle(0), 1);
     EXPECT_EQ(nextSpeakerToggle(1), 0);
 
