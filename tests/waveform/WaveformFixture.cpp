@@ -9,6 +9,7 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stopwatch.h>
 
 #include <cstdlib>
 
@@ -145,6 +146,14 @@ bool ViewTest::loadAndWait(const wxString& path, int timeoutMs)
 wxImage ViewTest::shot()
 {
     return controltest::grab(view);
+}
+
+wxImage ViewTest::shotShowing(const std::function<bool(const wxImage&)>& shows, int timeoutMs)
+{
+    wxImage image = shot();
+    for (wxStopWatch watch; !shows(image) && watch.Time() < timeoutMs;)
+        image = shot();
+    return image;
 }
 
 std::vector<controltest::Recorded> ViewTest::messages() const

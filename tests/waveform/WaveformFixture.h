@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/dynlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,10 @@ protected:
     bool loadAndWait(const wxString& path, int timeoutMs = 20000);
     // What the screen shows of the view now.
     wxImage shot();
+    // What the screen shows of the view once it shows what `shows` looks
+    // for (on a busy machine a repaint reaches the screen a while after the
+    // change), or at the deadline what it shows then.
+    wxImage shotShowing(const std::function<bool(const wxImage&)>& shows, int timeoutMs = 15000);
     // The MIREL messages the view posted, in order.
     std::vector<controltest::Recorded> messages() const;
 

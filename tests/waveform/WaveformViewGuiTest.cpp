@@ -100,7 +100,7 @@ TEST_F(WaveformView, ShowsTheWheelWhileDecodingThenThePeaksThenLoadsFromTheCache
     EXPECT_TRUE(wheel) << "the loading wheel showed while the file decoded";
 
     // Pink noise everywhere: peaks in every column of the wave area.
-    wxImage image = shot();
+    const wxImage image = shotShowing([](const wxImage& i) { return peakRows(i, 430) > 4; });
     for (int x : {5, 200, 430, 700, 855})
         EXPECT_GT(peakRows(image, x), 4) << x;
     EXPECT_EQ(view->getModel().zoomTenths(), 2);
@@ -126,7 +126,9 @@ TEST_F(WaveformView, ShowsTheWheelWhileDecodingThenThePeaksThenLoadsFromTheCache
     EXPECT_LT(cachedLoad.Time(), 10000);
     mireltest::pumpFor(50);
     EXPECT_TRUE(catcher.seen.empty());
-    const wxImage again = shot();
+    const wxImage again = shotShowing([&](const wxImage& i) {
+        return peakRows(i, 430) == peakRows(image, 430);
+    });
     for (int x : {5, 200, 430, 700, 855})
         EXPECT_EQ(peakRows(again, x), peakRows(image, x)) << x;
 }
@@ -137,7 +139,9 @@ TEST_F(WaveformView, DrawsThePeaksPlayedPartStripFramesAndLabels)
     ASSERT_TRUE(loadAndWait(path));
     view->setMaxTime(20000);
     view->setCurTime(5000);
-    const wxImage image = shot();
+    const wxImage image = shotShowing([](const wxImage& i) {
+        return peakRows(i, 150) == 105 && pixel(i, 50, 40) == cursor;
+    });
 
     // Silence: nothing drawn off the centre line; the square wave: full bars.
     EXPECT_EQ(peakRows(image, 60), 0);
@@ -184,7 +188,8 @@ TEST_F(WaveformView, StereoShowsTwoTracks)
     ASSERT_TRUE(shell("sox -D -n -r 8000 -c 2 -b 16 " + quoted(path)
                       + " synth 30 square 100 vol 0.5 remix 1 0"));
     ASSERT_TRUE(loadAndWait(path));
-    const wxImage image = shot();
+    const wxImage image
+        = shotShowing([](const wxImage& i) { return pixel(i, 500, 93) == peaks; });
     // Track 1 (centre 39) full, track 2 (centre 93) silent.
     int upper = 0, lower = 0;
     for (int y = 14; y < 121; ++y) {
@@ -241,7 +246,8 @@ TEST_F(WaveformView, BrokenCachesLeadToAFreshDecode)
         }
         ASSERT_TRUE(loadAndWait(path));
         ASSERT_EQ(view->getLoadState(), 100);
-        const wxImage image = shot();
+        const wxImage image
+            = shotShowing([](const wxImage& i) { return peakRows(i, 150) == 105; });
         EXPECT_EQ(peakRows(image, 60), 0);
         EXPECT_EQ(peakRows(image, 150), 105) << "decoded afresh";
         WaveformPeaks rewritten;
@@ -260,14 +266,17 @@ TEST_F(WaveformView, ACacheIsOnlyForTheFileItWasMadeFrom)
     ASSERT_TRUE(shell("sox -D -n -r 8000 -c 1 -b 16 " + quoted(tuesday)
                       + " synth 10 square 100 vol 0.5 pad 0 10"));
     ASSERT_EQ(wxFileName::GetSize(monday), wxFileName::GetSize(tuesday));
+    auto shows = [&](auto picture) { return picture(shotShowing(picture)); };
     auto showsMonday = [&] {
-        const wxImage image = shot();
-        return peakRows(image, 60) == 0 && peakRows(image, 150) == 105;
+        return shows([](const wxImage& i) {
+            return peakRows(i, 60) == 0 && peakRows(i, 150) == 105;
+        });
     };
     auto showsTuesday = [&] {
-        const wxImage image = shot();
         // Column 85: right of the cursor label.
-        return peakRows(image, 85) == 105 && peakRows(image, 150) == 0;
+        return shows([](const wxImage& i) {
+            return peakRows(i, 85) == 105 && peakRows(i, 150) == 0;
+        });
     };
 
     ASSERT_TRUE(loadAndWait(monday));
@@ -310,7 +319,8 @@ TEST_F(WaveformView, ACacheOfAnotherLengthIsDecodedAfresh)
             return view->getLoadState() == 100 && readWaveformCache(cacheOf(path), source, cached)
                 && cached.channel1.size() == 800;
         }, 20000));
-        const wxImage image = shot();
+        const wxImage image
+            = shotShowing([](const wxImage& i) { return peakRows(i, 150) == 105; });
         EXPECT_EQ(peakRows(image, 60), 0) << "the decoded silence";
         EXPECT_EQ(peakRows(image, 150), 105);
     }
@@ -324,7 +334,8 @@ TEST_F(WaveformView, ACacheOfAnotherLengthIsDecodedAfresh)
     view->setMaxTime(20000);
     mireltest::pumpFor(100);
     EXPECT_EQ(view->getLoadState(), 100);
-    EXPECT_EQ(peakRows(shot(), 85), 105) << "the cached loud blocks (right of the cursor label)";
+    const wxImage loud = shotShowing([](const wxImage& i) { return peakRows(i, 85) == 105; });
+    EXPECT_EQ(peakRows(loud, 85), 105) << "the cached loud blocks (right of the cursor label)";
 }
 
 TEST_F(WaveformView, WithoutTheLibraryTheViewShowsNoPeaks)
@@ -340,7 +351,7 @@ TEST_F(WaveformView, WithoutTheLibraryTheViewShowsNoPeaks)
     EXPECT_EQ(view->getLoadState(), 100);
     view->setMaxTime(20000);
     view->setCurTime(3000);
-    const wxImage image = shot();
+    const wxImage image = shotShowing([](const wxImage& i) { return pixel(i, 30, 40) == cursor; });
     EXPECT_EQ(peakRows(image, 150), 0);
     EXPECT_EQ(pixel(image, 30, 40), cursor) << "the loaded picture without peaks";
     EXPECT_EQ(pixel(image, 20, 40), played);
@@ -362,7 +373,8 @@ TEST_F(WaveformView, FilesThatGiveNoWaveformShowTheLoadError)
         EXPECT_EQ(catcher.seen[0].message, texts->GetPref("WAVEFORM_LOAD_ERROR"));
         EXPECT_EQ(catcher.seen[0].caption, "");
         EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
-        const wxImage image = shot();
+        const wxImage image
+            = shotShowing([](const wxImage& i) { return pixel(i, 430, 30) == background; });
         EXPECT_EQ(pixel(image, 430, 30), background) << "the no-waveform text on the background";
     }
 }
