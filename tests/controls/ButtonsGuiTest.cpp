@@ -143,11 +143,14 @@ TEST_F(Buttons, AutoRepeatWhileHeldOverTheButton)
 {
     BitmapButton* button = make(false, true);
     showAndSettle(frame);
+    wxStopWatch sincePress;
     pressAt(button, wxPoint(10, 10));
-    mireltest::pumpFor(1000);
-    int held = frame->host->count(wxEVT_BUTTON);
-    EXPECT_GE(held, 4);
-    EXPECT_LE(held, 5);
+    // Repeats every 200 ms while held: a busy machine only makes them later.
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return frame->host->count(wxEVT_BUTTON) >= 4; }, 20000))
+        << "repeats while held";
+    EXPECT_GE(sincePress.Time(), 750) << "four repeats come no sooner than 200 ms apart";
+    // Let go right after a repeat, so the next one is a whole step away.
+    const int held = frame->host->count(wxEVT_BUTTON);
     release();
     EXPECT_EQ(frame->host->count(wxEVT_BUTTON), held + 1) << "one more at the release";
     mireltest::pumpFor(450);
