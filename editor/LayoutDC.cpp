@@ -121,11 +121,20 @@ int TextMeasures::fontNumber(const wxFont& font, double scaleX, double scaleY)
     return found->second;
 }
 
-const wxArrayInt* TextMeasures::partialExtents(int font, const wxString& text) const
+namespace {
+
+template <typename Kept>
+const typename Kept::mapped_type* findKept(const Kept& texts, const wxString& text)
 {
-    const auto& texts = byFont[font].partial;
     const auto found = texts.find(text);
     return found == texts.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
+const wxArrayInt* TextMeasures::partialExtents(int font, const wxString& text) const
+{
+    return findKept(byFont[font].partial, text);
 }
 
 void TextMeasures::keepPartialExtents(int font, const wxString& text, const wxArrayInt& widths)
@@ -136,9 +145,7 @@ void TextMeasures::keepPartialExtents(int font, const wxString& text, const wxAr
 
 const TextMeasures::Extent* TextMeasures::extent(int font, const wxString& text) const
 {
-    const auto& texts = byFont[font].extents;
-    const auto found = texts.find(text);
-    return found == texts.end() ? nullptr : &found->second;
+    return findKept(byFont[font].extents, text);
 }
 
 void TextMeasures::keepExtent(int font, const wxString& text, const Extent& extent)
