@@ -141,7 +141,10 @@ TEST_F(FormatBar, FloatingBubbleAndEmbeddedRow)
 
     // The pointer at the top edge, centred: pale fill below its tip.
     // Beside the pointer the parent shows through. The bar is grabbed until
-    // both show (or the time is up), as a busy X server paints late.
+    // both show (or the time is up), as a busy X server paints late. The
+    // mouse pointer stays just above the tip, where a selection ends, or the
+    // bar hides itself before a slow first paint is grabbed.
+    mireltest::moveTo(frame->panel, wxPoint(150, 4));
     bar->ShowOn(wxPoint(150, 10), 0, false);
     const int cx = bar->GetSize().x / 2;
     wxColour belowTip, beside;
@@ -153,8 +156,9 @@ TEST_F(FormatBar, FloatingBubbleAndEmbeddedRow)
             return belowTip == wxColour(245, 245, 245) && beside == wxColour(90, 140, 200);
         },
         15000);
-    EXPECT_EQ(belowTip, wxColour(245, 245, 245));
-    EXPECT_EQ(beside, wxColour(90, 140, 200));
+    const auto rgb = [](const wxColour& c) { return c.GetAsString(wxC2S_CSS_SYNTAX).ToStdString(); };
+    EXPECT_EQ(rgb(belowTip), "rgb(245, 245, 245)") << "shown: " << bar->IsShown();
+    EXPECT_EQ(rgb(beside), "rgb(90, 140, 200)");
 
     auto* row = new TextCtrlPanel(frame->panel, wxID_ANY, wxColour(223, 223, 223), true);
     EXPECT_FALSE(row->FindWindow(ID_COPY));
