@@ -27,7 +27,7 @@ trap 'exit 143' TERM
 setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
   3>"$fifo" 2>/dev/null &
 server=$!
-read -r -t 20 number <"$fifo"
+read -r -t 60 number <"$fifo"
 rm -f "$fifo"
 if [ -z "${number:-}" ]; then
   echo "with-display: the virtual X server did not start" >&2
