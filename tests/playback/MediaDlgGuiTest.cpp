@@ -554,6 +554,9 @@ TEST_F(PlayerTest, ControlPlayingWhileThePlayerPausesIsPausedAgain)
     ASSERT_TRUE(reach(500));
     player->Pause(false);
     ASSERT_TRUE(pumpUntil([&] { return said("paused") == 1; }));
+    // The control's own pause has to land first: a play asked for while it
+    // is still on its way is merged with it, and the control reports neither.
+    ASSERT_TRUE(pumpUntil([&] { return player->getMediaCtrl()->GetState() == wxMEDIASTATE_PAUSED; }));
     controlStates.clear();
     player->getMediaCtrl()->Play();
     const auto pausedAgain = [&] {
