@@ -211,6 +211,8 @@ TEST_F(EditorSearch, JobRestoresSynchroModeAndRefusesASecondJob)
     editor->replaceAllSearchStrings("x");
     EXPECT_NE(editor->getJobCode(), TextPanel::JOB_NONE);
     EXPECT_FALSE(editor->isSynchro());
+    // The recording's length arriving meanwhile keeps the mode to come back.
+    editor->setMaxTime(60000);
     // Not frozen while the worker runs, so the busy animation can paint.
     EXPECT_FALSE(editor->IsFrozen());
     editor->convertTimeStamps("a");
