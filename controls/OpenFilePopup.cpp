@@ -122,7 +122,9 @@ void OpenFilePopup::recalcSize()
 
 int OpenFilePopup::pointerX() const
 {
-    if (!anchor)
+    // Until the anchor is on the screen it has no screen position; the shape
+    // is cut again when the popup is shown.
+    if (!anchor || !anchor->IsShownOnScreen())
         return WIDTH / 2;
     return anchor->GetScreenPosition().x + anchor->GetSize().x / 2 - GetPosition().x;
 }
