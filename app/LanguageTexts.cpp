@@ -24,6 +24,9 @@ preferenceMap mapOf(const Text* texts, size_t count)
 preferenceMap get_en_lang()
 {
     static const Text texts[] = {
+        {"ERROR_TRANSCRIPT_IS_FOLDER", "This is a folder, not a file: a transcript is read from a file."},
+        {"ERROR_TRANSCRIPT_IS_PIPE", "This is a named pipe (FIFO), not a file: it holds no transcript to read."},
+        {"ERROR_TRANSCRIPT_IS_DEVICE", "This is a device or a socket, not a file: it holds no transcript to read."},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "A system-wide hot key needs Ctrl or Alt, unless it is a function, keypad or media key: "},
         {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "A time stamp pattern needs at least one time field (H, M, S or m); the pattern in force stays: "},
         {"ERROR_PRESET_FILE", "The preset file is damaged; what it lacks or holds unreadably is taken from the defaults: "},
@@ -136,6 +139,9 @@ preferenceMap get_en_lang()
 preferenceMap get_de_lang()
 {
     static const Text texts[] = {
+        {"ERROR_TRANSCRIPT_IS_FOLDER", "Dies ist ein Ordner, keine Datei: Ein Transkript wird aus einer Datei gelesen."},
+        {"ERROR_TRANSCRIPT_IS_PIPE", "Dies ist eine benannte Pipe (FIFO), keine Datei: Sie enthält kein Transkript zum Lesen."},
+        {"ERROR_TRANSCRIPT_IS_DEVICE", "Dies ist ein Gerät oder ein Socket, keine Datei: Es enthält kein Transkript zum Lesen."},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "Ein globaler Hotkey braucht Strg oder Alt, außer bei Funktions-, Ziffernblock- und Medientasten: "},
         {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Ein Zeitmarkenformat braucht mindestens ein Zeitfeld (H, M, S oder m); das bisherige Format bleibt: "},
         {"ERROR_PRESET_FILE", "Die Vorlagendatei ist beschädigt; was ihr fehlt oder unlesbar ist, wird durch die Vorgaben ersetzt: "},
@@ -248,6 +254,9 @@ preferenceMap get_de_lang()
 preferenceMap get_es_lang()
 {
     static const Text texts[] = {
+        {"ERROR_TRANSCRIPT_IS_FOLDER", "Es una carpeta, no un archivo: una transcripción se lee de un archivo."},
+        {"ERROR_TRANSCRIPT_IS_PIPE", "Es una tubería con nombre (FIFO), no un archivo: no contiene ninguna transcripción que leer."},
+        {"ERROR_TRANSCRIPT_IS_DEVICE", "Es un dispositivo o un socket, no un archivo: no contiene ninguna transcripción que leer."},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un atajo de teclado global necesita Ctrl o Alt, salvo las teclas de función, del teclado numérico y multimedia: "},
         {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Un formato de marca de tiempo necesita al menos un campo de tiempo (H, M, S o m); se mantiene el formato actual: "},
         {"ERROR_PRESET_FILE", "El archivo de la plantilla está dañado; lo que falta o no se puede leer se toma de los valores predeterminados: "},
@@ -339,6 +348,9 @@ preferenceMap get_es_lang()
 preferenceMap get_fr_lang()
 {
     static const Text texts[] = {
+        {"ERROR_TRANSCRIPT_IS_FOLDER", "C'est un dossier, pas un fichier : une transcription se lit dans un fichier."},
+        {"ERROR_TRANSCRIPT_IS_PIPE", "C'est un tube nommé (FIFO), pas un fichier : il ne contient aucune transcription à lire."},
+        {"ERROR_TRANSCRIPT_IS_DEVICE", "C'est un périphérique ou un socket, pas un fichier : il ne contient aucune transcription à lire."},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un raccourci clavier global demande Ctrl ou Alt, sauf pour les touches de fonction, du pavé numérique et multimédia : "},
         {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Un format d’horodatage demande au moins un champ de temps (H, M, S ou m) ; le format actuel est conservé : "},
         {"ERROR_PRESET_FILE", "Le fichier du modèle est endommagé ; ce qui manque ou reste illisible est pris des valeurs par défaut : "},

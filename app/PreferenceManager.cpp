@@ -37,7 +37,12 @@ wxString PreferenceManager::GetPref(wxString key)
 
 void PreferenceManager::ChangePref(wxString key, wxString value)
 {
+    const auto entry = entries.find(key);
+    if (entry != entries.end() && entry->second == value)
+        return;
     entries[key] = value;
+    if (changed)
+        changed();
 }
 
 void PreferenceManager::Add(wxString key, wxString value)
@@ -104,15 +109,20 @@ std::string PreferenceManager::format(const preferenceMap& map)
 
 bool PreferenceManager::Load()
 {
-    if (!wxFileName::FileExists(file))
+    return readFile(file, entries);
+}
+
+bool PreferenceManager::readFile(const wxString& path, preferenceMap& into)
+{
+    if (!wxFileName::FileExists(path))
         return true;
     std::string bytes;
-    if (!readFileBytes(file, bytes)) {
-        wxLogError("%s", "cannot read " + file);
+    if (!readFileBytes(path, bytes)) {
+        wxLogError("%s", "cannot read " + path);
         return false;
     }
-    if (!parse(bytes, entries)) {
-        wxLogError("%s", "cannot decode " + file);
+    if (!parse(bytes, into)) {
+        wxLogError("%s", "cannot decode " + path);
         return false;
     }
     return true;

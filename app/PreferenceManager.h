@@ -2,6 +2,7 @@
 // file: UTF-8, one key=value line per entry, CR LF line ends.
 #pragma once
 
+#include <functional>
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
@@ -17,6 +18,8 @@ public:
     // An absent key is inserted with an empty value, so the next Save
     // writes it.
     wxString GetPref(wxString key);
+    // Stores the value; when it differs from the one before (or the key is
+    // new), the change listener hears of it.
     void ChangePref(wxString key, wxString value);
     void Add(wxString key, wxString value);
     // The key of the first entry holding exactly this value, or "".
@@ -29,13 +32,20 @@ public:
     // False (and logged) when the file exists but cannot be read or decoded;
     // the entries are then unchanged.
     bool Load();
+    // Reads a preference file's entries over the given ones, as Load does.
+    static bool readFile(const wxString& path, preferenceMap& into);
     // Replaces the file with all entries; the old file stays intact until the
     // new one is complete. False (and logged) when it cannot be written.
     bool Save();
 
+    // Called after every ChangePref that changed an entry (the user's
+    // changes go through it), so that the file can be written soon after;
+    // an empty function ends it.
+    void setChangeListener(std::function<void()> listener) { changed = std::move(listener); }
+
     // The text of a preference file for the given entries, and the entries
     // read from a file's bytes (byte-order marks honoured, UTF-8 by default,
-    // Latin-1 when the bytes are not valid UTF-8); false, with nothing read,
+    // Windows-1252 when the bytes are not valid UTF-8); false, with nothing read,
     // when the bytes cannot be decoded.
     static std::string format(const preferenceMap& map);
     static bool parse(const std::string& bytes, preferenceMap& into);
@@ -43,6 +53,7 @@ public:
 private:
     preferenceMap entries;
     wxString file;
+    std::function<void()> changed;
 };
 
 extern PreferenceManager* mainPrefs;

@@ -5,7 +5,10 @@
 #include "app/SettingKeys.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,28 @@ const int kDefaultWidth = 1000;
 const int kDefaultHeight = 500;
 const int kMinUsableWidth = 200;
 const int kMinUsableHeight = 150;
+
+// Whether any entry read is one of the store's own settings (its defaults
+// are in place before the file is read).
+bool holdsASettingOf(const PreferenceManager& store, const preferenceMap& read)
+{
+    for (const auto& entry : read)
+        if (store.has(entry.first))
+            return true;
+    return false;
+}
+
+// The first ".bad" name beside the file that is free, so that an earlier
+// file kept aside stays too; empty when there is none.
+wxString freeBadName(const wxString& file)
+{
+    for (int n = 1; n < 100; ++n) {
+        const wxString name = file + (n == 1 ? wxString(".bad") : wxString::Format(".bad%d", n));
+        if (!wxFileName::Exists(name))
+            return name;
+    }
+    return wxString();
+}
 
 }  // namespace
 
@@ -38,4 +63,35 @@ WindowSize storedWindowSize(PreferenceManager& prefs)
     const int height = readSetting(prefs, keys::WINDOW_HEIGHT);
     return WindowSize{width < kMinUsableWidth ? kDefaultWidth : width,
                       height < kMinUsableHeight ? kDefaultHeight : height};
+}
+
+PreferenceFileRead loadPreferenceFile(PreferenceManager& store)
+{
+    const wxString file = store.GetFile();
+    preferenceMap read;
+    if (!PreferenceManager::readFile(file, read)) {
+        wxLogMessage("%s", file + " cannot be read: the defaults stand for this run and the file is left as it is");
+        return PreferenceFileRead::Unreadable;
+    }
+    if (read.empty() || holdsASettingOf(store, read)) {
+        store.SetPreferences(read);
+        return PreferenceFileRead::Read;
+    }
+    const wxString aside = freeBadName(file);
+    if (aside.empty() || !wxRenameFile(file, aside, false)) {
+        wxLogMessage("%s", file + " holds no setting and cannot be kept aside: the defaults stand for this run and the file is left as it is");
+        return PreferenceFileRead::Unreadable;
+    }
+    wxLogMessage("%s", file + " holds no setting: kept aside as " + aside + ", the defaults stand");
+    return PreferenceFileRead::KeptAside;
+}
+
+long CoalescedWrite::changed(long nowMs)
+{
+    if (!pending) {
+        pending = true;
+        firstChangeMs = nowMs;
+    }
+    const long latest = firstChangeMs + kLongestMs - nowMs;
+    return std::max(0L, std::min(kQuietMs, latest));
 }

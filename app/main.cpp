@@ -3,6 +3,7 @@
 #include "app/Defaults.h"
 #include "app/LanguageTexts.h"
 #include "app/PreferenceManager.h"
+#include "app/PreferenceWriter.h"
 #include "app/SettingKeys.h"
 #include "app/Startup.h"
 #include "app/UpdateDlg.h"
@@ -134,19 +135,34 @@ wxString createSettingsStore()
     return folder;
 }
 
-// Whether each preference file is written at exit: not when it exists but
-// could not be read, so that the user's settings in it are not replaced by
-// the defaults that stand in for them during this run.
+// Whether each preference file is written, soon after a change and at exit:
+// not when it exists but could not be read, so that the user's settings in
+// it are not replaced by the defaults that stand in for them during this run.
 bool saveKeyBindingsAtExit = true;
 bool saveSettingsAtExit = true;
+
+// Writes the files soon after the settings change; made once both are read.
+PreferenceWriter* preferenceWriter = nullptr;
 
 // Loads the file over the store's defaults; false when it cannot be read.
 bool loadOverDefaults(PreferenceManager& store)
 {
-    if (store.Load())
-        return true;
-    wxLogMessage("%s", store.GetFile() + " cannot be read: the defaults stand for this run and the file is left as it is");
-    return false;
+    return loadPreferenceFile(store) != PreferenceFileRead::Unreadable;
+}
+
+void writeSoonAfterChanges()
+{
+    preferenceWriter = new PreferenceWriter;
+    if (saveKeyBindingsAtExit)
+        preferenceWriter->watch(*hotKeyPrefs);
+    if (saveSettingsAtExit)
+        preferenceWriter->watch(*mainPrefs);
+}
+
+void stopWritingAfterChanges()
+{
+    delete preferenceWriter;
+    preferenceWriter = nullptr;
 }
 
 void saveUnlessUnread(PreferenceManager* store, bool save)
@@ -263,6 +279,7 @@ bool MirelApp::OnInit()
     buildImageStore();
     createKeyBindingStore(prefFolder);
     loadSettings(prefFolder);
+    writeSoonAfterChanges();
     ensureAutosaveFolder();
     storeProxy(args.proxy);
     ensurePresetsFolder();
@@ -270,8 +287,10 @@ bool MirelApp::OnInit()
     chooseLanguageAtFirstStart();
     layInInterfaceTexts();
     const WindowSize size = storedWindowSize(*mainPrefs);
-    if (!runUpdateCheck())
+    if (!runUpdateCheck()) {
+        stopWritingAfterChanges();
         return false;
+    }
 
     frame = new MainFrame("Mirel", wxPoint(50, 50), wxSize(size.width, size.height));
     frame->Show(true);
@@ -293,6 +312,7 @@ int MirelApp::OnExit()
     wxApp::OnExit();
     wxLogMessage("\tdelete Images");
     freeImageStore();
+    stopWritingAfterChanges();  // both files are written here in any case
     wxLogMessage("\tsave Hotkeys");
     saveUnlessUnread(hotKeyPrefs, saveKeyBindingsAtExit);
     wxLogMessage("\tsave Prefs");

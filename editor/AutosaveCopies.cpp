@@ -1,6 +1,12 @@
 #include "editor/AutosaveCopies.h"
 
+#include "app/SafeFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/filename.h>
 
 namespace {
@@ -53,11 +59,85 @@ AutosaveCopies::Due AutosaveCopies::due(bool modified, bool empty, const std::st
     return Due::Write;
 }
 
-bool AutosaveCopies::mayWrite(const wxString& path, const wxString& userFile) const
+namespace {
+
+// Creates the file, empty, unless anything is there already (also a link).
+// errno tells why not.
+bool createExclusively(const wxString& path)
 {
-    if (path.empty() || sameFile(path, userFile))
+    const int fd = ::open(path.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
-    return !wxFileName::Exists(path) || path == lastTextPath || path == lastRtfPath;
+    ::close(fd);
+    return true;
+}
+
+bool failWith(wxString* error, const wxString& what)
+{
+    if (error)
+        *error = what + ": " + wxString::FromUTF8(std::strerror(errno));
+    return false;
+}
+
+// Enough names for every instance that could write in one second.
+const int kMaxNamesPerSecond = 1000;
+
+}  // namespace
+
+AutosaveCopies::Claim AutosaveCopies::claim(const wxString& textPath, const wxString& rtfPath, wxString* error)
+{
+    if (!createExclusively(rtfPath)) {
+        if (errno == EEXIST)
+            return Claim::Occupied;
+        failWith(error, "cannot create " + rtfPath);
+        return Claim::Failed;
+    }
+    if (createExclusively(textPath))
+        return Claim::Taken;
+    const int reason = errno;
+    ::unlink(rtfPath.utf8_str());
+    errno = reason;
+    if (reason == EEXIST)
+        return Claim::Occupied;
+    failWith(error, "cannot create " + textPath);
+    return Claim::Failed;
+}
+
+bool AutosaveCopies::write(const wxString& base, const wxString& userFile, const std::string& text,
+                           const std::string& rtf, wxString* error)
+{
+    if (base.empty()) {
+        if (error)
+            *error = "no folder for the copies";
+        return false;
+    }
+    for (int n = 1; n <= kMaxNamesPerSecond; ++n) {
+        const wxString name = n == 1 ? base : base + wxString::Format("_%d", n);
+        const wxString textPath = name + ".txt", rtfPath = name + ".rtf";
+        if (sameFile(textPath, userFile) || sameFile(rtfPath, userFile))
+            continue;
+        const bool ours = textPath == lastTextPath && rtfPath == lastRtfPath;
+        if (!ours) {
+            const Claim claimed = claim(textPath, rtfPath, error);
+            if (claimed == Claim::Occupied)
+                continue;
+            if (claimed == Claim::Failed)
+                return false;
+        }
+        if (!safeWriteFile(textPath, text, error) || !safeWriteFile(rtfPath, rtf, error)) {
+            if (!ours) {
+                // Empty or half a pair helps nobody.
+                ::unlink(textPath.utf8_str());
+                ::unlink(rtfPath.utf8_str());
+            }
+            return false;
+        }
+        written(rtf, textPath, rtfPath);
+        return true;
+    }
+    if (error)
+        *error = "every name for copies of this second is taken: " + base;
+    return false;
 }
 
 void AutosaveCopies::written(const std::string& content, const wxString& textPath, const wxString& rtfPath)

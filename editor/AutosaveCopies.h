@@ -23,12 +23,21 @@ public:
     // non-empty text, and not again for the same content (the bytes of its
     // ".rtf" copy) as the last copies written.
     Due due(bool modified, bool empty, const std::string& content) const;
-    // Whether a copy may go to the path: never over the user's transcript
-    // and never over a file that is not one of the last copies written
-    // (copies of the same second replace each other).
-    bool mayWrite(const wxString& path, const wxString& userFile) const;
+    // Writes the ".txt" and ".rtf" copy of the content (rtf, the bytes of
+    // the ".rtf" copy, is what due() compares) under the base path. Copies
+    // of the same second replace this object's last ones; where another file
+    // has the name (another instance's copy of the same second, or any file
+    // that is not one of the last copies) they go under the first free name
+    // made by adding "_2", "_3" ... to the base. A free name is taken by
+    // creating its file exclusively, so two instances writing at the same
+    // moment never take the same one. The user's file is never written.
+    // False, with the reason, when the copies could not be written.
+    bool write(const wxString& base, const wxString& userFile, const std::string& text, const std::string& rtf,
+               wxString* error = nullptr);
     // The copies of this content have been written to these paths.
     void written(const std::string& content, const wxString& textPath, const wxString& rtfPath);
+    const wxString& lastTextCopy() const { return lastTextPath; }
+    const wxString& lastRtfCopy() const { return lastRtfPath; }
     // Copies could not be written. True for the first failure since copies
     // were last written, so the user hears of a failing folder once.
     bool failed();
@@ -42,6 +51,10 @@ public:
     void sameAsLastCopy() { editsAtLastCopy = edits; }
 
 private:
+    enum class Claim { Taken, Occupied, Failed };
+    // Makes the pair's two files, empty, only where neither is there yet.
+    static Claim claim(const wxString& textPath, const wxString& rtfPath, wxString* error);
+
     bool failureTold = false;
     unsigned long edits = 1, editsAtLastCopy = 0;
     std::string lastContent;

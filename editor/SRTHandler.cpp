@@ -4,6 +4,7 @@
 
 #include <wx/filename.h>
 #include <wx/stream.h>
+#include <wx/arrstr.h>
 #include <wx/strconv.h>
 
 #include <algorithm>
@@ -15,15 +16,31 @@ namespace {
 
 const wxString cueTimePattern = "HH:MM:SS,mmm";
 
-// A segment as one subtitle line: line breaks and paragraph ends vanish
-// without a blank in their place, white space is trimmed at both ends.
-wxString cueText(wxString segment)
+// A subtitle shows two lines well; players wrap a long line themselves.
+const size_t maxCueLines = 2;
+
+// A segment as the text of a cue: each line break or paragraph end in it
+// starts a new line of the cue, blanks trimmed and empty lines dropped. A
+// segment of more than two lines becomes one line, its breaks blanks, so
+// that no word touches the next and the player wraps it evenly.
+wxString cueText(const wxString& segment)
 {
-    segment.erase(std::remove_if(segment.begin(), segment.end(),
-                                 [](wxUniChar c) { return c == 29 || c == '\r' || c == '\n'; }),
-                  segment.end());
-    segment.Trim(true).Trim(false);
-    return segment;
+    wxArrayString lines;
+    wxString line;
+    auto endLine = [&] {
+        line.Trim(true).Trim(false);
+        if (!line.empty())
+            lines.Add(line);
+        line.clear();
+    };
+    for (const wxUniChar c : segment) {
+        if (c == 29 || c == '\r' || c == '\n')
+            endLine();
+        else
+            line += c;
+    }
+    endLine();
+    return wxJoin(lines, lines.size() <= maxCueLines ? '\n' : ' ', 0);
 }
 
 }  // namespace

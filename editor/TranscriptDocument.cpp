@@ -314,6 +314,10 @@ bool TranscriptDocument::load(wxString path)
 
 bool TranscriptDocument::readTranscript(const wxString& path, wxString& error)
 {
+    if (const char* what = TranscriptFiles::notAFileKey(path)) {
+        error = textOrKey(what);
+        return false;
+    }
     if (!wxFileName::FileExists(path)) {
         error = "the file does not exist";
         return false;
@@ -394,9 +398,9 @@ void TranscriptDocument::autosave()
     }
     const wxString folder = setting(keys::AUTOSAVE_DIR);
     const wxString base = AutosaveCopies::pathFor(folder, filePath, std::time(nullptr));
-    const wxString textCopy = base + ".txt", rtfCopy = base + ".rtf";
+    std::string plainText;
     if (!rendered || base.empty() || !wxFileName::DirExists(folder) ||
-        !copies.mayWrite(textCopy, filePath) || !copies.mayWrite(rtfCopy, filePath)) {
+        !renderBuffer(control.GetBuffer(), "copy.txt", plainText)) {
         wxLogMessage("\tAUTOSAVE - NO COPIES IN \"%s\"", folder);
         if (!wxFileName::DirExists(folder) && copies.failed())
             control.CallAfter([folder] { showErrorMessage(text("ERROR_AUTOSAVE_DIR") + folder); });
@@ -405,10 +409,7 @@ void TranscriptDocument::autosave()
     }
     jobs.hold(AutosaveJob);
     wxString error;
-    const bool written = saveBufferToFile(control.GetBuffer(), textCopy, &error) && safeWriteFile(rtfCopy, content, &error);
-    if (written) {
-        copies.written(content, textCopy, rtfCopy);
-    } else {
+    if (!copies.write(base, filePath, plainText, content, &error)) {
         wxLogMessage("\tAUTOSAVE - FAILED: %s", error);
         if (copies.failed())
             control.CallAfter([error] { showErrorMessage(text("ERROR_AUTOSAVE_FAILED") + error); });

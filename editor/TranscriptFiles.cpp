@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 TranscriptFiles::Next TranscriptFiles::afterQuestion(Answer answer, Saved saved)
 {
     switch (answer) {
@@ -65,4 +67,16 @@ TranscriptFiles::AfterWrite TranscriptFiles::afterWrite(const wxString& path, bo
     if (isExport(path))
         return {false, false, false};
     return {true, written, written};
+}
+
+const char* TranscriptFiles::notAFileKey(const wxString& path)
+{
+    struct stat info;
+    if (path.empty() || ::stat(path.utf8_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return nullptr;
+    if (S_ISDIR(info.st_mode))
+        return "ERROR_TRANSCRIPT_IS_FOLDER";
+    if (S_ISFIFO(info.st_mode))
+        return "ERROR_TRANSCRIPT_IS_PIPE";
+    return "ERROR_TRANSCRIPT_IS_DEVICE";
 }

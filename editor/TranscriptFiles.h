@@ -53,6 +53,12 @@ public:
     // text, the test by which a file counts as a transcript.
     static bool extSupported(const wxString& extension, const wxString& loadFilter);
 
+    // The key of the interface text that says what the path names when it
+    // is there but is no plain file (a folder, a named pipe, a device or a
+    // socket), to be told before anything is read from it: reading a named
+    // pipe would wait for a writer. Null for a plain file or nothing there.
+    static const char* notAFileKey(const wxString& path);
+
     // What a save under the path changes in the editor once it has written.
     struct AfterWrite {
         bool becomesPath;     // the path is the transcript's from now on

@@ -1,6 +1,6 @@
 // Plain-text transcripts: the text without formatting, one line per
 // paragraph. Written as UTF-8 without byte-order mark; read as UTF-8 (or the
-// encoding a byte-order mark names), Latin-1 when the bytes are no UTF-8.
+// encoding a byte-order mark names), Windows-1252 when the bytes are no UTF-8.
 #pragma once
 
 #include <wx/richtext/richtextbuffer.h>

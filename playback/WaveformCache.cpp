@@ -124,6 +124,10 @@ bool decodeWaveformCache(const std::string& bytes, const WaveformSource& source,
     read.channel2.reserve(channels == 2 ? values / 2 : 0);
     for (size_t k = 0; k < values; ++k) {
         const int32_t value = getInt32(bytes, start + 4 * k);
+        // The writer's maximum is the largest value it wrote: a value beyond
+        // it would be drawn off the scale, a blank wave.
+        if (value > maximum || value < -maximum)
+            return false;
         if (channels == 2 && k % 4 >= 2)
             read.channel2.push_back(value);
         else

@@ -17,8 +17,9 @@
 // same path, size and modification time; a file replaced in place is
 // decoded afresh, and so is one whose cache came from an older version
 // without those fields. A file that the writer cannot have made (a
-// truncated header or block, no values, a negative maximum, a channel count
-// other than 1 or 2, more than a day of stereo) counts as stale too.
+// truncated header or block, no values, a negative maximum, a value beyond
+// the maximum, a channel count other than 1 or 2, more than a day of stereo)
+// counts as stale too.
 #pragma once
 
 #include <cstdint>

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"utf32be_with_bom", std::string("\0\0\xFE\xFF\0\0\0K\0\0\0=\0\0\0x", 16), {{"K", "x"}}},
         LoadCase{"crlf_pairs_and_mixed_ends", "A=1\r\n\r\nB=2\n\rC=3\r\n", {{"A", "1"}, {"B", "2"}, {"C", "3"}}},
         LoadCase{"empty_file", "", {}},
-        LoadCase{"invalid_utf8_read_as_latin1", "K=\xE9t\xE9\r\n", {{"K", "\xC3\xA9t\xC3\xA9"}}},
+        LoadCase{"invalid_utf8_read_as_windows1252", "K=\xE9t\xE9\x85\r\n", {{"K", "\xC3\xA9t\xC3\xA9\xE2\x80\xA6"}}},
         LoadCase{"case_differs_two_keys", "key=1\r\nKEY=2\r\n", {{"key", "1"}, {"KEY", "2"}}},
         LoadCase{"overrides_default", "DEFAULT=new\r\n", {{"DEFAULT", "new"}}}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
@@ -177,3 +177,27 @@ TEST(PreferenceStore, SetPreferencesLaysOverKeepingOthers)
 }
 
 }  // namespace
+
+// The listener hears of the changes that make the file differ, so that it
+// can be written soon after: not of values stored again unchanged, nor of
+// defaults or interface texts laid in.
+TEST(PreferenceStore, ChangeListenerHearsOnlyRealChanges)
+{
+    PreferenceManager store("unused");
+    int heard = 0;
+    store.setChangeListener([&] { ++heard; });
+    store.Add("PLAYER_VOL", "100");
+    preferenceMap texts;
+    texts["SAVE_LABEL"] = "Save";
+    store.SetPreferences(texts);
+    store.GetPref("ASKED");
+    EXPECT_EQ(heard, 0);
+    store.ChangePref("PLAYER_VOL", "100");
+    EXPECT_EQ(heard, 0) << "the same value";
+    store.ChangePref("PLAYER_VOL", "95");
+    store.ChangePref("NEW_KEY", "");
+    EXPECT_EQ(heard, 2);
+    store.setChangeListener({});
+    store.ChangePref("PLAYER_VOL", "90");
+    EXPECT_EQ(heard, 2);
+}

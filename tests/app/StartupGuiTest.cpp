@@ -7,13 +7,21 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/regex.h>
 #include <wx/stopwatch.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include <csignal>
+#include <functional>
+#include <map>
+#include <random>
 #include <set>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -204,6 +212,164 @@ TEST(Startup, UnreadablePreferenceFilesAreLeftAsTheyWere)
     EXPECT_EQ(mireltest::readBytes(prefFolder + "/hotkeys.pref"), undecodable);
     const std::string log = mireltest::readBytes(program.path("bin/log.txt"));
     EXPECT_NE(log.find(": OnExit() - DONE\n"), std::string::npos) << log;
+}
+
+// Counts the preference files the program writes: each safe write renames a
+// complete new file onto the name.
+class FileWrites {
+public:
+    explicit FileWrites(const std::string& folder) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(fd, 0);
+        EXPECT_GE(inotify_add_watch(fd, folder.c_str(), IN_MOVED_TO), 0);
+    }
+    ~FileWrites() { close(fd); }
+    // The writes of the named file since the last call.
+    int of(const std::string& name)
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0)
+                    ++writes[event->name];
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        const int count = writes[name];
+        writes[name] = 0;
+        return count;
+    }
+
+private:
+    int fd;
+    std::map<std::string, int> writes;
+};
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
+{
+    for (wxStopWatch watch;; wxMilliSleep(50)) {
+        if (condition())
+            return true;
+        if (watch.Time() >= timeoutMs)
+            return false;
+    }
+}
+
+// Alt+Down, the default key of "volume down", pressed in the window the
+// given number of times in a quick run; each press stores a volume 5 lower.
+void pressVolumeDown(unsigned long window, int times)
+{
+    commandOutput("xdotool windowfocus " + std::to_string(window) + " mousemove --window " + std::to_string(window) +
+                  " 400 250");
+    std::string keys;
+    for (int i = 0; i < times; ++i)
+        keys += " alt+Down";
+    commandOutput("xdotool key --delay 40" + keys);
+}
+
+bool holdsLine(const std::string& file, const std::string& line)
+{
+    return prefLines(mireltest::readBytes(file)).count(line) == 1;
+}
+
+// A setting changed while the program runs is written a moment later, so a
+// kill does not take it; a quick run of changes is written once or a few
+// times, not once per change.
+TEST(Startup, ChangedSettingsAreWrittenSoonAndOutliveAKill)
+{
+    TempDir dir;
+    Program program(dir);
+    const std::string prefFolder = program.path("cfg") + "/Mirel";
+    const std::string prefs = prefFolder + "/prefs.pref";
+    ASSERT_TRUE(mireltest::writeBytes(prefs, "LANGUAGE=en\r\n"));
+    FileWrites writes(prefFolder);
+
+    ASSERT_TRUE(program.start());
+    const unsigned long window = program.waitForWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    writes.of("prefs.pref");
+    writes.of("hotkeys.pref");
+    pressVolumeDown(window, 10);
+    ASSERT_TRUE(waitFor([&] { return holdsLine(prefs, "PLAYER_VOL=50"); })) << mireltest::readBytes(prefs);
+    const int burstWrites = writes.of("prefs.pref");
+    EXPECT_GE(burstWrites, 1);
+    EXPECT_LE(burstWrites, 3) << "ten changes in a quick run";
+    EXPECT_EQ(writes.of("hotkeys.pref"), 0) << "no binding changed";
+    ASSERT_EQ(kill(program.pid(), SIGKILL), 0);
+    EXPECT_EQ(program.waitForExit(), 128);
+
+    // The next start has the volume of before the kill: one step down from it.
+    ASSERT_TRUE(program.start());
+    const unsigned long again = program.waitForWindow();
+    ASSERT_NE(again, 0u) << "the main window did not appear";
+    pressVolumeDown(again, 1);
+    EXPECT_TRUE(waitFor([&] { return holdsLine(prefs, "PLAYER_VOL=45"); })) << mireltest::readBytes(prefs);
+    program.closeWindow(again);
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+// Under a file-size limit (ulimit -f) that the next save crosses, the save
+// fails with its error and the program goes on to its normal end; the file
+// it could not replace stays as it was.
+TEST(Startup, AFileSizeLimitFailsTheSaveNotTheProgram)
+{
+    TempDir dir;
+    Program program(dir);
+    const std::string prefFolder = program.path("cfg") + "/Mirel";
+    const std::string prefs = prefFolder + "/prefs.pref";
+    const std::string old = "LANGUAGE=en\r\nNOTES=" + std::string(300000, 'n') + "\r\n";
+    ASSERT_TRUE(mireltest::writeBytes(prefs, old));
+
+    ASSERT_TRUE(program.start());
+    const unsigned long window = program.waitForWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    rlimit limit{100000, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(program.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    pressVolumeDown(window, 1);
+    const std::string log = program.path("bin/log.txt");
+    const std::string failed = "cannot write " + prefs + ": File too large";
+    EXPECT_TRUE(waitFor([&] { return mireltest::readBytes(log).find(failed) != std::string::npos; }))
+        << mireltest::readBytes(log);
+    program.closeWindow(window);
+    EXPECT_EQ(program.waitForExit(), 0) << "ended by the limit";
+    EXPECT_EQ(mireltest::readBytes(prefs), old);
+    EXPECT_NE(mireltest::readBytes(log).find(": OnExit() - DONE\n"), std::string::npos);
+    wxArrayString left;
+    wxDir::GetAllFiles(wxString::FromUTF8(prefFolder), &left, "*.tmp*", wxDIR_FILES);
+    EXPECT_TRUE(left.empty()) << left[0];
+}
+
+// A preference file of random bytes holds none of the program's settings:
+// it is kept aside as it was, the program runs on the defaults and writes
+// files of its own, with no junk in them.
+TEST(Startup, PreferenceFilesOfRandomBytesAreKeptAside)
+{
+    TempDir dir;
+    Program program(dir);
+    const wxString prefFolder = wxString::FromUTF8(program.path("cfg")) + "/Mirel";
+    std::mt19937 random(628);
+    std::string noise(20000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", noise));
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/hotkeys.pref", noise));
+
+    ASSERT_TRUE(program.start());
+    // The defaults stand, LANGUAGE=NONE among them: the chooser asks.
+    const unsigned long chooser = program.waitForAnyWindow();
+    ASSERT_NE(chooser, 0u) << "the language chooser did not appear";
+    program.closeWindow(chooser);
+    const unsigned long window = program.waitForWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    program.closeWindow(window);
+    EXPECT_EQ(program.waitForExit(), 0);
+
+    EXPECT_EQ(mireltest::readBytes(prefFolder + "/prefs.pref.bad"), noise);
+    EXPECT_EQ(mireltest::readBytes(prefFolder + "/hotkeys.pref.bad"), noise);
+    EXPECT_EQ(keysOf(prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"))),
+              defaultSettingKeys(prefFolder));
+    EXPECT_EQ(prefLines(mireltest::readBytes(prefFolder + "/hotkeys.pref")), kDefaultBindings);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The start-up's folder and window-size rules, without starting the program.
+#include "PrefFixture.h"
 #include "app/PreferenceManager.h"
 #include "app/Startup.h"
 #include "support/TestSupport.h"
@@ -8,6 +9,8 @@
 #include <wx/log.h>
 
 #include <cstdlib>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -96,6 +99,87 @@ TEST(WindowSize, UnusableSidesTakeTheDefaults)
         EXPECT_EQ(size.width, c.w) << c.width << " x " << c.height;
         EXPECT_EQ(size.height, c.h) << c.width << " x " << c.height;
     }
+}
+
+// A preference file at start-up: read over the defaults, left alone when it
+// cannot be read, or kept aside under a ".bad" name when it holds none of
+// the store's settings, so that neither the user's settings nor a file that
+// is something else are lost.
+TEST(PreferenceFileAtStart, IsReadLeftAloneOrKeptAside)
+{
+    std::mt19937 random(34);
+    std::string noise(20000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    const std::string undecodable("\xFF\xFE\x00\xD8K\0=\0x\0\r\0\n\0", 14);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        PreferenceFileRead read;
+        std::map<std::string, std::string> entries;  // beyond the defaults
+    } cases[] = {
+        {"random bytes", noise, PreferenceFileRead::KeptAside, {}},
+        {"another program's file", "[General]\nfont=Sans 10\n", PreferenceFileRead::KeptAside, {}},
+        {"a setting among junk", "x\x01y\r\nPLAYER_VOL=40\r\njunk", PreferenceFileRead::Read,
+         {{"PLAYER_VOL", "40"}, {"x\x01y", ""}, {"junk", ""}}},
+        {"undecodable", undecodable, PreferenceFileRead::Unreadable, {}},
+        {"empty", "", PreferenceFileRead::Read, {}},
+    };
+    for (const Case& c : cases) {
+        mireltest::TempDir dir;
+        const wxString file = dir.file("prefs.pref");
+        ASSERT_TRUE(mireltest::writeBytes(file, c.bytes));
+        PreferenceManager store(file);
+        store.Add("PLAYER_VOL", "100");
+        store.Add("LANGUAGE", "NONE");
+        wxLogNull quiet;
+        EXPECT_EQ(loadPreferenceFile(store), c.read) << c.what;
+        std::map<std::string, std::string> expected = {{"PLAYER_VOL", "100"}, {"LANGUAGE", "NONE"}};
+        for (const auto& entry : c.entries)
+            expected[entry.first] = entry.second;
+        EXPECT_EQ(entriesOf(store), expected) << c.what;
+        const bool aside = c.read == PreferenceFileRead::KeptAside;
+        EXPECT_EQ(mireltest::readBytes(aside ? file + ".bad" : file), c.bytes) << c.what;
+        EXPECT_EQ(wxFileName::FileExists(file), !aside) << c.what;
+    }
+}
+
+TEST(PreferenceFileAtStart, AnEarlierFileKeptAsideStays)
+{
+    mireltest::TempDir dir;
+    const wxString file = dir.file("hotkeys.pref");
+    ASSERT_TRUE(mireltest::writeBytes(file + ".bad", "first"));
+    ASSERT_TRUE(mireltest::writeBytes(file, "second"));
+    PreferenceManager store(file);
+    store.Add("PLAY_HOTKEY", "348");
+    wxLogNull quiet;
+    EXPECT_EQ(loadPreferenceFile(store), PreferenceFileRead::KeptAside);
+    EXPECT_EQ(mireltest::readBytes(file + ".bad"), "first");
+    EXPECT_EQ(mireltest::readBytes(file + ".bad2"), "second");
+    EXPECT_EQ(loadPreferenceFile(store), PreferenceFileRead::Read) << "no file: the defaults";
+}
+
+// Changes are written a moment after the last one, and a long run of them
+// at the latest a few seconds after its first.
+TEST(CoalescedWrite, WaitsForAPauseButNotForever)
+{
+    CoalescedWrite write;
+    EXPECT_FALSE(write.isPending());
+    EXPECT_EQ(write.changed(1000), CoalescedWrite::kQuietMs);
+    EXPECT_TRUE(write.isPending());
+    EXPECT_EQ(write.changed(1200), CoalescedWrite::kQuietMs) << "a pause after the last change";
+    // A change every 400 ms: due at the first change and the longest wait.
+    long dueAt = 0;
+    for (long now = 1600; now < 9000; now += 400) {
+        dueAt = now + write.changed(now);
+        if (dueAt <= now + 400)
+            break;
+    }
+    EXPECT_EQ(dueAt, 1000 + CoalescedWrite::kLongestMs);
+    EXPECT_EQ(write.changed(1000 + CoalescedWrite::kLongestMs + 300), 0) << "overdue: at once";
+    write.written();
+    EXPECT_FALSE(write.isPending());
+    EXPECT_EQ(write.changed(20000), CoalescedWrite::kQuietMs) << "a new run of changes";
 }
 
 }  // namespace

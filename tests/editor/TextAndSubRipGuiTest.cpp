@@ -34,7 +34,7 @@ void PrintTo(const ReadCase& c, std::ostream* os)
 const ReadCase readCases[] = {
     {"UTF8", "Gr\xC3\xBC\xC3\x9F" "e\nzwei", {"Gr\xC3\xBC\xC3\x9F" "e", "zwei"}},
     {"UTF8WithMark", "\xEF\xBB\xBF\xC3\xA4", {"\xC3\xA4"}},
-    {"Latin1Fallback", "Gr\xFC\xDF" "e", {"Gr\xC3\xBC\xC3\x9F" "e"}},
+    {"Windows1252Fallback", "\x93Gr\xFC\xDF" "e\x94 \x80", {"\xE2\x80\x9CGr\xC3\xBC\xC3\x9F" "e\xE2\x80\x9D \xE2\x82\xAC"}},
     {"UTF16WithMark", std::string("\xFF\xFE" "a\0\xE4\0", 6), {"a\xC3\xA4"}},
     {"WindowsAndOldMacLineEnds", "a\r\nb\rc\n", {"a", "b", "c"}},
     {"Empty", "", {""}},
@@ -70,9 +70,15 @@ const CueCase cueCases[] = {
     {"TextBeforeFirstStamp", "Intro #00:00:02-0#", "1\n00:00:00,000 --> 00:00:02,000\nIntro\n\n"},
     {"BlankSegmentNoCueButTime", "#00:00:01-0#   #00:00:02-0#x#00:00:03-0#",
      "1\n00:00:02,000 --> 00:00:03,000\nx\n\n"},
-    {"ParagraphsJoined", "#00:00:01-0#end\nstart#00:00:02-0#", "1\n00:00:01,000 --> 00:00:02,000\nendstart\n\n"},
-    {"LineBreakRemoved", wxString("#00:00:01-0# a") + lineBreak + "b #00:00:02-0#",
-     "1\n00:00:01,000 --> 00:00:02,000\nab\n\n"},
+    // A break inside a cue stays a line of the cue; blanks around it go.
+    {"ParagraphEndIsACueLine", "#00:00:01-0#end \nstart#00:00:02-0#", "1\n00:00:01,000 --> 00:00:02,000\nend\nstart\n\n"},
+    {"LineBreakIsACueLine", wxString("#00:00:01-0# tab") + lineBreak + "after #00:00:02-0#",
+     "1\n00:00:01,000 --> 00:00:02,000\ntab\nafter\n\n"},
+    {"EmptyLinesDropped", wxString("#00:00:01-0#a\n\n ") + lineBreak + "\r\nb#00:00:02-0#",
+     "1\n00:00:01,000 --> 00:00:02,000\na\nb\n\n"},
+    // More than two lines: one line, the breaks as blanks.
+    {"ThreeLinesJoinedByBlanks", wxString("#00:00:01-0#one\ntwo") + lineBreak + "three#00:00:02-0#",
+     "1\n00:00:01,000 --> 00:00:02,000\none two three\n\n"},
     {"NoStamp", "just text", ""},
     {"TextAfterLastStampLeftOut", "#00:00:01-0#a#00:00:02-0#tail", "1\n00:00:01,000 --> 00:00:02,000\na\n\n"},
     {"HoursOver60Kept", "#60:00:00-0#a#60:00:01-0#", "1\n60:00:00,000 --> 60:00:01,000\na\n\n"},

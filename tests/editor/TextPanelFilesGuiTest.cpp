@@ -6,6 +6,7 @@
 #include "support/RealInput.h"
 #include "app/Ids.h"
 #include "app/Util.h"
+#include "editor/AutosaveCopies.h"
 #include "editor/RTFHandler.h"
 #include "editor/SRTHandler.h"
 #include "editor/TextPanel.h"
@@ -475,6 +476,35 @@ TEST_F(EditorFiles, UnreadableFileLeavesTheOpenTranscript)
     }
 }
 
+// Things with a transcript's name that are no files are named for what they
+// are, and a named pipe is never opened (that would wait for a writer).
+TEST_F(EditorFiles, AFolderOrAPipeWithATranscriptsNameIsToldForWhatItIs)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(dir.file("folder.rtf")));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.rtf").utf8_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/null", dir.file("device.txt").utf8_str()), 0);
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("mine.txt"), "my transcript"));
+    ASSERT_TRUE(editor->load(dir.file("mine.txt")));
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"folder.rtf", "This is a folder, not a file"},
+        {"pipe.rtf", "This is a named pipe (FIFO), not a file"},
+        {"device.txt", "This is a device or a socket, not a file"},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs({answer(wxID_OK)});
+        EXPECT_TRUE(editor->load(dir.file(c.name))) << c.name;
+        ASSERT_EQ(dialogs.seen.size(), 1u) << c.name;
+        EXPECT_TRUE(dialogs.seen[0].StartsWith("The transcript could not be read")) << dialogs.seen[0];
+        EXPECT_TRUE(dialogs.seen[0].Contains(c.says)) << dialogs.seen[0];
+        EXPECT_FALSE(dialogs.seen[0].Contains("does not exist")) << dialogs.seen[0];
+        EXPECT_EQ(value(), "my transcript") << c.name;
+        EXPECT_EQ(editor->getFilePath(), dir.file("mine.txt")) << c.name;
+    }
+}
+
 TEST_F(EditorFiles, LoadByPathTakesOnlyTranscriptExtensions)
 {
     ASSERT_TRUE(mireltest::writeBytes(dir.file("T.RTF"), "{\\rtf1 {\\par upper}}"));
@@ -548,6 +578,36 @@ TEST_F(EditorFiles, AutosaveWritesCopiesOnItsTimerAndNeverTheUsersFile)
         EXPECT_TRUE(wxFileName(copies.Last()).GetName().StartsWith(besideTheTranscript ? "autosave_beside" : "autosave_talk"));
         editor->DiscardEdits();
     }
+}
+
+// Another instance on the same configuration folder has written its copies
+// of an untitled text in this second (and, for a slow machine, in the next
+// ones): this editor's copies go under names of their own beside them.
+TEST_F(EditorFiles, CopiesOfTheSameSecondAsAnotherInstancesGetNamesOfTheirOwn)
+{
+    const wxString folder = dir.file("copies");
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    settings.main().ChangePref("AUTOSAVE_DIR", folder);
+    const std::time_t now = std::time(nullptr);
+    std::vector<wxString> others;
+    for (int second = 0; second < 30; ++second) {
+        const wxString base = AutosaveCopies::pathFor(folder, "", now + second);
+        for (const char* extension : {".txt", ".rtf"}) {
+            ASSERT_TRUE(mireltest::writeBytes(base + extension, "the other instance's copy"));
+            others.push_back(base + extension);
+        }
+    }
+    editor->addText("my untitled words", wxNullFont, *wxBLACK, false);
+    editor->autosave();
+    EXPECT_EQ(filesIn(folder), static_cast<int>(others.size()) + 2);
+    for (const wxString& other : others)
+        EXPECT_EQ(mireltest::readBytes(other), "the other instance's copy") << other;
+    wxArrayString mine;
+    wxDir::GetAllFiles(folder, &mine, "autosave_*_2.txt", wxDIR_FILES);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mireltest::readBytes(mine[0]), "my untitled words");
+    EXPECT_NE(mireltest::readBytes(mine[0].BeforeLast('.') + ".rtf").find("my untitled words"), std::string::npos);
+    editor->DiscardEdits();
 }
 
 TEST_F(EditorFiles, AFolderThatTakesNoCopiesIsToldOnceUntilCopiesAreWrittenAgain)

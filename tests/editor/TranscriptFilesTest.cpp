@@ -1,6 +1,14 @@
 #include "editor/TranscriptFiles.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +77,42 @@ TEST(TranscriptFiles, SubRipWriteIsAnExport)
     const auto failed = TranscriptFiles::afterWrite("/a/x.rtf", false);
     EXPECT_TRUE(failed.becomesPath);
     EXPECT_FALSE(failed.clearsModified || failed.entersRecent);
+}
+
+TEST(TranscriptFiles, WhatIsThereWhenItIsNoFile)
+{
+    mireltest::TempDir dir;
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("plain.rtf"), "{\\rtf1 x}"));
+    ASSERT_TRUE(wxFileName::Mkdir(dir.file("folder.rtf")));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.rtf").utf8_str(), 0600), 0);
+    ASSERT_EQ(::symlink(dir.file("pipe.rtf").utf8_str(), dir.file("link.rtf").utf8_str()), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = mireltest::utf8(dir.file("socket.rtf"));
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        wxString path;
+        const char* key;
+    } cases[] = {
+        {dir.file("plain.rtf"), nullptr},
+        {dir.file("missing.rtf"), nullptr},
+        {wxString(), nullptr},
+        {dir.file("folder.rtf"), "ERROR_TRANSCRIPT_IS_FOLDER"},
+        {dir.file("pipe.rtf"), "ERROR_TRANSCRIPT_IS_PIPE"},
+        {dir.file("link.rtf"), "ERROR_TRANSCRIPT_IS_PIPE"},
+        {"/dev/null", "ERROR_TRANSCRIPT_IS_DEVICE"},
+        {dir.file("socket.rtf"), "ERROR_TRANSCRIPT_IS_DEVICE"},
+    };
+    for (const auto& c : cases) {
+        const char* key = TranscriptFiles::notAFileKey(c.path);
+        EXPECT_STREQ(key, c.key) << c.path;
+    }
+    ::close(listener);
 }
 
 }  // namespace

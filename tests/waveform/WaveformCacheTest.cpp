@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 
 using mireltest::TempDir;
@@ -189,6 +191,10 @@ TEST(WaveformCache, FilesTheWriterCannotHaveMadeAreStale)
         {"a path length past the path", longerPath},
         {"an older version's cache", good.substr(0, 16) + values({50, -3, 4, -50})},
         {"negative maximum", header(talk, -1, 1) + values({50, -3})},
+        {"a positive value beyond the maximum", header(talk, 40, 1) + values({41, -3})},
+        {"a negative value beyond the maximum", header(talk, 40, 1) + values({4, -3, 40, -41})},
+        {"channel 2 beyond the maximum", header(talk, 40, 2) + values({4, -3, 41, -1})},
+        {"the lowest number", header(talk, 40, 1) + values({4, INT32_MIN})},
         {"half a pair", header(talk, 50, 1) + values({50, -3, 4})},
         {"stereo cut inside a block", header(talk, 50, 2) + values({50, -3, 4, -50, 1, -1})},
         {"three channels", header(talk, 50, 3) + values({1, -1, 2, -2, 3, -3})},
@@ -239,17 +245,21 @@ TEST(WaveformCache, MissingOversizeAndGarbageFilesAreNeverTrusted)
         const int maximum = pick(-2, 200);
         const int valueCount = pick(0, 20);
         std::string bytes = header(talk, maximum, channels);
+        // Now and then one value beyond the maximum.
+        const int over = pick(0, 3) == 0 ? pick(0, valueCount) : -1;
+        const int bound = std::max(maximum, 0);
         for (int i = 0; i < valueCount; ++i)
-            bytes += le32(pick(-300, 300));
+            bytes += le32(i == over ? (pick(0, 1) ? bound + 1 : -bound - 1) : pick(-bound, bound));
         // Now and then a header cut short.
         const bool cut = pick(0, 9) == 0;
         if (cut)
             bytes.resize(pick(0, static_cast<int>(header(talk, 0, 1).size()) - 1));
         const bool valid = !cut && maximum >= 0 && (channels == 1 || channels == 2)
-            && valueCount > 0 && valueCount % (2 * channels) == 0;
+            && valueCount > 0 && valueCount % (2 * channels) == 0 && (over < 0 || over == valueCount);
         WaveformPeaks read;
         ASSERT_EQ(decodeWaveformCache(bytes, talk, read), valid)
             << "channels " << channels << " maximum " << maximum << " values " << valueCount
+            << " over at " << over
             << (cut ? " cut" : "");
         if (valid) {
             ++trusted;

@@ -220,6 +220,9 @@ TEST_F(WaveformView, BrokenCachesLeadToAFreshDecode)
     };
     std::string negative = good;
     negative.replace(8, 4, "\xff\xff\xff\xff");
+    // A maximum below the values would scale the wave off the view.
+    std::string overMaximum = good;
+    overMaximum.replace(8, 4, std::string("\x0a\0\0\0", 4));
 
     struct Case {
         const char* what;
@@ -230,6 +233,7 @@ TEST_F(WaveformView, BrokenCachesLeadToAFreshDecode)
         {"truncated header", good.substr(0, 20), 0},
         {"truncated block", good.substr(0, good.size() - 4), 0},
         {"negative maximum", negative, 0},
+        {"values beyond its maximum", overMaximum, 0},
         {"another media size", madeFor([](WaveformSource& s) { s.size += 1; }), 0},
         {"a file replaced in place", madeFor([](WaveformSource& s) { s.modified += 1; }), 0},
         {"a file of that name elsewhere", madeFor([](WaveformSource& s) { s.path = "/x/half.wav"; }), 0},
