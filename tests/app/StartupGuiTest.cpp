@@ -215,13 +215,14 @@ TEST(Startup, UnreadablePreferenceFilesAreLeftAsTheyWere)
 }
 
 // Counts the preference files the program writes: each safe write renames a
-// complete new file onto the name.
+// complete new file onto the name. (The temporary file's creation is watched
+// too: the kernel merges a queued event with an equal one that follows it.)
 class FileWrites {
 public:
     explicit FileWrites(const std::string& folder) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         EXPECT_GE(fd, 0);
-        EXPECT_GE(inotify_add_watch(fd, folder.c_str(), IN_MOVED_TO), 0);
+        EXPECT_GE(inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
     }
     ~FileWrites() { close(fd); }
     // The writes of the named file since the last call.
@@ -231,7 +232,7 @@ public:
         for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
             for (char* at = buffer; at < buffer + got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len > 0)
+                if (event->len > 0 && (event->mask & IN_MOVED_TO))
                     ++writes[event->name];
                 at += sizeof(inotify_event) + event->len;
             }
@@ -257,7 +258,8 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
 }
 
 // Alt+Down, the default key of "volume down", pressed in the window the
-// given number of times in a quick run; each press stores a volume 5 lower.
+// given number of times, 200 ms apart (a run of changes, far quicker than the
+// pause after which they are written); each press stores a volume 5 lower.
 void pressVolumeDown(unsigned long window, int times)
 {
     commandOutput("xdotool windowfocus " + std::to_string(window) + " mousemove --window " + std::to_string(window) +
@@ -265,7 +267,7 @@ void pressVolumeDown(unsigned long window, int times)
     std::string keys;
     for (int i = 0; i < times; ++i)
         keys += " alt+Down";
-    commandOutput("xdotool key --delay 40" + keys);
+    commandOutput("xdotool key --delay 200" + keys);
 }
 
 bool holdsLine(const std::string& file, const std::string& line)
@@ -288,13 +290,17 @@ TEST(Startup, ChangedSettingsAreWrittenSoonAndOutliveAKill)
     ASSERT_TRUE(program.start());
     const unsigned long window = program.waitForWindow();
     ASSERT_NE(window, 0u) << "the main window did not appear";
-    writes.of("prefs.pref");
     writes.of("hotkeys.pref");
-    pressVolumeDown(window, 10);
+    // One change, written once the program has handled it.
+    pressVolumeDown(window, 1);
+    ASSERT_TRUE(waitFor([&] { return holdsLine(prefs, "PLAYER_VOL=95"); })) << mireltest::readBytes(prefs);
+    writes.of("prefs.pref");
+    // Then a run of nine.
+    pressVolumeDown(window, 9);
     ASSERT_TRUE(waitFor([&] { return holdsLine(prefs, "PLAYER_VOL=50"); })) << mireltest::readBytes(prefs);
     const int burstWrites = writes.of("prefs.pref");
     EXPECT_GE(burstWrites, 1);
-    EXPECT_LE(burstWrites, 3) << "ten changes in a quick run";
+    EXPECT_LE(burstWrites, 3) << "nine changes in a quick run written " << burstWrites << " times";
     EXPECT_EQ(writes.of("hotkeys.pref"), 0) << "no binding changed";
     ASSERT_EQ(kill(program.pid(), SIGKILL), 0);
     EXPECT_EQ(program.waitForExit(), 128);

@@ -598,7 +598,10 @@ TEST_F(EditorFiles, CopiesOfTheSameSecondAsAnotherInstancesGetNamesOfTheirOwn)
         }
     }
     editor->addText("my untitled words", wxNullFont, *wxBLACK, false);
+    ScriptedDialogs noMessage;  // a failed copy would be told
     editor->autosave();
+    mireltest::pumpFor(100);
+    EXPECT_TRUE(noMessage.seen.empty());
     EXPECT_EQ(filesIn(folder), static_cast<int>(others.size()) + 2);
     for (const wxString& other : others)
         EXPECT_EQ(mireltest::readBytes(other), "the other instance's copy") << other;
