@@ -185,6 +185,23 @@ TEST(Startup, LogGoesToThePreferenceFolderWhenTheProgramFolderIsNotWritable)
     EXPECT_EQ(count(log, ": OnExit() - DONE\n"), 1) << log;
 }
 
+// Both preference files hold the bytes, which give the program no setting:
+// it runs on the defaults, LANGUAGE=NONE among them, so the chooser asks;
+// closing it goes on in English, and then the window is closed.
+void runOnTheDefaults(Program& program, const wxString& prefFolder, const std::string& bytes)
+{
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", bytes));
+    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/hotkeys.pref", bytes));
+    ASSERT_TRUE(program.start());
+    const unsigned long chooser = program.waitForAnyWindow();
+    ASSERT_NE(chooser, 0u) << "the language chooser did not appear";
+    program.closeWindow(chooser);
+    const unsigned long window = program.waitForWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    program.closeWindow(window);
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
 // Preference files that exist but cannot be read (bytes in no encoding the
 // reader knows): the program runs on the defaults and leaves both files as
 // they were at exit, so the settings in them are not lost to the defaults.
@@ -194,19 +211,7 @@ TEST(Startup, UnreadablePreferenceFilesAreLeftAsTheyWere)
     Program program(dir);
     const wxString prefFolder = wxString::FromUTF8(program.path("cfg")) + "/Mirel";
     const std::string undecodable("\xFF\xFE\x00\xD8L\0=\0x\0\r\0\n\0", 14);
-    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", undecodable));
-    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/hotkeys.pref", undecodable));
-
-    ASSERT_TRUE(program.start());
-    // The defaults stand, LANGUAGE=NONE among them: the chooser asks, and
-    // closing it goes on in English.
-    const unsigned long chooser = program.waitForAnyWindow();
-    ASSERT_NE(chooser, 0u) << "the language chooser did not appear";
-    program.closeWindow(chooser);
-    const unsigned long window = program.waitForWindow();
-    ASSERT_NE(window, 0u) << "the main window did not appear";
-    program.closeWindow(window);
-    EXPECT_EQ(program.waitForExit(), 0);
+    runOnTheDefaults(program, prefFolder, undecodable);
 
     EXPECT_EQ(mireltest::readBytes(prefFolder + "/prefs.pref"), undecodable);
     EXPECT_EQ(mireltest::readBytes(prefFolder + "/hotkeys.pref"), undecodable);
@@ -358,18 +363,7 @@ TEST(Startup, PreferenceFilesOfRandomBytesAreKeptAside)
     std::string noise(20000, '\0');
     for (char& c : noise)
         c = static_cast<char>(random());
-    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", noise));
-    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/hotkeys.pref", noise));
-
-    ASSERT_TRUE(program.start());
-    // The defaults stand, LANGUAGE=NONE among them: the chooser asks.
-    const unsigned long chooser = program.waitForAnyWindow();
-    ASSERT_NE(chooser, 0u) << "the language chooser did not appear";
-    program.closeWindow(chooser);
-    const unsigned long window = program.waitForWindow();
-    ASSERT_NE(window, 0u) << "the main window did not appear";
-    program.closeWindow(window);
-    EXPECT_EQ(program.waitForExit(), 0);
+    runOnTheDefaults(program, prefFolder, noise);
 
     EXPECT_EQ(mireltest::readBytes(prefFolder + "/prefs.pref.bad"), noise);
     EXPECT_EQ(mireltest::readBytes(prefFolder + "/hotkeys.pref.bad"), noise);
