@@ -162,6 +162,9 @@ DecodePipeline::Outcome DecodePipeline::build(const char* uri, StopSwitch& stop)
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
     converter_ = converter;
     sink_ = sink;
+    converterInput_ = gst_element_get_static_pad(converter, "sink");
+    watchSegments(converterInput_);
+    gst_object_unref(converterInput_);  // the converter keeps its pad
     if (!gst_element_link(converter, sink)) {
         errorCode_ = PEAKRA_ERROR_PIPELINE;
         return Outcome::Failed;
@@ -308,6 +311,7 @@ void DecodePipeline::readFacts()
     facts_.format = {GST_AUDIO_INFO_CHANNELS(&info), GST_AUDIO_INFO_WIDTH(&info),
                      GST_AUDIO_INFO_BPF(&info), GST_AUDIO_INFO_RATE(&info)};
     facts_.seekCost = seekCost_;
+    facts_.segmentStopNs = firstStop_;
     gint64 duration = -1;
     if (gst_element_query_duration(bin_, GST_FORMAT_TIME, &duration) && duration > 0)
         facts_.durationNs = duration;
@@ -339,10 +343,12 @@ void DecodePipeline::keepStretch(const Stretch& stretch)
 }
 
 DecodePipeline::Outcome DecodePipeline::seekToStretch(const Stretch& stretch, int64_t warmup,
-                                                      int64_t baseFrame, int rate)
+                                                      const StreamFacts& single)
 {
     keepStretch(stretch);
     seeked_ = true;
+    const int64_t baseFrame = single.firstFrame;
+    const int rate = single.format.rate;
     baseFrame_ = baseFrame;
     const int64_t firstNeeded =
         std::min(stretch.start - stretch.window, stretch.start - stretch.expectedShift - stretch.tolerance);
@@ -351,6 +357,13 @@ DecodePipeline::Outcome DecodePipeline::seekToStretch(const Stretch& stretch, in
     const bool open = stretch.end < 0;
     const int64_t lastNeeded = stretch.end + stretch.window + std::abs(stretch.expectedShift) + stretch.tolerance;
     const GstClockTime stop = open ? 0 : framesToTime(baseFrame + lastNeeded + rate / 4, rate);
+    // A seek open to the end gets a stream that ends at the duration
+    // (Matroska's demuxer does that), and the decoder drops what lies past
+    // it; a single pass runs on to its own first segment's end.
+    if (open) {
+        heldStop_ = single.segmentStopNs;
+        holdStop_ = true;
+    }
     if (!gst_element_seek(bin_, 1.0, GST_FORMAT_TIME,
                           GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                           GST_SEEK_TYPE_SET, gint64(start),
@@ -424,14 +437,60 @@ int32_t DecodePipeline::percent()
 
 void DecodePipeline::onElementAdded(GstBin*, GstBin*, GstElement* element, void* self)
 {
+    auto* pipeline = static_cast<DecodePipeline*>(self);
     GstElementFactory* factory = gst_element_get_factory(element);
     if (!factory)
         return;
     const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
     for (const ScanningParser& parser : kScanningParsers) {
         if (std::strcmp(name, parser.factory) == 0)
-            static_cast<DecodePipeline*>(self)->seekCost_ = parser.seekCost;
+            pipeline->seekCost_ = parser.seekCost;
     }
+    // Audio parsers and decoders drop what lies past their segment's stop.
+    const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    if (klass && std::strstr(klass, "Audio") &&
+        (std::strstr(klass, "Decoder") || std::strstr(klass, "Parser"))) {
+        if (GstPad* input = gst_element_get_static_pad(element, "sink")) {
+            pipeline->watchSegments(input);
+            gst_object_unref(input);
+        }
+    }
+}
+
+void DecodePipeline::watchSegments(GstPad* pad)
+{
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+                      reinterpret_cast<GstPadProbeCallback>(onSegment), this, nullptr);
+}
+
+// Notes the stop of the stream's first segment, and sets the stop held.
+int DecodePipeline::onSegment(GstPad* pad, GstPadProbeInfo* info, void* self)
+{
+    auto* pipeline = static_cast<DecodePipeline*>(self);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT)
+        return GST_PAD_PROBE_OK;
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    if (segment->format != GST_FORMAT_TIME)
+        return GST_PAD_PROBE_OK;
+    if (pad == pipeline->converterInput_ && !pipeline->stopSeen_.exchange(true))
+        pipeline->firstStop_ = GST_CLOCK_TIME_IS_VALID(segment->stop) ? int64_t(segment->stop) : -1;
+    if (!pipeline->holdStop_)
+        return GST_PAD_PROBE_OK;
+    const int64_t held = pipeline->heldStop_;
+    const guint64 stop = held < 0 ? GST_CLOCK_TIME_NONE : guint64(held);
+    if (segment->stop == stop || (GST_CLOCK_TIME_IS_VALID(stop) && stop < segment->start))
+        return GST_PAD_PROBE_OK;
+    GstSegment changed;
+    gst_segment_copy_into(segment, &changed);
+    changed.stop = stop;
+    GstEvent* replacement = gst_event_new_segment(&changed);
+    gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
+    gst_event_set_running_time_offset(replacement, gst_event_get_running_time_offset(event));
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = replacement;
+    return GST_PAD_PROBE_OK;
 }
 
 void DecodePipeline::onPadAdded(GstElement*, GstPad* pad, void* self)
