@@ -133,6 +133,7 @@ private:
     void discardStream(GstPad* pad);
     int onSample(GstAppSink* sink);
     bool takeFormat(const void* caps);
+    void skipLeading(const uint8_t*& data, size_t& size);
     void startStretch();
     void feedStretch(const uint8_t* bytes, size_t size);
     void capture(std::vector<uint8_t>& into, int64_t from, int64_t bufferStart,
@@ -141,6 +142,7 @@ private:
     void watchSegments(GstPad* pad);
     static void onElementAdded(GstBin* bin, GstBin* child, GstElement* element, void* self);
     static int onSegment(GstPad* pad, GstPadProbeInfo* info, void* self);
+    static int onMpg123Input(GstPad* pad, GstPadProbeInfo* info, void* self);
     static void onPadAdded(GstElement* decoder, GstPad* pad, void* self);
     static void onNoMorePads(GstElement* decoder, void* self);
     static int onNewSample(GstAppSink* sink, void* self);
@@ -160,6 +162,9 @@ private:
     std::atomic<int64_t> firstStop_{-1};
     std::atomic<bool> holdStop_{false};
     std::atomic<int64_t> heldStop_{-1};
+    // Decoded frames at the stream's start that the decoder was not asked to
+    // clip and that are dropped here instead.
+    std::atomic<int64_t> leadingSkip_{0};
     std::atomic<int64_t>* framesDone_;
     StreamFacts facts_;
     int32_t errorCode_ = 0;
