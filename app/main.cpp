@@ -12,6 +12,7 @@
 #include "editor/FileHandlers.h"
 #include "editor/TextPanel.h"
 #include "playback/MediaProbe.h"
+#include "playback/PooledThreads.h"
 
 #include <wx/cmdline.h>
 #include <wx/dialog.h>
@@ -255,6 +256,7 @@ int filterBoundKey(wxEvent& event, MainFrame* frame)
 bool MirelApp::OnInit()
 {
     openLog();
+    keepPooledThreadsUntilExit();
     installFileHandlers();
     const CommandLine args = parseCommandLine(argc, argv);
     if (!args.file.empty())
