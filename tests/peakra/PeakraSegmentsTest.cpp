@@ -71,6 +71,23 @@ protected:
         return peaks;
     }
 
+    // In four threads, segments and all, the values of one pass over the
+    // file of so many seconds, count included.
+    void expectValuesOfOnePass(const wxString& file, int seconds)
+    {
+        const Peaks one = extractWith(file, "1");
+        int openSegments = 0;
+        const Peaks many = extractWith(file, "4", &openSegments);
+        ASSERT_EQ(one.result, 0);
+        ASSERT_EQ(many.result, 0);
+        EXPECT_NEAR(double(one.channel1.size()), seconds * 40, seconds / 20 + 1);
+        EXPECT_EQ(many.channel1.size(), one.channel1.size());
+        EXPECT_TRUE(many.channel1 == one.channel1) << "channel 1 differs";
+        EXPECT_TRUE(many.channel2 == one.channel2) << "channel 2 differs";
+        EXPECT_EQ(many.maximum, one.maximum);
+        EXPECT_GE(openSegments, 2) << "decoded in one pipeline";
+    }
+
     static mireltest::TempDir* media;
     static bool made;
 };
@@ -156,16 +173,7 @@ TEST_F(PeakraSegments, LastSegmentEndsWhereOnePassEnds)
         std::string encode = c.encode;
         encode.replace(encode.find("SOURCE"), 6, quoted(minute));
         const wxString file = converted(c.file, encode);
-        const Peaks one = extractWith(file, "1");
-        int openSegments = 0;
-        const Peaks many = extractWith(file, "4", &openSegments);
-        ASSERT_EQ(one.result, 0);
-        ASSERT_EQ(many.result, 0);
-        EXPECT_NEAR(double(one.channel1.size()), 60 * 40, 4);
-        EXPECT_EQ(many.channel1.size(), one.channel1.size());
-        EXPECT_TRUE(many.channel1 == one.channel1) << "channel 1 differs";
-        EXPECT_TRUE(many.channel2 == one.channel2) << "channel 2 differs";
-        EXPECT_GE(openSegments, 2) << "decoded in one pipeline";
+        expectValuesOfOnePass(file, 60);
     }
 }
 
@@ -203,17 +211,7 @@ TEST_F(PeakraSegments, SeamsInDigitalSilenceGiveTheValuesOfOnePass)
         std::string encode = c.encode;
         encode.replace(encode.find("SOURCE"), 6, quoted(silenced));
         const wxString file = converted(c.file, encode);
-        const Peaks one = extractWith(file, "1");
-        int openSegments = 0;
-        const Peaks many = extractWith(file, "4", &openSegments);
-        ASSERT_EQ(one.result, 0);
-        ASSERT_EQ(many.result, 0);
-        EXPECT_NEAR(double(one.channel1.size()), 180 * 40, 8);
-        EXPECT_EQ(many.channel1.size(), one.channel1.size());
-        EXPECT_TRUE(many.channel1 == one.channel1) << "channel 1 differs";
-        EXPECT_TRUE(many.channel2 == one.channel2) << "channel 2 differs";
-        EXPECT_EQ(many.maximum, one.maximum);
-        EXPECT_GE(openSegments, 2) << "decoded in one pipeline";
+        expectValuesOfOnePass(file, 180);
     }
 }
 
