@@ -13,6 +13,7 @@
 #include "editor/FileHandlers.h"
 #include "editor/TextPanel.h"
 #include "playback/MediaProbe.h"
+#include "playback/PooledThreads.h"
 
 #include <wx/cmdline.h>
 #include <wx/dialog.h>
@@ -271,6 +272,7 @@ int filterBoundKey(wxEvent& event, MainFrame* frame)
 bool MirelApp::OnInit()
 {
     openLog();
+    keepPooledThreadsUntilExit();
     installFileHandlers();
     const CommandLine args = parseCommandLine(argc, argv);
     if (!args.file.empty())

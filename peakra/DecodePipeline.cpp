@@ -102,6 +102,20 @@ int32_t classifyEarlyError(const GError* error)
     return PEAKRA_ERROR_CANNOT_PLAY;
 }
 
+// Samples in one frame of an MPEG audio stream of these caps.
+int mpegFrameSamples(GstCaps* caps)
+{
+    const GstStructure* stream = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+    int version = 1, layer = 3;
+    if (stream) {
+        gst_structure_get_int(stream, "mpegaudioversion", &version);
+        gst_structure_get_int(stream, "layer", &layer);
+    }
+    if (layer == 1)
+        return 384;
+    return layer == 3 && version != 1 ? 576 : 1152;
+}
+
 GstClockTime framesToTime(int64_t frames, int rate)
 {
     return gst_util_uint64_scale_round(guint64(std::max<int64_t>(0, frames)), GST_SECOND, guint64(rate));
@@ -162,6 +176,9 @@ DecodePipeline::Outcome DecodePipeline::build(const char* uri, StopSwitch& stop)
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
     converter_ = converter;
     sink_ = sink;
+    converterInput_ = gst_element_get_static_pad(converter, "sink");
+    watchSegments(converterInput_);
+    gst_object_unref(converterInput_);  // the converter keeps its pad
     if (!gst_element_link(converter, sink)) {
         errorCode_ = PEAKRA_ERROR_PIPELINE;
         return Outcome::Failed;
@@ -308,6 +325,7 @@ void DecodePipeline::readFacts()
     facts_.format = {GST_AUDIO_INFO_CHANNELS(&info), GST_AUDIO_INFO_WIDTH(&info),
                      GST_AUDIO_INFO_BPF(&info), GST_AUDIO_INFO_RATE(&info)};
     facts_.seekCost = seekCost_;
+    facts_.segmentStopNs = firstStop_;
     gint64 duration = -1;
     if (gst_element_query_duration(bin_, GST_FORMAT_TIME, &duration) && duration > 0)
         facts_.durationNs = duration;
@@ -339,10 +357,12 @@ void DecodePipeline::keepStretch(const Stretch& stretch)
 }
 
 DecodePipeline::Outcome DecodePipeline::seekToStretch(const Stretch& stretch, int64_t warmup,
-                                                      int64_t baseFrame, int rate)
+                                                      const StreamFacts& single)
 {
     keepStretch(stretch);
     seeked_ = true;
+    const int64_t baseFrame = single.firstFrame;
+    const int rate = single.format.rate;
     baseFrame_ = baseFrame;
     const int64_t firstNeeded =
         std::min(stretch.start - stretch.window, stretch.start - stretch.expectedShift - stretch.tolerance);
@@ -351,6 +371,15 @@ DecodePipeline::Outcome DecodePipeline::seekToStretch(const Stretch& stretch, in
     const bool open = stretch.end < 0;
     const int64_t lastNeeded = stretch.end + stretch.window + std::abs(stretch.expectedShift) + stretch.tolerance;
     const GstClockTime stop = open ? 0 : framesToTime(baseFrame + lastNeeded + rate / 4, rate);
+    // A seek open to the end gets a stream that ends at the duration
+    // (Matroska's demuxer does that), and the decoder drops what lies past
+    // it; a single pass runs on to its own first segment's end.
+    if (open) {
+        heldStop_ = single.segmentStopNs;
+        holdStop_ = true;
+    }
+    // The stream's first frames, held at the sink, go with the flush.
+    leadingSkip_ = 0;
     if (!gst_element_seek(bin_, 1.0, GST_FORMAT_TIME,
                           GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                           GST_SEEK_TYPE_SET, gint64(start),
@@ -424,14 +453,94 @@ int32_t DecodePipeline::percent()
 
 void DecodePipeline::onElementAdded(GstBin*, GstBin*, GstElement* element, void* self)
 {
+    auto* pipeline = static_cast<DecodePipeline*>(self);
     GstElementFactory* factory = gst_element_get_factory(element);
     if (!factory)
         return;
     const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
     for (const ScanningParser& parser : kScanningParsers) {
         if (std::strcmp(name, parser.factory) == 0)
-            static_cast<DecodePipeline*>(self)->seekCost_ = parser.seekCost;
+            pipeline->seekCost_ = parser.seekCost;
     }
+    if (std::strcmp(name, "mpg123audiodec") == 0) {
+        if (GstPad* input = gst_element_get_static_pad(element, "sink")) {
+            gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_BUFFER,
+                              reinterpret_cast<GstPadProbeCallback>(onMpg123Input), pipeline, nullptr);
+            gst_object_unref(input);
+        }
+    }
+    // Audio parsers and decoders drop what lies past their segment's stop.
+    const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    if (klass && std::strstr(klass, "Audio") &&
+        (std::strstr(klass, "Decoder") || std::strstr(klass, "Parser"))) {
+        if (GstPad* input = gst_element_get_static_pad(element, "sink")) {
+            pipeline->watchSegments(input);
+            gst_object_unref(input);
+        }
+    }
+}
+
+void DecodePipeline::watchSegments(GstPad* pad)
+{
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+                      reinterpret_cast<GstPadProbeCallback>(onSegment), this, nullptr);
+}
+
+// The parser asks the decoder to clip the encoder delay of a gapless (LAME)
+// header from the first frames. MPEG-2 and 2.5 frames hold 576 samples,
+// fewer than LAME's delay of 1,105, so the first one is clipped whole, and
+// for it mpg123's element asks for an output buffer of no bytes (a
+// GStreamer-Audio-CRITICAL, in every pipeline). Such a frame is decoded
+// whole and its samples are dropped here.
+int DecodePipeline::onMpg123Input(GstPad* pad, GstPadProbeInfo* info, void* self)
+{
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstAudioClippingMeta* clip = buffer ? gst_buffer_get_audio_clipping_meta(buffer) : nullptr;
+    // The header's own frame, which decodes to nothing, is passed on as it is.
+    if (!clip || clip->format != GST_FORMAT_DEFAULT || clip->start == 0 ||
+        GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DECODE_ONLY))
+        return GST_PAD_PROBE_OK;
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    const int frameSamples = mpegFrameSamples(caps);
+    if (caps)
+        gst_caps_unref(caps);
+    if (clip->start < guint64(frameSamples) || clip->end != 0)
+        return GST_PAD_PROBE_OK;
+    buffer = gst_buffer_make_writable(buffer);
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    gst_buffer_remove_meta(buffer, &gst_buffer_get_audio_clipping_meta(buffer)->meta);
+    static_cast<DecodePipeline*>(self)->leadingSkip_ += frameSamples;
+    return GST_PAD_PROBE_OK;
+}
+
+// Notes the stop of the stream's first segment, and sets the stop held.
+int DecodePipeline::onSegment(GstPad* pad, GstPadProbeInfo* info, void* self)
+{
+    auto* pipeline = static_cast<DecodePipeline*>(self);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT)
+        return GST_PAD_PROBE_OK;
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    if (segment->format != GST_FORMAT_TIME)
+        return GST_PAD_PROBE_OK;
+    if (pad == pipeline->converterInput_ && !pipeline->stopSeen_.exchange(true))
+        pipeline->firstStop_ = GST_CLOCK_TIME_IS_VALID(segment->stop) ? int64_t(segment->stop) : -1;
+    if (!pipeline->holdStop_)
+        return GST_PAD_PROBE_OK;
+    const int64_t held = pipeline->heldStop_;
+    const guint64 stop = held < 0 ? GST_CLOCK_TIME_NONE : guint64(held);
+    if (segment->stop == stop || (GST_CLOCK_TIME_IS_VALID(stop) && stop < segment->start))
+        return GST_PAD_PROBE_OK;
+    GstSegment changed;
+    gst_segment_copy_into(segment, &changed);
+    changed.stop = stop;
+    GstEvent* replacement = gst_event_new_segment(&changed);
+    gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
+    gst_event_set_running_time_offset(replacement, gst_event_get_running_time_offset(event));
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = replacement;
+    return GST_PAD_PROBE_OK;
 }
 
 void DecodePipeline::onPadAdded(GstElement*, GstPad* pad, void* self)
@@ -545,12 +654,15 @@ int DecodePipeline::onSample(GstAppSink* sink)
     GstMapInfo map;
     if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
         const bool first = reducer_.framesPerBlock() == 0;
+        const uint8_t* data = map.data;
+        size_t size = map.size;
+        skipLeading(data, size);
         if (ranged_) {
-            feedStretch(map.data, map.size);
+            feedStretch(data, size);
         } else {
-            reducer_.feed(map.data, map.size);
+            reducer_.feed(data, size);
             if (framesDone_ && format_.blockAlign > 0)
-                *framesDone_ += int64_t(map.size) / format_.blockAlign;
+                *framesDone_ += int64_t(size) / format_.blockAlign;
         }
         if (first && reducer_.framesPerBlock() != 0)
             PEAKRA_TRACE("SamplesPerSample: %d", reducer_.framesPerBlock());
@@ -562,6 +674,19 @@ int DecodePipeline::onSample(GstAppSink* sink)
         return GST_FLOW_EOS;
     }
     return GST_FLOW_OK;
+}
+
+// Passes over the frames at the stream's start that are to be dropped.
+void DecodePipeline::skipLeading(const uint8_t*& data, size_t& size)
+{
+    const int64_t align = format_.blockAlign;
+    const int64_t skip = leadingSkip_;
+    if (skip <= 0 || align <= 0)
+        return;
+    const int64_t frames = std::min(skip, int64_t(size) / align);
+    leadingSkip_ -= frames;
+    data += frames * align;
+    size -= size_t(frames * align);
 }
 
 // Sets up the stretch's blocks once the format is known.

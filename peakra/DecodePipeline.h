@@ -21,6 +21,7 @@ typedef struct _GstPad GstPad;
 typedef struct _GstAppSink GstAppSink;
 typedef struct _GstBin GstBin;
 typedef struct _GstMessage GstMessage;
+typedef struct _GstPadProbeInfo GstPadProbeInfo;
 
 struct StreamFormat {
     int channels = 0;
@@ -42,6 +43,9 @@ struct StreamFacts {
     int64_t durationNs = -1;  // -1: unknown
     bool seekable = false;
     int64_t firstFrame = 0;  // time stamp of the first sample, in frames
+    // Where the stream's first segment ends it, in nanoseconds (-1: at its
+    // last sample).
+    int64_t segmentStopNs = -1;
     // What an accurate seek costs per frame of its position, as a share of
     // decoding a frame (0: next to nothing).
     double seekCost = 0;
@@ -88,9 +92,10 @@ public:
     };
     void keepStretch(const Stretch& stretch);
     // The same after an accurate seek to `warmup` frames before the first
-    // frame needed, counting the frames from the time stamps less
-    // baseFrame. Short: the seek was refused or did not settle.
-    Outcome seekToStretch(const Stretch& stretch, int64_t warmup, int64_t baseFrame, int rate);
+    // frame needed, counting the frames from the time stamps less the
+    // single pass's first frame; a stretch open to the end ends where the
+    // single pass ends. Short: the seek was refused or did not settle.
+    Outcome seekToStretch(const Stretch& stretch, int64_t warmup, const StreamFacts& single);
 
     // Plays until the end, an error, or a stop; then the pipeline is shut.
     Outcome play();
@@ -128,12 +133,16 @@ private:
     void discardStream(GstPad* pad);
     int onSample(GstAppSink* sink);
     bool takeFormat(const void* caps);
+    void skipLeading(const uint8_t*& data, size_t& size);
     void startStretch();
     void feedStretch(const uint8_t* bytes, size_t size);
     void capture(std::vector<uint8_t>& into, int64_t from, int64_t bufferStart,
                  const uint8_t* bytes, int64_t frames);
 
+    void watchSegments(GstPad* pad);
     static void onElementAdded(GstBin* bin, GstBin* child, GstElement* element, void* self);
+    static int onSegment(GstPad* pad, GstPadProbeInfo* info, void* self);
+    static int onMpg123Input(GstPad* pad, GstPadProbeInfo* info, void* self);
     static void onPadAdded(GstElement* decoder, GstPad* pad, void* self);
     static void onNoMorePads(GstElement* decoder, void* self);
     static int onNewSample(GstAppSink* sink, void* self);
@@ -142,10 +151,20 @@ private:
     GstElement* bin_ = nullptr;
     GstElement* converter_ = nullptr;
     GstElement* sink_ = nullptr;
+    GstPad* converterInput_ = nullptr;  // the converter's, which the bin holds
     StopSwitch* switch_ = nullptr;
     std::atomic<bool> stopped_{false};
     std::atomic<bool> audioTapped_{false};
     std::atomic<double> seekCost_{0};
+    // The stop of the first segment that reached the converter, and the
+    // stop that every segment gets while holdStop_ is set.
+    std::atomic<bool> stopSeen_{false};
+    std::atomic<int64_t> firstStop_{-1};
+    std::atomic<bool> holdStop_{false};
+    std::atomic<int64_t> heldStop_{-1};
+    // Decoded frames at the stream's start that the decoder was not asked to
+    // clip and that are dropped here instead.
+    std::atomic<int64_t> leadingSkip_{0};
     std::atomic<int64_t>* framesDone_;
     StreamFacts facts_;
     int32_t errorCode_ = 0;

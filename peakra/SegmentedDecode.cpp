@@ -105,8 +105,7 @@ void SegmentedDecode::decodeSegment(size_t index, int64_t expectedShift)
     else if (outcome == Outcome::Done)
         outcome = pipeline.preroll();
     if (outcome == Outcome::Done && index > 0)
-        outcome = pipeline.seekToStretch(stretchOf(index, expectedShift), plan_.warmup,
-                                         facts_.firstFrame, facts_.format.rate);
+        outcome = pipeline.seekToStretch(stretchOf(index, expectedShift), plan_.warmup, facts_);
     if (outcome == Outcome::Done)
         outcome = pipeline.play();
     finished(index, outcome);

@@ -25,8 +25,11 @@ if [ $sanitize = 1 ]; then
   supp="$root/tests/support/sanitizers"
   # Leaks are reported at exit, and only the system libraries' own are
   # suppressed; an UndefinedBehaviorSanitizer report ends the process, so the
-  # test fails.
-  export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  # test fails. Allocation stacks are unwound fully (the system libraries
+  # have no frame pointers), and GLib's slice allocator hands every block to
+  # malloc, so that a GObject we forget to unref is seen as a leak.
+  export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export G_SLICE=always-malloc
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 else

@@ -71,6 +71,23 @@ protected:
         return peaks;
     }
 
+    // In four threads, segments and all, the values of one pass over the
+    // file of so many seconds, count included.
+    void expectValuesOfOnePass(const wxString& file, int seconds)
+    {
+        const Peaks one = extractWith(file, "1");
+        int openSegments = 0;
+        const Peaks many = extractWith(file, "4", &openSegments);
+        ASSERT_EQ(one.result, 0);
+        ASSERT_EQ(many.result, 0);
+        EXPECT_NEAR(double(one.channel1.size()), seconds * 40, seconds / 20 + 1);
+        EXPECT_EQ(many.channel1.size(), one.channel1.size());
+        EXPECT_TRUE(many.channel1 == one.channel1) << "channel 1 differs";
+        EXPECT_TRUE(many.channel2 == one.channel2) << "channel 2 differs";
+        EXPECT_EQ(many.maximum, one.maximum);
+        EXPECT_GE(openSegments, 2) << "decoded in one pipeline";
+    }
+
     static mireltest::TempDir* media;
     static bool made;
 };
@@ -124,9 +141,41 @@ INSTANTIATE_TEST_SUITE_P(
         Format {"flac", "a.flac", "sox SOURCE TARGET", true},
         Format {"ogg_vorbis", "a.ogg", "sox SOURCE -C 3 TARGET", true},
         Format {"mp3", "a.mp3", "lame --quiet -b 128 SOURCE TARGET", true},
+        // MPEG-2 frames of 576 samples: the first lies wholly in the encoder delay.
+        Format {"mp3_22kHz_vbr", "a22.mp3", "lame --quiet --resample 22.05 -V 2 SOURCE TARGET", true},
         // Seeks that land some 20 frames off: such segments are decoded again.
         Format {"wma", "a.wma", "ffmpeg -v error -i SOURCE -c:a wmav2 -b:a 128k TARGET", true},
         Format {"aac", "a.m4a", "ffmpeg -v error -i SOURCE -c:a aac -b:a 128k TARGET", true}));
+
+// The last segment ends where one pass ends. After a seek, Matroska's
+// demuxer ends the stream at the duration, while one pass runs on to the
+// last sample; its time stamps are whole milliseconds, so the last buffer
+// of a 96-kHz Vorbis stream reaches a little past the duration, and with
+// it the 1,200th block of a minute.
+TEST_F(PeakraSegments, LastSegmentEndsWhereOnePassEnds)
+{
+    ASSERT_TRUE(made);
+    const wxString minute = converted("minute96k.wav", "sox -R -n -r 96000 -c 2 -b 16 TARGET synth 60 pinknoise vol 0.5");
+    struct Case {
+        const char* file;
+        const char* encode;  // from SOURCE, the minute above
+    } cases[] = {
+        {"minute.mka", "ffmpeg -v error -i SOURCE -c:a libvorbis TARGET"},
+        {"minute.mkv", "ffmpeg -v error -f lavfi -i testsrc=size=160x120:rate=10 -i SOURCE -t 60 -c:v mpeg4 "
+                       "-c:a libvorbis TARGET"},
+        {"minute.webm", "ffmpeg -v error -i SOURCE -c:a libvorbis TARGET"},
+        {"minute.ogg", "sox SOURCE -C 3 TARGET"},
+        {"minute.flac", "sox SOURCE TARGET"},
+        {"minute.m4a", "ffmpeg -v error -i SOURCE -c:a aac -b:a 128k TARGET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string encode = c.encode;
+        encode.replace(encode.find("SOURCE"), 6, quoted(minute));
+        const wxString file = converted(c.file, encode);
+        expectValuesOfOnePass(file, 60);
+    }
+}
 
 // Where the windows of a seam lie in digital silence, every shift fits
 // them: such a segment is not placed by a guess. WMA's seeks land some 20
@@ -162,17 +211,7 @@ TEST_F(PeakraSegments, SeamsInDigitalSilenceGiveTheValuesOfOnePass)
         std::string encode = c.encode;
         encode.replace(encode.find("SOURCE"), 6, quoted(silenced));
         const wxString file = converted(c.file, encode);
-        const Peaks one = extractWith(file, "1");
-        int openSegments = 0;
-        const Peaks many = extractWith(file, "4", &openSegments);
-        ASSERT_EQ(one.result, 0);
-        ASSERT_EQ(many.result, 0);
-        EXPECT_NEAR(double(one.channel1.size()), 180 * 40, 8);
-        EXPECT_EQ(many.channel1.size(), one.channel1.size());
-        EXPECT_TRUE(many.channel1 == one.channel1) << "channel 1 differs";
-        EXPECT_TRUE(many.channel2 == one.channel2) << "channel 2 differs";
-        EXPECT_EQ(many.maximum, one.maximum);
-        EXPECT_GE(openSegments, 2) << "decoded in one pipeline";
+        expectValuesOfOnePass(file, 180);
     }
 }
 

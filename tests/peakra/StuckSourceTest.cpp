@@ -2,6 +2,7 @@
 // give up after a while rather than wait for a word that never comes. The
 // test registers, in this process, a source for file URIs whose names end
 // in ".stuck" that refuses to pause and posts no message.
+#include "LogFaults.h"
 #include "PeakraLoader.h"
 
 #include <gst/gst.h>
@@ -93,6 +94,8 @@ TEST_F(PeakraLibrary, APipelineThatCannotStartGivesUp)
     const wxString file = dir.file("never.stuck");
     ASSERT_TRUE(mireltest::writeBytes(file, std::string(4096, 'x')));
 
+    // What the decoding bin says of a source that will not start.
+    const ExpectedLogMessage refused("add element stream");
     void* handle = peakra.makeHandle();
     BackgroundLoad load(peakra, handle, file);
     const auto start = std::chrono::steady_clock::now();

@@ -6,12 +6,18 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <wx/filefn.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -78,15 +84,34 @@ TEST(MediaProbe, FilesThatCannotPlayGiveAReason)
     }
 }
 
+// Runs the call on a thread of its own without the rights by which root
+// reads every file (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH): a thread's
+// capabilities are its own, so the rest of the process keeps them.
+void withoutReadingRights(const std::function<void()>& call)
+{
+    std::thread([&] {
+        __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct rights[_LINUX_CAPABILITY_U32S_3] = {};
+        ASSERT_EQ(syscall(SYS_capget, &header, rights), 0) << std::strerror(errno);
+        for (unsigned right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+            rights[right / 32].effective &= ~(1u << (right % 32));
+            rights[right / 32].permitted &= ~(1u << (right % 32));
+        }
+        ASSERT_EQ(syscall(SYS_capset, &header, rights), 0) << std::strerror(errno);
+        call();
+    }).join();
+}
+
 TEST(MediaProbe, UnreadableFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     const wxString path = media().folder + "/locked.wav";
     ASSERT_TRUE(playtest::run("cp '" + media().wav + "' '" + path + "' && chmod 000 '" + path + "'"));
-    const MediaProbe probe = probeMedia(path);
-    EXPECT_FALSE(probe.playable);
-    EXPECT_NE(probe.error.Find("cannot be read"), wxNOT_FOUND) << probe.error;
+    withoutReadingRights([&] {
+        ASSERT_NE(access(path.utf8_str().data(), R_OK), 0) << "the file can be read";
+        const MediaProbe probe = probeMedia(path);
+        EXPECT_FALSE(probe.playable);
+        EXPECT_NE(probe.error.Find("cannot be read"), wxNOT_FOUND) << probe.error;
+    });
 }
 
 TEST(MediaProbe, SoundFileOfNoLength)

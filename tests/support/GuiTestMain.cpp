@@ -6,6 +6,7 @@
 // someone is using.
 #include "TestSupport.h"
 #include "editor/FileHandlers.h"
+#include "playback/PooledThreads.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("GDK_BACKEND", "x11", 1);
+    keepPooledThreadsUntilExit();  // as the program does
     g_log_set_writer_func(failOnToolkitFault, nullptr, nullptr);
     wxApp::SetInstance(new TestApp);
     return wxEntry(argc, argv);
