@@ -35,6 +35,7 @@ RTFCodePage::~RTFCodePage()
 int RTFCodePage::ofCharset(int charset)
 {
     switch (charset) {
+    case 0: return 1252;    // ANSI: Western, whatever the document's code page
     case 2: return symbol;
     case 128: return 932;   // Japanese
     case 129: return 949;   // Korean

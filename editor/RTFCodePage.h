@@ -18,8 +18,8 @@ public:
     RTFCodePage& operator=(const RTFCodePage&) = delete;
 
     // The Windows code page of a font's \fcharsetN (symbol for a symbol
-    // font's set); 0 when the character set names none (ANSI, default and
-    // unknown sets).
+    // font's set); 0 when the character set names none (the default set and
+    // unknown ones), so the document's code page holds.
     static int ofCharset(int charset);
     static constexpr int symbol = 42;
 

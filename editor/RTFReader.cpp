@@ -174,7 +174,9 @@ bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
                 pop();
                 groupJustOpened = false;
             }
-        } else if (c >= 32) {
+        } else if (c >= 32 || c == '\t') {
+            // A tab of the file is a tab, as \tab is; other control
+            // characters (line ends among them) are not text.
             groupJustOpened = false;
             if (takeFallback())
                 continue;

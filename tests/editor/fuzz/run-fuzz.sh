@@ -11,8 +11,8 @@ seconds="${2:-${MIREL_FUZZ_SECONDS:-60}}"
 mkdir -p "$build/scratch-corpus"
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root" $(wx-config --cxxflags) \
-  "$here/RTFReaderFuzz.cpp" "$root/editor/RTFReader.cpp" "$root/app/PlainUtil.cpp" \
-  $(wx-config --libs richtext,core,base,xml) -o "$build/rtf_reader_fuzz"
+  "$here/RTFReaderFuzz.cpp" "$root/editor/RTFReader.cpp" "$root/editor/RTFCodePage.cpp" "$root/app/PlainUtil.cpp" \
+  $(wx-config --libs richtext,core,base,xml) $(pkg-config --libs icu-uc) -o "$build/rtf_reader_fuzz"
 cd "$build"
 ASAN_OPTIONS=detect_leaks=1 ./rtf_reader_fuzz -max_total_time="$seconds" -max_len=65536 -timeout=10 \
   -rss_limit_mb=2048 -print_final_stats=1 scratch-corpus "$root/tests/editor/fuzz-corpus"
