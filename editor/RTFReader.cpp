@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -88,7 +89,7 @@ const char* const skippedGroups[] = {
 
 bool isBlank(const wxString& text)
 {
-    return text.find_first_not_of(' ') == wxString::npos;
+    return text.find_first_not_of(" \t") == wxString::npos;
 }
 
 const char* const underlineOn[] = {"ul", "uld", "uldb", "ulw", "uldash", "ulwave", "ulth"};
@@ -190,6 +191,15 @@ bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
     cutShort = cutShort || styles.size() > 1 || overflowDepth > 0;
     finish();
     return true;
+}
+
+// The next bytes are the control word, whole.
+bool RTFReader::nextIsWord(const char* name) const
+{
+    const size_t length = std::strlen(name);
+    if (static_cast<size_t>(end - pos) < length + 1 || pos[0] != '\\' || std::strncmp(pos + 1, name, length) != 0)
+        return false;
+    return pos + 1 + length == end || !isLetter(static_cast<unsigned char>(pos[1 + length]));
 }
 
 bool RTFReader::nextIsEscapedChar() const
@@ -342,7 +352,10 @@ void RTFReader::handleWord(const Word& word)
             addChar(0x00AD);  // the optional hyphen
         else if (word.symbol == '*') {
             flush();
-            skipGroup();
+            if (nextIsWord("pn"))
+                readNumbering();
+            else
+                skipGroup();
             pop();
         }
         return;
@@ -388,11 +401,20 @@ void RTFReader::handleCharacterWord(const Word& word)
 
 bool RTFReader::handleSymbolWord(const Word& word)
 {
+    wxString text;
+    if (!handleSymbolWordInto(word, text))
+        return false;
+    addText(text);
+    return true;
+}
+
+bool RTFReader::handleSymbolWordInto(const Word& word, wxString& text)
+{
     if (word.kind != Word::Control || word.hasNumber)
         return false;
     for (const CharacterWord& symbol : characterWords) {
         if (word.name == symbol.name) {
-            addChar(wxUniChar(symbol.code));
+            text += wxUniChar(symbol.code);
             return true;
         }
     }
@@ -716,6 +738,116 @@ void RTFReader::readField()
     pop();
 }
 
+// The numbering of a list item in the form of older word processors
+// ({\*\pn ...}): a bullet, or a number with the texts before and after it,
+// counted on from the item before when that has the same numbering. It
+// gives the item its marker where the writer left the item's list-number
+// text empty (or wrote none), as some do.
+void RTFReader::readNumbering()
+{
+    Numbering numbering;
+    wxString* text = nullptr;
+    int textDepth = -1;
+    int depth = 0;
+    walkGroup(
+        [&](const Word& word) {
+            if (word.is("pnlvlblt"))
+                numbering.kind = Numbering::Bullet;
+            else if (word.is("pnlvlbody") || (word.is("pnlvl") && word.hasNumber))
+                numbering.kind = Numbering::Number;
+            else if (word.is("pnlvlcont"))
+                numbering.kind = Numbering::None;
+            else if (word.isNumbered("pnstart"))
+                numbering.start = word.number;
+            else if (word.isNumbered("pnf"))
+                numbering.codePage = codePageOfFont(word.number);
+            else if (word.is("pnucrm") || word.is("pnlcrm") || word.is("pnucltr") || word.is("pnlcltr") || word.is("pndec"))
+                numbering.format = word.name;
+            else if (word.is("pntxtb") || word.is("pntxta")) {
+                text = word.is("pntxtb") ? &numbering.before : &numbering.after;
+                textDepth = depth;
+            } else if (text && word.kind == Word::Hex)
+                *text += hexChar(word.byte, numbering.codePage);
+            else if (text && word.isNumbered("u") && word.number > 0 && word.number <= 0xFFFF)
+                *text += wxUniChar(static_cast<unsigned>(word.number));
+            else if (text && handleSymbolWordInto(word, *text)) {
+            }
+            return true;
+        },
+        [&](int c, bool) {
+            if (text && c >= 32 && text->length() < maxWordLength)
+                *text += wxUniChar(static_cast<unsigned>(c));
+        },
+        [&](bool open, int at) {
+            depth = open ? at + 1 : at;
+            if (!open && depth <= textDepth) {
+                text = nullptr;
+                textDepth = -1;
+            }
+            return true;
+        });
+    applyNumbering(numbering);
+}
+
+void RTFReader::applyNumbering(const Numbering& numbering)
+{
+    paragraphNumbered = true;
+    if (numbering.kind == Numbering::None)
+        return;
+    const bool continues = lastNumbering.kind == numbering.kind && lastNumbering.format == numbering.format
+                           && lastNumbering.start == numbering.start && lastNumbering.before == numbering.before
+                           && lastNumbering.after == numbering.after;
+    const int32_t number = continues ? saturatedAdd(int64_t(lastNumber) + 1) : numbering.start;
+    lastNumbering = numbering;
+    lastNumber = number;
+    const bool noMarkerYet = !paragraph || ended != Ended::No || paragraph->GetChildCount() == 0;
+    if (!noMarkerYet && !(listMarkerOnly && paragraphIsBlank()))
+        return;
+    if (!noMarkerYet)
+        paragraph->DeleteChildren();
+    wxString marker = numbering.before;
+    if (numbering.kind == Numbering::Number)
+        marker += numberText(number, numbering.format);
+    addText(marker + numbering.after + "\t");
+}
+
+bool RTFReader::paragraphIsBlank() const
+{
+    for (wxRichTextObjectList::compatibility_iterator node = paragraph->GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        auto* run = dynamic_cast<wxRichTextPlainText*>(node->GetData());
+        if (run && run->GetText().find_first_not_of(" \t") != wxString::npos)
+            return false;
+    }
+    return true;
+}
+
+// A list item's number in the numbering's format: decimal, Roman or letters.
+wxString RTFReader::numberText(int32_t number, const std::string& format)
+{
+    if (format == "pnucltr" || format == "pnlcltr") {
+        wxString letters;
+        for (int64_t n = std::max<int32_t>(number, 1); n > 0; n = (n - 1) / 26)
+            letters.insert(0, 1, wxUniChar(static_cast<unsigned>((format == "pnucltr" ? 'A' : 'a') + (n - 1) % 26)));
+        return letters;
+    }
+    if ((format == "pnucrm" || format == "pnlcrm") && number > 0 && number < 4000) {
+        static const struct {
+            int value;
+            const char* upper;
+            const char* lower;
+        } numerals[] = {{1000, "M", "m"}, {900, "CM", "cm"}, {500, "D", "d"}, {400, "CD", "cd"}, {100, "C", "c"},
+                        {90, "XC", "xc"}, {50, "L", "l"},    {40, "XL", "xl"}, {10, "X", "x"},   {9, "IX", "ix"},
+                        {5, "V", "v"},    {4, "IV", "iv"},   {1, "I", "i"}};
+        wxString roman;
+        for (const auto& numeral : numerals)
+            for (; number >= numeral.value; number -= numeral.value)
+                roman += format == "pnucrm" ? numeral.upper : numeral.lower;
+        return roman;
+    }
+    return wxString::Format("%d", number);
+}
+
 // Reads up to and including the closing brace of the current group.
 void RTFReader::skipGroup()
 {
@@ -788,6 +920,9 @@ void RTFReader::appendParagraph()
 void RTFReader::endParagraph(Ended by, bool opensGroup)
 {
     flush();
+    if (!paragraphNumbered)
+        lastNumbering = Numbering();
+    paragraphNumbered = false;
     if (!paragraph) {
         appendParagraph();
         if (by == Ended::ByCell)
@@ -865,8 +1000,8 @@ void RTFReader::addText(const wxString& text)
 
 // Writes the collected text as one run of the current style into the
 // current paragraph. Text before the first paragraph word begins the first
-// paragraph, and text after a paragraph's end the next one; blanks alone
-// (between the groups of a document's head, say) begin none.
+// paragraph, and text after a paragraph's end the next one; blanks and tabs
+// alone (between the groups of a document's head, say) begin none.
 void RTFReader::flush()
 {
     if (highSurrogate) {

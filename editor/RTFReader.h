@@ -54,6 +54,14 @@ private:
         int codePage = 0;
         bool hidden = false;
     };
+    // A list item's numbering as older word processors write it.
+    struct Numbering {
+        enum Kind { None, Bullet, Number } kind = None;
+        std::string format = "pndec";
+        int32_t start = 1;
+        wxString before, after;
+        int codePage = 0;
+    };
     // The current paragraph is open, or has been ended by a paragraph word
     // or a table cell's end with the next paragraph not begun yet.
     enum class Ended { No, ByPar, ByCell };
@@ -61,6 +69,7 @@ private:
     bool atEnd() const { return pos >= end; }
     int peek() const { return atEnd() ? -1 : static_cast<unsigned char>(*pos); }
     bool nextIsEscapedChar() const;
+    bool nextIsWord(const char* name) const;
 
     Word readTag();
     void readHexOrStampTag(Word& word);
@@ -68,6 +77,7 @@ private:
     void handleWord(const Word& word);
     void handleCharacterWord(const Word& word);
     bool handleSymbolWord(const Word& word);
+    static bool handleSymbolWordInto(const Word& word, wxString& text);
     void handleStyleWord(const Word& word);
     bool handleUnicode(int32_t number);
     static bool isFallbackChar(const Word& word);
@@ -78,6 +88,10 @@ private:
     void readField();
     size_t stampStart(const std::string& word) const;
     wxString stampOfWord(const std::string& word) const;
+    void readNumbering();
+    void applyNumbering(const Numbering& numbering);
+    bool paragraphIsBlank() const;
+    static wxString numberText(int32_t number, const std::string& format);
     void skipGroup();
     template <class OnWord, class OnChar, class OnBrace>
     void walkGroup(OnWord onWord, OnChar onChar, OnBrace onBrace);
@@ -132,5 +146,10 @@ private:
     size_t listTextDepth = 0;
     bool listMarkerBegins = false;
     bool listMarkerOnly = false;
+    // The numbering of the last numbered item, its number, and whether the
+    // current paragraph has a numbering.
+    Numbering lastNumbering;
+    int32_t lastNumber = 0;
+    bool paragraphNumbered = false;
     std::vector<wxColour> colours;
 };

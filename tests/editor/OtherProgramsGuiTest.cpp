@@ -203,10 +203,7 @@ void PrintTo(const WriterCase& c, std::ostream* os)
 const WriterCase writerCases[] = {
     {"libreoffice-odt", {}},
     {"libreoffice-docx", {}},
-    // AbiWord leaves the list-number text of a numbered item empty (its
-    // number stands only in its own list definitions, which LibreOffice
-    // numbers the items by).
-    {"abiword-docx", {{4, "numbered one"}, {5, "numbered two"}}},
+    {"abiword-docx", {}},
     {"pandoc-writers", {}},
     // LibreOffice 7.4 drops the spaces of fixed width, the joiners and the
     // direction marks; they are characters of their own.

@@ -136,6 +136,15 @@ const TextCase textCases[] = {
      "{\\listtext\\pard\\plain 1.\\tab}\\pard\\plain\\ls3 numbered one\\par "
      "{\\pntext\\f0 2.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}numbered two\\par }",
      {"•\tfirst item", "•\tsecond item", "•\tthird", "1.\tnumbered one", "2.\tnumbered two"}},
+    {"ListNumbersFromTheOlderNumberingWhereTheItemHasNone",
+     "{\\fonttbl{\\f1\\fcharset2 Symbol;}}"
+     "{\\listtext\\pard  \\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxtb }{\\pntxta .}}{numbered one}{\\par}"
+     "{\\listtext\\pard  \\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxtb }{\\pntxta .}}{numbered two}{\\par}"
+     "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}bullet\\par "
+     "\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta )}}x\\par \\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta )}}y\\par "
+     "\\pard z\\par \\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart27{\\pntxta .}}w\\par "
+     "{\\pntext 5.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}own\\par }",
+     {"1.\tnumbered one", "2.\tnumbered two", "•\tbullet", "III)\tx", "IV)\ty", "z", "aa.\tw", "5.\town"}},
     {"SymbolFontKeepsItsCharacters", "{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard {\\f1 \\'b7\\'61}}", {"•\uF061"}},
     {"HiddenTextLeftOut", "\\pard vis{\\v hidden}ible \\v hid\\v0 end \\v x\\plain y\\par \\v {\\v0 z}\\par}",
      {"visible end y", "z"}},
@@ -280,25 +289,27 @@ TEST(RTFReader, UnderlineOffWordsOfOtherPrograms)
     EXPECT_FALSE(runs[3].attr.GetFontUnderlined());
 }
 
-TEST(RTFReader, FaceNamesWithUnicodeEscapesDropTheirFallbacks)
+// Face names with Unicode escapes (their fallbacks dropped) and with
+// hexadecimal escapes in the code page of the font's own character set.
+TEST(RTFReader, FaceNamesOfTheFontTable)
 {
-    auto buffer = readRTF("{\\rtf1{\\fonttbl{\\f0 \\u23435?\\u20307\\'cc;}{\\f1\\uc2\\u23435\\'cb\\'ce B;}{\\f2 C;}}"
-                          "\\pard \\f0 a\\f1 b\\f2 c}");
-    const auto runs = contentOf(*buffer).at(0);
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(utf8(runs[0].attr.GetFontFaceName()), "\xE5\xAE\x8B\xE4\xBD\x93");
-    EXPECT_EQ(utf8(runs[1].attr.GetFontFaceName()), "\xE5\xAE\x8B B");
-    EXPECT_EQ(runs[2].attr.GetFontFaceName(), "C");
-}
-
-TEST(RTFReader, FaceNamesInTheirFontsCodePage)
-{
-    auto buffer = readRTF("{\\rtf1{\\fonttbl{\\f0\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}"
-                          "{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 Gothic;}}\\pard \\f0 a\\f1 b}");
-    const auto runs = contentOf(*buffer).at(0);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(utf8(runs[0].attr.GetFontFaceName()), "Ариал");
-    EXPECT_EQ(utf8(runs[1].attr.GetFontFaceName()), "ＭＳ Gothic");
+    struct Case {
+        const char* table;
+        std::vector<std::string> faces;  // of fonts 0, 1 and 2
+    };
+    const Case cases[] = {
+        {"{\\f0 \\u23435?\\u20307\\'cc;}{\\f1\\uc2\\u23435\\'cb\\'ce B;}{\\f2 C;}",
+         {"\xE5\xAE\x8B\xE4\xBD\x93", "\xE5\xAE\x8B B", "C"}},
+        {"{\\f0\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 Gothic;}{\\f2 \\'e4;}",
+         {"Ариал", "ＭＳ Gothic", "ä"}},
+    };
+    for (const Case& c : cases) {
+        auto buffer = readRTF(std::string("{\\rtf1{\\fonttbl") + c.table + "}\\pard \\f0 a\\f1 b\\f2 c}");
+        const auto runs = contentOf(*buffer).at(0);
+        ASSERT_EQ(runs.size(), 3u) << c.table;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(utf8(runs[i].attr.GetFontFaceName()), c.faces[i]) << c.table;
+    }
 }
 
 TEST(RTFReader, DefaultFontFromDeff)
