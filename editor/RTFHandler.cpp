@@ -241,11 +241,14 @@ bool wxRichTextRTFHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& 
 
 bool wxRichTextRTFHandler::DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& stream)
 {
+    readEndedEarly = false;
     if (!buffer || !stream.IsOk())
         return false;
     std::string bytes;
     if (!readAllBytes(stream, bytes))
         return false;
     RTFReader reader;
-    return reader.read(bytes, *buffer);
+    const bool read = reader.read(bytes, *buffer);
+    readEndedEarly = read && reader.endedEarly();
+    return read;
 }

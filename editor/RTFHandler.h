@@ -29,6 +29,9 @@ public:
     // The stamp pattern of the document, set by the handler's owner (the
     // editor, from the setting TIMESTAMP_FORMAT); empty: no stamps.
     wxString timeStampPattern = "#HH:MM:SS-m#";
+    // The last document read ended with groups still open: what could be
+    // read of it is in the buffer.
+    bool readEndedEarly = false;
 
 protected:
     bool DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& stream) override;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -60,14 +61,17 @@ int64_t leadingNumber(const std::string& piece)
     return value;
 }
 
-// The characters of codes 0x80 to 0x9F in the Windows Western code page,
-// which other programs mean by "ANSI"; the five undefined codes keep their
-// Latin-1 meaning.
-const unsigned cp1252High[32] = {
-    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
+// The character words of RTF: quotes, dashes, spaces of fixed widths, the
+// bullet, and the invisible joiners and direction marks.
+struct CharacterWord {
+    const char* name;
+    unsigned code;
+};
+const CharacterWord characterWords[] = {
+    {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+    {"bullet", 0x2022}, {"emdash", 0x2014}, {"endash", 0x2013}, {"enspace", 0x2002},
+    {"emspace", 0x2003}, {"qmspace", 0x2005}, {"zwj", 0x200D}, {"zwnj", 0x200C},
+    {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"zwbo", 0x200B}, {"zwnbo", 0xFEFF},
 };
 
 // Groups whose content is never document text: pictures and embedded
@@ -85,7 +89,7 @@ const char* const skippedGroups[] = {
 
 bool isBlank(const wxString& text)
 {
-    return text.find_first_not_of(' ') == wxString::npos;
+    return text.find_first_not_of(" \t") == wxString::npos;
 }
 
 const char* const underlineOn[] = {"ul", "uld", "uldb", "ulw", "uldash", "ulwave", "ulth"};
@@ -98,11 +102,22 @@ bool oneOf(const std::string& name, const char* const (&list)[N])
 
 }  // namespace
 
-wxUniChar RTFReader::ansiChar(unsigned byte)
+wxString RTFReader::hexChar(unsigned byte, int codePage)
 {
-    if (byte >= 0x80 && byte <= 0x9F)
-        return wxUniChar(cp1252High[byte - 0x80]);
-    return wxUniChar(byte);
+    hexBytes.use(codePage > 0 ? codePage : documentCodePage);
+    return hexBytes.add(static_cast<unsigned char>(byte));
+}
+
+// The code page of the current group's font, else the document's.
+int RTFReader::currentCodePage() const
+{
+    return groups.back().codePage;
+}
+
+int RTFReader::codePageOfFont(int number) const
+{
+    auto it = fontCodePages.find(number);
+    return it == fontCodePages.end() ? 0 : it->second;
 }
 
 wxRichTextAttr RTFReader::defaultCharacterStyle(wxRichTextAttr base) const
@@ -132,7 +147,8 @@ bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
     const wxRichTextAttr basic = defaultCharacterStyle(target.GetBasicStyle());
     target.SetBasicStyle(basic);
     styles.assign(1, basic);
-    fallbackLengths.assign(1, 1);
+    groups.assign(1, Group());
+    cutShort = false;
 
     while (!atEnd()) {
         const int c = static_cast<unsigned char>(*pos++);
@@ -140,47 +156,76 @@ bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
             if (nextIsEscapedChar()) {
                 const char next = *pos++;
                 groupJustOpened = false;
+                hexBytes.reset();
                 if (!takeFallback())
-                    addChar(next == '\n' ? lineBreakChar : wxUniChar(next));
+                    addChar(wxUniChar(next));
                 continue;
             }
             handleWord(readTag());
         } else if (c == '{' || c == '}') {
             // A Unicode character's fallback never reaches past a brace.
             fallbackLeft = 0;
+            hexBytes.reset();
             if (c == '{') {
                 push();
                 groupJustOpened = true;
             } else {
                 flush();
+                endListText();
                 pop();
                 groupJustOpened = false;
             }
-        } else if (c >= 32) {
+        } else if (c >= 32 || c == '\t') {
+            // A tab of the file is a tab, as \tab is; other control
+            // characters (line ends among them) are not text.
             groupJustOpened = false;
-            if (!takeFallback())
+            if (takeFallback())
+                continue;
+            // A double-byte character's trail byte may stand as itself.
+            if (hexBytes.waiting())
+                addText(hexBytes.add(static_cast<unsigned char>(c)));
+            else
                 addChar(wxUniChar(c));
         }
     }
+    cutShort = cutShort || styles.size() > 1 || overflowDepth > 0;
     finish();
     return true;
+}
+
+// The next bytes are the control word, whole.
+bool RTFReader::nextIsWord(const char* name) const
+{
+    const size_t length = std::strlen(name);
+    if (static_cast<size_t>(end - pos) < length + 1 || pos[0] != '\\' || std::strncmp(pos + 1, name, length) != 0)
+        return false;
+    return pos + 1 + length == end || !isLetter(static_cast<unsigned char>(pos[1 + length]));
 }
 
 bool RTFReader::nextIsEscapedChar() const
 {
     const int next = peek();
-    return next == '\\' || next == '{' || next == '}' || next == '\n' || next == '\t';
+    return next == '\\' || next == '{' || next == '}' || next == '\t';
 }
 
 // One control word, the backslash already read: a hexadecimal escape, a
 // one-character control symbol, or letters with an optional signed number
-// and an optional blank that belongs to the word.
+// and an optional blank that belongs to the word. A backslash at the end of
+// a line (LF, CR LF or CR) ends the paragraph, as \par does.
 RTFReader::Word RTFReader::readTag()
 {
     Word word;
     if (atEnd())
         return word;
     const int first = peek();
+    if (first == '\n' || first == '\r') {
+        ++pos;
+        if (first == '\r' && peek() == '\n')
+            ++pos;
+        word.kind = Word::Control;
+        word.name = "par";
+        return word;
+    }
     if (first == '\'') {
         ++pos;
         readHexOrStampTag(word);
@@ -280,6 +325,8 @@ void RTFReader::handleWord(const Word& word)
 {
     const bool opensGroup = groupJustOpened;
     groupJustOpened = false;
+    if (word.kind != Word::Hex)
+        hexBytes.reset();
     if (isFallbackChar(word) && takeFallback()) {
         addText(word.extra);
         return;
@@ -290,7 +337,7 @@ void RTFReader::handleWord(const Word& word)
     case Word::None:
         return;
     case Word::Hex:
-        addChar(ansiChar(word.byte));
+        addText(hexChar(word.byte, currentCodePage()));
         addText(word.extra);
         return;
     case Word::StampTag:
@@ -301,9 +348,14 @@ void RTFReader::handleWord(const Word& word)
             addChar(0x00A0);
         else if (word.symbol == '_')
             addChar(0x2011);
+        else if (word.symbol == '-')
+            addChar(0x00AD);  // the optional hyphen
         else if (word.symbol == '*') {
             flush();
-            skipGroup();
+            if (nextIsWord("pn"))
+                readNumbering();
+            else
+                skipGroup();
             pop();
         }
         return;
@@ -313,15 +365,17 @@ void RTFReader::handleWord(const Word& word)
     if (word.isNumbered("u")) {
         // A number that is no character leaves its fallback to be read.
         if (handleUnicode(word.number))
-            fallbackLeft = fallbackLengths.back();
+            fallbackLeft = groups.back().fallbackLength;
     } else if (word.isNumbered("uc")) {
-        fallbackLengths.back() = std::clamp<int32_t>(word.number, 0, 16);
+        groups.back().fallbackLength = std::clamp<int32_t>(word.number, 0, 16);
     } else if (word.is("par")) {
         endParagraph(Ended::ByPar, opensGroup);
     } else if (word.is("cell") || word.is("nestcell")) {
         endParagraph(Ended::ByCell, false);
     } else if (word.is("pard")) {
         resetParagraph();
+    } else if (word.is("listtext") || word.is("pntext")) {
+        beginListText();
     } else {
         handleCharacterWord(word);
     }
@@ -335,10 +389,7 @@ void RTFReader::handleCharacterWord(const Word& word)
         addChar(lineBreakChar);
     } else if (word.is("bin")) {
         skipBinary(word.number);
-    } else if (word.is("emdash")) {
-        addChar(0x2014);
-    } else if (word.is("endash")) {
-        addChar(0x2013);
+    } else if (handleSymbolWord(word)) {
     } else if (word.is("chftn")) {
         // A footnote's mark in the text shows its number; the footnote's
         // own text is skipped with its group.
@@ -346,6 +397,28 @@ void RTFReader::handleCharacterWord(const Word& word)
     } else {
         handleStyleWord(word);
     }
+}
+
+bool RTFReader::handleSymbolWord(const Word& word)
+{
+    wxString text;
+    if (!handleSymbolWordInto(word, text))
+        return false;
+    addText(text);
+    return true;
+}
+
+bool RTFReader::handleSymbolWordInto(const Word& word, wxString& text)
+{
+    if (word.kind != Word::Control || word.hasNumber)
+        return false;
+    for (const CharacterWord& symbol : characterWords) {
+        if (word.name == symbol.name) {
+            text += wxUniChar(symbol.code);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Words that change the character style, or read a group; others are
@@ -363,6 +436,7 @@ void RTFReader::handleStyleWord(const Word& word)
         if (defaultFont >= 0) {
             auto it = fonts.find(defaultFont);
             styleForChange().SetFontFaceName(it == fonts.end() ? wxString() : it->second);
+            groups.back().codePage = codePageOfFont(defaultFont);
         }
     } else if (word.is("colortbl")) {
         flush();
@@ -376,6 +450,12 @@ void RTFReader::handleStyleWord(const Word& word)
         auto it = fonts.find(defaultFont);
         if (it != fonts.end())
             style.SetFontFaceName(it->second);
+        groups.back().codePage = codePageOfFont(defaultFont);
+        groups.back().hidden = false;
+    } else if (word.isNumbered("ansicpg")) {
+        documentCodePage = std::max<int32_t>(word.number, 0);
+    } else if (word.is("v")) {
+        groups.back().hidden = !(word.hasNumber && word.number == 0);
     } else if (word.is("field")) {
         flush();
         readField();
@@ -388,6 +468,7 @@ void RTFReader::handleStyleWord(const Word& word)
         auto it = fonts.find(word.number);
         if (it != fonts.end())
             styleForChange().SetFontFaceName(it->second);
+        groups.back().codePage = codePageOfFont(word.number);
     } else if (oneOf(name, underlineOn) || name == "ulnone") {
         const bool on = name != "ulnone" && !(word.hasNumber && word.number == 0);
         styleForChange().SetFontUnderlined(on);
@@ -417,6 +498,8 @@ bool RTFReader::handleUnicode(int32_t number)
         number += 65536;
     if (number < 0 || number > 0xFFFF)
         return false;
+    if (groups.back().hidden)
+        return true;
     const unsigned unit = static_cast<unsigned>(number);
     if (unit >= 0xD800 && unit <= 0xDBFF) {
         if (highSurrogate)
@@ -465,6 +548,9 @@ void RTFReader::walkGroup(OnWord onWord, OnChar onChar, OnBrace onBrace)
             onChar(c, false);
         }
     }
+    // The document ended before the group's closing brace.
+    if (depth >= 0)
+        cutShort = true;
 }
 
 // Font table: each entry's number (\fN) and its face name up to ";". Escaped
@@ -473,12 +559,13 @@ void RTFReader::walkGroup(OnWord onWord, OnChar onChar, OnBrace onBrace)
 void RTFReader::readFontTable()
 {
     fonts.clear();
+    fontCodePages.clear();
     int number = 0;
     wxString name;
     // Characters after a Unicode escape still to drop, and how many follow
     // each escape in the current entry.
     int fallback = 0;
-    int fallbackLength = fallbackLengths.back();
+    int fallbackLength = groups.back().fallbackLength;
     walkGroup(
         [&](const Word& word) {
             if (isFallbackChar(word) && fallback > 0) {
@@ -486,10 +573,14 @@ void RTFReader::readFontTable()
                 return true;
             }
             fallback = 0;
+            if (word.kind != Word::Hex)
+                hexBytes.reset();
             if (word.isNumbered("f")) {
                 number = word.number;
+            } else if (word.isNumbered("fcharset")) {
+                fontCodePages[number] = RTFCodePage::ofCharset(word.number);
             } else if (word.kind == Word::Hex) {
-                name += ansiChar(word.byte);
+                name += hexChar(word.byte, codePageOfFont(number));
             } else if (word.isNumbered("uc")) {
                 fallbackLength = std::clamp<int32_t>(word.number, 0, 16);
             } else if (word.isNumbered("u") && word.number > 0 && word.number <= 0xFFFF) {
@@ -513,7 +604,7 @@ void RTFReader::readFontTable()
             fallback = 0;
             if (!open) {
                 name.clear();
-                fallbackLength = fallbackLengths.back();
+                fallbackLength = groups.back().fallbackLength;
                 return true;
             }
             if (depth < 1)
@@ -549,8 +640,9 @@ void RTFReader::readColourTable()
         [](int, bool) {}, [](bool, int) { return true; });
 }
 
-// The word of a hyperlink field that holds a time such as 01:02:03-4.
-bool RTFReader::isStampWord(const std::string& word) const
+// Where the time such as 01:02:03-4 begins in a word of a hyperlink field
+// (after a quote, say); npos when the word holds none.
+size_t RTFReader::stampStart(const std::string& word) const
 {
     auto digits = [&](size_t& at) {
         size_t n = 0;
@@ -564,9 +656,9 @@ bool RTFReader::isStampWord(const std::string& word) const
         size_t at = start;
         if (digits(at) && at < word.size() && word[at++] == ':' && digits(at) && at < word.size()
             && word[at++] == ':' && digits(at) && at < word.size() && word[at++] == '-' && digits(at))
-            return true;
+            return start;
     }
-    return false;
+    return std::string::npos;
 }
 
 wxString RTFReader::stampOfWord(const std::string& word) const
@@ -598,8 +690,9 @@ void RTFReader::readField()
     auto completeWord = [&]() {
         if (wxString(word).IsSameAs("hyperlink", false)) {
             hyperlink = true;
-        } else if (hyperlink && isStampWord(word)) {
-            result += stampOfWord(word);
+        } else if (const size_t start = hyperlink ? stampStart(word) : std::string::npos;
+                   start != std::string::npos) {
+            result += stampOfWord(word.substr(start));
             wxLogMessage("%s", "HYPERLINK FOUND - CONVERT " + wxString::FromUTF8(word) + " TO " + result);
         }
         word.clear();
@@ -645,6 +738,116 @@ void RTFReader::readField()
     pop();
 }
 
+// The numbering of a list item in the form of older word processors
+// ({\*\pn ...}): a bullet, or a number with the texts before and after it,
+// counted on from the item before when that has the same numbering. It
+// gives the item its marker where the writer left the item's list-number
+// text empty (or wrote none), as some do.
+void RTFReader::readNumbering()
+{
+    Numbering numbering;
+    wxString* text = nullptr;
+    int textDepth = -1;
+    int depth = 0;
+    walkGroup(
+        [&](const Word& word) {
+            if (word.is("pnlvlblt"))
+                numbering.kind = Numbering::Bullet;
+            else if (word.is("pnlvlbody") || (word.is("pnlvl") && word.hasNumber))
+                numbering.kind = Numbering::Number;
+            else if (word.is("pnlvlcont"))
+                numbering.kind = Numbering::None;
+            else if (word.isNumbered("pnstart"))
+                numbering.start = word.number;
+            else if (word.isNumbered("pnf"))
+                numbering.codePage = codePageOfFont(word.number);
+            else if (word.is("pnucrm") || word.is("pnlcrm") || word.is("pnucltr") || word.is("pnlcltr") || word.is("pndec"))
+                numbering.format = word.name;
+            else if (word.is("pntxtb") || word.is("pntxta")) {
+                text = word.is("pntxtb") ? &numbering.before : &numbering.after;
+                textDepth = depth;
+            } else if (text && word.kind == Word::Hex)
+                *text += hexChar(word.byte, numbering.codePage);
+            else if (text && word.isNumbered("u") && word.number > 0 && word.number <= 0xFFFF)
+                *text += wxUniChar(static_cast<unsigned>(word.number));
+            else if (text && handleSymbolWordInto(word, *text)) {
+            }
+            return true;
+        },
+        [&](int c, bool) {
+            if (text && c >= 32 && text->length() < maxWordLength)
+                *text += wxUniChar(static_cast<unsigned>(c));
+        },
+        [&](bool open, int at) {
+            depth = open ? at + 1 : at;
+            if (!open && depth <= textDepth) {
+                text = nullptr;
+                textDepth = -1;
+            }
+            return true;
+        });
+    applyNumbering(numbering);
+}
+
+void RTFReader::applyNumbering(const Numbering& numbering)
+{
+    paragraphNumbered = true;
+    if (numbering.kind == Numbering::None)
+        return;
+    const bool continues = lastNumbering.kind == numbering.kind && lastNumbering.format == numbering.format
+                           && lastNumbering.start == numbering.start && lastNumbering.before == numbering.before
+                           && lastNumbering.after == numbering.after;
+    const int32_t number = continues ? saturatedAdd(int64_t(lastNumber) + 1) : numbering.start;
+    lastNumbering = numbering;
+    lastNumber = number;
+    const bool noMarkerYet = !paragraph || ended != Ended::No || paragraph->GetChildCount() == 0;
+    if (!noMarkerYet && !(listMarkerOnly && paragraphIsBlank()))
+        return;
+    if (!noMarkerYet)
+        paragraph->DeleteChildren();
+    wxString marker = numbering.before;
+    if (numbering.kind == Numbering::Number)
+        marker += numberText(number, numbering.format);
+    addText(marker + numbering.after + "\t");
+}
+
+bool RTFReader::paragraphIsBlank() const
+{
+    for (wxRichTextObjectList::compatibility_iterator node = paragraph->GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        auto* run = dynamic_cast<wxRichTextPlainText*>(node->GetData());
+        if (run && run->GetText().find_first_not_of(" \t") != wxString::npos)
+            return false;
+    }
+    return true;
+}
+
+// A list item's number in the numbering's format: decimal, Roman or letters.
+wxString RTFReader::numberText(int32_t number, const std::string& format)
+{
+    if (format == "pnucltr" || format == "pnlcltr") {
+        wxString letters;
+        for (int64_t n = std::max<int32_t>(number, 1); n > 0; n = (n - 1) / 26)
+            letters.insert(0, 1, wxUniChar(static_cast<unsigned>((format == "pnucltr" ? 'A' : 'a') + (n - 1) % 26)));
+        return letters;
+    }
+    if ((format == "pnucrm" || format == "pnlcrm") && number > 0 && number < 4000) {
+        static const struct {
+            int value;
+            const char* upper;
+            const char* lower;
+        } numerals[] = {{1000, "M", "m"}, {900, "CM", "cm"}, {500, "D", "d"}, {400, "CD", "cd"}, {100, "C", "c"},
+                        {90, "XC", "xc"}, {50, "L", "l"},    {40, "XL", "xl"}, {10, "X", "x"},   {9, "IX", "ix"},
+                        {5, "V", "v"},    {4, "IV", "iv"},   {1, "I", "i"}};
+        wxString roman;
+        for (const auto& numeral : numerals)
+            for (; number >= numeral.value; number -= numeral.value)
+                roman += format == "pnucrm" ? numeral.upper : numeral.lower;
+        return roman;
+    }
+    return wxString::Format("%d", number);
+}
+
 // Reads up to and including the closing brace of the current group.
 void RTFReader::skipGroup()
 {
@@ -662,7 +865,7 @@ void RTFReader::push()
 {
     if (styles.size() < maxStyleDepth) {
         styles.push_back(styles.back());
-        fallbackLengths.push_back(fallbackLengths.back());
+        groups.push_back(groups.back());
     } else {
         ++overflowDepth;
     }
@@ -674,7 +877,7 @@ void RTFReader::pop()
         --overflowDepth;
     } else if (styles.size() > 1) {
         styles.pop_back();
-        fallbackLengths.pop_back();
+        groups.pop_back();
     }
 }
 
@@ -707,6 +910,7 @@ void RTFReader::appendParagraph()
     buffer->AppendChild(paragraph);
     autoParagraph = false;
     ended = Ended::No;
+    listMarkerOnly = false;
 }
 
 // \par and a table cell's end. Other programs end each paragraph with \par,
@@ -716,6 +920,9 @@ void RTFReader::appendParagraph()
 void RTFReader::endParagraph(Ended by, bool opensGroup)
 {
     flush();
+    if (!paragraphNumbered)
+        lastNumbering = Numbering();
+    paragraphNumbered = false;
     if (!paragraph) {
         appendParagraph();
         if (by == Ended::ByCell)
@@ -751,8 +958,26 @@ void RTFReader::resetParagraph()
     flush();
     if (!paragraph)
         appendParagraph();
-    else if (ended == Ended::No && paragraph->GetChildCount() > 0)
+    else if (ended == Ended::No && paragraph->GetChildCount() > 0 && !listMarkerOnly)
         ended = Ended::ByPar;
+}
+
+// The group of a list item's number or bullet (\listtext, \pntext), which
+// word processors write before the \pard of the item's paragraph: the
+// marker begins the paragraph, and that \pard does not end it.
+void RTFReader::beginListText()
+{
+    flush();
+    listMarkerBegins = !paragraph || ended != Ended::No || paragraph->GetChildCount() == 0;
+    listTextDepth = styles.size() + overflowDepth;
+}
+
+void RTFReader::endListText()
+{
+    if (listTextDepth == 0 || styles.size() + overflowDepth != listTextDepth)
+        return;
+    listMarkerOnly = listMarkerBegins && paragraph && ended == Ended::No;
+    listTextDepth = 0;
 }
 
 void RTFReader::addChar(wxUniChar ch)
@@ -762,7 +987,7 @@ void RTFReader::addChar(wxUniChar ch)
         highSurrogate = 0;
     }
     const unsigned code = ch.GetValue();
-    if (code < 32 && code != '\t' && ch != lineBreakChar)
+    if ((code < 32 && code != '\t' && ch != lineBreakChar) || groups.back().hidden)
         return;
     pending += ch;
 }
@@ -775,8 +1000,8 @@ void RTFReader::addText(const wxString& text)
 
 // Writes the collected text as one run of the current style into the
 // current paragraph. Text before the first paragraph word begins the first
-// paragraph, and text after a paragraph's end the next one; blanks alone
-// (between the groups of a document's head, say) begin none.
+// paragraph, and text after a paragraph's end the next one; blanks and tabs
+// alone (between the groups of a document's head, say) begin none.
 void RTFReader::flush()
 {
     if (highSurrogate) {
@@ -795,6 +1020,8 @@ void RTFReader::flush()
     wxRichTextAttr style = styles.back();
     paragraph->AppendChild(new wxRichTextPlainText(pending, paragraph, &style));
     pending.clear();
+    if (listTextDepth == 0)
+        listMarkerOnly = false;
 }
 
 // Every paragraph gets at least an empty run, and the buffer at least one
@@ -815,7 +1042,8 @@ void RTFReader::finish()
     buffer->UpdateRanges();
     buffer->Invalidate(wxRICHTEXT_ALL);
     fonts.clear();
+    fontCodePages.clear();
     colours.clear();
     styles.clear();
-    fallbackLengths.clear();
+    groups.clear();
 }

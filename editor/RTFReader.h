@@ -2,6 +2,8 @@
 // that fills a rich-text buffer with paragraphs and styled text runs.
 #pragma once
 
+#include "editor/RTFCodePage.h"
+
 #include <wx/colour.h>
 #include <wx/richtext/richtextbuffer.h>
 
@@ -16,6 +18,9 @@ public:
     // buffer left as it was, when the bytes do not begin an RTF document.
     // A UTF-8 byte-order mark before the document is passed over.
     bool read(const std::string& bytes, wxRichTextBuffer& buffer);
+    // The last document ended with groups still open: it was cut short, and
+    // the buffer holds what could be read of it.
+    bool endedEarly() const { return cutShort; }
 
     // Limits that keep hostile input cheap: style copies kept for nested
     // groups (deeper groups share the innermost style), point sizes, and
@@ -40,6 +45,23 @@ private:
         bool is(const char* n) const { return kind == Control && name == n; }
         bool isNumbered(const char* n) const { return is(n) && hasNumber; }
     };
+    // What each open group keeps besides its style: how many characters
+    // stand in for a Unicode character (\ucN, 1 unless told otherwise), the
+    // code page of its font's character set (0: the document's), and
+    // whether its text is hidden (\v).
+    struct Group {
+        int fallbackLength = 1;
+        int codePage = 0;
+        bool hidden = false;
+    };
+    // A list item's numbering as older word processors write it.
+    struct Numbering {
+        enum Kind { None, Bullet, Number } kind = None;
+        std::string format = "pndec";
+        int32_t start = 1;
+        wxString before, after;
+        int codePage = 0;
+    };
     // The current paragraph is open, or has been ended by a paragraph word
     // or a table cell's end with the next paragraph not begun yet.
     enum class Ended { No, ByPar, ByCell };
@@ -47,12 +69,15 @@ private:
     bool atEnd() const { return pos >= end; }
     int peek() const { return atEnd() ? -1 : static_cast<unsigned char>(*pos); }
     bool nextIsEscapedChar() const;
+    bool nextIsWord(const char* name) const;
 
     Word readTag();
     void readHexOrStampTag(Word& word);
     void readNumber(Word& word);
     void handleWord(const Word& word);
     void handleCharacterWord(const Word& word);
+    bool handleSymbolWord(const Word& word);
+    static bool handleSymbolWordInto(const Word& word, wxString& text);
     void handleStyleWord(const Word& word);
     bool handleUnicode(int32_t number);
     static bool isFallbackChar(const Word& word);
@@ -61,8 +86,12 @@ private:
     void readFontTable();
     void readColourTable();
     void readField();
-    bool isStampWord(const std::string& word) const;
+    size_t stampStart(const std::string& word) const;
     wxString stampOfWord(const std::string& word) const;
+    void readNumbering();
+    void applyNumbering(const Numbering& numbering);
+    bool paragraphIsBlank() const;
+    static wxString numberText(int32_t number, const std::string& format);
     void skipGroup();
     template <class OnWord, class OnChar, class OnBrace>
     void walkGroup(OnWord onWord, OnChar onChar, OnBrace onBrace);
@@ -76,12 +105,16 @@ private:
     void appendParagraph();
     void endParagraph(Ended by, bool opensGroup);
     void resetParagraph();
+    void beginListText();
+    void endListText();
     void addChar(wxUniChar ch);
     void addText(const wxString& text);
     void flush();
     void finish();
 
-    static wxUniChar ansiChar(unsigned byte);
+    wxString hexChar(unsigned byte, int codePage);
+    int currentCodePage() const;
+    int codePageOfFont(int number) const;
     wxRichTextAttr defaultCharacterStyle(wxRichTextAttr base) const;
 
     const char* pos = nullptr;
@@ -98,11 +131,25 @@ private:
     int defaultFont = -1;
     // Characters that stand in for the Unicode character just read (a
     // letter, a hexadecimal escape or a control symbol each), still to be
-    // dropped; how many there are is \ucN of the group (1 unless told
-    // otherwise), kept for each open group like its style.
+    // dropped.
     int fallbackLeft = 0;
-    std::vector<int> fallbackLengths;
+    std::vector<Group> groups;
     int footnotes = 0;
     std::map<int, wxString> fonts;
+    std::map<int, int> fontCodePages;
+    int documentCodePage = 0;  // \ansicpgN
+    RTFCodePage hexBytes;
+    bool cutShort = false;
+    // The group depth of a list item's marker being read (0: none), whether
+    // that marker begins its paragraph, and whether the paragraph holds
+    // nothing but the marker yet.
+    size_t listTextDepth = 0;
+    bool listMarkerBegins = false;
+    bool listMarkerOnly = false;
+    // The numbering of the last numbered item, its number, and whether the
+    // current paragraph has a numbering.
+    Numbering lastNumbering;
+    int32_t lastNumber = 0;
+    bool paragraphNumbered = false;
     std::vector<wxColour> colours;
 };

@@ -100,7 +100,7 @@ Saved TranscriptDocument::saveTranscript(bool askName, bool modalRtfQuestion)
 {
     wxLogMessage("TEXTPANEL => SAVE - START");
     Saved result;
-    if (!askName && !filePath.empty()) {
+    if (!askName && !filePath.empty() && !fileEndedEarly) {
         // A known name is written at once, an RTF file with the time-stamp
         // choice of the last RTF question.
         result = writeTranscript(filePath);
@@ -170,8 +170,10 @@ Saved TranscriptDocument::writeTranscript(const wxString& path)
     // Writing leaves the RTF handler's time-stamp choice as it is.
     const bool written = writeFile(path, rtfHandler ? rtfHandler->withTimeStamps : true, &error);
     const TranscriptFiles::AfterWrite after = TranscriptFiles::afterWrite(path, written);
-    if (after.becomesPath)
+    if (after.becomesPath) {
         filePath = path;
+        fileEndedEarly = false;
+    }
     if (after.clearsModified)
         control.DiscardEdits();
     jobs.release();
@@ -276,6 +278,7 @@ void TranscriptDocument::clearText()
 {
     editor.clearText();
     filePath.clear();
+    fileEndedEarly = false;
     newTextPending = false;
 }
 
@@ -300,19 +303,25 @@ bool TranscriptDocument::load(wxString path)
         return true;
     autosave();
     wxString error;
-    if (!readTranscript(path, error)) {
+    bool endedEarly = false;
+    if (!readTranscript(path, error, endedEarly)) {
         wxLogMessage("TEXTPANEL => LOAD FAILED: %s", error);
         tellUser(textOrKey("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + error);
         return true;
     }
     filePath = path;
+    fileEndedEarly = endedEarly;
     OpenFilePopup::sortFileList(path, kRecentTranscriptPrefix);
     editor.textLoaded();
+    if (endedEarly) {
+        wxLogMessage("TEXTPANEL => LOAD: THE FILE ENDED EARLY");
+        tellUser(textOrKey("ERROR_TRANSCRIPT_ENDED_EARLY") + "\n\n" + path);
+    }
     wxLogMessage("TEXTPANEL => LOAD - END");
     return true;
 }
 
-bool TranscriptDocument::readTranscript(const wxString& path, wxString& error)
+bool TranscriptDocument::readTranscript(const wxString& path, wxString& error, bool& endedEarly)
 {
     if (const char* what = TranscriptFiles::notAFileKey(path)) {
         error = textOrKey(what);
@@ -331,10 +340,13 @@ bool TranscriptDocument::readTranscript(const wxString& path, wxString& error)
         error = "no transcript type for this name";
         return false;
     }
+    if (rtfHandler)
+        rtfHandler->readEndedEarly = false;
     if (!editor.readFile(path)) {
         error = "the file is no " + handler->GetName() + " document or is damaged";
         return false;
     }
+    endedEarly = handler == rtfHandler && rtfHandler->readEndedEarly;
     return true;
 }
 

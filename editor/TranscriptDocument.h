@@ -65,7 +65,7 @@ private:
     void clearText();
     void closePendingRtfQuestion();
     void RTFDlgHide(wxCommandEvent& event);
-    bool readTranscript(const wxString& path, wxString& error);
+    bool readTranscript(const wxString& path, wxString& error, bool& endedEarly);
     void tellUser(const wxString& message);
 
     wxRichTextCtrl& control;
@@ -78,5 +78,9 @@ private:
     wxString filePath;
     wxString pendingRtfPath;
     bool newTextPending = false;
+    // The transcript's file ended early when it was read: only what could
+    // be read of it is shown, so the next save asks for a name (and the
+    // file is replaced only when the user agrees to overwrite it).
+    bool fileEndedEarly = false;
     AutosaveCopies copies;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 using namespace editortest;
 
@@ -181,6 +182,54 @@ TEST(OtherProgramsRTF, PandocDocumentReadsAsPandocShowsIt)
     };
     EXPECT_EQ(paragraphTexts(*buffer), expected);
 }
+
+// One transcript-like text (writers.md) as LibreOffice writes it from an
+// ODT and from a DOCX document, as AbiWord writes it from the DOCX, as pandoc
+// writes it, and written by hand as word processors store it (character
+// words, lists, code pages of the fonts' character sets, East Asian
+// double-byte text, paragraph ends of the Mac system editor): each reads to
+// the paragraphs of LibreOffice's text export of the same RTF file, but
+// where a line of `ours` says otherwise.
+struct WriterCase {
+    const char* file;  // .rtf beside its .txt
+    std::map<size_t, std::string> ours;
+};
+
+void PrintTo(const WriterCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+const WriterCase writerCases[] = {
+    {"libreoffice-odt", {}},
+    {"libreoffice-docx", {}},
+    {"abiword-docx", {}},
+    {"pandoc-writers", {}},
+    // LibreOffice 7.4 drops the spaces of fixed width, the joiners and the
+    // direction marks; they are characters of their own.
+    {"handwritten", {{12, "Spaces: c\u2002d\u2003e\u2005f; joiners and marks: z\u200Dj\u200Cn\u200El\u200Fr."}}},
+};
+
+class OtherWritersRTF : public testing::TestWithParam<WriterCase> {};
+
+TEST_P(OtherWritersRTF, ReadsAsLibreOfficeReadsIt)
+{
+    const WriterCase& c = GetParam();
+    auto buffer = readFile(wxString(c.file) + ".rtf");
+    std::vector<std::string> expected = normalised(linesOf(mireltest::readBytes(dataDir + "/" + c.file + ".txt")));
+    ASSERT_GE(expected.size(), 10u);
+    for (const auto& line : c.ours) {
+        ASSERT_LT(line.first, expected.size());
+        expected[line.first] = line.second;
+    }
+    EXPECT_EQ(normalised(paragraphTexts(*buffer)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, OtherWritersRTF, testing::ValuesIn(writerCases), [](const auto& info) {
+    std::string name = info.param.file;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 TEST(OtherPrograms, LibreOfficeReadsOurRTFToTheSameText)
 {

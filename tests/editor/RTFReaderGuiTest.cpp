@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "app/Util.h"
 #include "editor/RTFHandler.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,13 @@ struct TextCase {
 void PrintTo(const TextCase& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+// A paragraph of hexadecimal escapes in a font of the character set.
+std::string inCharset(int charset, const std::string& escapes)
+{
+    return "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fcharset" + std::to_string(charset) + " F;}}\\pard \\f1 "
+           + escapes + "}";
 }
 
 const TextCase textCases[] = {
@@ -81,23 +89,78 @@ const TextCase textCases[] = {
     {"UnicodeOutOfRangeIgnoredWithItsFallbackKept", "\\pard a\\u99999999 \\u-99999 b}", {"ab"}},
     {"HexEscapeLatin", "\\pard \\'e4}", {"\xC3\xA4"}},
     {"HexEscapeWindowsCodePage", "\\pard \\'80\\'93}", {"\xE2\x82\xAC\xE2\x80\x9C"}},
+    {"CentralEuropeanCharset", inCharset(238, "\\'b3\\'f3d\\'9f"), {"łódź"}},
+    {"CyrillicCharset", inCharset(204, "\\'e4\\'ee\\'e1\\'f0\\'ee\\'e5"), {"доброе"}},
+    {"GreekCharset", inCharset(161, "\\'ea\\'e1\\'eb\\'e7\\'ec\\'dd\\'f1\\'e1"), {"καλημέρα"}},
+    {"TurkishCharset", inCharset(162, "\\'fd\\'f0d\\'fdr"), {"ığdır"}},
+    {"HebrewCharset", inCharset(177, "\\'f9\\'ec\\'e5\\'ed"), {"שלום"}},
+    {"ArabicCharset", inCharset(178, "\\'e3\\'d1\\'cd\\'c8\\'c7"), {"مرحبا"}},
+    {"BalticCharset", inCharset(186, "\\'e0\\'e8\\'e6\\'eb"), {"ąčęė"}},
+    {"VietnameseCharset", inCharset(163, "\\'d0\\'e0"), {"Đà"}},
+    {"ThaiCharset", inCharset(222, "\\'ca\\'c7\\'d1\\'ca\\'b4\\'d5"), {"สวัสดี"}},
+    {"JapaneseCharsetTwoBytesACharacter", inCharset(128, "\\'93\\'fa\\'96\\'7b\\'83\\'41"), {"日本ア"}},
+    {"JapaneseTrailByteAsItself", inCharset(128, "\\'83A\\'83\\par x"), {"ア", "x"}},
+    {"SimplifiedChineseCharset", inCharset(134, "\\'d6\\'d0\\'ce\\'c4"), {"中文"}},
+    {"KoreanCharset", inCharset(129, "\\'c7\\'d1\\'b1\\'b9"), {"한국"}},
+    {"TraditionalChineseCharset", inCharset(136, "\\'a4\\'a4\\'a4\\'e5"), {"中文"}},
+    {"FontCodePageEndsWithItsGroup",
+     "{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}}\\pard \\'e4{\\f1 \\'e4}\\'e4\\f1 \\'e4\\f0 \\'e4\\f1\\plain \\'e4}",
+     {"äдäдää"}},
+    {"DocumentCodePageUnlessTheFontIsWestern",
+     "\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 A;}{\\f1 B;}{\\f2\\fcharset1 C;}}\\pard \\'e4\\f0 \\'e4\\f1 \\'e4\\f2 \\'e4}",
+     {"дäдд"}},
+    {"UnknownCodePageReadAsWindowsWestern", "\\ansi\\ansicpg99999\\pard \\'e4\\'80}", {"ä€"}},
+    {"UnicodeFallbackInACodePage", inCharset(204, "\\u1076\\'e4\\u1072\\'e0 \\'e4"), {"да д"}},
     {"HexEscapeNotHexIgnored", "\\pard a\\'zzb}", {"azzb"}},
     {"StampTag", "\\pard \\'a4<3723400>rest}", {"(1:02:03.4)rest"}},
     {"StampTagEatsBlank", "\\pard \\'a4<3723400> rest}", {"(1:02:03.4)rest"}},
     {"HyperlinkStamp", "\\pard {\\field{\\*\\fldinst HYPERLINK 01:02:03-4 }{\\fldrslt 01:02:03-4 }}}", {"#01:02:03-4#"}},
-    {"HyperlinkStampQuoted", "\\pard {\\field{\\*\\fldinst HYPERLINK \"01:02:03-4\" }{\\fldrslt x}}}", {"#00:02:03-4#"}},
+    {"HyperlinkStampQuoted", "\\pard {\\field{\\*\\fldinst HYPERLINK \"01:02:03-4\" }{\\fldrslt x}}}", {"#01:02:03-4#"}},
     {"HyperlinkTextKept",
      "\\pard see {\\field{\\*\\fldinst {HYPERLINK \"http://x.org/\"}}{\\fldrslt {\\ul link}}} end}",
      {"see link end"}},
     {"OtherFieldKeepsResult", "\\pard p{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}.}", {"p3."}},
     {"ControlSymbolsKeepTheNextWord", "\\pard Mr.\\~Smith super\\-cali\\_x}",
-     {"Mr.\xC2\xA0Smith supercali\xE2\x80\x91x"}},
+     {"Mr.\xC2\xA0Smith super\xC2\xAD" "cali\xE2\x80\x91x"}},
+    {"QuoteAndBulletWords", "\\pard don\\rquote t, \\ldblquote q\\rdblquote , \\lquote s\\rquote , \\bullet  b}",
+     {"don’t, “q”, ‘s’, • b"}},
+    {"DashAndSpaceWords", "\\pard a\\emdash b\\endash c\\enspace d\\emspace e\\qmspace f}",
+     {"a—b–c\u2002d\u2003e\u2005f"}},
+    {"JoinerAndMarkWords", "\\pard z\\zwj j\\zwnj n\\ltrmark l\\rtlmark r\\zwbo o\\zwnbo p}",
+     {"z\u200Dj\u200Cn\u200El\u200Fr\u200Bo\uFEFFp"}},
+    {"ListMarkersAsWordProcessorsWriteThem",
+     "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+     "{\\listtext\\pard\\plain\\f1\\fs20 \\'b7\\tab}\\pard\\plain\\ls1 first item\\par "
+     "{\\pntext\\f1\\'b7\\tab}\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}second item\\par "
+     "{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\pard\\plain\\ls2 third\\par "
+     "{\\listtext\\pard\\plain 1.\\tab}\\pard\\plain\\ls3 numbered one\\par "
+     "{\\pntext\\f0 2.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}numbered two\\par }",
+     {"•\tfirst item", "•\tsecond item", "•\tthird", "1.\tnumbered one", "2.\tnumbered two"}},
+    {"ListNumbersFromTheOlderNumberingWhereTheItemHasNone",
+     "{\\fonttbl{\\f1\\fcharset2 Symbol;}}"
+     "{\\listtext\\pard  \\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxtb }{\\pntxta .}}{numbered one}{\\par}"
+     "{\\listtext\\pard  \\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxtb }{\\pntxta .}}{numbered two}{\\par}"
+     "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}bullet\\par "
+     "\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta )}}x\\par \\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta )}}y\\par "
+     "\\pard z\\par \\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart27{\\pntxta .}}w\\par "
+     "{\\pntext 5.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}own\\par }",
+     {"1.\tnumbered one", "2.\tnumbered two", "•\tbullet", "III)\tx", "IV)\ty", "z", "aa.\tw", "5.\town"}},
+    {"SymbolFontKeepsItsCharacters", "{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard {\\f1 \\'b7\\'61}}", {"•\uF061"}},
+    {"HiddenTextLeftOut", "\\pard vis{\\v hidden}ible \\v hid\\v0 end \\v x\\plain y\\par \\v {\\v0 z}\\par}",
+     {"visible end y", "z"}},
+    {"HiddenUnicodeAndFallbackLeftOut", "\\pard a{\\v \\u8364?\\'e4}b}", {"ab"}},
     {"ControlWordEndsAtNonLetter", "\\pard \\b0abc\\i0.}", {"abc."}},
     {"LineWord", "\\pard a\\line b}", {"a\x1D" "b"}},
-    {"EscapedNewlineIsLineBreak", "\\pard a\\\nb}", {"a\x1D" "b"}},
+    {"BackslashNewlineEndsTheParagraph", "\\pard a\\\nb}", {"a", "b"}},
+    {"BackslashCarriageReturnEndsTheParagraph", "\\pard a\\\rb}", {"a", "b"}},
+    {"MacTextEditParagraphs",
+     "\\ansi\\ansicpg1252\\cocoartf2639\n{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;}\n"
+     "\\pard\\tx566\\pardirnatural\\partightenfactor0\n\n\\f0\\fs24 \\cf0 First one.\\\nSecond one.\\\n\\\nAfter a blank.}",
+     {"First one.", "Second one.", "", "After a blank."}},
     {"LiteralBackslashLineStaysText", "\\pard a\\\\line b}", {"a\\line b"}},
-    {"BackslashBeforeCRLF", "\\pard a\\\r\nb}", {"ab"}},
+    {"BackslashBeforeCRLFEndsTheParagraph", "\\pard a\\\r\nb\\\r\nc}", {"a", "b", "c"}},
     {"Tab", "\\pard a\\tab b}", {"a\tb"}},
+    {"TabOfTheFileIsATab", "\\pard a\tb\rc\nd\x01" "e}", {"a\tbcde"}},
     {"EscapedBraces", "\\pard \\{x\\}}", {"{x}"}},
     {"PictureSkipped", "\\pard a{\\pict\\pngblip 89504e470d0a}b}", {"ab"}},
     {"BinaryInPictureSkipped", "\\pard a{\\pict\\bin4 }{x}}b}", {"ab"}},
@@ -123,6 +186,51 @@ TEST_P(RTFReadText, GivesTheParagraphs)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, RTFReadText, testing::ValuesIn(textCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A click on a stamp seeks to its time: the hours of a quoted hyperlink
+// (the form word processors write) count.
+TEST(RTFReader, QuotedHyperlinkStampKeepsItsTime)
+{
+    auto buffer = readRTF("{\\rtf1 \\pard at {\\field{\\*\\fldinst {HYPERLINK \"01:05:06-7\" }}{\\fldrslt {01:05:06-7}}} on}");
+    EXPECT_EQ(paragraphTexts(*buffer), std::vector<std::string>{"at #01:05:06-7# on"});
+    wxString stamp;
+    int32_t time = 0;
+    EXPECT_EQ(findTimeStamp(buffer->GetText(), 0, "#HH:MM:SS-m#", stamp, time), 3);
+    EXPECT_EQ(time, 3906700);
+}
+
+// A document whose groups are still open at its end was cut short: it reads
+// as far as it goes, and the handler says so.
+TEST(RTFReader, DocumentCutShortIsReported)
+{
+    struct Case {
+        std::string bytes;
+        bool cutShort;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 {\\par first}{\\par sec", true},
+        {"{\\rtf1 \\pard a\\par b", true},
+        {"{\\rtf1 {\\fonttbl{\\f0 Arial;}", true},
+        {"{\\rtf1 \\pard a{\\*\\generator x", true},
+        {"{\\rtf1 \\pard a{\\field{\\*\\fldinst HYPERLINK 01:02:03-4", true},
+        {"{\\rtf1 \\pard a\\", true},
+        {"{\\rtf1 {\\par first}{\\par second}}", false},
+        {"{\\rtf1 \\pard a}}}\n", false},
+    };
+    for (const Case& c : cases) {
+        auto buffer = std::make_unique<wxRichTextBuffer>();
+        wxRichTextRTFHandler handler;
+        EXPECT_TRUE(loadFromBytes(handler, *buffer, c.bytes));
+        EXPECT_EQ(handler.readEndedEarly, c.cutShort) << c.bytes;
+    }
+    auto buffer = std::make_unique<wxRichTextBuffer>();
+    wxRichTextRTFHandler handler;
+    ASSERT_TRUE(loadFromBytes(handler, *buffer, cases[0].bytes));
+    EXPECT_EQ(paragraphTexts(*buffer), (std::vector<std::string>{"first", "sec"}));
+    // Our own file is whole.
+    ASSERT_TRUE(loadFromBytes(handler, *buffer, saveToBytes(handler, *makeDocument({{{"a", style("Arial", 12)}}}))));
+    EXPECT_FALSE(handler.readEndedEarly);
+}
 
 TEST(RTFReader, ReadsStylesFromTheTables)
 {
@@ -181,15 +289,27 @@ TEST(RTFReader, UnderlineOffWordsOfOtherPrograms)
     EXPECT_FALSE(runs[3].attr.GetFontUnderlined());
 }
 
-TEST(RTFReader, FaceNamesWithUnicodeEscapesDropTheirFallbacks)
+// Face names with Unicode escapes (their fallbacks dropped) and with
+// hexadecimal escapes in the code page of the font's own character set.
+TEST(RTFReader, FaceNamesOfTheFontTable)
 {
-    auto buffer = readRTF("{\\rtf1{\\fonttbl{\\f0 \\u23435?\\u20307\\'cc;}{\\f1\\uc2\\u23435\\'cb\\'ce B;}{\\f2 C;}}"
-                          "\\pard \\f0 a\\f1 b\\f2 c}");
-    const auto runs = contentOf(*buffer).at(0);
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(utf8(runs[0].attr.GetFontFaceName()), "\xE5\xAE\x8B\xE4\xBD\x93");
-    EXPECT_EQ(utf8(runs[1].attr.GetFontFaceName()), "\xE5\xAE\x8B B");
-    EXPECT_EQ(runs[2].attr.GetFontFaceName(), "C");
+    struct Case {
+        const char* table;
+        std::vector<std::string> faces;  // of fonts 0, 1 and 2
+    };
+    const Case cases[] = {
+        {"{\\f0 \\u23435?\\u20307\\'cc;}{\\f1\\uc2\\u23435\\'cb\\'ce B;}{\\f2 C;}",
+         {"\xE5\xAE\x8B\xE4\xBD\x93", "\xE5\xAE\x8B B", "C"}},
+        {"{\\f0\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 Gothic;}{\\f2 \\'e4;}",
+         {"Ариал", "ＭＳ Gothic", "ä"}},
+    };
+    for (const Case& c : cases) {
+        auto buffer = readRTF(std::string("{\\rtf1{\\fonttbl") + c.table + "}\\pard \\f0 a\\f1 b\\f2 c}");
+        const auto runs = contentOf(*buffer).at(0);
+        ASSERT_EQ(runs.size(), 3u) << c.table;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(utf8(runs[i].attr.GetFontFaceName()), c.faces[i]) << c.table;
+    }
 }
 
 TEST(RTFReader, DefaultFontFromDeff)

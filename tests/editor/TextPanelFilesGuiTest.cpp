@@ -505,6 +505,61 @@ TEST_F(EditorFiles, AFolderOrAPipeWithATranscriptsNameIsToldForWhatItIs)
     }
 }
 
+// An RTF file cut short (by a full disk, a broken copy) shows what could be
+// read and says so; saving then asks for a name, so the only copy of the
+// whole transcript is not replaced by the part without the user agreeing.
+TEST_F(EditorFiles, FileCutShortIsShownAndNotReplacedUnasked)
+{
+    const wxString path = dir.file("cut.rtf");
+    const std::string cut = "{\\rtf1 {\\par first part}{\\par second pa";
+    ASSERT_TRUE(mireltest::writeBytes(path, cut));
+    {
+        ScriptedDialogs dialogs({answer(wxID_OK)});
+        EXPECT_TRUE(editor->load(path));
+        ASSERT_EQ(dialogs.seen.size(), 1u);
+        EXPECT_TRUE(dialogs.seen[0].StartsWith("The transcript file ended early")) << dialogs.seen[0];
+    }
+    EXPECT_EQ(value(), "first part\nsecond pa");
+    EXPECT_EQ(editor->getFilePath(), path);
+    editor->SetCaretPosition(editor->GetLastPosition() - 1);
+    editor->addText(" typed", wxNullFont, *wxBLACK, false);
+    {
+        ScriptedDialogs dialogs({answer(wxID_CANCEL)});
+        editor->save(false);
+        EXPECT_EQ(dialogs.seen, std::vector<wxString>{"file"});
+    }
+    {
+        ScriptedDialogs dialogs({fileDialog(path), answer(wxID_NO)});
+        EXPECT_FALSE(editor->save(false));
+        ASSERT_EQ(dialogs.seen.size(), 2u);
+        EXPECT_EQ(dialogs.seen[1], "Would you like to overwrite this file?");
+    }
+    EXPECT_EQ(mireltest::readBytes(path), cut);
+    // Saved under a new name, that file is the transcript's, written at once
+    // by the next save.
+    {
+        ScriptedDialogs dialogs({fileDialog(dir.file("whole.txt"))});
+        EXPECT_TRUE(editor->save(false));
+    }
+    editor->addText("!", wxNullFont, *wxBLACK, false);
+    {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(editor->save(false));
+        EXPECT_TRUE(dialogs.seen.empty());
+    }
+    EXPECT_EQ(mireltest::readBytes(dir.file("whole.txt")), "first part\nsecond pa typed!");
+    EXPECT_EQ(mireltest::readBytes(path), cut);
+    // A whole file read afterwards is saved over at once.
+    ASSERT_TRUE(mireltest::writeBytes(path, "{\\rtf1 {\\par whole}}"));
+    {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(editor->load(path));
+        EXPECT_TRUE(dialogs.seen.empty());
+        EXPECT_TRUE(editor->save(false));
+        EXPECT_TRUE(dialogs.seen.empty());
+    }
+}
+
 TEST_F(EditorFiles, LoadByPathTakesOnlyTranscriptExtensions)
 {
     ASSERT_TRUE(mireltest::writeBytes(dir.file("T.RTF"), "{\\rtf1 {\\par upper}}"));
