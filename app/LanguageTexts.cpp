@@ -257,6 +257,7 @@ preferenceMap get_es_lang()
 {
     static const Text texts[] = {
         {"ERROR_TRANSCRIPT_IS_FOLDER", "Es una carpeta, no un archivo: una transcripción se lee de un archivo."},
+        {"ERROR_TRANSCRIPT_ENDED_EARLY", "El archivo de la transcripción termina antes de tiempo: está dañado o no se escribió por completo. Se muestra lo que se pudo leer. El archivo no se reemplaza sin preguntar: al guardar se pide un nombre de archivo."},
         {"ERROR_TRANSCRIPT_IS_PIPE", "Es una tubería con nombre (FIFO), no un archivo: no contiene ninguna transcripción que leer."},
         {"ERROR_TRANSCRIPT_IS_DEVICE", "Es un dispositivo o un socket, no un archivo: no contiene ninguna transcripción que leer."},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un atajo de teclado global necesita Ctrl o Alt, salvo las teclas de función, del teclado numérico y multimedia: "},
@@ -351,6 +352,7 @@ preferenceMap get_fr_lang()
 {
     static const Text texts[] = {
         {"ERROR_TRANSCRIPT_IS_FOLDER", "C'est un dossier, pas un fichier : une transcription se lit dans un fichier."},
+        {"ERROR_TRANSCRIPT_ENDED_EARLY", "Le fichier de la transcription se termine trop tôt : il est endommagé ou n'a pas été écrit en entier. Ce qui a pu être lu est affiché. Le fichier n'est pas remplacé sans demander : l'enregistrement demande un nom de fichier."},
         {"ERROR_TRANSCRIPT_IS_PIPE", "C'est un tube nommé (FIFO), pas un fichier : il ne contient aucune transcription à lire."},
         {"ERROR_TRANSCRIPT_IS_DEVICE", "C'est un périphérique ou un socket, pas un fichier : il ne contient aucune transcription à lire."},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un raccourci clavier global demande Ctrl ou Alt, sauf pour les touches de fonction, du pavé numérique et multimédia : "},
