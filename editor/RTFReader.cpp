@@ -125,6 +125,8 @@ bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
         return false;
 
     buffer = &target;
+    begin = bytes.data();
+    nextReport = begin + progressStep;
     pos = bytes.data() + start;
     end = bytes.data() + bytes.size();
     target.ResetAndClearCommands();
@@ -135,6 +137,8 @@ bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
     fallbackLengths.assign(1, 1);
 
     while (!atEnd()) {
+        if (pos >= nextReport && !goesOn())
+            return false;
         const int c = static_cast<unsigned char>(*pos++);
         if (c == '\\') {
             if (nextIsEscapedChar()) {
@@ -164,6 +168,13 @@ bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
     }
     finish();
     return true;
+}
+
+// Reports the progress; false when the read is to stop.
+bool RTFReader::goesOn()
+{
+    nextReport = pos + progressStep;
+    return !onProgress || onProgress(static_cast<size_t>(pos - begin), static_cast<size_t>(end - begin));
 }
 
 bool RTFReader::nextIsEscapedChar() const

@@ -6,6 +6,7 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,14 @@ public:
     // buffer left as it was, when the bytes do not begin an RTF document.
     // A UTF-8 byte-order mark before the document is passed over.
     bool read(const std::string& bytes, wxRichTextBuffer& buffer);
+
+    // Told now and then during a read how many of the bytes are read; when
+    // it answers false the read stops there and returns false (the buffer
+    // then holds what was read so far). A long read shows its progress and
+    // can be cancelled this way.
+    using Progress = std::function<bool(size_t done, size_t total)>;
+    void setProgress(Progress progress) { onProgress = std::move(progress); }
+    static constexpr size_t progressStep = 1 << 16;
 
     // Limits that keep hostile input cheap: style copies kept for nested
     // groups (deeper groups share the innermost style), point sizes, and
@@ -45,6 +54,7 @@ private:
     enum class Ended { No, ByPar, ByCell };
 
     bool atEnd() const { return pos >= end; }
+    bool goesOn();
     int peek() const { return atEnd() ? -1 : static_cast<unsigned char>(*pos); }
     bool nextIsEscapedChar() const;
 
@@ -84,6 +94,9 @@ private:
     static wxUniChar ansiChar(unsigned byte);
     wxRichTextAttr defaultCharacterStyle(wxRichTextAttr base) const;
 
+    Progress onProgress;
+    const char* begin = nullptr;
+    const char* nextReport = nullptr;
     const char* pos = nullptr;
     const char* end = nullptr;
     wxRichTextBuffer* buffer = nullptr;

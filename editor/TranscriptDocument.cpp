@@ -259,6 +259,7 @@ bool TranscriptDocument::mayReplaceText(bool modalRtfQuestion)
 bool TranscriptDocument::startNewText(bool quitting)
 {
     jobs.finish();
+    editor.cancelLoad();
     closePendingRtfQuestion();
     newTextPending = true;
     if (!mayReplaceText(quitting)) {
@@ -295,43 +296,60 @@ bool TranscriptDocument::load(wxString path)
             return false;
         path = chosenPath(dialog);
     }
+    // Another transcript replaces the one still loading.
+    editor.cancelLoad();
     closePendingRtfQuestion();
     if (!mayReplaceText(true))
         return true;
     autosave();
-    wxString error;
-    if (!readTranscript(path, error)) {
-        wxLogMessage("TEXTPANEL => LOAD FAILED: %s", error);
-        tellUser(textOrKey("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + error);
-        return true;
-    }
-    filePath = path;
-    OpenFilePopup::sortFileList(path, kRecentTranscriptPrefix);
-    editor.textLoaded();
-    wxLogMessage("TEXTPANEL => LOAD - END");
+    readTranscript(path);
     return true;
 }
 
-bool TranscriptDocument::readTranscript(const wxString& path, wxString& error)
+void TranscriptDocument::readTranscript(const wxString& path)
 {
+    using Outcome = TranscriptLoader::Outcome;
     if (!wxFileName::FileExists(path)) {
-        error = "the file does not exist";
-        return false;
+        transcriptRead(path, Outcome::Unreadable, "the file does not exist");
+        return;
     }
     if (!wxFileName::IsFileReadable(path)) {
-        error = "the file cannot be read (no permission)";
-        return false;
+        transcriptRead(path, Outcome::Unreadable, "the file cannot be read (no permission)");
+        return;
     }
     wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
     if (!handler || !handler->CanLoad()) {
-        error = "no transcript type for this name";
-        return false;
+        transcriptRead(path, Outcome::Unreadable, "no transcript type for this name");
+        return;
     }
-    if (!editor.readFile(path)) {
-        error = "the file is no " + handler->GetName() + " document or is damaged";
-        return false;
+    editor.readFile(path, [this, path](Outcome outcome, const wxString& detail) {
+        transcriptRead(path, outcome, detail);
+    });
+}
+
+void TranscriptDocument::transcriptRead(const wxString& path, TranscriptLoader::Outcome outcome,
+                                        const wxString& detail)
+{
+    using Outcome = TranscriptLoader::Outcome;
+    switch (outcome) {
+    case Outcome::Read:
+        filePath = path;
+        OpenFilePopup::sortFileList(path, kRecentTranscriptPrefix);
+        editor.textLoaded();
+        wxLogMessage("TEXTPANEL => LOAD - END");
+        return;
+    case Outcome::Cancelled:
+        wxLogMessage("TEXTPANEL => LOAD CANCELLED: %s", path);
+        return;
+    case Outcome::TooLarge:
+        wxLogMessage("TEXTPANEL => LOAD REFUSED: %s", detail);
+        tellUser(textOrKey("ERROR_TRANSCRIPT_TOO_LARGE") + "\n\n" + path + "\n" + detail);
+        return;
+    case Outcome::Unreadable:
+        break;
     }
-    return true;
+    wxLogMessage("TEXTPANEL => LOAD FAILED: %s", detail);
+    tellUser(textOrKey("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + detail);
 }
 
 bool TranscriptDocument::writeFile(const wxString& path, bool withTimeStamps, wxString* error)
