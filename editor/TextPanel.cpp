@@ -80,6 +80,7 @@ TextPanel::TextPanel(wxPanel* parent)
 TextPanel::~TextPanel()
 {
     transcriptLoader.reset();
+    dropLoadInputGuard();
     jobs.abandon();
     delete formatBar;
     formatBar = nullptr;
@@ -595,6 +596,6 @@ bool TextPanel::readFile(const wxString& path)
     read.SetBasicStyle(GetBuffer().GetBasicStyle());
     if (!handler->LoadFile(&read, path))
         return false;
-    takeLoadedText(read, false);
+    takeLoadedText(read, 0);
     return true;
 }

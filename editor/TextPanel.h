@@ -274,12 +274,16 @@ protected:
     void textLoaded() override;
     void showNote(const wxString& note) override;
     // What the background load asks of the editor.
-    void takeLoadedText(wxRichTextBuffer& loaded, bool laidOut) override;
+    // A width of 0: the text still has to be laid out.
+    void takeLoadedText(wxRichTextBuffer& loaded, int laidOutWidth) override;
+    void makeRoomForLongText() override;
     void loadBegins() override;
     void loadEnds() override;
     // While a load runs the editor takes no input; Escape cancels it.
     class LoadInputGuard;
     LoadInputGuard* loadInputGuard = nullptr;
+    // The editor goes while a load runs: the guard goes first.
+    void dropLoadInputGuard();
     wxWindow* loadCancelButton = nullptr;
 
     // ---- Search and long edits (TextPanelSearch.cpp) ----

@@ -10,6 +10,7 @@
 #include "editor/TextCtrlPanel.h"
 #include "editor/TranscriptMemory.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/filename.h>
 
@@ -103,8 +104,18 @@ void TextPanel::cancelLoad()
     transcriptLoader->cancel();
 }
 
-void TextPanel::takeLoadedText(wxRichTextBuffer& loaded, bool laidOut)
+void TextPanel::makeRoomForLongText()
 {
+    // The editor shows the busy animation meanwhile; the old text's scroll
+    // bar comes back when the load ends otherwise.
+    const int client = std::max(GetClientSize().y, 10);
+    SetScrollbars(0, 5, 0, client, 0, 0, true);
+}
+
+void TextPanel::takeLoadedText(wxRichTextBuffer& loaded, int laidOutWidth)
+{
+    // Laid out at the width the window has: the text stands as it is.
+    const bool laidOut = laidOutWidth > 0 && laidOutWidth == GetUnscaledSize(GetClientSize()).x;
     SelectNone();
     wxRichTextBuffer& buffer = GetBuffer();
     // The old text and its undo history go; the paragraphs move over as
@@ -132,10 +143,13 @@ void TextPanel::takeLoadedText(wxRichTextBuffer& loaded, bool laidOut)
     }
     DiscardEdits();
     SetInsertionPoint(0);
-    if (laidOut)
+    if (laidOut) {
+        // No layout is left to do for a change of width that came before.
+        resizeRepaints = 0;
         SetupScrollbars(true);
-    else
+    } else {
         LayoutContent();
+    }
     Refresh(false);
     // What the old text and the reading took goes back to the system.
     malloc_trim(0);
@@ -148,7 +162,7 @@ public:
     {
         Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
             if (event.GetKeyCode() == WXK_ESCAPE)
-                this->editor.CallAfter([this] { this->editor.cancelLoad(); });
+                this->editor.cancelLoad();
         });
         for (const auto& type : {wxEVT_CHAR, wxEVT_KEY_UP})
             Bind(type, [](wxKeyEvent&) {});
@@ -162,6 +176,15 @@ private:
     TextPanel& editor;
 };
 
+void TextPanel::dropLoadInputGuard()
+{
+    if (!loadInputGuard)
+        return;
+    RemoveEventHandler(loadInputGuard);
+    delete loadInputGuard;
+    loadInputGuard = nullptr;
+}
+
 void TextPanel::loadBegins()
 {
     jobs.hold(JOB_LOAD);
@@ -173,7 +196,7 @@ void TextPanel::loadBegins()
     auto* button = new wxButton(this, wxID_CANCEL, text("LOAD_CANCEL"));
     const wxSize area = GetClientSize(), size = button->GetBestSize();
     button->SetSize((area.x - size.x) / 2, area.y / 2 + 50, size.x, size.y);
-    button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CallAfter([this] { cancelLoad(); }); });
+    button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancelLoad(); });
     loadCancelButton = button;
     loader->Start(80);
     Refresh(false);
@@ -182,15 +205,17 @@ void TextPanel::loadBegins()
 void TextPanel::loadEnds()
 {
     loader->Stop();
+    SetupScrollbars();
+    // The guard's key or the button's click may be what ends the load:
+    // they go once their event is through.
     if (loadInputGuard) {
         RemoveEventHandler(loadInputGuard);
-        delete loadInputGuard;
+        wxTheApp->ScheduleForDestruction(loadInputGuard);
         loadInputGuard = nullptr;
     }
     if (loadCancelButton) {
-        // The button may be the one whose click ends the load.
         loadCancelButton->Hide();
-        loadCancelButton->Destroy();
+        wxTheApp->ScheduleForDestruction(loadCancelButton);
         loadCancelButton = nullptr;
     }
     jobs.release();

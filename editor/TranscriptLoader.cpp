@@ -184,7 +184,23 @@ void TranscriptLoader::parsed()
         shareTimer = new wxTimer();
         shareTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { layOutShare(); });
     }
-    layOutShare();
+    // The scroll bar that the text will need takes its room first, so the
+    // text is laid out once, at the width it is shown in.
+    host.makeRoomForLongText();
+    shareTimer->StartOnce(40);
+}
+
+void TranscriptLoader::layOutAgain()
+{
+    wxRichTextObjectList& laid = laidOut->GetChildren();
+    while (!laid.IsEmpty()) {
+        wxRichTextObject* paragraph = laid.GetLast()->GetData();
+        laid.Erase(laid.GetLast());
+        read->GetChildren().Insert(paragraph);
+        paragraph->SetParent(read.get());
+    }
+    moved = 0;
+    widest = height = bottom = 0;
 }
 
 void TranscriptLoader::layOutShare()
@@ -192,6 +208,13 @@ void TranscriptLoader::layOutShare()
     if (!loading || cancelled)
         return;
     const auto began = std::chrono::steady_clock::now();
+    wxRect space(control.GetUnscaledSize(control.GetClientSize()));
+    space.width = std::max(space.width, 10);
+    space.height = std::max(space.height, 10);
+    // The window has another width now (the user sized it): all anew.
+    if (laidOut->GetChildCount() > 0 && space.width != laidWidth)
+        layOutAgain();
+    laidWidth = space.width;
     // The share is laid out in a buffer of its own, as the start of a text,
     // and then moved down below the paragraphs before it: laid out together
     // with them, every share would walk the whole text again.
@@ -216,9 +239,6 @@ void TranscriptLoader::layOutShare()
     }
     wxDC& dc = *layoutDC;
     wxRichTextDrawingContext context(&batch);
-    wxRect space(control.GetUnscaledSize(control.GetClientSize()));
-    space.width = std::max(space.width, 10);
-    space.height = std::max(space.height, 10);
     batch.Layout(dc, context, space, space, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
 
     wxRichTextObjectList& laid = batch.GetChildren();
@@ -239,13 +259,16 @@ void TranscriptLoader::layOutShare()
         laidOut->UpdateRanges();
         laidOut->SetPosition(batch.GetPosition());
         laidOut->SetCachedSize(wxSize(widest, height));
-        host.takeLoadedText(*laidOut, true);
+        host.takeLoadedText(*laidOut, laidWidth);
         end(Outcome::Read, wxString());
         return;
     }
     // The next share takes about as long.
     const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-    share = std::clamp<size_t>(static_cast<size_t>(share * shareMs / std::max(took, 1.0)), 10, 20000);
+    // The next share takes about as long; it grows by half at most, so the
+    // figure moves on steadily.
+    const size_t next = static_cast<size_t>(share * shareMs / std::max(took, 1.0));
+    share = std::clamp<size_t>(next, std::max<size_t>(share / 2, 10), std::min<size_t>(share * 3 / 2, 20000));
     control.Refresh(false);
     shareTimer->StartOnce(1);
 }

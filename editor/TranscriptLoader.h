@@ -31,8 +31,12 @@ public:
     class Host {
     public:
         virtual ~Host() = default;
-        // The text read and laid out replaces the editor's.
-        virtual void takeLoadedText(wxRichTextBuffer& loaded, bool laidOut) = 0;
+        // The text read and laid out (at the given width) replaces the
+        // editor's.
+        virtual void takeLoadedText(wxRichTextBuffer& loaded, int laidOutWidth) = 0;
+        // A long text is about to be laid out: the editor takes the width
+        // it will have with such a text (its scroll bar shown).
+        virtual void makeRoomForLongText() = 0;
         // The load began or ended: the editor shows the busy animation and
         // takes no input meanwhile.
         virtual void loadBegins() = 0;
@@ -71,6 +75,8 @@ private:
     // GUI side.
     void parsed();
     void layOutShare();
+    // The paragraphs laid out so far go back to be laid out again.
+    void layOutAgain();
     void end(Outcome outcome, const wxString& detail);
     void joinWorker();
 
@@ -100,7 +106,7 @@ private:
     size_t paragraphs = 0;
     size_t moved = 0;
     size_t share = 50;
-    int widest = 0, height = 0, bottom = 0;
+    int widest = 0, height = 0, bottom = 0, laidWidth = 0;
     wxTimer* shareTimer = nullptr;
     std::unique_ptr<LayoutDC> layoutDC;
 };

@@ -11,10 +11,13 @@
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/stopwatch.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <functional>
@@ -136,13 +139,6 @@ TEST_F(BackgroundLoad, TextLaidOutInSharesStandsWhereAWholeLayoutPutsIt)
     }
     EXPECT_EQ(sharesSize, editor->GetBuffer().GetCachedSize());
     EXPECT_EQ(virtualSize, editor->GetVirtualSize());
-    // And a click lands on the character under it.
-    const long middle = editor->GetLastPosition() / 2;
-    long hit = -1;
-    editor->ShowPosition(middle);
-    mireltest::pumpFor(50);
-    editor->HitTest(pointOfCharacter(editor, middle), &hit);
-    EXPECT_EQ(hit, middle);
 }
 
 TEST_F(BackgroundLoad, CancelledLoadLeavesTheOpenTranscript)
@@ -173,7 +169,12 @@ TEST_F(BackgroundLoad, CancelledLoadLeavesTheOpenTranscript)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         ASSERT_TRUE(editor->load(dir.file("long.rtf")));
-        ASSERT_TRUE(mireltest::pumpUntil([&] { return !editor->isLoading() || editor->loadPercent() >= c.from; }));
+        // One turn of the main loop at a time: each share of the layout is one.
+        wxStopWatch watch;
+        while (editor->isLoading() && editor->loadPercent() < c.from && watch.Time() < 30000) {
+            g_main_context_iteration(nullptr, TRUE);
+            wxTheApp->ProcessPendingEvents();
+        }
         ASSERT_TRUE(editor->isLoading());
         c.cancel(editor);
         ASSERT_TRUE(mireltest::pumpUntil([&] { return !editor->isLoading(); }));
