@@ -68,6 +68,10 @@ bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, wxString* 
 bool readAllBytes(wxInputStream& stream, std::string& bytes)
 {
     bytes.clear();
+    // Growing by doubling would hold up to twice the file for a while.
+    const wxFileOffset length = stream.GetLength();
+    if (length > 0)
+        bytes.reserve(static_cast<size_t>(length));
     char chunk[65536];
     while (true) {
         stream.Read(chunk, sizeof chunk);

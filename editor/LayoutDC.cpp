@@ -4,11 +4,14 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
+
 namespace {
 
-// Enough for the texts of a transcript of several times eight hours; past
-// it the measures start anew rather than grow without end.
-const size_t keptCharactersMost = 8000000;
+// Enough for the texts of transcripts of several times 10 MB (a byte or so
+// a character); past it the measures start anew rather than grow without end.
+const size_t keptBytesMost = 32u << 20;
+const size_t blockBytes = 1u << 20;
 const size_t recentFontsMost = 32;
 
 // Draws through a context made from a client context of the window, as a
@@ -65,10 +68,8 @@ public:
     {
         if (!measuring(nullptr))
             return wxGCDCImpl::DoGetPartialTextExtents(text, widths);
-        if (const wxArrayInt* known = measures->partialExtents(currentFont(), text)) {
-            widths = *known;
+        if (measures->partialExtents(currentFont(), text, widths))
             return true;
-        }
         if (!wxGCDCImpl::DoGetPartialTextExtents(text, widths))
             return false;
         measures->keepPartialExtents(currentFont(), text, widths);
@@ -111,64 +112,113 @@ int TextMeasures::fontNumber(const wxFont& font, double scaleX, double scaleY)
     const wxString description = wxString::Format("%s|%d%d|%g|%g", font.GetNativeFontInfoDesc(),
                                                   font.GetUnderlined(), font.GetStrikethrough(), scaleX, scaleY);
     auto found = fontNumbers.find(description);
-    if (found == fontNumbers.end()) {
-        found = fontNumbers.emplace(description, static_cast<int>(byFont.size())).first;
-        byFont.emplace_back();
-    }
+    if (found == fontNumbers.end())
+        found = fontNumbers.emplace(description, fonts++).first;
     if (recentFonts.size() >= recentFontsMost)
         recentFonts.clear();
     recentFonts.push_back({font, scaleX, scaleY, found->second});
     return found->second;
 }
 
-namespace {
-
-template <typename Kept>
-const typename Kept::mapped_type* findKept(const Kept& texts, const wxString& text)
+TextMeasures::Key TextMeasures::keyOf(int font, const wxString& text)
 {
-    const auto found = texts.find(text);
-    return found == texts.end() ? nullptr : &found->second;
+    // FNV-1a and a multiplying hash: two texts alike in both and in length
+    // do not occur in practice.
+    Key key;
+    uint64_t first = 0xcbf29ce484222325ull, second = 0x9e3779b97f4a7c15ull;
+    for (wxUniChar ch : text) {
+        const uint64_t code = ch.GetValue();
+        first = (first ^ code) * 0x100000001b3ull;
+        second = (second ^ code) * 0xff51afd7ed558ccdull;
+        second ^= second >> 29;
+    }
+    key.first = first;
+    key.second = second;
+    key.length = static_cast<uint32_t>(text.length());
+    key.font = font;
+    return key;
 }
 
-} // namespace
-
-const wxArrayInt* TextMeasures::partialExtents(int font, const wxString& text) const
+bool TextMeasures::partialExtents(int font, const wxString& text, wxArrayInt& widths) const
 {
-    return findKept(byFont[font].partial, text);
+    const auto found = partial.find(keyOf(font, text));
+    if (found == partial.end())
+        return false;
+    const Stored& stored = found->second;
+    const uint8_t* at = blocks[stored.block].data() + stored.offset;
+    widths.resize(stored.count);
+    int width = 0;
+    for (uint32_t i = 0; i < stored.count; ++i) {
+        int step = *at++;
+        if (step == 255) {
+            uint32_t wide = 0;
+            for (int b = 0; b < 4; ++b)
+                wide |= static_cast<uint32_t>(*at++) << (8 * b);
+            step = static_cast<int32_t>(wide);
+        }
+        width += step;
+        widths[i] = width;
+    }
+    return true;
 }
 
 void TextMeasures::keepPartialExtents(int font, const wxString& text, const wxArrayInt& widths)
 {
-    keptCharacters(text.length());
-    byFont[font].partial.emplace(text, widths);
+    const Key key = keyOf(font, text);
+    if (partial.count(key))
+        return;
+    std::vector<uint8_t> encoded;
+    encoded.reserve(widths.size());
+    int before = 0;
+    for (int width : widths) {
+        const int step = width - before;
+        before = width;
+        if (step >= 0 && step < 255) {
+            encoded.push_back(static_cast<uint8_t>(step));
+            continue;
+        }
+        encoded.push_back(255);
+        const uint32_t wide = static_cast<uint32_t>(step);
+        for (int b = 0; b < 4; ++b)
+            encoded.push_back(static_cast<uint8_t>(wide >> (8 * b)));
+    }
+    keptBytesGrew(encoded.size());
+    if (blocks.empty() || blocks.back().size() + encoded.size() > blocks.back().capacity()) {
+        blocks.emplace_back();
+        blocks.back().reserve(std::max(blockBytes, encoded.size()));
+    }
+    std::vector<uint8_t>& block = blocks.back();
+    partial.emplace(key, Stored{static_cast<uint32_t>(blocks.size() - 1), static_cast<uint32_t>(block.size()),
+                                static_cast<uint32_t>(widths.size())});
+    block.insert(block.end(), encoded.begin(), encoded.end());
 }
 
 const TextMeasures::Extent* TextMeasures::extent(int font, const wxString& text) const
 {
-    return findKept(byFont[font].extents, text);
+    const auto found = extents.find(keyOf(font, text));
+    return found == extents.end() ? nullptr : &found->second;
 }
 
 void TextMeasures::keepExtent(int font, const wxString& text, const Extent& extent)
 {
-    keptCharacters(text.length());
-    byFont[font].extents.emplace(text, extent);
+    keptBytesGrew(sizeof(Extent));
+    extents.emplace(keyOf(font, text), extent);
 }
 
-void TextMeasures::keptCharacters(size_t count)
+void TextMeasures::keptBytesGrew(size_t bytes)
 {
     ++measured;
-    characters += count;
-    if (characters <= keptCharactersMost)
+    widthBytes += bytes;
+    if (widthBytes <= keptBytesMost)
         return;
     clear();
-    characters = count;
+    widthBytes = bytes;
 }
 
 void TextMeasures::clear()
 {
-    for (Texts& texts : byFont) {
-        texts.partial.clear();
-        texts.extents.clear();
-    }
-    characters = 0;
+    partial.clear();
+    extents.clear();
+    blocks.clear();
+    widthBytes = 0;
 }

@@ -10,6 +10,7 @@
 #include <wx/font.h>
 #include <wx/hashmap.h>
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +29,9 @@ public:
 
     // The same number for the same font drawn at the same scale.
     int fontNumber(const wxFont& font, double scaleX, double scaleY);
-    const wxArrayInt* partialExtents(int font, const wxString& text) const;
+    // The widths up to each character of the text, as measured before;
+    // false when the text was not measured in that font.
+    bool partialExtents(int font, const wxString& text, wxArrayInt& widths) const;
     void keepPartialExtents(int font, const wxString& text, const wxArrayInt& widths);
     const Extent* extent(int font, const wxString& text) const;
     void keepExtent(int font, const wxString& text, const Extent& extent);
@@ -36,23 +39,44 @@ public:
     void clear();
     // How many texts were measured and kept since the start.
     long measuredTexts() const { return measured; }
+    // The bytes the kept widths take.
+    size_t keptBytes() const { return widthBytes; }
 
 private:
-    struct Texts {
-        std::unordered_map<wxString, wxArrayInt, wxStringHash, wxStringEqual> partial;
-        std::unordered_map<wxString, Extent, wxStringHash, wxStringEqual> extents;
+    // A text is known by two hashes of its characters and its length (the
+    // text itself is not kept: it would take four bytes a character), and
+    // its widths are kept as the step from one character to the next, one
+    // byte each for the usual steps below 255 pixels.
+    struct Key {
+        uint64_t first = 0, second = 0;
+        uint32_t length = 0;
+        int32_t font = 0;
+        bool operator==(const Key& other) const
+        {
+            return first == other.first && second == other.second && length == other.length && font == other.font;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const { return static_cast<size_t>(key.first); }
+    };
+    struct Stored {
+        uint32_t block = 0, offset = 0, count = 0;
     };
     struct RecentFont {
         wxFont font;
         double scaleX, scaleY;
         int number;
     };
-    void keptCharacters(size_t count);
+    static Key keyOf(int font, const wxString& text);
+    void keptBytesGrew(size_t bytes);
 
     std::vector<RecentFont> recentFonts;
     std::unordered_map<wxString, int, wxStringHash, wxStringEqual> fontNumbers;
-    std::vector<Texts> byFont;
-    size_t characters = 0;
+    int fonts = 0;
+    std::unordered_map<Key, Stored, KeyHash> partial;
+    std::unordered_map<Key, Extent, KeyHash> extents;
+    std::vector<std::vector<uint8_t>> blocks;
+    size_t widthBytes = 0;
     long measured = 0;
 };
 

@@ -247,8 +247,15 @@ bool wxRichTextRTFHandler::DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& s
     std::string bytes;
     if (!readAllBytes(stream, bytes))
         return false;
+    return readBytes(bytes, *buffer);
+}
+
+bool wxRichTextRTFHandler::readBytes(const std::string& bytes, wxRichTextBuffer& buffer,
+                                     std::function<bool(size_t, size_t)> progress)
+{
     RTFReader reader;
-    const bool read = reader.read(bytes, *buffer);
+    reader.setProgress(std::move(progress));
+    const bool read = reader.read(bytes, buffer);
     readEndedEarly = read && reader.endedEarly();
     return read;
 }

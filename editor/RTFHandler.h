@@ -6,6 +6,7 @@
 #include <wx/hashmap.h>
 #include <wx/richtext/richtextbuffer.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     bool CanHandle(const wxString& filename) const override;
     bool CanSave() const override { return true; }
     bool CanLoad() const override { return true; }
+
+    // Reads a document from its bytes into the buffer, telling the progress
+    // as RTFReader does; false when it is no RTF or the read was stopped.
+    bool readBytes(const std::string& bytes, wxRichTextBuffer& buffer,
+                   std::function<bool(size_t, size_t)> progress = {});
 
     // False makes the writer leave out every time stamp of timeStampPattern.
     bool withTimeStamps = true;

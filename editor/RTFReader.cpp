@@ -140,6 +140,8 @@ bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
         return false;
 
     buffer = &target;
+    begin = bytes.data();
+    nextReport = begin + progressStep;
     pos = bytes.data() + start;
     end = bytes.data() + bytes.size();
     target.ResetAndClearCommands();
@@ -151,6 +153,8 @@ bool RTFReader::read(const std::string& bytes, wxRichTextBuffer& target)
     cutShort = false;
 
     while (!atEnd()) {
+        if (pos >= nextReport && !goesOn())
+            return false;
         const int c = static_cast<unsigned char>(*pos++);
         if (c == '\\') {
             if (nextIsEscapedChar()) {
@@ -200,6 +204,13 @@ bool RTFReader::nextIsWord(const char* name) const
     if (static_cast<size_t>(end - pos) < length + 1 || pos[0] != '\\' || std::strncmp(pos + 1, name, length) != 0)
         return false;
     return pos + 1 + length == end || !isLetter(static_cast<unsigned char>(pos[1 + length]));
+}
+
+// Reports the progress; false when the read is to stop.
+bool RTFReader::goesOn()
+{
+    nextReport = pos + progressStep;
+    return !onProgress || onProgress(static_cast<size_t>(pos - begin), static_cast<size_t>(end - begin));
 }
 
 bool RTFReader::nextIsEscapedChar() const

@@ -8,6 +8,7 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@ public:
     // The last document ended with groups still open: it was cut short, and
     // the buffer holds what could be read of it.
     bool endedEarly() const { return cutShort; }
+
+    // Told now and then during a read how many of the bytes are read; when
+    // it answers false the read stops there and returns false (the buffer
+    // then holds what was read so far). A long read shows its progress and
+    // can be cancelled this way.
+    using Progress = std::function<bool(size_t done, size_t total)>;
+    void setProgress(Progress progress) { onProgress = std::move(progress); }
+    static constexpr size_t progressStep = 1 << 16;
 
     // Limits that keep hostile input cheap: style copies kept for nested
     // groups (deeper groups share the innermost style), point sizes, and
@@ -67,6 +76,7 @@ private:
     enum class Ended { No, ByPar, ByCell };
 
     bool atEnd() const { return pos >= end; }
+    bool goesOn();
     int peek() const { return atEnd() ? -1 : static_cast<unsigned char>(*pos); }
     bool nextIsEscapedChar() const;
     bool nextIsWord(const char* name) const;
@@ -117,6 +127,9 @@ private:
     int codePageOfFont(int number) const;
     wxRichTextAttr defaultCharacterStyle(wxRichTextAttr base) const;
 
+    Progress onProgress;
+    const char* begin = nullptr;
+    const char* nextReport = nullptr;
     const char* pos = nullptr;
     const char* end = nullptr;
     wxRichTextBuffer* buffer = nullptr;

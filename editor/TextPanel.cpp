@@ -73,11 +73,14 @@ TextPanel::TextPanel(wxPanel* parent)
     typingStylePos = GetCaretPosition();
     formatBar->setFont(typingStyle.GetFont(), typingStyle.GetTextColour(), 0);
 
+    transcriptLoader = std::make_unique<TranscriptLoader>(*this, &measures, static_cast<TranscriptLoader::Host&>(*this));
     document = std::make_unique<TranscriptDocument>(*this, static_cast<TranscriptDocument::Editor&>(*this), jobs);
 }
 
 TextPanel::~TextPanel()
 {
+    transcriptLoader.reset();
+    dropLoadInputGuard();
     jobs.abandon();
     delete formatBar;
     formatBar = nullptr;
@@ -98,6 +101,12 @@ wxRichTextAttr TextPanel::basicCharacterStyle() const
 
 void TextPanel::restoreBasicStyle()
 {
+    SetBasicStyle(basicStyleForText());
+    GetBuffer().Invalidate(wxRICHTEXT_ALL);
+}
+
+wxRichTextAttr TextPanel::basicStyleForText()
+{
     const wxRichTextAttr character = basicCharacterStyle();
     wxRichTextAttr style = GetBuffer().GetBasicStyle();
     style.Apply(character);
@@ -107,8 +116,7 @@ void TextPanel::restoreBasicStyle()
     margins.GetRight().SetValue(10, wxTEXT_ATTR_UNITS_PIXELS);
     margins.GetTop().SetValue(10, wxTEXT_ATTR_UNITS_PIXELS);
     margins.GetBottom().SetValue(10, wxTEXT_ATTR_UNITS_PIXELS);
-    SetBasicStyle(style);
-    GetBuffer().Invalidate(wxRICHTEXT_ALL);
+    return style;
 }
 
 // ---- Insertion ----
@@ -581,7 +589,6 @@ bool TextPanel::readFile(const wxString& path)
         wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
     if (!handler || !handler->CanLoad())
         return false;
-    // Reading and laying out a long transcript takes a while.
     wxBusyCursor busy;
     // Read into a buffer of its own first: a file that cannot be read leaves
     // the open transcript as it is.
@@ -589,17 +596,6 @@ bool TextPanel::readFile(const wxString& path)
     read.SetBasicStyle(GetBuffer().GetBasicStyle());
     if (!handler->LoadFile(&read, path))
         return false;
-    SelectNone();
-    GetBuffer().ResetAndClearCommands();
-    GetBuffer().Copy(read);
-    GetBuffer().SetRichTextCtrl(this);
-    GetBuffer().SetFontScale(zoom);
-    restoreBasicStyle();
-    GetBuffer().UpdateRanges();
-    GetBuffer().Invalidate(wxRICHTEXT_ALL);
-    DiscardEdits();
-    SetInsertionPoint(0);
-    LayoutContent();
-    Refresh(false);
+    takeLoadedText(read, 0);
     return true;
 }

@@ -33,6 +33,7 @@
 #include "editor/LayoutDC.h"
 #include "editor/SynchroFollower.h"
 #include "editor/TranscriptDocument.h"
+#include "editor/TranscriptLoader.h"
 
 #include <wx/richtext/richtextctrl.h>
 
@@ -48,7 +49,8 @@ class TextPanel : public wxRichTextCtrl,
                   public BackgroundPainter,
                   private SynchroView,
                   private EditorJobRunner::Host,
-                  private TranscriptDocument::Editor {
+                  private TranscriptDocument::Editor,
+                  private TranscriptLoader::Host {
 public:
     // Job codes: what owns the buffer besides the user.
     enum Job {
@@ -56,7 +58,8 @@ public:
         JOB_CONVERT_STAMPS = EditorJob::ConvertStamps,
         JOB_REPLACE_ALL = EditorJob::ReplaceAll,
         JOB_SAVE = TranscriptDocument::SaveJob,
-        JOB_AUTOSAVE = TranscriptDocument::AutosaveJob
+        JOB_AUTOSAVE = TranscriptDocument::AutosaveJob,
+        JOB_LOAD = TranscriptDocument::LoadJob
     };
 
     explicit TextPanel(wxPanel* parent);
@@ -118,12 +121,23 @@ public:
     // extension; RTF with or without time stamps of the current pattern).
     // The open document and its modified flag stay as they are.
     bool writeFile(const wxString& path, bool withTimeStamps, wxString* error = nullptr);
-    // Reads the file into the editor (the handler chosen by the extension)
-    // and puts the editor's basic style back, which an RTF load replaces.
-    bool readFile(const wxString& path) override;
+    // Reads the file into the editor at once (the handler chosen by the
+    // extension) and puts the editor's basic style back, which an RTF load
+    // replaces.
+    bool readFile(const wxString& path);
+    // As the document reads: a long RTF or text file in the background.
+    void readFile(const wxString& path, TranscriptLoader::Done done) override;
+    // Whether a transcript is being loaded in the background, and cancelling
+    // that load (the open text stays as it was).
+    bool isLoading() const { return transcriptLoader && transcriptLoader->running(); }
+    // How far that load is, 0 to 100.
+    int loadPercent() const { return transcriptLoader ? transcriptLoader->percent() : 0; }
+    void cancelLoad() override;
     // The basic style from TEXTPANEL_BASIC_FONT and TEXTPANEL_BASIC_COLOUR,
     // made the buffer's basic and default style.
     void restoreBasicStyle();
+    // That style with the editor's margins, as the buffer gets it.
+    wxRichTextAttr basicStyleForText();
     // The font and colour of the basic style alone.
     wxRichTextAttr basicCharacterStyle() const;
 
@@ -259,6 +273,18 @@ protected:
     void clearText() override;
     void textLoaded() override;
     void showNote(const wxString& note) override;
+    // What the background load asks of the editor.
+    // A width of 0: the text still has to be laid out.
+    void takeLoadedText(wxRichTextBuffer& loaded, int laidOutWidth) override;
+    void makeRoomForLongText() override;
+    void loadBegins() override;
+    void loadEnds() override;
+    // While a load runs the editor takes no input; Escape cancels it.
+    class LoadInputGuard;
+    LoadInputGuard* loadInputGuard = nullptr;
+    // The editor goes while a load runs: the guard goes first.
+    void dropLoadInputGuard();
+    wxWindow* loadCancelButton = nullptr;
 
     // ---- Search and long edits (TextPanelSearch.cpp) ----
     // The buffer's text with the buffer's positions: paragraphs joined by
@@ -295,6 +321,7 @@ protected:
 
     SynchroFollower synchroFollower{*this};
     EditorJobRunner jobs{*this, *this};
+    std::unique_ptr<TranscriptLoader> transcriptLoader;
     // Made once the control stands, as the last part of the editor.
     std::unique_ptr<TranscriptDocument> document;
 };

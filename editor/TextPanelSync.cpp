@@ -143,9 +143,12 @@ wxRect TextPanel::bandOnWindow(long pos)
 void TextPanel::OnPaint(wxPaintEvent& event)
 {
     if (jobs.percent() >= 0 || jobs.busy()) {
-        // GTK 3 draws every window through a buffer of its own.
+        // GTK 3 draws every window through a buffer of its own. A load shows
+        // how far it is.
         wxPaintDC dc(this);
-        loader->draw(dc, jobs.percent(), wxRect(wxPoint(0, 0), GetSize()), wxString());
+        const bool loading = isLoading();
+        loader->draw(dc, loading ? transcriptLoader->percent() : jobs.percent(), wxRect(wxPoint(0, 0), GetSize()),
+                     loading ? text("LOADING_TRANSCRIPT") : wxString());
         return;
     }
     // The toolkit would lay a changed text out with the paint context, which

@@ -261,6 +261,7 @@ bool TranscriptDocument::mayReplaceText(bool modalRtfQuestion)
 bool TranscriptDocument::startNewText(bool quitting)
 {
     jobs.finish();
+    editor.cancelLoad();
     closePendingRtfQuestion();
     newTextPending = true;
     if (!mayReplaceText(quitting)) {
@@ -298,56 +299,70 @@ bool TranscriptDocument::load(wxString path)
             return false;
         path = chosenPath(dialog);
     }
+    // Another transcript replaces the one still loading.
+    editor.cancelLoad();
     closePendingRtfQuestion();
     if (!mayReplaceText(true))
         return true;
     autosave();
-    wxString error;
-    bool endedEarly = false;
-    if (!readTranscript(path, error, endedEarly)) {
-        wxLogMessage("TEXTPANEL => LOAD FAILED: %s", error);
-        tellUser(textOrKey("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + error);
-        return true;
-    }
-    filePath = path;
-    fileEndedEarly = endedEarly;
-    OpenFilePopup::sortFileList(path, kRecentTranscriptPrefix);
-    editor.textLoaded();
-    if (endedEarly) {
-        wxLogMessage("TEXTPANEL => LOAD: THE FILE ENDED EARLY");
-        tellUser(textOrKey("ERROR_TRANSCRIPT_ENDED_EARLY") + "\n\n" + path);
-    }
-    wxLogMessage("TEXTPANEL => LOAD - END");
+    readTranscript(path);
     return true;
 }
 
-bool TranscriptDocument::readTranscript(const wxString& path, wxString& error, bool& endedEarly)
+void TranscriptDocument::readTranscript(const wxString& path)
 {
+    using Outcome = TranscriptLoader::Outcome;
     if (const char* what = TranscriptFiles::notAFileKey(path)) {
-        error = textOrKey(what);
-        return false;
+        transcriptRead(path, Outcome::Unreadable, textOrKey(what));
+        return;
     }
     if (!wxFileName::FileExists(path)) {
-        error = "the file does not exist";
-        return false;
+        transcriptRead(path, Outcome::Unreadable, "the file does not exist");
+        return;
     }
     if (!wxFileName::IsFileReadable(path)) {
-        error = "the file cannot be read (no permission)";
-        return false;
+        transcriptRead(path, Outcome::Unreadable, "the file cannot be read (no permission)");
+        return;
     }
     wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
     if (!handler || !handler->CanLoad()) {
-        error = "no transcript type for this name";
-        return false;
+        transcriptRead(path, Outcome::Unreadable, "no transcript type for this name");
+        return;
     }
-    if (rtfHandler)
-        rtfHandler->readEndedEarly = false;
-    if (!editor.readFile(path)) {
-        error = "the file is no " + handler->GetName() + " document or is damaged";
-        return false;
+    editor.readFile(path, [this, path](Outcome outcome, const wxString& detail) {
+        transcriptRead(path, outcome, detail);
+    });
+}
+
+void TranscriptDocument::transcriptRead(const wxString& path, TranscriptLoader::Outcome outcome,
+                                        const wxString& detail)
+{
+    using Outcome = TranscriptLoader::Outcome;
+    switch (outcome) {
+    case Outcome::Read:
+    case Outcome::ReadCutShort:
+        filePath = path;
+        fileEndedEarly = outcome == Outcome::ReadCutShort;
+        OpenFilePopup::sortFileList(path, kRecentTranscriptPrefix);
+        editor.textLoaded();
+        if (fileEndedEarly) {
+            wxLogMessage("TEXTPANEL => LOAD: THE FILE ENDED EARLY");
+            tellUser(textOrKey("ERROR_TRANSCRIPT_ENDED_EARLY") + "\n\n" + path);
+        }
+        wxLogMessage("TEXTPANEL => LOAD - END");
+        return;
+    case Outcome::Cancelled:
+        wxLogMessage("TEXTPANEL => LOAD CANCELLED: %s", path);
+        return;
+    case Outcome::TooLarge:
+        wxLogMessage("TEXTPANEL => LOAD REFUSED: %s", detail);
+        tellUser(textOrKey("ERROR_TRANSCRIPT_TOO_LARGE") + "\n\n" + path + "\n" + detail);
+        return;
+    case Outcome::Unreadable:
+        break;
     }
-    endedEarly = handler == rtfHandler && rtfHandler->readEndedEarly;
-    return true;
+    wxLogMessage("TEXTPANEL => LOAD FAILED: %s", detail);
+    tellUser(textOrKey("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + detail);
 }
 
 bool TranscriptDocument::writeFile(const wxString& path, bool withTimeStamps, wxString* error)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editor/AutosaveCopies.h"
+#include "editor/TranscriptLoader.h"
 #include "editor/TranscriptFiles.h"
 
 #include <wx/string.h>
@@ -23,8 +24,12 @@ public:
     class Editor {
     public:
         virtual ~Editor() = default;
-        // Reads the file into the control, with the editor's basic style.
-        virtual bool readFile(const wxString& path) = 0;
+        // Reads the file into the control, with the editor's basic style:
+        // a long file in the background, a short one at once. done is
+        // called once the text is shown or the load has ended otherwise.
+        virtual void readFile(const wxString& path, TranscriptLoader::Done done) = 0;
+        // A load still running ends, the open text as it was.
+        virtual void cancelLoad() = 0;
         // An empty text in the basic style, with nothing to undo.
         virtual void clearText() = 0;
         // A transcript was read: the editor starts at its beginning.
@@ -34,7 +39,7 @@ public:
     };
 
     // The file jobs' codes while they hold the buffer.
-    enum FileJob { SaveJob = 3, AutosaveJob = 4 };
+    enum FileJob { SaveJob = 3, AutosaveJob = 4, LoadJob = 5 };
 
     // The RTF question's "hide" message (ID_RTF_DIALOG) reaches the control.
     TranscriptDocument(wxRichTextCtrl& control, Editor& editor, EditorJobRunner& jobs);
@@ -65,7 +70,8 @@ private:
     void clearText();
     void closePendingRtfQuestion();
     void RTFDlgHide(wxCommandEvent& event);
-    bool readTranscript(const wxString& path, wxString& error, bool& endedEarly);
+    void readTranscript(const wxString& path);
+    void transcriptRead(const wxString& path, TranscriptLoader::Outcome outcome, const wxString& detail);
     void tellUser(const wxString& message);
 
     wxRichTextCtrl& control;

@@ -1,10 +1,12 @@
-// A long transcript in the editor loads under the busy cursor.
+// A transcript too short to load in the background loads under the busy
+// cursor (longer ones show the busy animation: TranscriptLoadingGuiTest).
 #include "TextPanelTestKit.h"
 #include "editor/FileHandlers.h"
 #include "editor/RTFHandler.h"
 #include "editor/TextPanel.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 
@@ -70,7 +72,8 @@ protected:
         window->Destroy();
         mireltest::pumpFor(50);
     }
-    static constexpr int turns = 5000;
+    // About 0.9 MB, just below the size that loads in the background.
+    static constexpr int turns = 3000;
     EditorSettings settings;
     mireltest::TempDir dir;
     EditorWindow* window = nullptr;
@@ -80,6 +83,7 @@ protected:
 TEST_F(LongTranscript, LoadsUnderTheBusyCursor)
 {
     BusyNotingReader reader;
+    ASSERT_LT(wxFileName::GetSize(dir.file("long.rtf")), wxULongLong(TranscriptLoader::backgroundBytes));
     ASSERT_TRUE(editor->load(dir.file("long.rtf")));
     EXPECT_TRUE(reader.busySeen());
     EXPECT_FALSE(wxIsBusy());
