@@ -169,7 +169,11 @@ private:
     void insertAutoText(int number);
 
     // Coordination helpers (MainFrameCoordination.cpp).
-    void showPosition(long ms);
+    // Where playback has come, or (seek) where the user sent it.
+    void showPosition(long ms, bool seek = false);
+    // Rewind and forward steps of every kind (keys, buttons, pedal).
+    void stepBack();
+    void stepForward();
     void writeTitle();
     void toggleBar(HidingBar* bar);
     void syncPreferencesButton();

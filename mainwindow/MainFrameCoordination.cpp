@@ -33,9 +33,12 @@ void storeFolderOf(const wxString& path)
 
 }  // namespace
 
-void MainFrame::showPosition(long ms)
+void MainFrame::showPosition(long ms, bool seek)
 {
-    waveform->setCurTime(ms);
+    if (seek)
+        waveform->seekTo(ms);
+    else
+        waveform->setCurTime(ms);
     timeBar->setCurTime(ms);
     textPanel->setCurTime(ms);
     timeDisplay->curTime = ms;
@@ -62,7 +65,7 @@ void MainFrame::onTimeChange(wxCommandEvent& event)
         writeTitle();
     } else if (message == msg::kValueChangedByUser || message == msg::kTimestampClicked) {
         player->setCurTime(ms);
-        showPosition(ms);
+        showPosition(ms, true);
         if (message == msg::kTimestampClicked) {
             waveform->deselect();
             player->Play();
@@ -112,15 +115,28 @@ void MainFrame::onMediaStateChange(wxCommandEvent& event)
     }
 }
 
+void MainFrame::stepBack()
+{
+    // The step lands where playback never went: not the end of a selection.
+    waveform->stepComing();
+    player->Rewind(0);
+}
+
+void MainFrame::stepForward()
+{
+    waveform->stepComing();
+    player->Forward(0);
+}
+
 void MainFrame::onFootswitch(wxCommandEvent& event)
 {
     if (event.GetString() != msg::kStateChanged)
         return;
     switch (event.GetInt()) {
     case 0: player->Pause(true); break;
-    case 1: player->Rewind(0); break;
+    case 1: stepBack(); break;
     case 2: player->Play(); break;
-    case 3: player->Forward(0); break;
+    case 3: stepForward(); break;
     default: break;
     }
 }
@@ -226,9 +242,9 @@ void MainFrame::onTextBarCommand(wxCommandEvent& event)
         }
         break;
     case ID_SHOW_PLAYER: player->Show(!player->IsShown()); break;
-    case ID_REWIND: player->Rewind(0); break;
+    case ID_REWIND: stepBack(); break;
     case ID_PLAYPAUSE: player->PlayPause(); break;
-    case ID_FORWARD: player->Forward(0); break;
+    case ID_FORWARD: stepForward(); break;
     case ID_ZOOM_IN: textPanel->increaseZoom(0.5); break;
     case ID_ZOOM_OUT: textPanel->decreaseZoom(); break;
     case ID_COPY: textPanel->Copy(); break;

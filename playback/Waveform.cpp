@@ -205,7 +205,17 @@ bool Waveform::cachedPeaksMisfit()
 
 void Waveform::setCurTime(int32_t ms)
 {
-    const WaveformViewModel::TimeAnswer answer = model.setCurTime(ms, haveWavePicture());
+    takeTime(ms, WaveformViewModel::Move::playback);
+}
+
+void Waveform::seekTo(int32_t ms)
+{
+    takeTime(ms, WaveformViewModel::Move::seek);
+}
+
+void Waveform::takeTime(int32_t ms, WaveformViewModel::Move move)
+{
+    const WaveformViewModel::TimeAnswer answer = model.setCurTime(ms, haveWavePicture(), move);
     if (answer.repaint)
         redraw();
     if (answer.selectionPlayed) {

@@ -38,9 +38,15 @@ public:
     // Discards the shown peaks, stops the running load and starts a new one.
     void loadWaveform(const wxString& mediaPath);
     void setMaxTime(int32_t ms);
-    // Moves the cursor; follows playback, scrolls a selection drag held at
-    // an edge and reports the end of a played selection.
+    // Moves the cursor to where playback has come; follows it, scrolls a
+    // selection drag held at an edge and reports the end of a played
+    // selection.
     void setCurTime(int32_t ms);
+    // The same for the target of a seek, which never ends a selection.
+    void seekTo(int32_t ms);
+    // The next position that playback reports is where a rewind or forward
+    // step lands.
+    void stepComing() { model.stepComing(); }
     // No selection; no repaint.
     void deselect();
 
@@ -88,6 +94,7 @@ private:
         wxBitmap bitmap;
     };
 
+    void takeTime(int32_t ms, WaveformViewModel::Move move);
     void OnPaint(wxPaintEvent& event);
     void OnErase(wxEraseEvent&) {}
     void OnClick(wxMouseEvent& event);

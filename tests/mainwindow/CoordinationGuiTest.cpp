@@ -12,7 +12,9 @@
 #include "playback/MediaDlg.h"
 #include "playback/MediaSlider.h"
 #include "playback/MediaTimeCtrl.h"
+#include "playback/TimeBarGeometry.h"
 #include "playback/Waveform.h"
+#include "support/RealInput.h"
 #include "support/DialogCatcher.h"
 #include "TextPanelTestKit.h"
 #include "LayoutTestKit.h"
@@ -166,6 +168,50 @@ TEST_F(CoordinationTest, SeekFromTimeBarOrWaveformAndThePauseAtASelectionsEnd)
     const long before = frame->getTimeBar()->getCurTime();
     message(ID_MEDIA_SLIDER, "", 9000);
     EXPECT_EQ(frame->getTimeBar()->getCurTime(), before);
+}
+
+// A kept selection ends playback only where playback runs out of it: a
+// click on the time bar past its end, paused or playing, goes there.
+TEST_F(CoordinationTest, AKeptSelectionLetsLaterSeeksGoPastItsEnd)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    pause();
+    Waveform* waveform = frame->getWaveform();
+    ASSERT_TRUE(pumpUntil([&] { return waveform->getLoadState() == 100; }, 8000));
+    // Dragged from 1 s to 2 s (100 ms per pixel from the start).
+    const int y = waveform->getModel().waveArea().y + 30;
+    mireltest::dragBetween(waveform, wxPoint(10, y), wxPoint(20, y));
+    ASSERT_TRUE(pumpUntil([&] { return waveform->getSelectionEnd() > 1500; })) << "no selection";
+    const long start = std::min(waveform->getSelectionStart(), waveform->getSelectionEnd());
+    pause();
+    player()->Play();
+    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 8000)) << "the selection's end did not pause";
+    expectPlayerAt(start);
+
+    // Paused: a real click on the time bar, at 6 s.
+    MediaSlider* timeBar = frame->getTimeBar();
+    const int width = timeBar->GetClientSize().x;
+    int x = 0;
+    while (x < width && timebar::timeAt(timeBar->getMaxTime(), width, x) < 6000)
+        ++x;
+    mireltest::clickAt(timeBar, wxPoint(x, timeBar->GetClientSize().y / 2));
+    ASSERT_TRUE(pumpUntil([&] { return timeBar->getCurTime() >= 5900; }, 3000)) << "the click did not seek";
+    pumpFor(300);
+    EXPECT_GE(timeBar->getCurTime(), 5900) << "jumped back to the selection";
+    expectPlayerAt(timeBar->getCurTime());
+
+    // Playing, a seek past the end: playback goes on from there.
+    player()->Play();
+    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
+    message(ID_MEDIA_SLIDER, "Value changed by User", 7000);
+    ASSERT_TRUE(pumpUntil([&] { return playerPosition(player()) > 7300; }, 5000))
+        << "playback did not go on from the seek";
+    EXPECT_TRUE(showsPlaying());
+    EXPECT_GE(frame->getTimeBar()->getCurTime(), 7000);
+    EXPECT_EQ(std::max(waveform->getSelectionStart(), waveform->getSelectionEnd()) > 1500, true)
+        << "the selection stays";
 }
 
 TEST_F(CoordinationTest, TransportButtonsAndFootSwitchDriveThePlayer)
