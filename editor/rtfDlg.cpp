@@ -35,7 +35,8 @@ rtfDlg::rtfDlg(wxWindow* editor, const wxString& title)
                                       wxPoint(15, 50), wxDefaultSize, 0, wxDefaultValidator,
                                       "radioButton");
     withButton->SetValue(true);
-    auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxSize(70, 30), 0,
+    // The height is the toolkit's own: a themed button needs more than 30 px.
+    auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxSize(70, -1), 0,
                             wxDefaultValidator, "button");
 
     auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);

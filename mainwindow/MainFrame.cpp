@@ -14,6 +14,7 @@
 #include "controls/HidingBar.h"
 #include "controls/OpenFilePopup.h"
 #include "controls/PanelDropTarget.h"
+#include "editor/EditorDropTarget.h"
 #include "editor/EditorBackpanel.h"
 #include "editor/TextPanel.h"
 #include "mainwindow/AutosaveSettingsPanel.h"
@@ -224,6 +225,9 @@ void MainFrame::createEditorArea()
 
     timeBar = new MediaSlider(editorArea, ID_MEDIA_SLIDER);
     textPanel = new TextPanel(editorArea);
+    // The control's own drop target takes only its own text: files dropped
+    // on the text are opened like those dropped anywhere else.
+    textPanel->SetDropTarget(new EditorDropTarget(textPanel, this, ID_FILE_DROP));
 
     transcriptButton = make({ID_LOAD, &ImageDB::doc_load, &ImageDB::doc_load_active, false, false});
     mediaButton = make({ID_LOAD, &ImageDB::media_load, &ImageDB::media_load_active, false, false});

@@ -28,6 +28,10 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <csignal>
 
 namespace {
 
@@ -335,6 +339,79 @@ private:
     wxArrayString files;
     bool dragging = false;
 };
+
+// Drags one file from another program (another X client offering
+// "text/uri-list", as a file manager does) onto a point of a window.
+class OtherProgramDrag {
+public:
+    explicit OtherProgramDrag(const wxString& folder) : report(folder + "/drag-report.txt") {}
+    // True when the drop target asked the other program for its data.
+    bool drop(const wxString& file, wxWindow* place, const wxPoint& at)
+    {
+        wxRemoveFile(report);
+        const wxPoint source(1100, 60);  // right of the main window
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl(MIREL_DRAG_SOURCE, MIREL_DRAG_SOURCE, utf8(report).c_str(), std::to_string(source.x).c_str(),
+                  std::to_string(source.y).c_str(), utf8(file).c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const bool shown = pumpUntil([&] { return reportHas("shown"); }, 10000)
+                           && std::system("timeout 10 xdotool search --sync --onlyvisible --name '^drag-source$' >/dev/null") == 0;
+        bool asked = false;
+        if (shown) {
+            pumpFor(300);
+            const wxPoint to = place->ClientToScreen(at);
+            auto move = [](int x, int y) { return " mousemove " + std::to_string(x) + " " + std::to_string(y) + " "; };
+            std::string steps = move(source.x + 40, source.y + 30) + "sleep 0.3 mousedown 1 sleep 0.1";
+            for (int step = 1; step <= 6; ++step)
+                steps += move(source.x + 40 - 5 * step, source.y + 30) + "sleep 0.05";
+            for (int step = 0; step <= 4; ++step)
+                steps += move(to.x + step * 2, to.y) + "sleep 0.15";
+            steps += " mouseup 1";
+            layouttest::waitForChild(layouttest::startXdotool(steps), 20000);
+            asked = pumpUntil([&] { return reportHas("asked"); }, 3000);
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return asked;
+    }
+
+private:
+    bool reportHas(const std::string& line)
+    {
+        return mireltest::readBytes(report).find(line + "\n") != std::string::npos;
+    }
+    const wxString report;
+};
+
+TEST_F(CoordinationTest, FilesDraggedFromAnotherProgramOntoTheEditorAreOpened)
+{
+    build(wxSize(900, 600));
+    TextPanel* editor = frame->getEditor();
+    ASSERT_TRUE(editor->IsShownOnScreen());
+    OtherProgramDrag drag(dir->path());
+    struct Place {
+        const char* name;
+        wxPoint at;  // in the editor
+    } places[] = {
+        {"empty editor", wxPoint(60, 40)},
+        {"text", wxPoint(0, 0)},  // the first characters, found below
+        {"margin", wxPoint(2, 3)},
+    };
+    int n = 0;
+    for (Place& place : places) {
+        if (std::string(place.name) == "text")
+            place.at = editortest::pointOfCharacter(editor, 3);
+        const std::string words = std::string("Dropped on the ") + place.name;
+        const wxString notes = dir->file(wxString::Format("other%d.rtf", ++n));
+        ASSERT_TRUE(mireltest::writeBytes(notes, rtfOf(words)));
+        EXPECT_TRUE(drag.drop(notes, editor, place.at)) << place.name << ": the data was never asked for";
+        EXPECT_TRUE(pumpUntil([&] { return utf8(mainwindowtest::textOf(editor)) == words; }, 10000))
+            << place.name << ": " << utf8(mainwindowtest::textOf(editor));
+        editor->DiscardEdits();
+    }
+}
 
 TEST_F(CoordinationTest, FilesDroppedAnywhereOnTheWindowAreOpened)
 {
