@@ -13,6 +13,7 @@
 #include "controls/Slider.h"
 #include "editor/TextPanel.h"
 #include "mainwindow/ControlSettingsPanel.h"
+#include "mainwindow/MainFrameRules.h"
 #include "playback/MediaDlg.h"
 #include "playback/MediaSlider.h"
 #include "playback/MediaTimeCtrl.h"
@@ -179,6 +180,10 @@ void MainFrame::onLoadFile()
     const wxString path = dialog.GetPath();
     storeFolderOf(path);
     if (textPanel->load(path)) {
+        // The transcript of the recording that is loaded: nothing to ask.
+        const bool recordingLoaded = player->getMaxTime() > 0 && player->getLoadError().empty();
+        if (recordingLoaded && transcriptOfLoadedRecording(path, player->getMediaName()))
+            return;
         if (!askYesNo(mainPanel, text("LOAD_FURTHER_MEDIA")))
             return;
         dialog.SetDirectory(wxFileName(path).GetPath());

@@ -506,6 +506,23 @@ TEST_F(CoordinationTest, OpenDialogLoadsTranscriptThenMediaOrReportsAnUnusableFi
     click(ID_LOAD);
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
 
+    // The transcript of the recording that plays: nothing to ask, and
+    // playback goes on.
+    ASSERT_TRUE(showsPlaying());
+    const wxString own = dir->file("talk/tone.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(own, rtfOf("Notes of the tone")));
+    dialogs.paths = {own};
+    dialogs.answers = {};
+    dialogs.messages.clear();
+    dialogs.fileDialogs.clear();
+    click(ID_LOAD);
+    EXPECT_EQ(utf8(mainwindowtest::textOf(frame->getEditor())), "Notes of the tone");
+    EXPECT_TRUE(dialogs.messages.empty()) << utf8(dialogs.messages.empty() ? wxString() : dialogs.messages[0]);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+    pumpFor(200);
+    EXPECT_TRUE(showsPlaying());
+    EXPECT_EQ(utf8(player()->getMediaName()), "tone.wav");
+
     // A file that is neither: one message, and the folder is still kept.
     const wxString junk = dir->file("junk/junk.bin");
     wxFileName::Mkdir(dir->file("junk"));
