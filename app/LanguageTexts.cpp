@@ -24,6 +24,15 @@ preferenceMap mapOf(const Text* texts, size_t count)
 preferenceMap get_en_lang()
 {
     static const Text texts[] = {
+        {"ERROR_MEDIA_NOT_PLAYABLE", "This recording cannot be played:"},
+        {"MEDIA_PROBLEM_NO_FILE", "The file does not exist."},
+        {"MEDIA_PROBLEM_FOLDER", "It is a folder, not a file."},
+        {"MEDIA_PROBLEM_UNREADABLE", "The file cannot be read (no permission)."},
+        {"MEDIA_PROBLEM_EMPTY", "The file is empty."},
+        {"MEDIA_PROBLEM_NO_DECODER", "No decoder for its format is installed: a codec is missing. The section \"Media formats\" of Mirel's README names the GStreamer plugin packages to install."},
+        {"MEDIA_PROBLEM_NOT_MEDIA", "It is not a sound or video file that can be played, or it is damaged."},
+        {"MEDIA_PROBLEM_TOO_SLOW", "Reading the file took too long."},
+        {"WAVEFORM_NO_SOUND", "The recording has no sound"},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "A system-wide hot key needs Ctrl or Alt, unless it is a function, keypad or media key: "},
         {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "A time stamp pattern needs at least one time field (H, M, S or m); the pattern in force stays: "},
         {"ERROR_PRESET_FILE", "The preset file is damaged; what it lacks or holds unreadably is taken from the defaults: "},
@@ -136,6 +145,15 @@ preferenceMap get_en_lang()
 preferenceMap get_de_lang()
 {
     static const Text texts[] = {
+        {"ERROR_MEDIA_NOT_PLAYABLE", "Diese Aufnahme kann nicht abgespielt werden:"},
+        {"MEDIA_PROBLEM_NO_FILE", "Die Datei existiert nicht."},
+        {"MEDIA_PROBLEM_FOLDER", "Das ist ein Ordner, keine Datei."},
+        {"MEDIA_PROBLEM_UNREADABLE", "Die Datei kann nicht gelesen werden (keine Berechtigung)."},
+        {"MEDIA_PROBLEM_EMPTY", "Die Datei ist leer."},
+        {"MEDIA_PROBLEM_NO_DECODER", "Für ihr Format ist kein Decoder installiert: Es fehlt ein Codec. Der Abschnitt \"Media formats\" in der README von Mirel nennt die GStreamer-Plugin-Pakete, die man installieren kann."},
+        {"MEDIA_PROBLEM_NOT_MEDIA", "Sie ist keine abspielbare Ton- oder Videodatei, oder sie ist beschädigt."},
+        {"MEDIA_PROBLEM_TOO_SLOW", "Das Lesen der Datei hat zu lange gedauert."},
+        {"WAVEFORM_NO_SOUND", "Die Aufnahme hat keinen Ton"},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "Ein globaler Hotkey braucht Strg oder Alt, außer bei Funktions-, Ziffernblock- und Medientasten: "},
         {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Ein Zeitmarkenformat braucht mindestens ein Zeitfeld (H, M, S oder m); das bisherige Format bleibt: "},
         {"ERROR_PRESET_FILE", "Die Vorlagendatei ist beschädigt; was ihr fehlt oder unlesbar ist, wird durch die Vorgaben ersetzt: "},
@@ -248,6 +266,15 @@ preferenceMap get_de_lang()
 preferenceMap get_es_lang()
 {
     static const Text texts[] = {
+        {"ERROR_MEDIA_NOT_PLAYABLE", "Esta grabación no se puede reproducir:"},
+        {"MEDIA_PROBLEM_NO_FILE", "El archivo no existe."},
+        {"MEDIA_PROBLEM_FOLDER", "Es una carpeta, no un archivo."},
+        {"MEDIA_PROBLEM_UNREADABLE", "No se puede leer el archivo (sin permiso)."},
+        {"MEDIA_PROBLEM_EMPTY", "El archivo está vacío."},
+        {"MEDIA_PROBLEM_NO_DECODER", "No hay ningún decodificador instalado para su formato: falta un códec. La sección \"Media formats\" del README de Mirel indica los paquetes de complementos de GStreamer que se pueden instalar."},
+        {"MEDIA_PROBLEM_NOT_MEDIA", "No es un archivo de sonido o vídeo reproducible, o está dañado."},
+        {"MEDIA_PROBLEM_TOO_SLOW", "La lectura del archivo tardó demasiado."},
+        {"WAVEFORM_NO_SOUND", "La grabación no tiene sonido"},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un atajo de teclado global necesita Ctrl o Alt, salvo las teclas de función, del teclado numérico y multimedia: "},
         {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Un formato de marca de tiempo necesita al menos un campo de tiempo (H, M, S o m); se mantiene el formato actual: "},
         {"ERROR_PRESET_FILE", "El archivo de la plantilla está dañado; lo que falta o no se puede leer se toma de los valores predeterminados: "},
@@ -339,6 +366,15 @@ preferenceMap get_es_lang()
 preferenceMap get_fr_lang()
 {
     static const Text texts[] = {
+        {"ERROR_MEDIA_NOT_PLAYABLE", "Cet enregistrement ne peut pas être lu :"},
+        {"MEDIA_PROBLEM_NO_FILE", "Le fichier n'existe pas."},
+        {"MEDIA_PROBLEM_FOLDER", "C'est un dossier, pas un fichier."},
+        {"MEDIA_PROBLEM_UNREADABLE", "Le fichier ne peut pas être lu (pas d'autorisation)."},
+        {"MEDIA_PROBLEM_EMPTY", "Le fichier est vide."},
+        {"MEDIA_PROBLEM_NO_DECODER", "Aucun décodeur n'est installé pour son format : il manque un codec. La section \"Media formats\" du README de Mirel nomme les paquets de greffons GStreamer à installer."},
+        {"MEDIA_PROBLEM_NOT_MEDIA", "Ce n'est pas un fichier son ou vidéo lisible, ou il est endommagé."},
+        {"MEDIA_PROBLEM_TOO_SLOW", "La lecture du fichier a pris trop de temps."},
+        {"WAVEFORM_NO_SOUND", "L'enregistrement n'a pas de son"},
         {"ERROR_HOTKEY_NEEDS_MODIFIER", "Un raccourci clavier global demande Ctrl ou Alt, sauf pour les touches de fonction, du pavé numérique et multimédia : "},
         {"ERROR_STAMP_PATTERN_WITHOUT_TIME", "Un format d’horodatage demande au moins un champ de temps (H, M, S ou m) ; le format actuel est conservé : "},
         {"ERROR_PRESET_FILE", "Le fichier du modèle est endommagé ; ce qui manque ou reste illisible est pris des valeurs par défaut : "},

@@ -28,6 +28,7 @@
 #include "playback/MediaTimeCtrl.h"
 #include "playback/Waveform.h"
 
+#include <wx/msgdlg.h>
 #include <wx/checkbox.h>
 #include <wx/eventfilter.h>
 #include <wx/icon.h>
@@ -520,6 +521,32 @@ bool MainFrame::loadMedia(const wxString& path)
     const bool loaded = player->loadMedia(path);
     refusedMedia = loaded ? wxString() : path;
     return loaded;
+}
+
+bool MainFrame::openCommandLineMedia(const wxString& path)
+{
+    if (loadMedia(path))
+        return true;
+    // The player window stays hidden for a recording that did not load:
+    // without this message nothing on the screen would tell of it.
+    wxMessageBox(refusalMessage(path), "", wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP, this);
+    return false;
+}
+
+wxString MainFrame::refusalMessage(const wxString& path) const
+{
+    const char* reason = "MEDIA_PROBLEM_NOT_MEDIA";
+    switch (player->getProbe().problem) {
+    case MediaProblem::noFile: reason = "MEDIA_PROBLEM_NO_FILE"; break;
+    case MediaProblem::folder: reason = "MEDIA_PROBLEM_FOLDER"; break;
+    case MediaProblem::unreadable: reason = "MEDIA_PROBLEM_UNREADABLE"; break;
+    case MediaProblem::empty: reason = "MEDIA_PROBLEM_EMPTY"; break;
+    case MediaProblem::noDecoder: reason = "MEDIA_PROBLEM_NO_DECODER"; break;
+    case MediaProblem::tooSlow: reason = "MEDIA_PROBLEM_TOO_SLOW"; break;
+    case MediaProblem::notMedia:
+    case MediaProblem::none: break;
+    }
+    return text("ERROR_MEDIA_NOT_PLAYABLE") + "\n\n" + path + "\n\n" + text(reason);
 }
 
 HidingBar* MainFrame::getBar(EdgeBar bar) const

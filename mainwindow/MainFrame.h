@@ -53,6 +53,11 @@ public:
     // Hands the path to the player; its load result. Every way of opening
     // media comes through here.
     bool loadMedia(const wxString& path);
+    // The file named on the command line: loaded, or a message says why it
+    // cannot be played.
+    bool openCommandLineMedia(const wxString& path);
+    // "This recording cannot be played:", the path and the reason.
+    wxString refusalMessage(const wxString& path) const;
 
     // Shows the toggle button of each edge bar that holds a panel and hides
     // the others, then lets the main panel fill the frame.

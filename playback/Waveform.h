@@ -55,6 +55,8 @@ public:
     int32_t getSelectionEnd() const { return model.selectionEnd(); }
     // -1 no waveform, 0 loading, 1..100 percent, 100 loaded.
     int getLoadState() const { return loadState; }
+    // No waveform because the recording has no sound.
+    bool isSoundless() const { return soundless; }
     const WaveformViewModel& getModel() const { return model; }
 
     // "+" shows more detail (zoom - 0.1), "-" less; zoom 0.1 .. 1.0.
@@ -141,6 +143,8 @@ private:
     WaveformLoaderThread* loader = nullptr;
     WaveformViewModel model;
     int loadState = -1;
+    // The last load found no sound in the recording.
+    bool soundless = false;
     BitmapButton* zoomInButton = nullptr;
     BitmapButton* zoomOutButton = nullptr;
 

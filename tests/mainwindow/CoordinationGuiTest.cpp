@@ -544,6 +544,46 @@ TEST_F(CoordinationTest, OpenDialogLoadsTranscriptThenMediaOrReportsAnUnusableFi
     EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_PATH")), utf8(dir->file("junk")));
 }
 
+// A recording named on the command line that cannot be played says why,
+// once; a video without sound plays and its waveform view says it has no
+// sound, with no message box.
+TEST_F(CoordinationTest, ARecordingThatCannotPlaySaysWhyOnce)
+{
+    build();
+    mainwindowtest::DialogAnswers dialogs;
+    const wxString empty = dir->file("empty.wav");
+    const wxString text = dir->file("notes.mp3");
+    ASSERT_TRUE(mireltest::writeBytes(empty, ""));
+    ASSERT_TRUE(mireltest::writeBytes(text, "These are notes, not sound.\n"));
+    const struct {
+        wxString path;
+        const char* reason;
+    } cases[] = {
+        {empty, "The file is empty."},
+        {text, "It is not a sound or video file that can be played, or it is damaged."},
+        {dir->file("gone.wav"), "The file does not exist."},
+    };
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        EXPECT_FALSE(frame->openCommandLineMedia(c.path));
+        pumpFor(500);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << utf8(c.path);
+        EXPECT_EQ(utf8(dialogs.messages[0]), "This recording cannot be played:\n\n" + utf8(c.path) + "\n\n" + c.reason);
+    }
+
+    const wxString silent = dir->file("silent.ogv");
+    ASSERT_EQ(std::system(("gst-launch-1.0 -q videotestsrc num-buffers=40 ! video/x-raw,width=160,height=120,framerate=20/1"
+                           " ! theoraenc ! oggmux ! filesink location='" + utf8(silent) + "'").c_str()), 0);
+    dialogs.messages.clear();
+    EXPECT_TRUE(frame->openCommandLineMedia(silent));
+    Waveform* waveform = frame->getWaveform();
+    ASSERT_TRUE(pumpUntil([&] { return waveform->getLoadState() == -1; }, 8000)) << "the waveform did not give up";
+    pumpFor(300);
+    EXPECT_TRUE(waveform->isSoundless());
+    EXPECT_TRUE(dialogs.messages.empty()) << utf8(dialogs.messages.empty() ? wxString() : dialogs.messages[0]);
+    player()->Show(false);
+}
+
 TEST_F(CoordinationTest, BarButtonsFullScreenAndPreferencesKeepTheLeftBarInStep)
 {
     build();
