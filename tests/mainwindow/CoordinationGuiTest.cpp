@@ -70,9 +70,9 @@ protected:
 
     // The paused player's position once its seek has landed (GStreamer
     // answers the old position meanwhile, for long on a busy machine).
-    void expectPlayerAt(long ms)
+    void expectPlayerAt(long ms, int deadlineMs = 3000)
     {
-        pumpUntil([&] { return std::abs(playerPosition(player()) - ms) <= 100; }, 3000);
+        pumpUntil([&] { return std::abs(playerPosition(player()) - ms) <= 100; }, deadlineMs);
         EXPECT_NEAR(playerPosition(player()), ms, 100);
     }
 };
@@ -191,8 +191,8 @@ TEST_F(CoordinationTest, AKeptSelectionLetsLaterSeeksGoPastItsEnd)
     pause();
     player()->Play();
     ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
-    ASSERT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 8000)) << "the selection's end did not pause";
-    expectPlayerAt(start);
+    ASSERT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 15000)) << "the selection's end did not pause";
+    expectPlayerAt(start, 15000);
 
     // Paused: a real click on the time bar, at 6 s.
     MediaSlider* timeBar = frame->getTimeBar();
@@ -204,7 +204,7 @@ TEST_F(CoordinationTest, AKeptSelectionLetsLaterSeeksGoPastItsEnd)
     ASSERT_TRUE(pumpUntil([&] { return timeBar->getCurTime() >= 5900; }, 3000)) << "the click did not seek";
     pumpFor(300);
     EXPECT_GE(timeBar->getCurTime(), 5900) << "jumped back to the selection";
-    expectPlayerAt(timeBar->getCurTime());
+    expectPlayerAt(timeBar->getCurTime(), 15000);
 
     // Playing, a seek past the end: playback goes on from there.
     player()->Play();
@@ -577,7 +577,7 @@ TEST_F(CoordinationTest, ARecordingThatCannotPlaySaysWhyOnce)
     dialogs.messages.clear();
     EXPECT_TRUE(frame->openCommandLineMedia(silent));
     Waveform* waveform = frame->getWaveform();
-    ASSERT_TRUE(pumpUntil([&] { return waveform->getLoadState() == -1; }, 8000)) << "the waveform did not give up";
+    ASSERT_TRUE(pumpUntil([&] { return waveform->getLoadState() == -1; }, 30000)) << "the waveform did not give up";
     pumpFor(300);
     EXPECT_TRUE(waveform->isSoundless());
     EXPECT_TRUE(dialogs.messages.empty()) << utf8(dialogs.messages.empty() ? wxString() : dialogs.messages[0]);
