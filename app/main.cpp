@@ -234,7 +234,7 @@ public:
             return;
         Stop();
         if (frame && !frame->IsBeingDeleted())
-            frame->loadMedia(path);
+            frame->openCommandLineMedia(path);
     }
 
 private:

@@ -16,7 +16,6 @@ namespace {
 
 const wxColour BACKGROUND = palette::kPanelGrey;
 const wxColour TEXT_COLOUR(32, 32, 32);
-const wxColour ENTRY_COLOUR(96, 96, 96);
 const wxColour HIGHLIGHT(231, 231, 231);
 const wxColour LINE(210, 210, 210);
 const wxColour FRAME = palette::kFrameGrey;
@@ -228,8 +227,10 @@ void OpenFilePopup::OnPaint(wxPaintEvent&)
     dc.SetFont(popupFont(wxFONTWEIGHT_BOLD));
     dc.DrawText(title, 12, titleTop(n) + (18 - th) / 2);
 
-    dc.SetFont(popupFont(wxFONTWEIGHT_LIGHT));
-    dc.SetTextForeground(ENTRY_COLOUR);
+    // The entries are written like the commands: a light grey face would
+    // make them look disabled.
+    dc.SetFont(popupFont(wxFONTWEIGHT_NORMAL));
+    dc.SetTextForeground(TEXT_COLOUR);
     auto width = [&](const wxString& s) { return dc.GetTextExtent(s).x; };
     // Each entry in its own slot: an empty one leaves its slot empty.
     for (int k = 1; k <= RECENT_FILE_COUNT; ++k) {

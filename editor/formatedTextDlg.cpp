@@ -29,7 +29,7 @@ formTextDlg::formTextDlg(wxWindow* owner, const wxString& title, const wxString&
                                  languagePrefs ? languagePrefs->GetPref("WITHOUT_FONT") : wxString());
     formatBar = new TextCtrlPanel(this, wxID_ANY, dialogColour, true);
     setText(text, fontText, colour);
-    auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxSize(55, 22));
+    auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxSize(55, -1));
 
     Bind(wxEVT_BUTTON, &formTextDlg::onOKBUTTON, this, wxID_OK);
     Bind(wxEVT_CHECKBOX, &formTextDlg::onFormatCB, this, ID_WITHOUT_FONT);

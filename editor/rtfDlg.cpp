@@ -35,7 +35,8 @@ rtfDlg::rtfDlg(wxWindow* editor, const wxString& title)
                                       wxPoint(15, 50), wxDefaultSize, 0, wxDefaultValidator,
                                       "radioButton");
     withButton->SetValue(true);
-    auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxSize(70, 30), 0,
+    // The height is the toolkit's own: a themed button needs more than 30 px.
+    auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxSize(70, -1), 0,
                             wxDefaultValidator, "button");
 
     auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
@@ -67,14 +68,19 @@ rtfDlg::~rtfDlg() = default;
 
 void rtfDlg::onSize(wxSizeEvent& event)
 {
-    event.Skip();
     // GTK learns the window manager's frame only once the dialog is shown,
     // and then keeps the outer size: the frame's part comes off the inside.
     const wxSize needed = GetSizer()->GetMinSize();
     wxSize client = GetClientSize();
-    if (client.x >= needed.x && client.y >= needed.y)
+    if (client.x >= needed.x && client.y >= needed.y) {
+        event.Skip();
         return;
+    }
+    // Until the dialog has grown, its controls keep their own sizes (the
+    // lowest is cut for a moment): squeezed, the button would be given
+    // less height than the toolkit can draw it in.
     client.IncTo(needed);
+    GetSizer()->SetDimension(wxPoint(0, 0), client);
     CallAfter([this, client] { SetClientSize(client); });
 }
 

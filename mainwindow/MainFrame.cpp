@@ -14,6 +14,7 @@
 #include "controls/HidingBar.h"
 #include "controls/OpenFilePopup.h"
 #include "controls/PanelDropTarget.h"
+#include "editor/EditorDropTarget.h"
 #include "editor/EditorBackpanel.h"
 #include "editor/TextPanel.h"
 #include "mainwindow/AutosaveSettingsPanel.h"
@@ -27,6 +28,7 @@
 #include "playback/MediaTimeCtrl.h"
 #include "playback/Waveform.h"
 
+#include <wx/msgdlg.h>
 #include <wx/checkbox.h>
 #include <wx/eventfilter.h>
 #include <wx/icon.h>
@@ -224,6 +226,9 @@ void MainFrame::createEditorArea()
 
     timeBar = new MediaSlider(editorArea, ID_MEDIA_SLIDER);
     textPanel = new TextPanel(editorArea);
+    // The control's own drop target takes only its own text: files dropped
+    // on the text are opened like those dropped anywhere else.
+    textPanel->SetDropTarget(new EditorDropTarget(textPanel, this, ID_FILE_DROP));
 
     transcriptButton = make({ID_LOAD, &ImageDB::doc_load, &ImageDB::doc_load_active, false, false});
     mediaButton = make({ID_LOAD, &ImageDB::media_load, &ImageDB::media_load_active, false, false});
@@ -516,6 +521,32 @@ bool MainFrame::loadMedia(const wxString& path)
     const bool loaded = player->loadMedia(path);
     refusedMedia = loaded ? wxString() : path;
     return loaded;
+}
+
+bool MainFrame::openCommandLineMedia(const wxString& path)
+{
+    if (loadMedia(path))
+        return true;
+    // The player window stays hidden for a recording that did not load:
+    // without this message nothing on the screen would tell of it.
+    wxMessageBox(refusalMessage(path), "", wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP, this);
+    return false;
+}
+
+wxString MainFrame::refusalMessage(const wxString& path) const
+{
+    const char* reason = "MEDIA_PROBLEM_NOT_MEDIA";
+    switch (player->getProbe().problem) {
+    case MediaProblem::noFile: reason = "MEDIA_PROBLEM_NO_FILE"; break;
+    case MediaProblem::folder: reason = "MEDIA_PROBLEM_FOLDER"; break;
+    case MediaProblem::unreadable: reason = "MEDIA_PROBLEM_UNREADABLE"; break;
+    case MediaProblem::empty: reason = "MEDIA_PROBLEM_EMPTY"; break;
+    case MediaProblem::noDecoder: reason = "MEDIA_PROBLEM_NO_DECODER"; break;
+    case MediaProblem::tooSlow: reason = "MEDIA_PROBLEM_TOO_SLOW"; break;
+    case MediaProblem::notMedia:
+    case MediaProblem::none: break;
+    }
+    return text("ERROR_MEDIA_NOT_PLAYABLE") + "\n\n" + path + "\n\n" + text(reason);
 }
 
 HidingBar* MainFrame::getBar(EdgeBar bar) const

@@ -53,6 +53,11 @@ public:
     // Hands the path to the player; its load result. Every way of opening
     // media comes through here.
     bool loadMedia(const wxString& path);
+    // The file named on the command line: loaded, or a message says why it
+    // cannot be played.
+    bool openCommandLineMedia(const wxString& path);
+    // "This recording cannot be played:", the path and the reason.
+    wxString refusalMessage(const wxString& path) const;
 
     // Shows the toggle button of each edge bar that holds a panel and hides
     // the others, then lets the main panel fill the frame.
@@ -169,7 +174,11 @@ private:
     void insertAutoText(int number);
 
     // Coordination helpers (MainFrameCoordination.cpp).
-    void showPosition(long ms);
+    // Where playback has come, or (seek) where the user sent it.
+    void showPosition(long ms, bool seek = false);
+    // Rewind and forward steps of every kind (keys, buttons, pedal).
+    void stepBack();
+    void stepForward();
     void writeTitle();
     void toggleBar(HidingBar* bar);
     void syncPreferencesButton();

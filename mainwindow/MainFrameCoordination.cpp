@@ -13,6 +13,7 @@
 #include "controls/Slider.h"
 #include "editor/TextPanel.h"
 #include "mainwindow/ControlSettingsPanel.h"
+#include "mainwindow/MainFrameRules.h"
 #include "playback/MediaDlg.h"
 #include "playback/MediaSlider.h"
 #include "playback/MediaTimeCtrl.h"
@@ -33,9 +34,12 @@ void storeFolderOf(const wxString& path)
 
 }  // namespace
 
-void MainFrame::showPosition(long ms)
+void MainFrame::showPosition(long ms, bool seek)
 {
-    waveform->setCurTime(ms);
+    if (seek)
+        waveform->seekTo(ms);
+    else
+        waveform->setCurTime(ms);
     timeBar->setCurTime(ms);
     textPanel->setCurTime(ms);
     timeDisplay->curTime = ms;
@@ -62,7 +66,7 @@ void MainFrame::onTimeChange(wxCommandEvent& event)
         writeTitle();
     } else if (message == msg::kValueChangedByUser || message == msg::kTimestampClicked) {
         player->setCurTime(ms);
-        showPosition(ms);
+        showPosition(ms, true);
         if (message == msg::kTimestampClicked) {
             waveform->deselect();
             player->Play();
@@ -112,15 +116,28 @@ void MainFrame::onMediaStateChange(wxCommandEvent& event)
     }
 }
 
+void MainFrame::stepBack()
+{
+    // The step lands where playback never went: not the end of a selection.
+    waveform->stepComing();
+    player->Rewind(0);
+}
+
+void MainFrame::stepForward()
+{
+    waveform->stepComing();
+    player->Forward(0);
+}
+
 void MainFrame::onFootswitch(wxCommandEvent& event)
 {
     if (event.GetString() != msg::kStateChanged)
         return;
     switch (event.GetInt()) {
     case 0: player->Pause(true); break;
-    case 1: player->Rewind(0); break;
+    case 1: stepBack(); break;
     case 2: player->Play(); break;
-    case 3: player->Forward(0); break;
+    case 3: stepForward(); break;
     default: break;
     }
 }
@@ -163,6 +180,10 @@ void MainFrame::onLoadFile()
     const wxString path = dialog.GetPath();
     storeFolderOf(path);
     if (textPanel->load(path)) {
+        // The transcript of the recording that is loaded: nothing to ask.
+        const bool recordingLoaded = player->getMaxTime() > 0 && player->getLoadError().empty();
+        if (recordingLoaded && transcriptOfLoadedRecording(path, player->getMediaName()))
+            return;
         if (!askYesNo(mainPanel, text("LOAD_FURTHER_MEDIA")))
             return;
         dialog.SetDirectory(wxFileName(path).GetPath());
@@ -226,9 +247,9 @@ void MainFrame::onTextBarCommand(wxCommandEvent& event)
         }
         break;
     case ID_SHOW_PLAYER: player->Show(!player->IsShown()); break;
-    case ID_REWIND: player->Rewind(0); break;
+    case ID_REWIND: stepBack(); break;
     case ID_PLAYPAUSE: player->PlayPause(); break;
-    case ID_FORWARD: player->Forward(0); break;
+    case ID_FORWARD: stepForward(); break;
     case ID_ZOOM_IN: textPanel->increaseZoom(0.5); break;
     case ID_ZOOM_OUT: textPanel->decreaseZoom(); break;
     case ID_COPY: textPanel->Copy(); break;

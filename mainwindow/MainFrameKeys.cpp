@@ -219,8 +219,8 @@ void MainFrame::runHotkeyAction(int hotkeyId)
     switch (hotkeyId) {
     case ID_HOTKEY_PLAY: player->Play(); break;
     case ID_HOTKEY_PLAYPAUSE: player->PlayPause(); break;
-    case ID_HOTKEY_REWIND: player->Rewind(0); break;
-    case ID_HOTKEY_FORWARD: player->Forward(0); break;
+    case ID_HOTKEY_REWIND: stepBack(); break;
+    case ID_HOTKEY_FORWARD: stepForward(); break;
     default: break;
     }
 }
@@ -248,8 +248,8 @@ void MainFrame::runKeyAction(const BoundKey& key)
     switch (key.action) {
     case KeyAction::Play: player->Play(); break;
     case KeyAction::PlayPause: player->PlayPause(); break;
-    case KeyAction::Rewind: player->Rewind(0); break;
-    case KeyAction::Forward: player->Forward(0); break;
+    case KeyAction::Rewind: stepBack(); break;
+    case KeyAction::Forward: stepForward(); break;
     case KeyAction::Stop: player->Stop(); break;
     case KeyAction::TimeStamp: textPanel->addTimeStamp(-1, true); break;
     case KeyAction::TimeArea: insertTimeArea(); break;

@@ -1,5 +1,7 @@
 #include "mainwindow/MainFrameRules.h"
 
+#include <wx/filename.h>
+
 #include "app/PlainUtil.h"
 #include "app/SettingKeys.h"
 #include "editor/TranscriptRules.h"
@@ -122,4 +124,12 @@ wxString titleText(long currentMs, long lengthMs, const wxString& mediaName)
     return timeToString(int32_t(currentMs), "HH:MM:SS-m") + timeToString(int32_t(lengthMs), " / HH:MM:SS-m") +
            " - " + mediaName + " Mirel" +
            wxString::Format(" v%d.%02d.%d", kVersionMajor, kVersionMinor, kVersionPatch);
+}
+
+bool transcriptOfLoadedRecording(const wxString& transcriptPath, const wxString& mediaName)
+{
+    if (mediaName.empty())
+        return false;
+    const wxString transcript = wxFileName(transcriptPath).GetName();
+    return !transcript.empty() && transcript == wxFileName(mediaName).GetName();
 }

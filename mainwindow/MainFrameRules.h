@@ -54,5 +54,12 @@ int rateOfSetting(const wxString& percent);
 // The autosave interval of AUTOSAVE_TIME (minutes), kept in 1 to 60 minutes.
 int autosaveIntervalMs(const wxString& minutes);
 
+// Whether a transcript opened from the open dialog is the one of the
+// recording loaded now (mediaName: its file name, "" when none is loaded):
+// both have the same name before the extension, as a transcript saved
+// under the name the editor proposes has ("talk.mp3" and "talk.rtf"). The
+// window then does not ask to load the transcript's recording.
+bool transcriptOfLoadedRecording(const wxString& transcriptPath, const wxString& mediaName);
+
 // "00:01:02-3 / 00:10:00-0 - interview.mp3 Mirel v5.20.0"
 wxString titleText(long currentMs, long lengthMs, const wxString& mediaName);

@@ -76,6 +76,8 @@ public:
     bool isLoading() const { return loading; }
     // Why the last load failed; empty after a good load.
     const wxString& getLoadError() const { return loadError; }
+    // What the last load read of its file (why it could not be played).
+    const MediaProbe& getProbe() const { return probe; }
     wxMediaCtrl* getMediaCtrl() const { return mediaCtrl; }
     const SkipState& getSkipState() const { return skip; }
 

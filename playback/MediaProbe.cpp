@@ -38,17 +38,35 @@ int32_t toMs(GstClockTime ns)
 }
 
 // The file's own faults, which the discoverer would only call "not found".
-wxString fileProblem(const wxString& path)
+wxString fileProblem(const wxString& path, MediaProblem& problem)
 {
-    if (path.empty())
+    if (path.empty()) {
+        problem = MediaProblem::noFile;
         return "no file given";
-    if (!wxFileName::FileExists(path))
-        return wxFileName::DirExists(path) ? "it is a folder, not a file" : "the file does not exist";
-    if (!wxFileName::IsFileReadable(path))
+    }
+    if (!wxFileName::FileExists(path)) {
+        const bool folder = wxFileName::DirExists(path);
+        problem = folder ? MediaProblem::folder : MediaProblem::noFile;
+        return folder ? "it is a folder, not a file" : "the file does not exist";
+    }
+    if (!wxFileName::IsFileReadable(path)) {
+        problem = MediaProblem::unreadable;
         return "the file cannot be read (no permission)";
-    if (wxFileName::GetSize(path) == 0)
+    }
+    if (wxFileName::GetSize(path) == 0) {
+        problem = MediaProblem::empty;
         return "the file is empty";
+    }
     return wxString();
+}
+
+MediaProblem problemOf(GstDiscovererResult result)
+{
+    switch (result) {
+    case GST_DISCOVERER_MISSING_PLUGINS: return MediaProblem::noDecoder;
+    case GST_DISCOVERER_TIMEOUT: return MediaProblem::tooSlow;
+    default: return MediaProblem::notMedia;
+    }
 }
 
 wxString resultText(GstDiscovererResult result, const GError* error)
@@ -130,13 +148,14 @@ namespace {
 MediaProbe probeNow(const wxString& path, int timeoutMs)
 {
     MediaProbe probe;
-    probe.error = fileProblem(path);
+    probe.error = fileProblem(path, probe.problem);
     if (!probe.error.empty())
         return probe;
 
     GError* error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error)) {
         probe.error = "GStreamer cannot start";
+        probe.problem = MediaProblem::notMedia;
         g_clear_error(&error);
         return probe;
     }
@@ -144,6 +163,7 @@ MediaProbe probeNow(const wxString& path, int timeoutMs)
     gchar* uri = gst_filename_to_uri(absolute.utf8_str().data(), &error);
     if (!uri) {
         probe.error = resultText(GST_DISCOVERER_URI_INVALID, error);
+        probe.problem = MediaProblem::notMedia;
         g_clear_error(&error);
         return probe;
     }
@@ -151,6 +171,7 @@ MediaProbe probeNow(const wxString& path, int timeoutMs)
     DiscovererPtr discoverer(gst_discoverer_new(static_cast<GstClockTime>(timeoutMs) * GST_MSECOND, &error));
     if (!discoverer) {
         probe.error = "GStreamer's discoverer is missing";
+        probe.problem = MediaProblem::noDecoder;
         g_clear_error(&error);
         g_free(uri);
         return probe;
@@ -162,6 +183,7 @@ MediaProbe probeNow(const wxString& path, int timeoutMs)
                                             : GST_DISCOVERER_ERROR;
     if (result != GST_DISCOVERER_OK) {
         probe.error = resultText(result, error);
+        probe.problem = problemOf(result);
         g_clear_error(&error);
         return probe;
     }
@@ -170,6 +192,7 @@ MediaProbe probeNow(const wxString& path, int timeoutMs)
     readStreams(info.get(), probe);
     if (!probe.hasAudio && !probe.hasVideo) {
         probe.error = "it holds neither sound nor a moving picture";
+        probe.problem = MediaProblem::notMedia;
         return probe;
     }
     probe.duration = toMs(gst_discoverer_info_get_duration(info.get()));

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <wx/string.h>
 
+// Why a file cannot be played, for a message in the user's language.
+enum class MediaProblem { none, noFile, folder, unreadable, empty, noDecoder, notMedia, tooSlow };
+
 struct MediaProbe {
     bool playable = false;
-    // Why not, in words for the user; empty when playable.
+    // Why not, in words for the log; empty when playable.
     wxString error;
+    MediaProblem problem = MediaProblem::none;
     int32_t duration = 0;  // ms; 0 when unknown or empty
     bool hasAudio = false;
     // The first moving picture (cover art of a sound file does not count).

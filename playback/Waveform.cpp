@@ -120,6 +120,7 @@ void Waveform::startLoad(bool useCache)
 {
     shown = WaveformPeaks();
     shownFromCache = false;
+    soundless = false;
     peaksMade = true;
     recalcSize();
     busy->Start(250);
@@ -147,12 +148,16 @@ void Waveform::onLoadFinished(wxCommandEvent& event)
     // The loader's own outcome decides, not the text of a message that may
     // have been queued by a loader replaced in the meantime.
     if (loader->failed()) {
+        // A recording without sound is no fault: the view says so in place
+        // of a waveform, with no box at every open.
+        soundless = loader->error() == PEAKRA_ERROR_NO_AUDIO;
         loadState = -1;
         busy->Stop();
         stopLoader();
         Refresh();
-        wxMessageBox(interfaceText("WAVEFORM_LOAD_ERROR"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP,
-                     nullptr);
+        if (!soundless)
+            wxMessageBox(interfaceText("WAVEFORM_LOAD_ERROR"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP,
+                         nullptr);
         return;
     }
 
@@ -205,7 +210,17 @@ bool Waveform::cachedPeaksMisfit()
 
 void Waveform::setCurTime(int32_t ms)
 {
-    const WaveformViewModel::TimeAnswer answer = model.setCurTime(ms, haveWavePicture());
+    takeTime(ms, WaveformViewModel::Move::playback);
+}
+
+void Waveform::seekTo(int32_t ms)
+{
+    takeTime(ms, WaveformViewModel::Move::seek);
+}
+
+void Waveform::takeTime(int32_t ms, WaveformViewModel::Move move)
+{
+    const WaveformViewModel::TimeAnswer answer = model.setCurTime(ms, haveWavePicture(), move);
     if (answer.repaint)
         redraw();
     if (answer.selectionPlayed) {

@@ -38,9 +38,15 @@ public:
     // Discards the shown peaks, stops the running load and starts a new one.
     void loadWaveform(const wxString& mediaPath);
     void setMaxTime(int32_t ms);
-    // Moves the cursor; follows playback, scrolls a selection drag held at
-    // an edge and reports the end of a played selection.
+    // Moves the cursor to where playback has come; follows it, scrolls a
+    // selection drag held at an edge and reports the end of a played
+    // selection.
     void setCurTime(int32_t ms);
+    // The same for the target of a seek, which never ends a selection.
+    void seekTo(int32_t ms);
+    // The next position that playback reports is where a rewind or forward
+    // step lands.
+    void stepComing() { model.stepComing(); }
     // No selection; no repaint.
     void deselect();
 
@@ -49,6 +55,8 @@ public:
     int32_t getSelectionEnd() const { return model.selectionEnd(); }
     // -1 no waveform, 0 loading, 1..100 percent, 100 loaded.
     int getLoadState() const { return loadState; }
+    // No waveform because the recording has no sound.
+    bool isSoundless() const { return soundless; }
     const WaveformViewModel& getModel() const { return model; }
 
     // "+" shows more detail (zoom - 0.1), "-" less; zoom 0.1 .. 1.0.
@@ -88,6 +96,7 @@ private:
         wxBitmap bitmap;
     };
 
+    void takeTime(int32_t ms, WaveformViewModel::Move move);
     void OnPaint(wxPaintEvent& event);
     void OnErase(wxEraseEvent&) {}
     void OnClick(wxMouseEvent& event);
@@ -134,6 +143,8 @@ private:
     WaveformLoaderThread* loader = nullptr;
     WaveformViewModel model;
     int loadState = -1;
+    // The last load found no sound in the recording.
+    bool soundless = false;
     BitmapButton* zoomInButton = nullptr;
     BitmapButton* zoomOutButton = nullptr;
 

@@ -48,6 +48,8 @@ public:
     bool isFinished() const { return finished; }
     // The decode failed: the end message says "no Waveform".
     bool failed() const { return errorCode != 0; }
+    // The library's own reason (PEAKRA_ERROR_NO_AUDIO: the file has no sound).
+    int32_t error() const { return errorCode; }
     // The values came from the cache file, not from a decode.
     bool fromCache() const { return readFromCache; }
 

@@ -283,7 +283,7 @@ void Waveform::paintLoading(wxDC& dc)
     dc.SetTextForeground(*wxBLACK);
     wxString text;
     if (loadState == -1)
-        text = interfaceText("WAVEFORM_NOT_LOADED");
+        text = interfaceText(soundless ? "WAVEFORM_NO_SOUND" : "WAVEFORM_NOT_LOADED");
     else if (loadState >= 1 && loadState <= 100)
         text = interfaceText("WAVEFORM_LOADING_PERCENT");
     else

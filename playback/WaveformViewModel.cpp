@@ -83,13 +83,17 @@ void WaveformViewModel::centre()
 
 void WaveformViewModel::deselect()
 {
+    inSelectionRun_ = false;
     selectionDrag_ = false;
     selectionStart_ = -1;
     selectionEnd_ = -1;
 }
 
-WaveformViewModel::TimeAnswer WaveformViewModel::setCurTime(int32_t time, bool haveWave)
+WaveformViewModel::TimeAnswer WaveformViewModel::setCurTime(int32_t time, bool haveWave, Move move)
 {
+    if (stepComing_ && move == Move::playback)
+        move = Move::seek;
+    stepComing_ = false;
     TimeAnswer answer;
     const int32_t old = currentTime_;
     currentTime_ = time;
@@ -115,10 +119,18 @@ WaveformViewModel::TimeAnswer WaveformViewModel::setCurTime(int32_t time, bool h
         answer.repaint = true;
     }
 
+    // Only playback crossing the later end from inside ends a run; a seek
+    // past the end, or playback that was never inside, leaves the
+    // selection alone. The seek back to its start begins the next run.
     const int32_t lo = std::min(selectionStart_, selectionEnd_);
     const int32_t hi = std::max(selectionStart_, selectionEnd_);
-    if (hi <= time && hi >= 0 && hi != lo)
+    const bool selection = hi >= 0 && hi != lo;
+    if (selection && move == Move::playback && inSelectionRun_ && time >= hi) {
         answer.selectionPlayed = std::max<int32_t>(lo, 0);
+        inSelectionRun_ = false;
+    } else {
+        inSelectionRun_ = selection && time >= lo && time < hi;
+    }
     return answer;
 }
 
@@ -182,6 +194,8 @@ WaveformViewModel::MotionAnswer WaveformViewModel::motion(int x, int y, bool dra
             if (selectionStart_ == -1) {
                 selectionStart_ = currentTime_;
                 currentTime_ = posToTime(x);
+                // Playback stands where the drag began, at one end.
+                inSelectionRun_ = true;
             }
             selectionEnd_ = posToTime(x);
             return MotionAnswer::redraw;

@@ -79,14 +79,20 @@ public:
     // No selection, no drag.
     void deselect();
 
-    // A new playback position. haveWave: a wave picture has been built.
+    // A new position: one that playback reached, or the target of a seek
+    // (a click, a stamp, a step), which may jump past a selection's end
+    // without ending it. haveWave: a wave picture has been built.
+    enum class Move { playback, seek };
     struct TimeAnswer {
         bool repaint = false;
-        // The earlier end of a selection that playback has run through: the
-        // view posts it as a seek, then "Pause".
+        // The earlier end of a selection that playback has run through from
+        // inside it: the view posts it as a seek, then "Pause".
         std::optional<int32_t> selectionPlayed;
     };
-    TimeAnswer setCurTime(int32_t time, bool haveWave);
+    TimeAnswer setCurTime(int32_t time, bool haveWave, Move move = Move::playback);
+    // The next position that playback reports is where a step (rewind,
+    // forward) lands: a seek, not playback going on.
+    void stepComing() { stepComing_ = true; }
 
     // A left press at (x, y). overviewWidth: the overview picture's width
     // (0 when there is none).
@@ -150,4 +156,9 @@ private:
     int pointerX_ = -1, pointerY_ = -1;
     int32_t selectionStart_ = -1;
     int32_t selectionEnd_ = -1;
+    // Playback stands inside the selection (from its earlier end up to, not
+    // including, its later end, or at the end it was dragged from): a run
+    // through it that ends where playback crosses its later end.
+    bool inSelectionRun_ = false;
+    bool stepComing_ = false;
 };

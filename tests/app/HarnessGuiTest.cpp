@@ -19,3 +19,27 @@ TEST(GuiHarness, ToolkitAssertionFailsTheTest)
 {
     EXPECT_NONFATAL_FAILURE(wxFAIL_MSG("deliberate"), "deliberate");
 }
+
+// The lines of standard error that fail a test: criticals of every domain,
+// drawing failures and widgets sized below their minimum; other warnings
+// and GStreamer's own debug lines pass.
+TEST(GuiHarness, ToolkitFaultLinesOfStandardError)
+{
+    const std::string faults[] = {
+        "(mirel:4242): Gtk-CRITICAL **: 10:01:02.003: gtk_widget_show: assertion 'GTK_IS_WIDGET' failed",
+        "(mirel:4242): GStreamer-Audio-CRITICAL **: 10:01:02.003: allocate_output_buffer: size > 0",
+        "** (mirel:4242): CRITICAL **: 10:01:02.003: something failed",
+        "(mirel:4242): Gtk-WARNING **: 10:01:02.003: Negative content height -5 (allocation 30, extents 17x18) while allocating gadget (node button, owner GtkButton)",
+        "(mirel:4242): Gtk-WARNING **: 10:01:02.003: gtk_widget_size_allocate(): attempt to allocate widget with width -3 and height 20",
+        "(mirel:4242): Gdk-WARNING **: 10:01:02.003: drawing failure for widget 'GtkDrawingArea': invalid size",
+    };
+    for (const std::string& line : faults)
+        EXPECT_EQ(mireltest::toolkitFaultLines("ok\n" + line + "\nok\n"), line + "\n") << line;
+    const std::string passes[] = {
+        "(mirel:4242): Gtk-WARNING **: 10:01:02.003: Theme parsing error: gtk.css:1:2: unknown",
+        "0:00:00.1 4242 0x55 WARN  basesrc gstbasesrc.c:3127: error: Internal data stream error.",
+        "CRITICAL section left",
+    };
+    for (const std::string& line : passes)
+        EXPECT_EQ(mireltest::toolkitFaultLines(line + "\n"), "") << line;
+}

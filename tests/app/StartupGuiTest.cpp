@@ -19,6 +19,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -141,12 +142,23 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
 
     // Closed once the player has turned the file down (the load follows the
     // window's first paint).
-    program.startAndClose({"-p", "proxy.example:3128", "/tmp/some media.wav"}, [&](unsigned long) {
+    // A message says why; it is closed as its close box would.
+    program.startAndClose({"-p", "proxy.example:3128", "/tmp/some media.wav"}, [&](unsigned long window) {
         wxStopWatch watch;
         while (mireltest::readBytes(program.path("bin/log.txt")).find("Cannot play /tmp/some media.wav") ==
                    std::string::npos &&
                watch.Time() < 20000)
             wxMilliSleep(50);
+        unsigned long message = 0;
+        const std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) + " --name '.*'";
+        for (wxStopWatch shown; !message && shown.Time() < 20000; wxMilliSleep(100)) {
+            std::istringstream windows(mireltest::commandOutput(search));
+            for (unsigned long id = 0; windows >> id;)
+                if (id != window)
+                    message = id;
+        }
+        ASSERT_NE(message, 0u) << "no message about the file that cannot play";
+        program.closeWindow(message);
     });
 
     const std::string log2 = mireltest::readBytes(program.path("bin/log.txt"));

@@ -1,4 +1,5 @@
 // The recent-files popup under its button, with real hovering and clicks.
+#include "ControlTestKit.h"
 #include "LayoutTestKit.h"
 
 #include "app/Ids.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <memory>
 
 using layouttest::RecordingPanel;
@@ -119,6 +121,29 @@ TEST_F(Popup, SavePopupHasOnlyItsCommands)
     save->Show(true);
     EXPECT_EQ(save->GetSize(), wxSize(230, 81));
     save->Hide();
+}
+
+// The recent entries are files to open, not disabled rows: their text is as
+// dark as the command's.
+TEST_F(Popup, EntriesAreWrittenAsDarkAsTheCommands)
+{
+    popup->Show(true);
+    mireltest::pumpFor(50);
+    const wxImage shot = controltest::grab(popup);
+    auto darkest = [&](int top, int height) {
+        int dark = 255;
+        for (int y = top; y < top + height; ++y)
+            for (int x = 12; x < 200; ++x) {
+                const wxColour c = controltest::pixel(shot, x, y);
+                dark = std::min(dark, (c.Red() + c.Green() + c.Blue()) / 3);
+            }
+        return dark;
+    };
+    const int command = darkest(25, 22);  // the command row
+    const int entry = darkest(83, 18);    // the first entry's slot
+    EXPECT_LT(command, 80);
+    EXPECT_LE(entry, command + 16) << "command " << command << ", entry " << entry;
+    popup->Hide();
 }
 
 TEST_F(Popup, ClickPostsTheRowAndAlwaysHides)

@@ -12,7 +12,9 @@
 #include "playback/MediaDlg.h"
 #include "playback/MediaSlider.h"
 #include "playback/MediaTimeCtrl.h"
+#include "playback/TimeBarGeometry.h"
 #include "playback/Waveform.h"
+#include "support/RealInput.h"
 #include "support/DialogCatcher.h"
 #include "TextPanelTestKit.h"
 #include "LayoutTestKit.h"
@@ -26,6 +28,10 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <csignal>
 
 namespace {
 
@@ -64,9 +70,9 @@ protected:
 
     // The paused player's position once its seek has landed (GStreamer
     // answers the old position meanwhile, for long on a busy machine).
-    void expectPlayerAt(long ms)
+    void expectPlayerAt(long ms, int deadlineMs = 3000)
     {
-        pumpUntil([&] { return std::abs(playerPosition(player()) - ms) <= 100; }, 3000);
+        pumpUntil([&] { return std::abs(playerPosition(player()) - ms) <= 100; }, deadlineMs);
         EXPECT_NEAR(playerPosition(player()), ms, 100);
     }
 };
@@ -166,6 +172,50 @@ TEST_F(CoordinationTest, SeekFromTimeBarOrWaveformAndThePauseAtASelectionsEnd)
     const long before = frame->getTimeBar()->getCurTime();
     message(ID_MEDIA_SLIDER, "", 9000);
     EXPECT_EQ(frame->getTimeBar()->getCurTime(), before);
+}
+
+// A kept selection ends playback only where playback runs out of it: a
+// click on the time bar past its end, paused or playing, goes there.
+TEST_F(CoordinationTest, AKeptSelectionLetsLaterSeeksGoPastItsEnd)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    pause();
+    Waveform* waveform = frame->getWaveform();
+    ASSERT_TRUE(pumpUntil([&] { return waveform->getLoadState() == 100; }, 8000));
+    // Dragged from 1 s to 2 s (100 ms per pixel from the start).
+    const int y = waveform->getModel().waveArea().y + 30;
+    mireltest::dragBetween(waveform, wxPoint(10, y), wxPoint(20, y));
+    ASSERT_TRUE(pumpUntil([&] { return waveform->getSelectionEnd() > 1500; })) << "no selection";
+    const long start = std::min(waveform->getSelectionStart(), waveform->getSelectionEnd());
+    pause();
+    player()->Play();
+    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 15000)) << "the selection's end did not pause";
+    expectPlayerAt(start, 15000);
+
+    // Paused: a real click on the time bar, at 6 s.
+    MediaSlider* timeBar = frame->getTimeBar();
+    const int width = timeBar->GetClientSize().x;
+    int x = 0;
+    while (x < width && timebar::timeAt(timeBar->getMaxTime(), width, x) < 6000)
+        ++x;
+    mireltest::clickAt(timeBar, wxPoint(x, timeBar->GetClientSize().y / 2));
+    ASSERT_TRUE(pumpUntil([&] { return timeBar->getCurTime() >= 5900; }, 3000)) << "the click did not seek";
+    pumpFor(300);
+    EXPECT_GE(timeBar->getCurTime(), 5900) << "jumped back to the selection";
+    expectPlayerAt(timeBar->getCurTime(), 15000);
+
+    // Playing, a seek past the end: playback goes on from there.
+    player()->Play();
+    ASSERT_TRUE(pumpUntil([&] { return showsPlaying(); }, 3000));
+    message(ID_MEDIA_SLIDER, "Value changed by User", 7000);
+    ASSERT_TRUE(pumpUntil([&] { return playerPosition(player()) > 7300; }, 5000))
+        << "playback did not go on from the seek";
+    EXPECT_TRUE(showsPlaying());
+    EXPECT_GE(frame->getTimeBar()->getCurTime(), 7000);
+    EXPECT_EQ(std::max(waveform->getSelectionStart(), waveform->getSelectionEnd()) > 1500, true)
+        << "the selection stays";
 }
 
 TEST_F(CoordinationTest, TransportButtonsAndFootSwitchDriveThePlayer)
@@ -290,6 +340,79 @@ private:
     bool dragging = false;
 };
 
+// Drags one file from another program (another X client offering
+// "text/uri-list", as a file manager does) onto a point of a window.
+class OtherProgramDrag {
+public:
+    explicit OtherProgramDrag(const wxString& folder) : report(folder + "/drag-report.txt") {}
+    // True when the drop target asked the other program for its data.
+    bool drop(const wxString& file, wxWindow* place, const wxPoint& at)
+    {
+        wxRemoveFile(report);
+        const wxPoint source(1100, 60);  // right of the main window
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl(MIREL_DRAG_SOURCE, MIREL_DRAG_SOURCE, utf8(report).c_str(), std::to_string(source.x).c_str(),
+                  std::to_string(source.y).c_str(), utf8(file).c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const bool shown = pumpUntil([&] { return reportHas("shown"); }, 10000)
+                           && std::system("timeout 10 xdotool search --sync --onlyvisible --name '^drag-source$' >/dev/null") == 0;
+        bool asked = false;
+        if (shown) {
+            pumpFor(300);
+            const wxPoint to = place->ClientToScreen(at);
+            auto move = [](int x, int y) { return " mousemove " + std::to_string(x) + " " + std::to_string(y) + " "; };
+            std::string steps = move(source.x + 40, source.y + 30) + "sleep 0.3 mousedown 1 sleep 0.1";
+            for (int step = 1; step <= 6; ++step)
+                steps += move(source.x + 40 - 5 * step, source.y + 30) + "sleep 0.05";
+            for (int step = 0; step <= 4; ++step)
+                steps += move(to.x + step * 2, to.y) + "sleep 0.15";
+            steps += " mouseup 1";
+            layouttest::waitForChild(layouttest::startXdotool(steps), 20000);
+            asked = pumpUntil([&] { return reportHas("asked"); }, 3000);
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return asked;
+    }
+
+private:
+    bool reportHas(const std::string& line)
+    {
+        return mireltest::readBytes(report).find(line + "\n") != std::string::npos;
+    }
+    const wxString report;
+};
+
+TEST_F(CoordinationTest, FilesDraggedFromAnotherProgramOntoTheEditorAreOpened)
+{
+    build(wxSize(900, 600));
+    TextPanel* editor = frame->getEditor();
+    ASSERT_TRUE(editor->IsShownOnScreen());
+    OtherProgramDrag drag(dir->path());
+    struct Place {
+        const char* name;
+        wxPoint at;  // in the editor
+    } places[] = {
+        {"empty editor", wxPoint(60, 40)},
+        {"text", wxPoint(0, 0)},  // the first characters, found below
+        {"margin", wxPoint(2, 3)},
+    };
+    int n = 0;
+    for (Place& place : places) {
+        if (std::string(place.name) == "text")
+            place.at = editortest::pointOfCharacter(editor, 3);
+        const std::string words = std::string("Dropped on the ") + place.name;
+        const wxString notes = dir->file(wxString::Format("other%d.rtf", ++n));
+        ASSERT_TRUE(mireltest::writeBytes(notes, rtfOf(words)));
+        EXPECT_TRUE(drag.drop(notes, editor, place.at)) << place.name << ": the data was never asked for";
+        EXPECT_TRUE(pumpUntil([&] { return utf8(mainwindowtest::textOf(editor)) == words; }, 10000))
+            << place.name << ": " << utf8(mainwindowtest::textOf(editor));
+        editor->DiscardEdits();
+    }
+}
+
 TEST_F(CoordinationTest, FilesDroppedAnywhereOnTheWindowAreOpened)
 {
     seed({{"SHOW_BAR_LEFT", "1"}});
@@ -383,6 +506,23 @@ TEST_F(CoordinationTest, OpenDialogLoadsTranscriptThenMediaOrReportsAnUnusableFi
     click(ID_LOAD);
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
 
+    // The transcript of the recording that plays: nothing to ask, and
+    // playback goes on.
+    ASSERT_TRUE(showsPlaying());
+    const wxString own = dir->file("talk/tone.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(own, rtfOf("Notes of the tone")));
+    dialogs.paths = {own};
+    dialogs.answers = {};
+    dialogs.messages.clear();
+    dialogs.fileDialogs.clear();
+    click(ID_LOAD);
+    EXPECT_EQ(utf8(mainwindowtest::textOf(frame->getEditor())), "Notes of the tone");
+    EXPECT_TRUE(dialogs.messages.empty()) << utf8(dialogs.messages.empty() ? wxString() : dialogs.messages[0]);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+    pumpFor(200);
+    EXPECT_TRUE(showsPlaying());
+    EXPECT_EQ(utf8(player()->getMediaName()), "tone.wav");
+
     // A file that is neither: one message, and the folder is still kept.
     const wxString junk = dir->file("junk/junk.bin");
     wxFileName::Mkdir(dir->file("junk"));
@@ -402,6 +542,46 @@ TEST_F(CoordinationTest, OpenDialogLoadsTranscriptThenMediaOrReportsAnUnusableFi
     click(ID_LOAD);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_PATH")), utf8(dir->file("junk")));
+}
+
+// A recording named on the command line that cannot be played says why,
+// once; a video without sound plays and its waveform view says it has no
+// sound, with no message box.
+TEST_F(CoordinationTest, ARecordingThatCannotPlaySaysWhyOnce)
+{
+    build();
+    mainwindowtest::DialogAnswers dialogs;
+    const wxString empty = dir->file("empty.wav");
+    const wxString text = dir->file("notes.mp3");
+    ASSERT_TRUE(mireltest::writeBytes(empty, ""));
+    ASSERT_TRUE(mireltest::writeBytes(text, "These are notes, not sound.\n"));
+    const struct {
+        wxString path;
+        const char* reason;
+    } cases[] = {
+        {empty, "The file is empty."},
+        {text, "It is not a sound or video file that can be played, or it is damaged."},
+        {dir->file("gone.wav"), "The file does not exist."},
+    };
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        EXPECT_FALSE(frame->openCommandLineMedia(c.path));
+        pumpFor(500);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << utf8(c.path);
+        EXPECT_EQ(utf8(dialogs.messages[0]), "This recording cannot be played:\n\n" + utf8(c.path) + "\n\n" + c.reason);
+    }
+
+    const wxString silent = dir->file("silent.ogv");
+    ASSERT_EQ(std::system(("gst-launch-1.0 -q videotestsrc num-buffers=40 ! video/x-raw,width=160,height=120,framerate=20/1"
+                           " ! theoraenc ! oggmux ! filesink location='" + utf8(silent) + "'").c_str()), 0);
+    dialogs.messages.clear();
+    EXPECT_TRUE(frame->openCommandLineMedia(silent));
+    Waveform* waveform = frame->getWaveform();
+    ASSERT_TRUE(pumpUntil([&] { return waveform->getLoadState() == -1; }, 30000)) << "the waveform did not give up";
+    pumpFor(300);
+    EXPECT_TRUE(waveform->isSoundless());
+    EXPECT_TRUE(dialogs.messages.empty()) << utf8(dialogs.messages.empty() ? wxString() : dialogs.messages[0]);
+    player()->Show(false);
 }
 
 TEST_F(CoordinationTest, BarButtonsFullScreenAndPreferencesKeepTheLeftBarInStep)

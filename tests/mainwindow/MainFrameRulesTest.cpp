@@ -73,6 +73,26 @@ TEST(SettingsInRange, ZoomVolumeRateAndAutosaveInterval)
     EXPECT_EQ(autosaveIntervalMs("40000"), 3600000);  // no overflow of the milliseconds
 }
 
+TEST(TranscriptOfLoadedRecording, SameNameBeforeTheExtension)
+{
+    struct Case {
+        const char* transcript;
+        const char* media;
+        bool same;
+    } cases[] = {
+        {"/work/talk.rtf", "talk.mp3", true},
+        {"/other/folder/talk.txt", "talk.wav", true},
+        {"/work/talk.rtf", "Talk.mp3", false},
+        {"/work/talk.rtf", "interview.mp3", false},
+        {"/work/talk.rtf", "", false},
+        {"/work/talk.part2.rtf", "talk.mp3", false},
+        {"/work/talk.part2.rtf", "talk.part2.mp3", true},
+        {"/work/.rtf", ".mp3", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(transcriptOfLoadedRecording(c.transcript, c.media), c.same) << c.transcript << " " << c.media;
+}
+
 TEST(TitleText, PositionLengthNameAndVersion)
 {
     EXPECT_EQ(utf8(titleText(62300, 600000, "interview.mp3")),

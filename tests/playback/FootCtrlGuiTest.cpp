@@ -155,10 +155,10 @@ TEST_F(FootSwitchTest, PollsEvery50MsOnceStarted)
     ASSERT_TRUE(pumpUntil([&] { return fake.polls() >= 20; }, 15000));
     const long took = watch.Time();
     poller.Stop();
-    // Twenty polls take a second. A busy machine may delay a poll, never
-    // bring one early; every 100 ms they would take two seconds.
+    // The interval is the timer's own (checked above); a busy machine may
+    // delay a poll, never bring one early, so only the lower bound holds:
+    // twenty polls take at least a second.
     EXPECT_GE(took, 900);
-    EXPECT_LT(took, 1900);
     EXPECT_GE(postedCodes().size(), 20u);
 }
 

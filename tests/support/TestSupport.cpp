@@ -118,10 +118,16 @@ std::string toolkitFaultLines(const std::string& standardError)
 {
     std::string faults;
     std::istringstream lines(standardError);
+    auto has = [](const std::string& line, const char* part) { return line.find(part) != std::string::npos; };
     for (std::string line; std::getline(lines, line);) {
-        const bool drawingFailure = line.find("-WARNING") != std::string::npos &&
-                                    line.find("drawing failure") != std::string::npos;
-        if (drawingFailure || line.find("-CRITICAL") != std::string::npos)
+        // A critical of any domain, or of none ("** (mirel:12): CRITICAL").
+        const bool critical = has(line, "CRITICAL **");
+        const bool warning = has(line, "-WARNING **");
+        const bool drawingFailure = warning && has(line, "drawing failure");
+        // A widget given less room than it needs draws cut or not at all.
+        const bool tooSmall = warning && (has(line, "Negative content") || has(line, "attempt to allocate")
+                                          || has(line, "Allocating size"));
+        if (critical || drawingFailure || tooSmall)
             faults += line + "\n";
     }
     return faults;

@@ -45,8 +45,9 @@ bool writeBytes(const wxString& path, const std::string& bytes);
 std::string utf8(const wxString& text);
 
 // The lines of a program's standard error that tell of a toolkit fault: a
-// drawing failure (after which GTK leaves the window grey), or any critical
-// message of GTK, GDK or GLib. "" when there are none.
+// drawing failure (after which GTK leaves the window grey), a widget given
+// less room than its minimum, or a critical message of any domain (GTK, GDK,
+// GLib, GStreamer, or none). "" when there are none.
 std::string toolkitFaultLines(const std::string& standardError);
 
 }  // namespace mireltest

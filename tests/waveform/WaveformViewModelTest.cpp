@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // An 800 x 160 view after a load: zoom 0.2, cursor in the middle.
@@ -159,6 +162,57 @@ TEST(WaveformViewModel, DraggedSelectionPlaysOnceToItsEnd)
     EXPECT_EQ(model.motion(150, 60, false), WaveformViewModel::MotionAnswer::nothing) << "not moved";
     EXPECT_EQ(model.motion(151, 60, false), WaveformViewModel::MotionAnswer::refresh);
     EXPECT_EQ(model.motion(151, 5, true), WaveformViewModel::MotionAnswer::nothing) << "margin";
+}
+
+TEST(WaveformViewModel, OnlyPlaybackCrossingASelectionsEndFromInsideEndsIt)
+{
+    using Move = WaveformViewModel::Move;
+    // A kept selection from 20 s to 30 s, played once: paused at its start.
+    auto played = [] {
+        WaveformViewModel model = loaded(600000);
+        model.setCurTime(20000, true, Move::seek);  // the press
+        model.motion(250, 60, true);
+        model.motion(300, 60, true);
+        model.release();
+        EXPECT_EQ(model.selectionStart(), 20000);
+        EXPECT_EQ(model.selectionEnd(), 30000);
+        model.setCurTime(25000, true);
+        EXPECT_TRUE(model.setCurTime(30040, true).selectionPlayed);
+        EXPECT_FALSE(model.setCurTime(20000, true, Move::seek).selectionPlayed);
+        return model;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, Move>> moves;  // the last one is checked
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a seek past the end", {{35000, Move::seek}}, false},
+        {"playback after a seek past the end", {{120000, Move::seek}, {120040, Move::playback}}, false},
+        {"a seek exactly to the end, then playback", {{30000, Move::seek}, {30040, Move::playback}}, false},
+        {"a step past the end from inside", {{26000, Move::playback}, {-1, Move::playback}, {31000, Move::playback}}, false},
+        {"playback from inside across the end", {{29960, Move::playback}, {30000, Move::playback}}, true},
+        {"playback from a seek inside", {{27000, Move::seek}, {30080, Move::playback}}, true},
+        {"playback that comes in from before it", {{10000, Move::seek}, {20040, Move::playback}, {30040, Move::playback}}, true},
+    };
+    for (const Case& c : cases) {
+        WaveformViewModel model = played();
+        WaveformViewModel::TimeAnswer answer;
+        for (const auto& [time, move] : c.moves) {
+            if (time < 0)
+                model.stepComing();
+            else
+                answer = model.setCurTime(time, true, move);
+        }
+        EXPECT_EQ(answer.selectionPlayed.has_value(), c.ends) << c.what;
+        EXPECT_EQ(model.selectionEnd(), 30000) << c.what << ": the selection stays";
+    }
+
+    // Once per run: a second report past the end before the seek back lands.
+    WaveformViewModel model = played();
+    model.setCurTime(29990, true);
+    EXPECT_TRUE(model.setCurTime(30010, true).selectionPlayed);
+    EXPECT_FALSE(model.setCurTime(30050, true).selectionPlayed);
 }
 
 TEST(WaveformViewModel, DraggingInTheStripScrollsTheView)
