@@ -185,6 +185,13 @@ BufferedPaintDC::BufferedPaintDC(wxWindow* window) : windowDc(window)
 {
     SetWindow(window);
     Init(&windowDc, paintBufferSize(window->GetClientSize()), wxBUFFER_CLIENT_AREA);
+    // The screen changes only where the window is repainted: drawing
+    // elsewhere into the buffer would be work for nothing. A window that
+    // repaints a strip (a moving cursor, or its parent's background under a
+    // child that changed) then costs that strip only.
+    const wxRect dirty = window->GetUpdateRegion().GetBox();
+    if (!dirty.IsEmpty() && !dirty.Contains(wxRect(wxPoint(0, 0), window->GetClientSize())))
+        SetClippingRegion(dirty);
 }
 
 BufferedPaintDC::~BufferedPaintDC()

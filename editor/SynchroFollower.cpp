@@ -34,6 +34,9 @@ void SynchroFollower::setCurTime(long ms)
         bracket.follow(view.synchroText(), view.synchroPattern(), ms, duration);
     const long pos = view.lineWithText(bracket.position(ms, length));
     const long oldPos = bandPos;
+    // The marked line stays for many positions: nothing to scroll or repaint.
+    if (pos == oldPos)
+        return;
     const bool scrolled = bracket.lower.pos != bracket.upper.pos && view.scrollToMiddle(pos, oldPos);
     bandPos = pos;
     if (scrolled) {
@@ -41,10 +44,8 @@ void SynchroFollower::setCurTime(long ms)
         return;
     }
     // Nothing scrolled: only the two band lines change.
-    if (pos != oldPos) {
-        view.repaintBand(oldPos);
-        view.repaintBand(pos);
-    }
+    view.repaintBand(oldPos);
+    view.repaintBand(pos);
 }
 
 bool SynchroFollower::showsBand() const

@@ -13,7 +13,7 @@
 class SynchroView {
 public:
     virtual ~SynchroView() = default;
-    // The first position at or after pos whose line is not empty.
+    // The start of the first line at or after pos that is not empty.
     virtual long lineWithText(long pos) = 0;
     // Scrolls the line of pos towards the middle; true when it scrolled.
     virtual bool scrollToMiddle(long pos, long oldPos) = 0;

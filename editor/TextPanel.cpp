@@ -40,6 +40,9 @@ TextPanel::TextPanel(wxPanel* parent)
     Bind(wxEVT_CLOSE_WINDOW, &TextPanel::OnClose, this);
     Bind(wxEVT_MOUSEWHEEL, &TextPanel::OnWheel, this);
     Bind(wxEVT_SIZE, &TextPanel::OnSize, this);
+    // The delayed layout runs at idle time, also where idle events go only
+    // to the windows that ask for them.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Bind(wxEVT_IDLE, &TextPanel::OnIdle, this);
     Bind(wxEVT_CONTEXT_MENU, &TextPanel::OnContextMenu, this);
 

@@ -91,8 +91,10 @@ long TextPanel::lineWithText(long pos)
         if (!line || !line->GetParent())
             break;
         // An empty paragraph's only line holds just the paragraph's end.
+        // The line's start stands for all its positions, so the follower
+        // sees a new line only when the band has to move.
         if (line->GetAbsoluteRange().GetEnd() != line->GetParent()->GetRange().GetStart())
-            break;
+            return line->GetAbsoluteRange().GetStart();
         ++pos;
     }
     return pos;

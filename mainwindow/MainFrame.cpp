@@ -46,11 +46,25 @@ wxBitmap* bitmapOf(const wxImage* image)
     return new wxBitmap(*image);
 }
 
+// A window without a font of its own asks GTK's style for the default font
+// whenever it paints.
+void keepFont(wxWindow* window)
+{
+    window->SetOwnFont(window->GetFont());
+}
+
 }  // namespace
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size)
     : wxFrame(nullptr, ID_MAIN_FRAME, title, pos, size, wxDEFAULT_FRAME_STYLE)
 {
+    // Every wake of the event loop (a position broadcast 25 times a second
+    // while playing, a key, a caret blink) ends with an idle round over all
+    // the hundreds of windows of this one. Idle events go only to the
+    // windows that ask for them (wxWS_EX_PROCESS_IDLE), and update-UI
+    // events, which the program does not use, to none.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     fillKeyCodeTable(keyCodes);
     if (images) {
         wxIcon icon;
@@ -97,6 +111,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     applyStoredPanelStates();
     setToolTips();
     createPopups();
+    // The windows that repaint while the media plays, and those under them.
+    for (wxWindow* window : std::initializer_list<wxWindow*>{mainPanel, bottomBar, waveformPanel, waveform,
+                                                            editorArea, timeBar, timeDisplay})
+        keepFont(window);
     Centre(wxBOTH);
 }
 
@@ -181,6 +199,7 @@ void MainFrame::fitLeftBarToPanels()
         keyBindingsWidth = controlPanel->keyBindingsWidth();
         // Panels open, close and move by clicks, drags and stored states:
         // the bar follows once the events are handled.
+        SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
         Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
             event.Skip();
             fitLeftBarToPanels();
@@ -582,5 +601,9 @@ bool MainFrame::Layout()
 
 void MainFrame::setTitleText(long currentMs, long lengthMs, const wxString& mediaName)
 {
-    SetTitle(titleText(currentMs, lengthMs, mediaName));
+    // The title changes with the tenths of a second; every other position
+    // would only send the same text to the window manager again.
+    const wxString title = titleText(currentMs, lengthMs, mediaName);
+    if (title != GetTitle())
+        SetTitle(title);
 }

@@ -42,8 +42,7 @@ void MainFrame::showPosition(long ms, bool seek)
         waveform->setCurTime(ms);
     timeBar->setCurTime(ms);
     textPanel->setCurTime(ms);
-    timeDisplay->curTime = ms;
-    timeDisplay->Refresh();
+    timeDisplay->setCurTime(ms);
 }
 
 void MainFrame::writeTitle()
@@ -59,11 +58,14 @@ void MainFrame::onTimeChange(wxCommandEvent& event)
         // Paused or stopped, the broadcast repeats the last position: one
         // comparison and nothing else. Shortly after a seek the control may
         // still report where it was; the displays stay at the seek's target.
-        if (ms == player->getCurTime() || player->isStalePosition(ms))
+        const long before = player->getCurTime();
+        if (ms == before || player->isStalePosition(ms))
             return;
         player->updateTime(ms);
         showPosition(ms);
-        writeTitle();
+        // The title shows tenths of a second.
+        if (ms / 100 != before / 100)
+            writeTitle();
     } else if (message == msg::kValueChangedByUser || message == msg::kTimestampClicked) {
         player->setCurTime(ms);
         showPosition(ms, true);

@@ -105,6 +105,7 @@ KeyPicker* createKeyPicker(wxWindow* parent, const wxString& key, int eventId, i
     // picker and the panels around it widen.
     auto field = std::make_shared<int>(width);
     auto shown = std::make_shared<wxString>(hotKeyPrefs->GetPref(key));
+    picker->SetExtraStyle(picker->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     picker->Bind(wxEVT_IDLE, [&host, picker, key, minWidth, field, shown](wxIdleEvent& event) {
         event.Skip();
         const wxString binding = hotKeyPrefs->GetPref(key);

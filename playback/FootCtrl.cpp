@@ -123,6 +123,10 @@ void FootCtrl::Notify()
 
 void FootCtrl::startPolling()
 {
+    // Without a device there is nothing to poll, and a timer would wake the
+    // program 20 times a second for nothing.
+    if (!hasDevice())
+        return;
     Start(pollInterval, wxTIMER_CONTINUOUS);
 }
 

@@ -112,9 +112,8 @@ MediaDlg::MediaDlg(wxWindow* parent)
                         wxSize(200, 6), 0, false);
 
     statusTimer = new MediaStatusTimer;
-    statusTimer->setPlayer(mediaCtrl);
+    statusTimer->setPlayer(this);
     statusTimer->AddStatusListener(parent);
-    statusTimer->Start(40);
 
     if (mediaCtrl) {
         mediaCtrl->Bind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
@@ -179,6 +178,7 @@ void MediaDlg::setPlaying(bool nowPlaying)
         sinceSeek.Start();
     }
     playing = nowPlaying;
+    statusTimer->wake();
     post(playing ? msg::kPlaying : msg::kPaused);
 }
 
@@ -192,6 +192,7 @@ void MediaDlg::seekTo(long ms)
     seekRecent = true;
     sinceSeek.Start();
     mediaCtrl->Seek(seekTarget);
+    statusTimer->wake();
 }
 
 long MediaDlg::landingPosition()
@@ -210,6 +211,13 @@ long MediaDlg::stepBase()
     if (landing >= 0)
         return landing;
     return freshLoad ? 0 : static_cast<long>(mediaCtrl->Tell());
+}
+
+long MediaDlg::readPosition()
+{
+    const wxFileOffset tell = mediaCtrl->Tell();
+    // The low 32 bits, as every media time of the program is.
+    return tell > 0 ? static_cast<int32_t>(tell & 0xffffffff) : 0;
 }
 
 bool MediaDlg::isStalePosition(long ms)
@@ -386,6 +394,7 @@ bool MediaDlg::loadMedia(const wxString& path)
         return false;
     }
     mediaReady = true;
+    statusTimer->wake();
     // A new file starts at its beginning at normal speed, though the control
     // may tell the previous file's position until it plays.
     rate = 1.0;

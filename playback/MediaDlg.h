@@ -16,19 +16,19 @@
 #include <wx/stopwatch.h>
 
 #include "playback/MediaProbe.h"
+#include "playback/MediaStatusTimer.h"
 #include "playback/PlaybackSteps.h"
 
 class wxBoxSizer;
 class wxMediaCtrl;
 class wxMediaEvent;
 class Loader;
-class MediaStatusTimer;
 class Slider;
 
-class MediaDlg : public wxDialog, private MediaPort {
+class MediaDlg : public wxDialog, private MediaPort, private PositionSource {
 public:
-    // Built hidden; the broadcaster runs from now on with the parent as its
-    // listener.
+    // Built hidden, with the parent as the broadcaster's listener; the
+    // broadcaster ticks while the media plays and after each seek.
     explicit MediaDlg(wxWindow* parent);
     ~MediaDlg() override;
 
@@ -100,7 +100,9 @@ private:
     long stepBase();
     // Where the latest seek is taking the media while it lands; -1 after.
     long landingPosition();
-    bool hasMedia() const { return mediaCtrl && mediaReady; }
+    // PositionSource for the broadcaster.
+    bool hasMedia() const override { return mediaCtrl && mediaReady; }
+    long readPosition() override;
     int32_t seekTime() const;
     void post(const wxString& text);
     void failLoad(const wxString& path, const wxString& reason);

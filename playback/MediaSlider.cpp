@@ -37,8 +37,17 @@ MediaSlider::~MediaSlider() = default;
 
 void MediaSlider::setCurTime(long ms)
 {
+    const int width = GetClientSize().x;
+    const int before = timebar::playedWidth(width, curTime, maxTime);
     curTime = ms;
-    Refresh();
+    const int after = timebar::playedWidth(width, curTime, maxTime);
+    // A pixel of the bar stands for seconds of a long recording: most new
+    // positions change nothing, the rest only the knob's way.
+    if (after == before)
+        return;
+    const int left = std::min(timebar::knobX(width, before), timebar::knobX(width, after)) - 2;
+    const int right = std::max(timebar::knobX(width, before), timebar::knobX(width, after)) + timebar::knobWidth + 2;
+    RefreshRect(wxRect(left, 0, right - left, GetClientSize().y), false);
 }
 
 void MediaSlider::setMaxTime(long ms)

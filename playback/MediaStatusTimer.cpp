@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <wx/mediactrl.h>
-
 #include "app/Ids.h"
 #include "app/Message.h"
 #include "app/MessageNames.h"
@@ -18,9 +16,9 @@ MediaStatusTimer::~MediaStatusTimer()
     delete listeners;
 }
 
-void MediaStatusTimer::setPlayer(wxMediaCtrl* control)
+void MediaStatusTimer::setPlayer(PositionSource* source)
 {
-    player = control;
+    player = source;
 }
 
 void MediaStatusTimer::AddStatusListener(wxWindow* listener)
@@ -33,16 +31,36 @@ void MediaStatusTimer::AddStatusListener(wxWindow* listener)
     listeners->emplace_back(listener);
 }
 
+void MediaStatusTimer::wake()
+{
+    ticksAwake = 0;
+    ticksStill = 0;
+    if (!IsRunning())
+        Start(interval, wxTIMER_CONTINUOUS);
+}
+
+bool MediaStatusTimer::settled() const
+{
+    return ticksAwake * interval >= settleMs && ticksStill * interval >= stillMs;
+}
+
 void MediaStatusTimer::Notify()
 {
+    // Without media there is nothing to ask; a paused player's position
+    // stands still once a seek has landed.
+    if (!player || !player->hasMedia() || (!player->isPlaying() && settled())) {
+        Stop();
+        return;
+    }
+    ++ticksAwake;
     if (!listeners)
         return;
     for (wxWindow* listener : *listeners) {
         if (!listener)
             continue;
-        const wxFileOffset tell = player ? player->Tell() : 0;
-        // The low 32 bits, as every media time of the program is.
-        const long position = tell > 0 ? static_cast<int32_t>(tell & 0xffffffff) : 0;
+        const long position = player->readPosition();
+        ticksStill = position == lastPosition ? ticksStill + 1 : 0;
+        lastPosition = position;
         postMessage(listener->GetEventHandler(), ID_PLAYER_TIME, msg::kTimeChanged, position);
     }
 }

@@ -22,6 +22,24 @@ MediaTimeCtrl::~MediaTimeCtrl()
     delete tile;
 }
 
+namespace {
+
+wxString timeText(long ms)
+{
+    return timeToString(static_cast<int32_t>(ms), "HH:MM:SS-m");
+}
+
+}  // namespace
+
+void MediaTimeCtrl::setCurTime(long ms)
+{
+    // The text shows tenths of a second.
+    const bool changed = ms / 100 != curTime / 100 || (ms < 0) != (curTime < 0);
+    curTime = ms;
+    if (changed)
+        Refresh();
+}
+
 void MediaTimeCtrl::draw(wxDC& dc, const wxSize& size)
 {
     const wxRect all(0, 0, size.x, size.y);
@@ -31,7 +49,7 @@ void MediaTimeCtrl::draw(wxDC& dc, const wxSize& size)
     if (tile && tile->IsOk())
         tileBitmap(dc, all, *tile);
 
-    const wxString text = timeToString(static_cast<int32_t>(curTime), "HH:MM:SS-m");
+    const wxString text = timeText(curTime);
     dc.SetTextForeground(wxColour(255, 255, 255));
     dc.SetFont(wxFont(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
     wxCoord w = 0, h = 0;

@@ -1,6 +1,6 @@
 // The time display: the playback position as "HH:MM:SS-m" in large white
-// figures, centred on a tiled or plain background. The owner sets curTime
-// and repaints it.
+// figures, centred on a tiled or plain background. The owner sets the time
+// with setCurTime (or sets curTime and repaints it).
 #pragma once
 
 #include <wx/bitmap.h>
@@ -14,6 +14,10 @@ public:
     ~MediaTimeCtrl() override;
 
     void draw(wxDC& dc, const wxSize& size);
+
+    // Shows the time; repaints only when its text changes (tenths of a
+    // second), not at every position the player reports.
+    void setCurTime(long ms);
 
     // The time shown, in ms.
     long curTime = 0;

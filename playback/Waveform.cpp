@@ -7,6 +7,9 @@
 #include "app/images.h"
 #include "playback/WaveformLoaderThread.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -220,12 +223,52 @@ void Waveform::seekTo(int32_t ms)
 
 void Waveform::takeTime(int32_t ms, WaveformViewModel::Move move)
 {
+    const int overviewWidth = overviewBitmap.IsOk() ? overviewBitmap.GetWidth() : 0;
+    const WaveformViewModel::PositionPicture before = model.positionPicture(wavePictureColumns, overviewWidth);
     const WaveformViewModel::TimeAnswer answer = model.setCurTime(ms, haveWavePicture(), move);
-    if (answer.repaint)
+    if (answer.repaint && model.selectionDrag())
         redraw();
+    else if (answer.repaint)
+        refreshPosition(before, model.positionPicture(wavePictureColumns, overviewWidth));
     if (answer.selectionPlayed) {
         post(msg::kValueChangedByUser, *answer.selectionPlayed);
         post(msg::kPause, *answer.selectionPlayed);
+    }
+}
+
+void Waveform::refreshPosition(const WaveformViewModel::PositionPicture& before,
+                               const WaveformViewModel::PositionPicture& after)
+{
+    // Most positions change nothing that shows: the picture moves by whole
+    // columns of 50 to 500 ms, the label by tenths of a second.
+    if (before == after)
+        return;
+    const PixelRect& wave = model.waveArea();
+    const PixelRect& strip = model.stripArea();
+    if (before.firstColumn != after.firstColumn) {
+        // The wave scrolled under the cursor: all of it moved, and the shaded
+        // part of the overview with it.
+        RefreshRect(wxRect(0, 0, model.width(), model.height()), false);
+        return;
+    }
+    // Only the cursor, its label and the played part up to it: the band
+    // between the two cursor places, wide enough for the label on either.
+    constexpr int labelReach = 90;
+    const auto band = [](int64_t a, int64_t b, int reach, int y, int height) {
+        const int64_t left = std::min(a, b) - reach, right = std::max(a, b) + reach;
+        return wxRect(static_cast<int>(std::clamp<int64_t>(left, -1, INT32_MAX / 2)), y,
+                      static_cast<int>(std::clamp<int64_t>(right - left, 0, INT32_MAX / 2)), height);
+    };
+    const wxRect view(0, 0, model.width(), model.height());
+    const wxRect cursorBand =
+        band(before.cursor, after.cursor, labelReach, 0, wave.y + wave.height + 1).Intersect(view);
+    if (!cursorBand.IsEmpty())
+        RefreshRect(cursorBand, false);
+    if (before.overviewCursor != after.overviewCursor && strip.height > 0) {
+        const wxRect overviewBand =
+            band(before.overviewCursor, after.overviewCursor, 2, strip.y, strip.height).Intersect(view);
+        if (!overviewBand.IsEmpty())
+            RefreshRect(overviewBand, false);
     }
 }
 

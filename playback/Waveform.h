@@ -109,6 +109,9 @@ private:
     void onZoomCommand(wxCommandEvent& event);
 
     void recalcSize();
+    // Repaints what a new playback position changed in the picture.
+    void refreshPosition(const WaveformViewModel::PositionPicture& before,
+                         const WaveformViewModel::PositionPicture& after);
     void centerMarcPos();
     void post(const wxString& text, int32_t time);
     static wxString interfaceText(const char* key);

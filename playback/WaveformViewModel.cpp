@@ -254,6 +254,11 @@ int WaveformViewModel::overviewCursor(int overviewWidth) const
     return toInt(static_cast<int64_t>(static_cast<double>(currentTime_) * overviewWidth / length_));
 }
 
+WaveformViewModel::PositionPicture WaveformViewModel::positionPicture(int pictureWidth, int overviewWidth) const
+{
+    return {sourceColumn(pictureWidth), cursorX(), currentTime_ / 100, overviewCursor(overviewWidth)};
+}
+
 WaveformViewModel::Point WaveformViewModel::cursorLabel(int tw, int th) const
 {
     int left = toInt(cursorX()) - tw / 2 - 5;

@@ -127,6 +127,24 @@ public:
     // The time at an x of the overview picture of that width.
     int32_t overviewTime(int x, int overviewWidth) const;
 
+    // What the playback position changes in the picture: the wave picture's
+    // first column in view, the cursor's x, the cursor label's time (in
+    // tenths, as it is written) and the cursor's x in the overview. Two
+    // positions that give the same are painted alike.
+    struct PositionPicture {
+        int firstColumn = 0;
+        int64_t cursor = 0;
+        int32_t labelTenths = 0;
+        int overviewCursor = 0;
+        bool operator==(const PositionPicture& o) const
+        {
+            return firstColumn == o.firstColumn && cursor == o.cursor && labelTenths == o.labelTenths &&
+                   overviewCursor == o.overviewCursor;
+        }
+        bool operator!=(const PositionPicture& o) const { return !(*this == o); }
+    };
+    PositionPicture positionPicture(int pictureWidth, int overviewWidth) const;
+
     // Top-left corner of the cursor label with a text of tw x th pixels.
     struct Point {
         int x = 0, y = 0;

@@ -30,6 +30,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The playing control's position, read as the player reads it.
+class ControlPosition : public PositionSource {
+public:
+    explicit ControlPosition(wxMediaCtrl* control) : control(control) {}
+    bool hasMedia() const override { return true; }
+    bool isPlaying() const override { return true; }
+    long readPosition() override
+    {
+        const wxFileOffset tell = control->Tell();
+        return tell > 0 ? static_cast<int32_t>(tell & 0xffffffff) : 0;
+    }
+
+private:
+    wxMediaCtrl* control;
+};
+
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -139,8 +155,9 @@ public:
 
         // One broadcast after another on the playing control, each timed on
         // its own: the reading, the queueing and the listener's handling.
+        ControlPosition control(player->getMediaCtrl());
         MediaStatusTimer broadcaster;
-        broadcaster.setPlayer(player->getMediaCtrl());
+        broadcaster.setPlayer(&control);
         broadcaster.AddStatusListener(listener);
         pumpUntil([&] { return player->getMediaCtrl()->Tell() > 500; }, 3000);
         std::vector<double> ticks;

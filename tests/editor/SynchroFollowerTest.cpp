@@ -26,12 +26,17 @@ public:
     wxString synchroPattern() override { return pattern; }
     long textLength() override { return static_cast<long>(text.length()); }
     long lineWithText(long pos) override { return pos / 20 * 20; }
-    bool scrollToMiddle(long, long) override { return scrolls; }
+    bool scrollToMiddle(long, long) override
+    {
+        ++scrollAsks;
+        return scrolls;
+    }
     void repaintBand(long pos) override { bands.push_back(pos); }
     void repaintAll() override { ++wholeRepaints; }
 
     wxString text;
     bool scrolls = false;
+    int scrollAsks = 0;
     std::vector<long> bands;
     int wholeRepaints = 0;
 };
@@ -47,9 +52,11 @@ TEST(SynchroFollower, RepaintsOnlyTheTwoBandLinesWhenTheMarkedLineMoves)
     EXPECT_EQ(follower.bandPosition(), 0);
     const int wholeBefore = view.wholeRepaints;
 
-    // 10.5 s lies on the first line still: nothing to repaint.
+    // 10.5 s lies on the first line still: nothing to scroll or repaint.
+    view.scrollAsks = 0;
     follower.setCurTime(10500);
     EXPECT_TRUE(view.bands.empty());
+    EXPECT_EQ(view.scrollAsks, 0);
     // 13 s is position 30, on the second line: the old and the new band.
     follower.setCurTime(13000);
     EXPECT_EQ(view.bands, (std::vector<long>{0, 20}));

@@ -253,6 +253,23 @@ TEST_F(CoordinationTest, TransportButtonsAndFootSwitchDriveThePlayer)
     expectPlayerAt(5000);
 }
 
+TEST_F(CoordinationTest, AStepWhilePausedMovesEveryDisplay)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    ASSERT_TRUE(pumpUntil([&] { return player()->getCurTime() > 600; }, 5000));
+    pause();
+    message(ID_MEDIA_SLIDER, "Value changed by User", 5000);
+    expectPlayerAt(5000);
+    // Long enough for the broadcast to rest: the step must wake it.
+    pumpFor(3000);
+    click(ID_REWIND);
+    ASSERT_TRUE(pumpUntil([&] { return std::labs(frame->getTimeDisplay()->curTime - 4000) <= 100; }, 8000))
+        << frame->getTimeDisplay()->curTime;
+    expectDisplaysAt(frame->getTimeDisplay()->curTime);
+    EXPECT_EQ(frame->GetTitle(), titleText(player()->getCurTime(), player()->getMaxTime(), "tone.wav"));
+}
+
 TEST_F(CoordinationTest, PlayerWindowButtonFollowsThePlayer)
 {
     build();

@@ -287,8 +287,9 @@ TEST_F(MainWindowTest, ClosingStopsTheTimers)
     wxTimer* autosave = frame->getAutosaveTimer();
     wxTimer* foot = frame->getFootSwitch();
     EXPECT_TRUE(autosave->IsRunning());
-    EXPECT_TRUE(foot->IsRunning());
-    EXPECT_EQ(foot->GetInterval(), 50);
+    // Without a foot-switch driver there is nothing to poll: no timer wakes
+    // the idle program.
+    EXPECT_FALSE(foot->IsRunning());
     // The close is handled at once; the window goes at the next idle time.
     frame->Close();
     EXPECT_FALSE(autosave->IsRunning());

@@ -476,6 +476,33 @@ TEST_F(PlayerTest, BroadcastReachesTheParentEvery40MsWithTheRealPosition)
     EXPECT_EQ(player->getCurTime(), ticks.back().extra);
 }
 
+TEST_F(PlayerTest, PausedTheBroadcastRestsAndAStepWakesItWithTheNewPlace)
+{
+    load(media().wav);
+    ASSERT_TRUE(reach(2000));
+    player->Pause(false);
+    // Once the pause has landed nothing is told any more: an idle program
+    // has no timer running.
+    const auto quietFor = [&](int ms) {
+        heard().clear();
+        pumpFor(ms);
+        return heard().all(ID_PLAYER_TIME).empty();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return quietFor(500); }, 15000)) << "the broadcast goes on while paused";
+    const long paused = position();
+
+    player->Rewind(1000);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            const std::vector<Heard> ticks = heard().all(ID_PLAYER_TIME);
+            return !ticks.empty() && std::labs(ticks.back().extra - (paused - 1000)) <= 100;
+        },
+        8000))
+        << "the step's place was not told";
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(pumpUntil([&] { return quietFor(500); }, 15000)) << "no rest after the step";
+}
+
 TEST_F(PlayerTest, SecondFileDuringPlaybackReplacesTheFirstAtOnce)
 {
     load(media().wav);

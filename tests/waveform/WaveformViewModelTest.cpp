@@ -85,6 +85,39 @@ TEST(WaveformViewModel, FollowingKeepsTheCursorAtItsOffset)
     EXPECT_EQ(shortOne.firstVisible(), 0) << "shorter than the span";
 }
 
+TEST(WaveformViewModel, APositionRepaintsOnlyWhatItChangesInThePicture)
+{
+    // Zoom 0.2: a column is 100 ms; an hour's wave picture, overview 660 px.
+    WaveformViewModel model = loaded(3600000);
+    const int picture = 36000, overview = 660;
+    model.setCurTime(100000, true);
+    const WaveformViewModel::PositionPicture at = model.positionPicture(picture, overview);
+    struct Case {
+        int32_t time;
+        bool same;
+        const char* why;
+    } cases[] = {
+        {100040, true, "same column, same tenth"},
+        {100099, true, "still the same tenth"},
+        {100100, false, "the next column and tenth"},
+        {99999, false, "a tenth back"},
+        {105500, false, "scrolled"},
+    };
+    for (const Case& c : cases) {
+        model.setCurTime(c.time, true);
+        EXPECT_EQ(model.positionPicture(picture, overview) == at, c.same) << c.why;
+    }
+
+    // At the end the view stands still and only the cursor moves.
+    model.setCurTime(3590000, true);
+    const WaveformViewModel::PositionPicture nearEnd = model.positionPicture(picture, overview);
+    model.setCurTime(3590400, true);
+    const WaveformViewModel::PositionPicture later = model.positionPicture(picture, overview);
+    EXPECT_EQ(later.firstColumn, nearEnd.firstColumn);
+    EXPECT_EQ(later.cursor, nearEnd.cursor + 4);
+    EXPECT_EQ(later.labelTenths, nearEnd.labelTenths + 4);
+}
+
 TEST(WaveformViewModel, PressesInTheWaveAreaAndInTheStripRow)
 {
     WaveformViewModel model = loaded(660000);
