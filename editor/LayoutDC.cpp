@@ -134,24 +134,51 @@ const typename Kept::mapped_type* findKept(const Kept& texts, const wxString& te
 
 const wxArrayInt* TextMeasures::partialExtents(int font, const wxString& text) const
 {
-    return findKept(byFont[font].partial, text);
+    const wxArrayInt* kept = findKept(byFont[font].partial, text);
+    if (!kept && static_cast<size_t>(font) < passing.size())
+        kept = findKept(passing[font].partial, text);
+    return kept;
 }
 
 void TextMeasures::keepPartialExtents(int font, const wxString& text, const wxArrayInt& widths)
 {
+    if (!keepingNew) {
+        passingFor(font).partial.emplace(text, widths);
+        return;
+    }
     keptCharacters(text.length());
     byFont[font].partial.emplace(text, widths);
 }
 
 const TextMeasures::Extent* TextMeasures::extent(int font, const wxString& text) const
 {
-    return findKept(byFont[font].extents, text);
+    const Extent* kept = findKept(byFont[font].extents, text);
+    if (!kept && static_cast<size_t>(font) < passing.size())
+        kept = findKept(passing[font].extents, text);
+    return kept;
 }
 
 void TextMeasures::keepExtent(int font, const wxString& text, const Extent& extent)
 {
+    if (!keepingNew) {
+        passingFor(font).extents.emplace(text, extent);
+        return;
+    }
     keptCharacters(text.length());
     byFont[font].extents.emplace(text, extent);
+}
+
+void TextMeasures::keepNewTexts(bool on)
+{
+    keepingNew = on;
+    passing.clear();
+}
+
+TextMeasures::Texts& TextMeasures::passingFor(int font)
+{
+    if (passing.size() <= static_cast<size_t>(font))
+        passing.resize(font + 1);
+    return passing[font];
 }
 
 void TextMeasures::keptCharacters(size_t count)

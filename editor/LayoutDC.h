@@ -34,6 +34,11 @@ public:
     void keepExtent(int font, const wxString& text, const Extent& extent);
     // Forgets the texts (the fonts keep their numbers).
     void clear();
+    // Off: texts not measured before are kept only until the next call (a
+    // layout measures the same text several times). An edit's texts are new
+    // with every key and would fill the measures with texts that are gone
+    // with the next one.
+    void keepNewTexts(bool on);
     // How many texts were measured and kept since the start.
     long measuredTexts() const { return measured; }
 
@@ -48,12 +53,16 @@ private:
         int number;
     };
     void keptCharacters(size_t count);
+    Texts& passingFor(int font);
 
     std::vector<RecentFont> recentFonts;
     std::unordered_map<wxString, int, wxStringHash, wxStringEqual> fontNumbers;
     std::vector<Texts> byFont;
+    // The texts of one edit's layout.
+    std::vector<Texts> passing;
     size_t characters = 0;
     long measured = 0;
+    bool keepingNew = true;
 };
 
 class LayoutDC : public wxDC {
