@@ -10,6 +10,8 @@ namespace {
 // it the measures start anew rather than grow without end.
 const size_t keptCharactersMost = 8000000;
 const size_t recentFontsMost = 32;
+// The texts of the last edits: enough for the last few keys in a paragraph.
+const size_t passingCharactersMost = 20000;
 
 // Draws through a context made from a client context of the window, as a
 // client context itself does, so text measures the same.
@@ -143,7 +145,7 @@ const wxArrayInt* TextMeasures::partialExtents(int font, const wxString& text) c
 void TextMeasures::keepPartialExtents(int font, const wxString& text, const wxArrayInt& widths)
 {
     if (!keepingNew) {
-        passingFor(font).partial.emplace(text, widths);
+        passingFor(font, text.length()).partial.emplace(text, widths);
         return;
     }
     keptCharacters(text.length());
@@ -161,7 +163,7 @@ const TextMeasures::Extent* TextMeasures::extent(int font, const wxString& text)
 void TextMeasures::keepExtent(int font, const wxString& text, const Extent& extent)
 {
     if (!keepingNew) {
-        passingFor(font).extents.emplace(text, extent);
+        passingFor(font, text.length()).extents.emplace(text, extent);
         return;
     }
     keptCharacters(text.length());
@@ -171,11 +173,17 @@ void TextMeasures::keepExtent(int font, const wxString& text, const Extent& exte
 void TextMeasures::keepNewTexts(bool on)
 {
     keepingNew = on;
-    passing.clear();
 }
 
-TextMeasures::Texts& TextMeasures::passingFor(int font)
+TextMeasures::Texts& TextMeasures::passingFor(int font, size_t length)
 {
+    // An edit's texts: the last few keys' are kept (the next key measures
+    // most of them again), to a small bound.
+    passingCharacters += length;
+    if (passingCharacters > passingCharactersMost) {
+        passing.clear();
+        passingCharacters = length;
+    }
     if (passing.size() <= static_cast<size_t>(font))
         passing.resize(font + 1);
     return passing[font];
@@ -193,6 +201,8 @@ void TextMeasures::keptCharacters(size_t count)
 
 void TextMeasures::clear()
 {
+    passing.clear();
+    passingCharacters = 0;
     for (Texts& texts : byFont) {
         texts.partial.clear();
         texts.extents.clear();

@@ -34,10 +34,10 @@ public:
     void keepExtent(int font, const wxString& text, const Extent& extent);
     // Forgets the texts (the fonts keep their numbers).
     void clear();
-    // Off: texts not measured before are kept only until the next call (a
-    // layout measures the same text several times). An edit's texts are new
-    // with every key and would fill the measures with texts that are gone
-    // with the next one.
+    // Off: texts not measured before are kept only among the last few
+    // thousand characters measured so (the next key measures most of them
+    // again). An edit's texts are new with every key and would fill the
+    // measures with texts that are gone soon after.
     void keepNewTexts(bool on);
     // How many texts were measured and kept since the start.
     long measuredTexts() const { return measured; }
@@ -53,13 +53,14 @@ private:
         int number;
     };
     void keptCharacters(size_t count);
-    Texts& passingFor(int font);
+    Texts& passingFor(int font, size_t length);
 
     std::vector<RecentFont> recentFonts;
     std::unordered_map<wxString, int, wxStringHash, wxStringEqual> fontNumbers;
     std::vector<Texts> byFont;
-    // The texts of one edit's layout.
+    // The texts of the last edits' layouts.
     std::vector<Texts> passing;
+    size_t passingCharacters = 0;
     size_t characters = 0;
     long measured = 0;
     bool keepingNew = true;

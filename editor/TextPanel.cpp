@@ -429,7 +429,6 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
         GetBuffer().UpdateRanges();
     }
     DoLayoutBuffer(GetBuffer(), dc, context, space, space, flags);
-    measures.keepNewTexts(true);
     GetBuffer().Invalidate(wxRICHTEXT_NONE);
     if (!onlyVisibleRect) {
         if (laidOut == wxRICHTEXT_ALL)

@@ -108,9 +108,25 @@ private:
 
 struct Figures {
     double median = -1, p95 = -1, worst = -1;
+    double cpu = -1;  // the GUI thread's own CPU time per key, median
 };
 
-Figures figuresOf(std::vector<double> times)
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Figures figuresOf(std::vector<double> times, const std::vector<double>& cpu = {})
 {
     Figures f;
     if (times.empty())
@@ -119,6 +135,7 @@ Figures figuresOf(std::vector<double> times)
     f.median = times[times.size() / 2];
     f.p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
     f.worst = times.back();
+    f.cpu = medianOf(cpu);
     return f;
 }
 
@@ -158,14 +175,17 @@ double keyUntilPainted(const Subject& s, int key)
 // from a fast typist.
 Figures keys(const Subject& s, int count, const std::function<int(int)>& keyAt)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < count; ++i) {
+        const double cpuStart = threadCpuMs();
         const double ms = keyUntilPainted(s, keyAt(i));
-        if (ms >= 0)
+        if (ms >= 0) {
             times.push_back(ms);
+            cpu.push_back(threadCpuMs() - cpuStart);
+        }
         runLoopFor(3);
     }
-    return figuresOf(times);
+    return figuresOf(times, cpu);
 }
 
 int letterKey(int i)
@@ -225,7 +245,7 @@ void printHeader(const char* title)
 {
     std::printf("\n%s (load average %.1f)\n", title, loadAverage());
     std::printf("%-40s %29s   %s\n", "step, until painted (ms)", "editor median / p95 / worst",
-                "reference median / p95");
+                "reference median / p95   GUI thread CPU per key, median: editor / reference");
 }
 
 void printRow(const char* what, const Figures& editor, const Figures* reference)
@@ -233,6 +253,12 @@ void printRow(const char* what, const Figures& editor, const Figures* reference)
     std::printf("%-40s %9.1f %9.1f %9.1f", what, editor.median, editor.p95, editor.worst);
     if (reference)
         std::printf("   %9.1f %9.1f", reference->median, reference->p95);
+    else
+        std::printf("   %19s", "");
+    if (editor.cpu >= 0)
+        std::printf("   CPU %5.1f", editor.cpu);
+    if (reference && reference->cpu >= 0)
+        std::printf(" / %5.1f", reference->cpu);
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -439,6 +465,11 @@ int Bench::run()
     runLoopFor(2000);
 
     typingRows("end", panel->GetLastPosition(), reference.text->GetLastPosition());
+    if (getenv("MIREL_BENCH_QUICK")) {
+        panel->DiscardEdits();
+        reference.frame->Destroy();
+        return 0;
+    }
     typingRows("middle", panel->GetLastPosition() / 2, reference.text->GetLastPosition() / 2);
     widthRows();
     typingRows("end after the changes", panel->GetLastPosition(), reference.text->GetLastPosition());
