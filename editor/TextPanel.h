@@ -321,7 +321,7 @@ protected:
     int layoutWidth = -1;
     std::unordered_set<const wxRichTextObject*> staleParagraphs;
     // Paragraphs per share, adjusted to the time a share takes.
-    int shareParagraphs = 50;
+    int shareParagraphs = 200;
     // Typed characters share undo steps; the history keeps its last steps.
     TypingHistory typingHistory{*GetBuffer().GetCommandProcessor()};
     bool scrollbarsOnly = false;

@@ -126,11 +126,14 @@ bool TextPanel::layoutShare(double budgetMs)
                 Scroll(-1, std::max(0, GetViewStart().y + units));
         }
     }
+    // Every share also walks the whole paragraph list (the toolkit moves the
+    // paragraphs below it): a share never gets so small that this walk is
+    // most of it.
     const double took = msSince(start);
     if (took < budgetMs / 2)
         shareParagraphs = std::min(shareParagraphs * 2, 5000);
-    else if (took > budgetMs)
-        shareParagraphs = std::max(shareParagraphs / 2, 5);
+    else if (took > 2 * budgetMs)
+        shareParagraphs = std::max(shareParagraphs / 2, 200);
     if (staleParagraphs.empty())
         SetupScrollbars();
     return !staleParagraphs.empty();
