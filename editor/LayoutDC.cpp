@@ -13,6 +13,8 @@ namespace {
 const size_t keptBytesMost = 32u << 20;
 const size_t blockBytes = 1u << 20;
 const size_t recentFontsMost = 32;
+// The texts of the last edits: enough for the last few keys in a paragraph.
+const size_t passingCharactersMost = 20000;
 
 // Draws through a context made from a client context of the window, as a
 // client context itself does, so text measures the same.
@@ -142,8 +144,15 @@ TextMeasures::Key TextMeasures::keyOf(int font, const wxString& text)
 bool TextMeasures::partialExtents(int font, const wxString& text, wxArrayInt& widths) const
 {
     const auto found = partial.find(keyOf(font, text));
-    if (found == partial.end())
-        return false;
+    if (found == partial.end()) {
+        if (static_cast<size_t>(font) >= passing.size())
+            return false;
+        const auto passed = passing[font].partial.find(text);
+        if (passed == passing[font].partial.end())
+            return false;
+        widths = passed->second;
+        return true;
+    }
     const Stored& stored = found->second;
     const uint8_t* at = blocks[stored.block].data() + stored.offset;
     widths.resize(stored.count);
@@ -164,6 +173,10 @@ bool TextMeasures::partialExtents(int font, const wxString& text, wxArrayInt& wi
 
 void TextMeasures::keepPartialExtents(int font, const wxString& text, const wxArrayInt& widths)
 {
+    if (!keepingNew) {
+        passingFor(font, text.length()).partial.emplace(text, widths);
+        return;
+    }
     const Key key = keyOf(font, text);
     if (partial.count(key))
         return;
@@ -196,13 +209,41 @@ void TextMeasures::keepPartialExtents(int font, const wxString& text, const wxAr
 const TextMeasures::Extent* TextMeasures::extent(int font, const wxString& text) const
 {
     const auto found = extents.find(keyOf(font, text));
-    return found == extents.end() ? nullptr : &found->second;
+    if (found != extents.end())
+        return &found->second;
+    if (static_cast<size_t>(font) >= passing.size())
+        return nullptr;
+    const auto passed = passing[font].extents.find(text);
+    return passed == passing[font].extents.end() ? nullptr : &passed->second;
 }
 
 void TextMeasures::keepExtent(int font, const wxString& text, const Extent& extent)
 {
+    if (!keepingNew) {
+        passingFor(font, text.length()).extents.emplace(text, extent);
+        return;
+    }
     keptBytesGrew(sizeof(Extent));
     extents.emplace(keyOf(font, text), extent);
+}
+
+void TextMeasures::keepNewTexts(bool on)
+{
+    keepingNew = on;
+}
+
+TextMeasures::Passing& TextMeasures::passingFor(int font, size_t length)
+{
+    // An edit's texts: the last few keys' are kept (the next key measures
+    // most of them again), to a small bound.
+    passingCharacters += length;
+    if (passingCharacters > passingCharactersMost) {
+        passing.clear();
+        passingCharacters = length;
+    }
+    if (passing.size() <= static_cast<size_t>(font))
+        passing.resize(font + 1);
+    return passing[font];
 }
 
 void TextMeasures::keptBytesGrew(size_t bytes)
@@ -221,4 +262,6 @@ void TextMeasures::clear()
     extents.clear();
     blocks.clear();
     widthBytes = 0;
+    passing.clear();
+    passingCharacters = 0;
 }

@@ -37,6 +37,11 @@ public:
     void keepExtent(int font, const wxString& text, const Extent& extent);
     // Forgets the texts (the fonts keep their numbers).
     void clear();
+    // Off: texts not measured before are kept only among the last few
+    // thousand characters measured so (the next key measures most of them
+    // again). An edit's texts are new with every key and would fill the
+    // measures with texts that are gone soon after.
+    void keepNewTexts(bool on);
     // How many texts were measured and kept since the start.
     long measuredTexts() const { return measured; }
     // The bytes the kept widths take.
@@ -67,8 +72,14 @@ private:
         double scaleX, scaleY;
         int number;
     };
+    // An edit's texts, kept apart and only for a while.
+    struct Passing {
+        std::unordered_map<wxString, wxArrayInt, wxStringHash, wxStringEqual> partial;
+        std::unordered_map<wxString, Extent, wxStringHash, wxStringEqual> extents;
+    };
     static Key keyOf(int font, const wxString& text);
     void keptBytesGrew(size_t bytes);
+    Passing& passingFor(int font, size_t length);
 
     std::vector<RecentFont> recentFonts;
     std::unordered_map<wxString, int, wxStringHash, wxStringEqual> fontNumbers;
@@ -77,7 +88,11 @@ private:
     std::unordered_map<Key, Extent, KeyHash> extents;
     std::vector<std::vector<uint8_t>> blocks;
     size_t widthBytes = 0;
+    // The texts of the last edits' layouts.
+    std::vector<Passing> passing;
+    size_t passingCharacters = 0;
     long measured = 0;
+    bool keepingNew = true;
 };
 
 class LayoutDC : public wxDC {

@@ -423,6 +423,10 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
         flags |= wxRICHTEXT_LAYOUT_SPECIFIED_RECT;
         space.SetPosition(GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))));
     }
+    const wxRichTextRange laidOut = onlyVisibleRect ? wxRICHTEXT_NONE : GetBuffer().GetInvalidRange(true);
+    // What a whole layout or a new width measures comes again at the next
+    // width; what an edit measures is gone with the next key.
+    measures.keepNewTexts(!merge || laidOut == wxRICHTEXT_ALL);
     LayoutDC dc(this, &measures);
     PrepareDC(dc);
     dc.SetFont(GetFont());
@@ -437,6 +441,12 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
     }
     DoLayoutBuffer(GetBuffer(), dc, context, space, space, flags);
     GetBuffer().Invalidate(wxRICHTEXT_NONE);
+    if (!onlyVisibleRect) {
+        if (laidOut == wxRICHTEXT_ALL)
+            layoutWidth = GetUnscaledSize(GetClientSize()).x;
+        if (laidOut != wxRICHTEXT_NONE)
+            forgetStale(laidOut);
+    }
     dc.SetUserScale(1.0, 1.0);
     if (!IsFrozen() && !onlyVisibleRect)
         SetupScrollbars();
@@ -445,14 +455,15 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
 
 void TextPanel::OnIdle(wxIdleEvent& event)
 {
-    // The toolkit lays the whole text out once a resize has been idle for a
-    // moment. When nothing else waits to be laid out, only the width changed:
-    // the runs were merged at their last layout, and merging them again
-    // walks the whole text.
-    widthOnly = GetFullLayoutRequired() && !GetBuffer().IsDirty() &&
-                wxGetLocalTimeMillis() > GetFullLayoutTime() + wxRICHTEXT_DEFAULT_LAYOUT_INTERVAL;
+    // The paragraphs still laid out for an earlier width, a share at a
+    // time: a key waits at most for one share.
+    if (!staleParagraphs.empty() && !IsFrozen() && !jobRunning() && layoutShare(15))
+        event.RequestMore();
+    if (!jobRunning())
+        typingHistory.bound();
+    // The editor lays out a new width itself (see OnSize).
+    SetFullLayoutRequired(false);
     wxRichTextCtrl::OnIdle(event);
-    widthOnly = false;
     // Handled: the toolkit's own entry for the event would run it twice.
     event.Skip(false);
 }

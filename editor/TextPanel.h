@@ -34,11 +34,13 @@
 #include "editor/SynchroFollower.h"
 #include "editor/TranscriptDocument.h"
 #include "editor/TranscriptLoader.h"
+#include "editor/TypingHistory.h"
 
 #include <wx/richtext/richtextctrl.h>
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class Loader;
@@ -184,6 +186,9 @@ public:
     bool LayoutContent(bool onlyVisibleRect = false) override;
     // What the layouts have measured of the text.
     const TextMeasures& layoutMeasures() const { return measures; }
+    // Paragraphs that still wait to be laid out for the current width (the
+    // idle time lays them out in shares).
+    size_t paragraphsAwaitingLayout() const { return staleParagraphs.size(); }
     // The text scrolls on by half a window beyond its end (so that the caret
     // can stay clear of the bottom edge while the text grows there), and a
     // new text height alone repaints nothing but the scroll bar.
@@ -269,6 +274,26 @@ protected:
     void paintParagraphNumbers(wxDC& dc, int top, int bottom);
     void paintMatches(wxDC& dc, int bottom);
 
+    // ---- Layout for a new width (TextPanelLayout.cpp) ----
+    // The window got another width. A short text is laid out anew at once;
+    // in a long one only the paragraphs in view and the caret's are, and
+    // the others keep their old lines until layoutShare reaches them.
+    void widthChanged(int width);
+    // Lays out the paragraphs in view (and a window's height below) and the
+    // caret's that still have the old width's lines.
+    void layoutAroundView();
+    // Lays out the next paragraphs that still have the old width's lines,
+    // for about budgetMs: below the view first, then above it, where the
+    // view is kept on the text it shows. False once none are left.
+    bool layoutShare(double budgetMs);
+    // Lays out the paragraphs first .. last (list nodes, in order).
+    void layoutParagraphs(wxRichTextObjectList::compatibility_iterator first,
+                          wxRichTextObjectList::compatibility_iterator last);
+    // The paragraph list node at the top of the view.
+    wxRichTextObjectList::compatibility_iterator firstNodeInView() const;
+    // A layout of the range gives its paragraphs the current width's lines.
+    void forgetStale(const wxRichTextRange& laidOut);
+
     // ---- Files (TextPanelFiles.cpp): what the document asks of the editor ----
     void clearText() override;
     void textLoaded() override;
@@ -315,6 +340,16 @@ protected:
     TextMeasures measures;
     // The next layout is for a new width alone: the text is as it was laid out.
     bool widthOnly = false;
+    // The width (unscaled) the text was laid out for, and the paragraphs
+    // that still have the lines of an earlier width. Only the list's own
+    // paragraphs are looked up here; a paragraph deleted meanwhile is never
+    // touched through its entry.
+    int layoutWidth = -1;
+    std::unordered_set<const wxRichTextObject*> staleParagraphs;
+    // Paragraphs per share, adjusted to the time a share takes.
+    int shareParagraphs = 200;
+    // Typed characters share undo steps; the history keeps its last steps.
+    TypingHistory typingHistory{*GetBuffer().GetCommandProcessor()};
     bool scrollbarsOnly = false;
     bool narrowRefresh = false;
     bool wholeRefresh = false;

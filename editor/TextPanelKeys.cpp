@@ -81,10 +81,14 @@ void TextPanel::OnChar(wxKeyEvent& event)
     const wxChar typed = event.GetUnicodeKey();
     const bool plainCharacter = typed >= 32 && typed != 127 && !event.ControlDown() && !event.AltDown()
                                 && !HasSelection();
-    if (plainCharacter)
+    if (plainCharacter) {
+        const wxCommand* newestStep = typingHistory.newest();
         editInPlace([&] { wxRichTextCtrl::OnChar(event); });
-    else
+        typingHistory.typed(newestStep);
+    } else {
+        typingHistory.interrupted();
         wxRichTextCtrl::OnChar(event);
+    }
     // Keys that moved the caret or deleted wrote no character.
     if (GetLastPosition() != lengthBefore + 1)
         return;
@@ -92,6 +96,7 @@ void TextPanel::OnChar(wxKeyEvent& event)
     if (!typingStyleSet)
         return;
     const long written = GetCaretPosition();
+    typingHistory.interrupted();
     SetStyle(written, written + 1, typingStyle);
     SetDefaultStyleToCursorStyle();
     typingStyleSet = false;

@@ -158,12 +158,14 @@ void TextPanel::jobEdited()
 
 void TextPanel::Undo()
 {
+    typingHistory.interrupted();
     if (!jobRunning())
         wxRichTextCtrl::Undo();
 }
 
 void TextPanel::Redo()
 {
+    typingHistory.interrupted();
     if (!jobRunning())
         wxRichTextCtrl::Redo();
 }

@@ -157,22 +157,40 @@ void TextPanel::OnPaint(wxPaintEvent& event)
     // asks the X server for every paragraph.
     if (GetBuffer().IsDirty() && !IsFrozen())
         LayoutContent();
+    // What comes into view after a change of width is laid out for it first.
+    if (!IsFrozen())
+        layoutAroundView();
     wxRichTextCtrl::OnPaint(event);
     if (resizeRepaints > 0) {
         --resizeRepaints;
         ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
         SetDefaultStyleToCursorStyle();
-        widthOnly = !GetBuffer().IsDirty();
-        GetBuffer().Invalidate(wxRICHTEXT_ALL);
-        LayoutContent(true);
+        if (!IsFrozen())
+            layoutAroundView();
     }
 }
 
 void TextPanel::OnSize(wxSizeEvent& event)
 {
     wxLogMessage("TextPanel::OnSize");
-    event.Skip();
     resizeRepaints = 2;
+    // Not the toolkit's own handling: it lays a long text out from its start
+    // down to the view at once and all of it again a moment later.
+#if wxRICHTEXT_BUFFERED_PAINTING
+    RecreateBuffer();
+#endif
+    const int width = GetUnscaledSize(GetClientSize()).x;
+    if (IsFrozen()) {
+        // Laid out whole once thawed.
+        if (width != layoutWidth)
+            GetBuffer().Invalidate(wxRICHTEXT_ALL);
+    } else if (width != layoutWidth) {
+        widthChanged(width);
+    } else {
+        // Another height alone changes no line.
+        SetupScrollbars();
+    }
+    wxUnusedVar(event);
 }
 
 void TextPanel::PaintBackground(wxDC& dc)

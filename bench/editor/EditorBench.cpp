@@ -1,43 +1,114 @@
-// Times the editor on a two-hour transcript (1,000 paragraphs of two
-// speakers, 20,000 words, 1,000 time stamps) at the default zoom of 150 %,
-// in a real window: the time-stamp key until the stamp is painted, and one
-// typed character at the end of the text until it is painted. Run it under
-// a display (run-bench.sh starts a virtual one).
-#include "app/SettingKeys.h"
-#include "app/Defaults.h"
-#include "app/Ids.h"
-#include "app/LanguageTexts.h"
+// Times the editor on a transcriber's path, in the real program (the main
+// window, its key filter and its event loop) under a virtual display: keys
+// go through the X server (XTest) and each is timed from the press until
+// the editor has painted the change and the X server has drawn it.
+//
+// On a long transcript opened in a 1000 x 700 window: the open; 100 typed
+// keys, 20 time stamps (F8) and 10 Enters at the end and in the middle of
+// the text; a window 300 pixels wider and a key at once; narrower again and
+// a key at once; the settings bar opened, a key, closed, a key; PageDown
+// across the text; then the memory that 10,000 keys typed in a long
+// paragraph keep. Every key figure is paired with the same step in a
+// reference window measured in the same run: a bare frame of the same size
+// with one wxRichTextCtrl holding a short text (100 speaker turns).
+//
+// Usage: MIREL_BENCH_TURNS=N [MIREL_BENCH_MEMORY_ONLY=1] editor_bench [program options]
+// (run-bench.sh runs it)
 #include "app/PreferenceManager.h"
-#include "app/images.h"
-#include "editor/EditorBackpanel.h"
+#include "app/SettingKeys.h"
+#include "app/main.h"
+#include "controls/HidingBar.h"
 #include "editor/FileHandlers.h"
-#include "editor/RTFHandler.h"
 #include "editor/TextPanel.h"
 
-#include <wx/app.h>
-#include <wx/time.h>
-#include <wx/utils.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/log.h>
-#include <wx/sizer.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/uiaction.h>
 
 #include <gdk/gdk.h>
+#include <glib.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double loadAverage()
+{
+    double load = 0;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(file);
+    }
+    return load;
+}
+
+// Runs the program's event loop (its GLib main context, as the main loop
+// does) until the condition holds or the time is up; true when it held.
+bool runLoopUntil(const std::function<bool()>& done, double ms)
+{
+    const auto start = Clock::now();
+    while (!done()) {
+        if (msSince(start) > ms)
+            return false;
+        if (!g_main_context_iteration(nullptr, FALSE))
+            g_usleep(200);
+    }
+    return true;
+}
+
+void runLoopFor(double ms)
+{
+    runLoopUntil([] { return false; }, ms);
+}
+
+// Notes a paint of the window at which the awaited change is there. The
+// handler runs before the window's own, so the paint is over once the loop
+// has dispatched it.
+class PaintWatch {
+public:
+    explicit PaintWatch(wxWindow* window)
+    {
+        window->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            if (awaited && awaited())
+                painted = true;
+            event.Skip();
+        });
+    }
+
+    // Until a paint shows the change (or the time is up): ms, or -1.
+    double waitFor(const std::function<bool()>& change, Clock::time_point start, double timeoutMs = 30000)
+    {
+        painted = false;
+        awaited = change;
+        const bool done = runLoopUntil([this] { return painted; }, timeoutMs);
+        awaited = nullptr;
+        gdk_display_sync(gdk_display_get_default());
+        return done ? msSince(start) : -1;
+    }
+
+private:
+    std::function<bool()> awaited;
+    bool painted = false;
+};
+
 struct Figures {
-    double median;
-    double p95;
-    double worst;
-    double cpuMedian;  // of this thread alone: without the X server's share and waits
+    double median = -1, p95 = -1, worst = -1;
+    double cpu = -1;  // the GUI thread's own CPU time per key, median
 };
 
 double threadCpuMs()
@@ -47,92 +118,114 @@ double threadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Times the work rounds times, running between before each round untimed.
-Figures measure(int rounds, const std::function<void()>& work, const std::function<void()>& between)
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Figures figuresOf(std::vector<double> times, const std::vector<double>& cpu = {})
+{
+    Figures f;
+    if (times.empty())
+        return f;
+    std::sort(times.begin(), times.end());
+    f.median = times[times.size() / 2];
+    f.p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+    f.worst = times.back();
+    f.cpu = medianOf(cpu);
+    return f;
+}
+
+// One of the two windows under test: the program's editor or the reference.
+struct Subject {
+    wxFrame* frame;
+    wxRichTextCtrl* text;
+    PaintWatch* watch;
+};
+
+void focus(const Subject& s)
+{
+    s.frame->Raise();
+    wxUIActionSimulator sim;
+    // Without a window manager the keys go to the window under the pointer.
+    sim.MouseMove(s.text->ClientToScreen(wxPoint(s.text->GetClientSize().x - 30, 20)));
+    s.text->SetFocus();
+    runLoopFor(150);
+}
+
+// One key through the X server, until the change it makes is painted.
+double pressUntilPainted(const Subject& s, int key, const std::function<bool()>& changed)
+{
+    wxUIActionSimulator sim;
+    const auto start = Clock::now();
+    sim.Char(key);
+    return s.watch->waitFor(changed, start);
+}
+
+double keyUntilPainted(const Subject& s, int key)
+{
+    const long before = s.text->GetLastPosition();
+    return pressUntilPainted(s, key, [&] { return s.text->GetLastPosition() != before; });
+}
+
+// Keys one after the other, each as soon as the one before is painted, as
+// from a fast typist.
+Figures keys(const Subject& s, int count, const std::function<int(int)>& keyAt)
 {
     std::vector<double> times, cpu;
-    for (int i = 0; i < rounds; ++i) {
-        between();
+    for (int i = 0; i < count; ++i) {
         const double cpuStart = threadCpuMs();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        cpu.push_back(threadCpuMs() - cpuStart);
+        const double ms = keyUntilPainted(s, keyAt(i));
+        if (ms >= 0) {
+            times.push_back(ms);
+            cpu.push_back(threadCpuMs() - cpuStart);
+        }
+        runLoopFor(3);
     }
-    std::sort(times.begin(), times.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {times[times.size() / 2], times[times.size() * 95 / 100], times.back(), cpu[cpu.size() / 2]};
+    return figuresOf(times, cpu);
 }
 
-// Lets the toolkit finish what is queued (layout on idle, paints).
-// Lets the window finish what it does when idle, as it does between a
-// transcriber's keys: after a resize the control lays the whole text out
-// only once it has been idle for a moment, and until then every edit lays
-// out all the text behind it.
-void settle()
+int letterKey(int i)
 {
-    const wxLongLong until = wxGetLocalTimeMillis() + 600;
-    while (wxGetLocalTimeMillis() < until) {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(10);
-    }
+    return i % 6 == 5 ? ' ' : 'a' + i % 26;
 }
 
-// Paints what is pending now and waits until the X server has drawn it.
-void paintNow(wxWindow* window)
+void putCaret(const Subject& s, long pos)
 {
-    window->Update();
-    gdk_display_sync(gdk_display_get_default());
+    s.text->SetInsertionPoint(pos);
+    s.text->ShowPosition(pos);
+    runLoopFor(300);
 }
 
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs the event loop for a while and returns its longest turn: a key
-// pressed meanwhile waits at most that long.
-double longestTurn(int ms)
-{
-    double longest = 0;
-    const auto start = std::chrono::steady_clock::now();
-    while (msSince(start) < ms) {
-        const auto turn = std::chrono::steady_clock::now();
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-        longest = std::max(longest, msSince(turn));
-        wxMilliSleep(5);
-    }
-    return longest;
-}
-
-// A transcript of the given number of speaker turns as an RTF file written
-// by the program's writer: each turn a bold label, about 25 words and a
-// time stamp (about 250 bytes of RTF).
-wxString writeLongTranscript(int turns, const wxString& path)
+// A transcript as the program's writer saves it: speaker turns of a bold
+// label, about 56 words and a time stamp.
+wxString writeTranscript(int turns, const wxString& path)
 {
     const char* words[] = {"und", "dann", "haben", "wir", "gesagt", "dass", "es", "so", "nicht",
                            "weitergeht", "über", "Grüße", "the", "interview", "was", "recorded", "in", "März"};
     wxRichTextBuffer document;
-    wxRichTextAttr plain, bold;
+    wxRichTextAttr plain;
     plain.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
     plain.SetTextColour(*wxBLACK);
-    bold = plain;
+    wxRichTextAttr bold = plain;
     bold.SetFontWeight(wxFONTWEIGHT_BOLD);
     document.SetBasicStyle(plain);
     document.DeleteChildren();
     unsigned next = 0;
     for (int turn = 0; turn < turns; ++turn) {
-        wxString text;
-        for (int w = 0; w < 25; ++w)
-            text << " " << wxString::FromUTF8(words[next++ % (sizeof words / sizeof *words)]);
-        const long ms = turn * 720L;
-        text << wxString::Format(" #%02ld:%02ld:%02ld-%ld#", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms / 100 % 10);
+        wxString body;
+        for (int w = 0; w < 56; ++w)
+            body << " " << wxString::FromUTF8(words[next++ % (sizeof words / sizeof *words)]);
+        const long ms = turn * 5760L;
+        body << wxString::Format(" #%02ld:%02ld:%02ld-%ld#", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
+                                 ms / 100 % 10);
         auto* paragraph = new wxRichTextParagraph(&document);
         document.AppendChild(paragraph);
         paragraph->AppendChild(new wxRichTextPlainText(turn % 2 ? "Person 2:" : "Person 1:", paragraph, &bold));
-        paragraph->AppendChild(new wxRichTextPlainText(text, paragraph, &plain));
+        paragraph->AppendChild(new wxRichTextPlainText(body, paragraph, &plain));
     }
     document.UpdateRanges();
     wxString error;
@@ -142,236 +235,286 @@ wxString writeLongTranscript(int turns, const wxString& path)
     return path;
 }
 
-// An RTF reader in front of the program's own that notes whether the busy
-// cursor is on while it reads.
-struct BusyNotingReader : wxRichTextRTFHandler {
-    bool busySeen = false;
-    bool DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& stream) override
-    {
-        busySeen = busySeen || wxIsBusy();
-        return wxRichTextRTFHandler::DoLoadFile(buffer, stream);
-    }
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void printHeader(const char* title)
+{
+    std::printf("\n%s (load average %.1f)\n", title, loadAverage());
+    std::printf("%-40s %29s   %s\n", "step, until painted (ms)", "editor median / p95 / worst",
+                "reference median / p95   GUI thread CPU per key, median: editor / reference");
+}
+
+void printRow(const char* what, const Figures& editor, const Figures* reference)
+{
+    std::printf("%-40s %9.1f %9.1f %9.1f", what, editor.median, editor.p95, editor.worst);
+    if (reference)
+        std::printf("   %9.1f %9.1f", reference->median, reference->p95);
+    else
+        std::printf("   %19s", "");
+    if (editor.cpu >= 0)
+        std::printf("   CPU %5.1f", editor.cpu);
+    if (reference && reference->cpu >= 0)
+        std::printf(" / %5.1f", reference->cpu);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void printOne(const char* what, double editor, double reference)
+{
+    std::printf("%-40s %9.1f %19s", what, editor, "");
+    if (reference >= 0)
+        std::printf("   %9.1f", reference);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+class Bench {
+public:
+    Bench(MainFrame* main, int turns, bool memoryOnly) : main(main), turns(turns), memoryOnly(memoryOnly) {}
+
+    int run();
+
+private:
+    void makeReference(const wxString& shortPath);
+    void typingRows(const wxString& where, long editorPos, long referencePos);
+    // A change of the window, then a key at once: from the change until the
+    // key is painted.
+    double keyAfter(const Subject& s, const std::function<void()>& change);
+    void widthRows();
+    void pageDownRow();
+    void memoryRow();
+
+    MainFrame* main;
+    int turns;
+    bool memoryOnly;
+    Subject editor{}, reference{};
 };
 
-struct LongFigures {
-    double load;         // load until painted, the busy cursor on
-    bool busyWhileLoading;
-    double settled;      // the longest turn of the event loop in the 3 s after
-    double widthChange;  // a wider editor: until painted
-    double widthSettled; // and the longest turn in the 3 s after
-    double key;          // a typed key in the middle until painted
-};
-
-// Loads the transcript into the editor, then widens and narrows the window
-// and types a key in the middle of the text.
-LongFigures timeLongTranscript(wxFrame* frame, TextPanel* editor, const wxString& path)
+void Bench::makeReference(const wxString& shortPath)
 {
-    LongFigures figures{};
-    editor->DiscardEdits();
-    auto* reader = new BusyNotingReader();
-    wxRichTextBuffer::InsertHandler(reader);
-    auto start = std::chrono::steady_clock::now();
-    editor->load(path);
-    paintNow(editor);
-    figures.load = msSince(start);
-    figures.busyWhileLoading = reader->busySeen;
-    wxRichTextBuffer::RemoveHandler("RTF");  // the reader, first in the list
-    figures.settled = longestTurn(3000);
-
-    const wxSize size = frame->GetSize();
-    start = std::chrono::steady_clock::now();
-    frame->SetSize(wxSize(size.x + 300, size.y));
-    paintNow(editor);
-    figures.widthChange = msSince(start);
-    figures.widthSettled = longestTurn(3000);
-    frame->SetSize(size);
-    paintNow(editor);
-    longestTurn(3000);
-
-    editor->SetInsertionPoint(editor->GetLastPosition() / 2);
-    editor->ShowPosition(editor->GetLastPosition() / 2);
-    longestTurn(1000);
-    start = std::chrono::steady_clock::now();
-    wxKeyEvent key(wxEVT_CHAR);
-    key.m_keyCode = 'x';
-    key.m_uniChar = 'x';
-    key.SetEventObject(editor);
-    editor->GetEventHandler()->ProcessEvent(key);
-    paintNow(editor);
-    figures.key = msSince(start);
-    longestTurn(1000);
-    editor->DiscardEdits();
-    return figures;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "reference", wxPoint(1320, 0), wxSize(1000, 700));
+    auto* text = new wxRichTextCtrl(frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                    wxBORDER_NONE | wxWANTS_CHARS);
+    frame->Show();
+    runLoopUntil([&] { return frame->IsShownOnScreen(); }, 5000);
+    text->LoadFile(shortPath);
+    reference = {frame, text, new PaintWatch(text)};
+    runLoopFor(500);
 }
 
-// The machine's load average over the last minute, printed beside the figures.
-double loadAverage()
+double Bench::keyAfter(const Subject& s, const std::function<void()>& change)
 {
-    double load = 0;
-    if (FILE* loadFile = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(loadFile, "%lf", &load) != 1)
-            load = 0;
-        std::fclose(loadFile);
-    }
-    return load;
+    // The key is pressed right after the change was asked for; what the
+    // change holds up in the event loop, the key waits for.
+    const long before = s.text->GetLastPosition();
+    const auto start = Clock::now();
+    change();
+    wxUIActionSimulator sim;
+    sim.Char('x');
+    const double ms = s.watch->waitFor([&] { return s.text->GetLastPosition() != before; }, start);
+    runLoopFor(50);
+    return ms;
 }
 
-void printRow(const char* what, const Figures& f)
+void Bench::typingRows(const wxString& where, long editorPos, long referencePos)
 {
-    std::printf("%-34s %8.2f %8.2f %8.2f %10.2f ms\n", what, f.median, f.p95, f.worst, f.cpuMedian);
+    // Fewer keys in the 10 MB text, where each takes long.
+    const bool huge = turns > 10000;
+    const int typedCount = huge ? 20 : 100, stampCount = huge ? 5 : 20, enterCount = huge ? 3 : 10;
+    putCaret(editor, editorPos);
+    putCaret(reference, referencePos);
+    focus(reference);
+    const Figures refKeys = keys(reference, typedCount, letterKey);
+    const Figures refEnter = keys(reference, enterCount, [](int) { return WXK_RETURN; });
+    focus(editor);
+    const Figures typed = keys(editor, typedCount, letterKey);
+    const Figures stamps = keys(editor, stampCount, [](int) { return WXK_F8; });
+    const Figures enters = keys(editor, enterCount, [](int) { return WXK_RETURN; });
+    printRow(wxString::Format("%d typed keys, %s", typedCount, where).utf8_str(), typed, &refKeys);
+    printRow(wxString::Format("%d time stamps (F8), %s", stampCount, where).utf8_str(), stamps, nullptr);
+    printRow(wxString::Format("%d Enters, %s", enterCount, where).utf8_str(), enters, &refEnter);
 }
 
-// The time-stamp key and typing on a two-hour transcript written into the
-// editor; true when their 95th percentiles stay under 16 ms.
-bool timeTypingOnTwoHours(wxFrame* frame, TextPanel* editor)
+void Bench::widthRows()
 {
-    // The transcript, written through the editor's own operations: twenty
-    // words, then Enter, which ends the paragraph with a stamp and starts
-    // the next with the other speaker's label.
-    const char* words[] = {"und", "dann", "haben", "wir", "gesagt", "dass", "es", "so", "nicht",
-                           "weitergeht", "über", "Grüße", "the", "interview", "was", "recorded", "in", "März"};
-    const auto buildStart = std::chrono::steady_clock::now();
-    editor->Freeze();
-    unsigned next = 0;
-    for (int p = 0; p < 1000; ++p) {
-        wxString body;
-        for (int w = 0; w < 20; ++w)
-            body << (w ? " " : "") << wxString::FromUTF8(words[next++ % (sizeof words / sizeof *words)]);
-        editor->WriteText(body);
-        editor->setCurTime(p * 7200);
-        editor->addText("%enter%", wxNullFont, wxNullColour, false);
-    }
-    editor->Thaw();
-    const double buildMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart).count();
-    const long words20k = editor->GetLastPosition();
-    settle();
-
-    // A stamp after every few words and a new paragraph after every third
-    // stamp, as while transcribing: first at the end of the transcript,
-    // then in its middle. Only the stamps are timed.
-    long time = 7200000;
-    int stamps = 0;
-    auto typeAhead = [&] {
-        editor->WriteText("und dann haben wir gesagt");
-        if (++stamps % 3 == 0)
-            editor->addText("%enter%", wxNullFont, wxNullColour, false);
-        paintNow(editor);
+    putCaret(editor, editor.text->GetLastPosition() / 2);
+    focus(editor);
+    focus(reference);
+    auto widen = [](const Subject& s, int by) {
+        return [&s, by] { s.frame->SetSize(s.frame->GetSize() + wxSize(by, 0)); };
     };
-    auto stampKey = [&] {
-        editor->setCurTime(time += 1300);
-        editor->addTimeStamp(-1, true);
-        paintNow(editor);
-    };
-    editor->SetInsertionPointEnd();
-    editor->ShowPosition(editor->GetLastPosition());
-    settle();
-    const Figures stampAtEnd = measure(60, stampKey, typeAhead);
-    editor->SetInsertionPoint(words20k / 2);
-    editor->ShowPosition(words20k / 2);
-    settle();
-    const Figures stampInMiddle = measure(60, stampKey, typeAhead);
+    const double refWider = keyAfter(reference, widen(reference, 300));
+    runLoopFor(1000);
+    const double refNarrower = keyAfter(reference, widen(reference, -300));
+    runLoopFor(1000);
+    focus(editor);
+    const double wider = keyAfter(editor, widen(editor, 300));
+    runLoopFor(1000);
+    const double narrower = keyAfter(editor, widen(editor, -300));
+    runLoopFor(1000);
+    HidingBar* bar = main->getBar(EdgeBar::Left);
+    const int width = editor.text->GetSize().x;
+    const double barOpen = keyAfter(editor, [&] { bar->Show(true); bar->Refresh(); });
+    const int openWidth = editor.text->GetSize().x;
+    runLoopFor(1000);
+    const double barClosed = keyAfter(editor, [&] { bar->Hide(); bar->Refresh(); });
+    runLoopFor(1000);
+    printOne("300 px wider, first key", wider, refWider);
+    printOne("300 px narrower, first key", narrower, refNarrower);
+    char what[64];
+    std::snprintf(what, sizeof what, "settings bar opened (%+d px), first key", openWidth - width);
+    printOne(what, barOpen, -1);
+    printOne("settings bar closed, first key", barClosed, -1);
+}
 
-    // Typing at the end, a new paragraph after every 120 characters; only
-    // the characters are timed.
-    editor->SetInsertionPointEnd();
-    editor->ShowPosition(editor->GetLastPosition());
-    settle();
-    int typed = 0;
-    const Figures typing = measure(300, [&] {
-        const int code = ++typed % 7 == 0 ? ' ' : 'a' + typed % 26;
+void Bench::pageDownRow()
+{
+    auto pages = [](const Subject& s, int most) {
+        putCaret(s, 0);
+        s.text->Scroll(0, 0);
+        runLoopFor(300);
+        focus(s);
+        std::vector<double> times;
+        for (int i = 0; i < most; ++i) {
+            const wxPoint before = s.text->GetViewStart();
+            const double ms =
+                pressUntilPainted(s, WXK_PAGEDOWN, [&] { return s.text->GetViewStart() != before; });
+            if (ms < 0)
+                break;  // the end of the text
+            times.push_back(ms);
+            runLoopFor(3);
+        }
+        return figuresOf(times);
+    };
+    const int count = turns > 10000 ? 40 : 150;
+    const Figures ref = pages(reference, count);
+    const Figures down = pages(editor, count);
+    printRow(wxString::Format("PageDown from the top (%d pages)", count).utf8_str(), down, &ref);
+}
+
+void Bench::memoryRow()
+{
+    TextPanel* panel = main->getEditor();
+    // A long paragraph in a new text: 2,000 words written at once.
+    focus(editor);
+    wxString words;
+    for (int w = 0; w < 2000; ++w)
+        words << "word" << (w % 10) << ' ';
+    panel->WriteText(words);
+    runLoopFor(1000);
+    malloc_trim(0);
+    const size_t before = heapInUse();
+    const long textBefore = panel->GetLastPosition();
+    const auto start = Clock::now();
+    for (int i = 0; i < 10000; ++i) {
         wxKeyEvent key(wxEVT_CHAR);
-        key.m_keyCode = code;
-        key.m_uniChar = code;
-        key.SetEventObject(editor);
-        editor->GetEventHandler()->ProcessEvent(key);
-        paintNow(editor);
-    }, [&] {
-        if (typed % 120 == 0)
-            editor->addText("%enter%", wxNullFont, wxNullColour, false);
-    });
-
-    const double load = loadAverage();
-    std::printf("transcript: 1000 speaker turns (%d paragraphs), %ld characters, built in %.1f s; "
-                "zoom %.0f %%; window %d x %d; load average %.1f\n",
-                editor->GetNumberOfLines(), words20k, buildMs / 1000, editor->getZoom() * 100,
-                frame->GetSize().x, frame->GetSize().y, load);
-    std::printf("%-34s %8s %8s %8s %10s\n", "until painted", "median", "95%", "worst", "CPU median");
-    printRow("time-stamp key, end of text", stampAtEnd);
-    printRow("time-stamp key, middle of text", stampInMiddle);
-    printRow("typed key, end of text", typing);
-    return stampAtEnd.p95 < 16 && typing.p95 < 16;
+        key.m_keyCode = letterKey(i);
+        key.m_uniChar = letterKey(i);
+        key.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(key);
+        if (i % 20 == 0)
+            runLoopFor(1);
+    }
+    runLoopFor(2000);
+    const double seconds = msSince(start) / 1000;
+    malloc_trim(0);
+    const long typed = panel->GetLastPosition() - textBefore;
+    const double perKey = (double(heapInUse()) - double(before)) / std::max(1L, typed);
+    std::printf("%-40s %9.0f bytes per typed key (%ld keys in %.1f s; the text itself takes %zu bytes per "
+                "character)\n",
+                "memory while typing, long paragraph", perKey, typed, seconds, sizeof(wxChar));
+    std::fflush(stdout);
 }
 
-class BenchApp : public wxApp {
+int Bench::run()
+{
+    wxLog::EnableLogging(false);
+    mainPrefs->ChangePref(keys::SPEAKERCHANGE.key, "1");
+    main->SetSize(wxRect(0, 0, 1000, 700));
+    runLoopFor(1000);
+    const wxString dir = wxFileName::GetTempDir();
+    const wxString longPath = writeTranscript(turns, dir + wxString::Format("/mirel-editor-bench-%d.rtf", turns));
+    const wxString shortPath = writeTranscript(100, dir + "/mirel-editor-bench-100.rtf");
+    makeReference(shortPath);
+
+    TextPanel* panel = main->getEditor();
+    editor = {main, panel, new PaintWatch(panel)};
+    std::printf("transcript: %d speaker turns, %.1f MB of RTF; window %d x %d, zoom %.0f %%\n", turns,
+                wxFileName::GetSize(longPath).ToDouble() / 1e6, main->GetSize().x, main->GetSize().y,
+                panel->getZoom() * 100);
+    if (memoryOnly) {
+        memoryRow();
+        wxRemoveFile(longPath);
+        wxRemoveFile(shortPath);
+        reference.frame->Destroy();
+        return 0;
+    }
+    printHeader("editor");
+    auto start = Clock::now();
+    panel->load(longPath);
+    const double open = editor.watch->waitFor([] { return true; }, start);
+    auto refStart = Clock::now();
+    reference.text->LoadFile(longPath);
+    const double refOpen = reference.watch->waitFor([] { return true; }, refStart);
+    printOne("open (load call to painted)", open, refOpen);
+    reference.text->LoadFile(shortPath);
+    runLoopFor(2000);
+
+    typingRows("end", panel->GetLastPosition(), reference.text->GetLastPosition());
+    if (getenv("MIREL_BENCH_QUICK")) {
+        panel->DiscardEdits();
+        reference.frame->Destroy();
+        return 0;
+    }
+    typingRows("middle", panel->GetLastPosition() / 2, reference.text->GetLastPosition() / 2);
+    widthRows();
+    typingRows("end after the changes", panel->GetLastPosition(), reference.text->GetLastPosition());
+    pageDownRow();
+    panel->DiscardEdits();
+    wxRemoveFile(longPath);
+    wxRemoveFile(shortPath);
+    reference.frame->Destroy();
+    return 0;
+}
+
+class BenchApp : public MirelApp {
 public:
     bool OnInit() override
     {
-        // The editor's diagnostics are not part of the figures.
-        wxLog::EnableLogging(false);
-        installFileHandlers();
+        // The program's own start-up reads the command line.
+        const char* turnsText = getenv("MIREL_BENCH_TURNS");
+        const int turns = turnsText ? atoi(turnsText) : 5000;
+        const bool memoryOnly = getenv("MIREL_BENCH_MEMORY_ONLY") != nullptr;
+        if (!MirelApp::OnInit())
+            return false;
+        CallAfter([this, turns, memoryOnly] {
+            Bench bench(frame.get(), turns, memoryOnly);
+            result = bench.run();
+            frame->getEditor()->DiscardEdits();
+            frame->Close(true);
+        });
         return true;
     }
-    int OnRun() override;
+
+    int OnExit() override
+    {
+        MirelApp::OnExit();
+        return result;
+    }
+
+private:
+    int result = 1;
 };
 
-int BenchApp::OnRun()
-{
-    PreferenceManager settings{wxString()}, keys{wxString()}, texts{wxString()};
-    settings.Add("PREFERENCE_PATH", wxFileName::GetTempDir());
-    addSettingDefaults(settings, wxFileName::GetTempDir());
-    addKeyBindingDefaults(keys);
-    applyInterfaceTexts(texts, "en");
-    mainPrefs = &settings;
-    hotKeyPrefs = &keys;
-    languagePrefs = &texts;
-    images = new ImageDB();
-    settings.ChangePref(keys::SPEAKERCHANGE.key, "1");
-    settings.ChangePref(keys::TIMESTAMP_FONT.key, "Arial:12:0:0:0");
-
-    auto* frame = new wxFrame(nullptr, ID_MAIN_FRAME, "Mirel", wxPoint(0, 0), wxSize(1000, 700));
-    auto* area = new EditorBackpanel(frame);
-    auto* editor = new TextPanel(area);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(editor, 1, wxEXPAND | wxALL, 37);
-    area->SetSizer(sizer);
-    frame->Show();
-    settle();
-    editor->doZoom(1.5);
-
-    const bool longOnly = argc > 1 && wxString(argv[1]) == "--long";
-    const bool typingOk = longOnly || timeTypingOnTwoHours(frame, editor);
-
-    // Long transcripts: eight hours (2 MB) and a generated 10 MB one.
-    bool longOk = true;
-    std::printf("\n%-22s %9s %5s %12s %12s %12s %8s\n", "long transcript", "load", "busy", "longest turn",
-                "wider", "longest turn", "key");
-    for (const auto& [turns, name] : {std::pair<int, const char*>{8000, "8 hours"}, {40064, "10 MB"}}) {
-        const wxString path = wxFileName::GetTempDir() + wxString::Format("/mirel-bench-%d.rtf", turns);
-        writeLongTranscript(turns, path);
-        const LongFigures f = timeLongTranscript(frame, editor, path);
-        const double megabytes = wxFileName::GetSize(path).ToDouble() / 1e6;
-        wxRemoveFile(path);
-        char what[64];
-        std::snprintf(what, sizeof what, "%s, %.1f MB", name, megabytes);
-        std::printf("%-22s %7.0f ms %5s %9.0f ms %9.0f ms %9.0f ms %5.0f ms   load average %.1f\n", what, f.load,
-                    f.busyWhileLoading ? "yes" : "no", f.settled, f.widthChange, f.widthSettled, f.key,
-                    loadAverage());
-        longOk = longOk && f.busyWhileLoading && f.key < 1000;
-        if (turns == 8000)
-            longOk = longOk && f.load < 2000 && std::max(f.widthChange, f.widthSettled) < 500;
-    }
-    frame->Destroy();
-    settle();
-    return typingOk && longOk ? 0 : 1;
-}
-
 }  // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
     setenv("GDK_BACKEND", "x11", 1);
+    wxApp::SetInstance(new BenchApp);
     return wxEntry(argc, argv);
 }

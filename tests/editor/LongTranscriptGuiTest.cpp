@@ -1,5 +1,7 @@
 // A transcript too short to load in the background loads under the busy
-// cursor (longer ones show the busy animation: TranscriptLoadingGuiTest).
+// cursor (longer ones show the busy animation: TranscriptLoadingGuiTest),
+// and after a change of width (edited or not) is laid out as a whole layout
+// lays it out.
 #include "TextPanelTestKit.h"
 #include "editor/FileHandlers.h"
 #include "editor/RTFHandler.h"
@@ -88,6 +90,128 @@ TEST_F(LongTranscript, LoadsUnderTheBusyCursor)
     EXPECT_TRUE(reader.busySeen());
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(paragraphsOf(editor->GetBuffer()).size(), static_cast<size_t>(turns));
+}
+
+// Where each line of each paragraph begins and ends, and where the
+// paragraph stands.
+struct LaidOut {
+    std::vector<std::vector<std::pair<long, long>>> lines;
+    std::vector<int> tops;
+    bool operator==(const LaidOut& other) const { return lines == other.lines && tops == other.tops; }
+};
+
+LaidOut layoutOf(wxRichTextBuffer& buffer)
+{
+    LaidOut laidOut;
+    for (wxRichTextParagraph* paragraph : paragraphsOf(buffer)) {
+        std::vector<std::pair<long, long>> lines;
+        for (const wxRichTextLine* line : paragraph->GetLines())
+            lines.emplace_back(line->GetAbsoluteRange().GetStart(), line->GetAbsoluteRange().GetEnd());
+        laidOut.lines.push_back(lines);
+        laidOut.tops.push_back(paragraph->GetPosition().y);
+    }
+    return laidOut;
+}
+
+// The lines of the paragraph that holds the position.
+std::vector<std::pair<long, long>> linesAt(TextPanel* editor, long position)
+{
+    std::vector<std::pair<long, long>> lines;
+    if (wxRichTextParagraph* paragraph = editor->GetBuffer().GetParagraphAtPosition(position))
+        for (const wxRichTextLine* line : paragraph->GetLines())
+            lines.emplace_back(line->GetAbsoluteRange().GetStart(), line->GetAbsoluteRange().GetEnd());
+    return lines;
+}
+
+class WidthChange : public LongTranscript {
+protected:
+    // Fewer turns than the load test, still far beyond the length from
+    // which the layout for a new width goes in shares.
+    static constexpr int shortTurns = 400;
+    void SetUp() override
+    {
+        window = new EditorWindow(wxSize(700, 520));
+        editor = window->editor;
+        showAndSettle(window);
+        writeLongTranscript(dir.file("long.rtf"), shortTurns);
+        ASSERT_TRUE(editor->load(dir.file("long.rtf")));
+        mireltest::pumpFor(200);
+    }
+    void settleLayout()
+    {
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return editor->paragraphsAwaitingLayout() == 0; }));
+        mireltest::pumpFor(100);
+    }
+    // The layout a whole layout at the current width gives.
+    LaidOut wholeLayout()
+    {
+        editor->GetBuffer().Invalidate(wxRICHTEXT_ALL);
+        editor->LayoutContent();
+        return layoutOf(editor->GetBuffer());
+    }
+};
+
+TEST_F(WidthChange, EditedTextIsLaidOutForTheNewWidthAsAWholeLayoutWould)
+{
+    // Typed into the middle: the text is edited, as after any work in it.
+    const long middle = editor->GetLastPosition() / 2;
+    editor->SetInsertionPoint(middle);
+    editor->ShowPosition(middle);
+    mireltest::pumpFor(200);
+    typeText("abc def");
+    EXPECT_TRUE(editor->IsModified());
+    const long caret = editor->GetCaretPosition();
+
+    for (int change : {300, -300, -150}) {
+        SCOPED_TRACE(change);
+        const LaidOut before = layoutOf(editor->GetBuffer());
+        const int width = editor->GetSize().x + change;
+        window->SetSize(window->GetSize() + wxSize(change, 0));
+        // The toolkit sizes the editor twice (the second time with the
+        // scroll bar's place taken off).
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return editor->GetSize().x == width; }));
+        mireltest::pumpFor(20);
+        // At once: the caret's paragraph and the text in view have the new
+        // width's lines, which the shares that follow keep.
+        const std::vector<std::pair<long, long>> caretLines = linesAt(editor, caret);
+        long inView = 0;
+        editor->HitTest(wxPoint(editor->GetClientSize().x / 2, editor->GetClientSize().y / 2), &inView);
+        const std::vector<std::pair<long, long>> viewLines = linesAt(editor, inView);
+        const wxPoint pointInView = pointBefore(editor, inView);
+        settleLayout();
+        const LaidOut shares = layoutOf(editor->GetBuffer());
+        EXPECT_FALSE(shares == before);
+        const LaidOut whole = wholeLayout();
+        EXPECT_TRUE(shares == whole);
+        EXPECT_EQ(caretLines, linesAt(editor, caret));
+        EXPECT_EQ(viewLines, linesAt(editor, inView));
+        // The view stays on its text (to within a scroll step).
+        EXPECT_NEAR(pointInView.y, pointBefore(editor, inView).y, 4);
+        EXPECT_EQ(pointInView.x, pointBefore(editor, inView).x);
+        // A click lands on the character drawn there.
+        clickAt(editor, pointBefore(editor, inView));
+        EXPECT_EQ(editor->GetInsertionPoint(), inView);
+        editor->SetInsertionPoint(caret);
+    }
+    // And typing goes on where it was.
+    editor->SetInsertionPoint(caret);
+    typeText("g");
+    EXPECT_EQ(editor->GetRange(caret, caret + 1), "g");
+}
+
+TEST_F(WidthChange, KeysWhileTheSharesRunLeaveTheLayoutRight)
+{
+    editor->SetInsertionPointEnd();
+    editor->ShowPosition(editor->GetLastPosition());
+    mireltest::pumpFor(200);
+    window->SetSize(window->GetSize() + wxSize(250, 0));
+    // Typed at once, while most paragraphs still have the old lines.
+    typeText("xyz ");
+    typeKey(WXK_RETURN);
+    settleLayout();
+    const LaidOut shares = layoutOf(editor->GetBuffer());
+    EXPECT_TRUE(shares == wholeLayout());
+    EXPECT_TRUE(editor->GetBuffer().GetText().Contains("xyz "));
 }
 
 }  // namespace

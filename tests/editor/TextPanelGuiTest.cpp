@@ -5,11 +5,13 @@
 #include "app/Util.h"
 #include "editor/TextCtrlPanel.h"
 #include "editor/TextPanel.h"
+#include "editor/TypingHistory.h"
 
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
 #include <wx/caret.h>
+#include <wx/cmdproc.h>
 #include <wx/filename.h>
 #include <wx/settings.h>
 
@@ -177,6 +179,64 @@ TEST_F(Editor, EnterAutoTextsAndTimeAreasAreOneUndoStepEach)
         editor->Undo();
         EXPECT_EQ(paragraphTexts(), before) << step.name;
     }
+}
+
+TEST_F(Editor, TypingUndoesInWordBoundedStepsAndAStampInOne)
+{
+    // The first character takes the typing style in a step of its own.
+    typeText("Q");
+    // Fifty characters and more, then a new word: a new step.
+    const wxString first = "Qalpha beta gamma delta epsilon zeta eta theta iota ";
+    typeText(first.Mid(1) + "kappa lambda");
+    editor->Undo();
+    EXPECT_EQ(utf8(editor->GetValue()), utf8(first));
+    editor->Undo();
+    EXPECT_EQ(utf8(editor->GetValue()), "Q");
+    editor->Redo();
+    EXPECT_EQ(utf8(editor->GetValue()), utf8(first));
+    editor->Redo();
+    EXPECT_EQ(utf8(editor->GetValue()), utf8(first + "kappa lambda"));
+    EXPECT_EQ(editor->GetCaretPosition() + 1, editor->GetLastPosition());
+
+    // A stamp between typed words: each typed run and the stamp undo apart.
+    editor->setCurTime(5000);
+    typeKey(WXK_F8);
+    typeText("nu");
+    ASSERT_EQ(utf8(editor->GetValue()), utf8(first + "kappa lambda #00:00:05-0# nu"));
+    editor->Undo();
+    EXPECT_EQ(utf8(editor->GetValue()), utf8(first + "kappa lambda #00:00:05-0# "));
+    editor->Undo();
+    EXPECT_EQ(utf8(editor->GetValue()), utf8(first + "kappa lambda"));
+    // Typed on after an undo: the undone stamp is gone for good.
+    typeText("xi");
+    EXPECT_EQ(utf8(editor->GetValue()), utf8(first + "kappa lambdaxi"));
+    EXPECT_FALSE(editor->CanRedo());
+    editor->Undo();
+    EXPECT_EQ(utf8(editor->GetValue()), utf8(first + "kappa lambda"));
+}
+
+TEST_F(Editor, UndoHistoryKeepsItsLastStepsAndTheyStillUndo)
+{
+    for (int i = 0; i < 130; ++i) {
+        editor->setCurTime(1000 * i);
+        editor->addTimeStamp(-1, false);
+    }
+    mireltest::pumpFor(100);
+    wxCommandProcessor* history = editor->GetCommandProcessor();
+    EXPECT_LE(history->GetCommands().GetCount(), TypingHistory::mostSteps);
+    int undone = 0;
+    while (editor->CanUndo() && undone < 200) {
+        editor->Undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, static_cast<int>(TypingHistory::mostSteps));
+    // The oldest stamps, beyond the history, stay.
+    const wxString left = editor->GetValue();
+    EXPECT_TRUE(left.StartsWith("#00:00:00-0##00:00:01-0#")) << utf8(left.Left(40));
+    EXPECT_EQ(left.length(), (130 - TypingHistory::mostSteps) * 12);
+    while (editor->CanRedo())
+        editor->Redo();
+    EXPECT_EQ(editor->GetValue().length(), 130u * 12);
 }
 
 TEST_F(Editor, SynchroModeInsertsNoStamps)

@@ -24,7 +24,7 @@ trap 'exit 143' TERM
 
 # The kernel ends the server (and the command) when this script dies, also
 # by SIGKILL, which no trap sees.
-setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 ${MIREL_XVFB_SCREEN:-1280x1024x24} -nolisten tcp -noreset \
   3>"$fifo" 2>/dev/null &
 server=$!
 read -r -t 60 number <"$fifo"

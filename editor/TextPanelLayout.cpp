@@ -1,0 +1,166 @@
+// The layout for a new width. The toolkit lays a long text out at the new
+// width from its start down to the view at once, and the whole text again
+// once the window has been idle for a moment, which holds up the next key
+// for seconds in an eight-hour transcript. Here only what is in view (and
+// the caret's paragraph) is laid out at once; the other paragraphs keep
+// their old lines, their places shifted, and are laid out in short shares
+// while the editor is idle, so a key waits at most for one share. A
+// paragraph that comes into view is laid out before it is painted, and an
+// edited one is laid out by its edit.
+#include "editor/TextPanel.h"
+
+#include <wx/time.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using Node = wxRichTextObjectList::compatibility_iterator;
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+int bottomOf(const wxRichTextObject* paragraph)
+{
+    return paragraph->GetPosition().y + paragraph->GetCachedSize().y;
+}
+
+}  // namespace
+
+void TextPanel::widthChanged(int width)
+{
+    layoutWidth = width;
+    staleParagraphs.clear();
+    if (GetBuffer().GetOwnRange().GetEnd() < GetDelayedLayoutThreshold()) {
+        // A short text is laid out whole at once.
+        widthOnly = true;
+        GetBuffer().Invalidate(wxRICHTEXT_ALL);
+        LayoutContent();
+        return;
+    }
+    for (Node node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext())
+        staleParagraphs.insert(node->GetData());
+    layoutAroundView();
+    Refresh(false);
+}
+
+Node TextPanel::firstNodeInView() const
+{
+    const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
+    Node node = GetBuffer().GetChildren().GetFirst();
+    while (node && node->GetNext() && bottomOf(node->GetData()) <= top)
+        node = node->GetNext();
+    return node;
+}
+
+void TextPanel::layoutAroundView()
+{
+    if (staleParagraphs.empty())
+        return;
+    // The caret's paragraph first: the next key goes there.
+    const wxRichTextParagraph* caret = GetBuffer().GetParagraphAtPosition(std::max(0L, GetCaretPosition()), true);
+    for (Node node = GetBuffer().GetChildren().GetFirst(); caret && node; node = node->GetNext()) {
+        if (node->GetData() == caret) {
+            if (staleParagraphs.count(caret))
+                layoutParagraphs(node, node);
+            break;
+        }
+    }
+    // Then the view and one window's height below it (a page further down
+    // is painted next), from the view's first paragraph down: the
+    // paragraphs above keep their places, so the view shows the same text.
+    const Node first = firstNodeInView();
+    if (!first)
+        return;
+    const int height = GetUnscaledSize(GetClientSize()).y;
+    const int bottom = first->GetData()->GetPosition().y + 2 * std::max(height, 100);
+    Node last = first;
+    bool stale = staleParagraphs.count(first->GetData()) > 0;
+    while (last->GetNext() && last->GetNext()->GetData()->GetPosition().y < bottom) {
+        last = last->GetNext();
+        stale = stale || staleParagraphs.count(last->GetData()) > 0;
+    }
+    if (stale)
+        layoutParagraphs(first, last);
+}
+
+bool TextPanel::layoutShare(double budgetMs)
+{
+    if (staleParagraphs.empty())
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    const Node view = firstNodeInView();
+    // The first stale paragraph from the view down, else from the top.
+    Node first;
+    bool above = false;
+    for (Node node = view; node && !first; node = node->GetNext())
+        if (staleParagraphs.count(node->GetData()))
+            first = node;
+    if (!first) {
+        above = true;
+        for (Node node = GetBuffer().GetChildren().GetFirst(); node && !first; node = node->GetNext())
+            if (staleParagraphs.count(node->GetData()))
+                first = node;
+    }
+    if (!first) {
+        staleParagraphs.clear();
+        return false;
+    }
+    Node last = first;
+    for (int n = 1; n < shareParagraphs && last->GetNext() && !(above && last->GetNext() == view); ++n)
+        last = last->GetNext();
+    // Above the view, the text in view moves by what the paragraphs laid
+    // out grow or shrink: the view follows it.
+    const int viewTop = view ? view->GetData()->GetPosition().y : 0;
+    layoutParagraphs(first, last);
+    if (above && view) {
+        const int moved = view->GetData()->GetPosition().y - viewTop;
+        int unitX = 0, unitY = 0;
+        GetScrollPixelsPerUnit(&unitX, &unitY);
+        if (moved != 0 && unitY > 0) {
+            const int units = static_cast<int>(std::lround(moved * GetScale() / unitY));
+            if (units != 0)
+                Scroll(-1, std::max(0, GetViewStart().y + units));
+        }
+    }
+    // Every share also walks the whole paragraph list (the toolkit moves the
+    // paragraphs below it): a share never gets so small that this walk is
+    // most of it.
+    const double took = msSince(start);
+    if (took < budgetMs / 2)
+        shareParagraphs = std::min(shareParagraphs * 2, 5000);
+    else if (took > 2 * budgetMs)
+        shareParagraphs = std::max(shareParagraphs / 2, 200);
+    if (staleParagraphs.empty())
+        SetupScrollbars();
+    return !staleParagraphs.empty();
+}
+
+void TextPanel::layoutParagraphs(Node first, Node last)
+{
+    const wxRichTextRange range(first->GetData()->GetRange().GetStart(), last->GetData()->GetRange().GetEnd());
+    // Only the lines change: the runs are as they were at the last layout.
+    widthOnly = !GetBuffer().IsDirty();
+    GetBuffer().Invalidate(range);
+    LayoutContent();
+}
+
+void TextPanel::forgetStale(const wxRichTextRange& laidOut)
+{
+    if (staleParagraphs.empty())
+        return;
+    if (laidOut == wxRICHTEXT_ALL) {
+        staleParagraphs.clear();
+        return;
+    }
+    for (Node node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
+        const wxRichTextRange range = node->GetData()->GetRange();
+        if (range.GetStart() > laidOut.GetEnd())
+            break;
+        if (range.GetEnd() >= laidOut.GetStart())
+            staleParagraphs.erase(node->GetData());
+    }
+}
