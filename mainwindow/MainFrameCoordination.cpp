@@ -111,6 +111,9 @@ void MainFrame::onMediaStateChange(wxCommandEvent& event)
         if (path != refusedMedia)
             waveform->loadWaveform(path);
         textPanel->mediaFileChange(path);
+        // The new file starts at 0: no display keeps the old file's place.
+        showPosition(player->getCurTime());
+        writeTitle();
     } else if (message == msg::kPaused || message == msg::kPlaying) {
         playPauseButton->setSelected(message == msg::kPlaying);
     } else if (message == msg::kShow || message == msg::kHide) {

@@ -197,12 +197,23 @@ void MediaDlg::seekTo(long ms)
 
 long MediaDlg::landingPosition()
 {
-    constexpr long landingTime = 1000;  // ms; a seek lands well within it
+    constexpr long landingTime = 1000;  // ms; a seek lands within it on a quiet machine
     const long elapsed = sinceSeek.Time();
-    if (seekRecent && elapsed < landingTime)
-        return seekTarget + (playing ? static_cast<long>(elapsed * rate) : 0);
+    if (seekRecent && (elapsed < landingTime || !seekHasLanded())) {
+        const long estimate = seekTarget + (playing ? static_cast<long>(elapsed * rate) : 0);
+        return std::min<long>(estimate, std::max(getMaxTime(), 0));
+    }
     seekRecent = false;
     return -1;
+}
+
+bool MediaDlg::seekHasLanded()
+{
+    // Until the seek has landed the busy pipeline answers no position, which
+    // the control reads as 0; on a loaded machine that lasts for seconds,
+    // and a step taken from it would jump to the start.
+    constexpr long nearStart = 300;  // ms; a target this close to 0 may read 0
+    return seekTarget <= nearStart || mediaCtrl->Tell() > 0;
 }
 
 long MediaDlg::stepBase()
@@ -224,7 +235,11 @@ bool MediaDlg::isStalePosition(long ms)
 {
     constexpr long tolerance = 500;  // ms; the control's own lag while playing
     const long landing = landingPosition();
-    return landing >= 0 && std::abs(ms - landing) > tolerance;
+    if (landing >= 0)
+        return std::abs(ms - landing) > tolerance;
+    // Until it plays a new file, the control may tell where the previous
+    // one stood.
+    return hasMedia() && !controlStarted && ms != 0;
 }
 
 void MediaDlg::seekBy(int32_t deltaMs)
@@ -287,8 +302,15 @@ void MediaDlg::Stop()
 void MediaDlg::stopControl()
 {
     seekRecent = false;
-    if (mediaCtrl)
+    if (mediaCtrl) {
         mediaCtrl->Stop();
+        // The control keeps its rate for the next file; stopped, the change
+        // takes no seek, and the next file starts at normal speed.
+        if (rate != 1.0)
+            mediaCtrl->SetPlaybackRate(1.0);
+    }
+    rate = 1.0;
+    pendingRate = 0;
     setPlaying(false);
 }
 
@@ -341,6 +363,13 @@ void MediaDlg::setRate(int percent)
     if (!mediaCtrl || percent <= 0)
         return;
     const double wanted = percent / 100.0;
+    // GStreamer's tempo filter can crash when a rate and its seek reach a
+    // pipeline that is still starting: a new file gets its rate once it plays.
+    if (hasMedia() && !controlStarted) {
+        pendingRate = wanted;
+        return;
+    }
+    pendingRate = 0;
     // A change of rate seeks to where the pipeline last stood, which after a
     // load is where the previous file stood: a rate the control has is left
     // alone, and a new one goes on from the player's own position.
@@ -354,6 +383,12 @@ void MediaDlg::setRate(int percent)
         seekTo(here);
 }
 
+void MediaDlg::applyPendingRate()
+{
+    if (pendingRate > 0 && hasMedia() && controlStarted)
+        setRate(static_cast<int>(std::lround(pendingRate * 100)));
+}
+
 void MediaDlg::setVolume(int percent)
 {
     if (mediaCtrl)
@@ -362,6 +397,7 @@ void MediaDlg::setVolume(int percent)
 
 bool MediaDlg::Show(bool show)
 {
+    shownForVideo = false;
     post(show ? msg::kShow : msg::kHide);
     return wxDialog::Show(show);
 }
@@ -374,6 +410,8 @@ bool MediaDlg::loadMedia(const wxString& path)
     if (!loader->IsRunning())
         loader->Start(1000);
     slider->Hide();
+    // Every display starts the new file at 0, not at the old file's place.
+    slider->setValue(0);
     post(msg::kNewMediaLoadingPrefix + path);
     mediaName = mediaNameOf(path);
 
@@ -397,8 +435,8 @@ bool MediaDlg::loadMedia(const wxString& path)
     statusTimer->wake();
     // A new file starts at its beginning at normal speed, though the control
     // may tell the previous file's position until it plays.
-    rate = 1.0;
     freshLoad = true;
+    controlStarted = false;
     play();
     rememberRecent(path);
     Refresh();
@@ -432,9 +470,14 @@ void MediaDlg::onLoaded(wxMediaEvent&)
     if (probe.hasVideo && probe.videoHeight >= 1 && probe.videoWidth >= 1) {
         fitVideo();
         Show(true);
+        shownForVideo = true;
         post(msg::kNewVideoLoaded);
     } else {
         fitAudio();
+        // The window that a video showed goes with it; one the user showed
+        // stays.
+        if (shownForVideo && IsShown())
+            Show(false);
         post(msg::kNewAudioLoaded);
     }
     Refresh();
@@ -496,9 +539,14 @@ void MediaDlg::onStateChanged(wxMediaEvent& event)
     const bool controlPlays = mediaCtrl->GetState() == wxMEDIASTATE_PLAYING;
     if (hasMedia() && !playing && controlPlays)
         mediaCtrl->Pause();
-    // Once playing, the control tells the new file's position.
-    if (controlPlays)
+    // Once playing, the control tells the new file's position, and the rate
+    // asked for meanwhile can be set.
+    if (controlPlays) {
         freshLoad = false;
+        if (!controlStarted && pendingRate > 0)
+            CallAfter([this] { applyPendingRate(); });
+        controlStarted = true;
+    }
     event.Skip();
 }
 

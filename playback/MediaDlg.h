@@ -57,7 +57,8 @@ public:
     // The last position taken by updateTime or chosen on the slider.
     int getCurTime();
     // Whether a reported position is the one from before the latest seek,
-    // which the control still answers while that seek lands.
+    // which the control still answers while that seek lands, or the previous
+    // file's, which it answers until it plays a new one.
     bool isStalePosition(long ms);
     // The length of the loaded media in ms; 0 without playable media.
     int getMaxTime();
@@ -100,6 +101,8 @@ private:
     long stepBase();
     // Where the latest seek is taking the media while it lands; -1 after.
     long landingPosition();
+    // Whether the control tells a position again after the latest seek.
+    bool seekHasLanded();
     // PositionSource for the broadcaster.
     bool hasMedia() const override { return mediaCtrl && mediaReady; }
     long readPosition() override;
@@ -108,6 +111,7 @@ private:
     void failLoad(const wxString& path, const wxString& reason);
     void fitVideo();
     void fitAudio();
+    void applyPendingRate();
 
     void onLoaded(wxMediaEvent& event);
     void onFinished(wxMediaEvent& event);
@@ -141,5 +145,11 @@ private:
     // Loaded and not yet playing: the control may still tell the previous
     // file's position, and the new one stands at its start.
     bool freshLoad = false;
+    // Shown by the load of a video (not by the user): a sound file hides it.
+    bool shownForVideo = false;
+    // Whether the control has played the loaded file yet, and the rate asked
+    // for before it did (0 when none).
+    bool controlStarted = false;
+    double pendingRate = 0;
     wxStopWatch sinceSeek;
 };

@@ -33,6 +33,9 @@
 #include <cstdlib>
 #include <csignal>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 namespace {
 
 using mainwindowtest::playerPosition;
@@ -283,6 +286,68 @@ TEST_F(CoordinationTest, PlayerWindowButtonFollowsThePlayer)
     click(ID_SHOW_PLAYER);
     EXPECT_FALSE(player()->IsShown());
     EXPECT_TRUE(pumpUntil([&] { return !showPlayer->isSelected(); }, 2000));
+}
+
+// The top-level X window at a point of the screen, as the pointer finds it.
+Window topLevelAt(const wxPoint& screen)
+{
+    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    const Window root = DefaultRootWindow(display);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, root, root, screen.x, screen.y, &x, &y, &child);
+    return child;
+}
+
+Window xWindowOf(wxWindow* window)
+{
+    return GDK_WINDOW_XID(gtk_widget_get_window(window->GetHandle()));
+}
+
+// A sound file after a video takes the player window off the screen: the
+// tool bar it covered can be clicked again.
+TEST_F(CoordinationTest, SoundAfterAVideoHidesThePlayerWindowOffTheToolBar)
+{
+    build();
+    auto* openButton = find<wxWindow>(ID_LOAD);
+    ASSERT_TRUE(openButton);
+    const wxPoint button = openButton->GetScreenRect().GetPosition() + openButton->GetSize() / 2;
+    playMedia(mainwindowtest::videoMp4());
+    ASSERT_TRUE(pumpUntil([&] { return player()->IsShown(); }, 8000));
+    // Where the user found it: over the tool bar.
+    player()->Move(button - wxPoint(20, 20));
+    ASSERT_TRUE(pumpUntil([&] { return topLevelAt(button) == xWindowOf(player()); }, 5000));
+
+    playMedia(mainwindowtest::toneWav());
+    EXPECT_TRUE(pumpUntil([&] { return !player()->IsShown(); }, 8000));
+    EXPECT_TRUE(pumpUntil([&] { return topLevelAt(button) == xWindowOf(frame); }, 5000))
+        << "the player window still covers the tool bar";
+    EXPECT_FALSE(gtk_widget_get_mapped(player()->GetHandle()));
+    EXPECT_TRUE(pumpUntil([&] { return !find<BitmapButton>(ID_SHOW_PLAYER)->isSelected(); }, 2000));
+}
+
+// After "New Media is Loading" every position display starts the new video
+// at 0: none keeps the old file's place while the video starts.
+TEST_F(CoordinationTest, ANewVideoShowsItsOwnPositionAtOnce)
+{
+    build();
+    playMedia(mainwindowtest::toneWav());
+    player()->setCurTime(8000);
+    ASSERT_TRUE(pumpUntil([&] { return frame->getTimeDisplay()->curTime >= 8000; }, 5000));
+    ASSERT_TRUE(frame->loadMedia(mainwindowtest::videoMp4()));
+    pumpFor(50);
+    // The new file plays from its start: within these seconds no display
+    // can be past 6 s, and the old place was 8 s.
+    wxStopWatch watch;
+    long highest = 0;
+    while (watch.Time() < 4000) {
+        highest = std::max({highest, frame->getTimeDisplay()->curTime, frame->getTimeBar()->getCurTime(),
+                            long(frame->getEditor()->getCurTime()),
+                            long(frame->getWaveform()->getModel().currentTime())});
+        EXPECT_FALSE(frame->GetTitle().StartsWith("00:00:08")) << utf8(frame->GetTitle());
+        pumpFor(20);
+    }
+    EXPECT_LT(highest, 6000) << "a display kept the old file's place";
 }
 
 TEST_F(CoordinationTest, DroppedFilesGoToEditorOrPlayerByTheirExtension)
@@ -633,7 +698,9 @@ TEST_F(CoordinationTest, VolumeAndRateSlidersAreStoredAndApplied)
     build();
     playMedia(mainwindowtest::toneWav());
     EXPECT_NEAR(player()->getMediaCtrl()->GetVolume(), 0.4, 0.01);
-    EXPECT_NEAR(player()->getMediaCtrl()->GetPlaybackRate(), 1.5, 0.01);
+    // The stored speed is set once the control plays the file.
+    EXPECT_TRUE(pumpUntil([&] { return std::abs(player()->getMediaCtrl()->GetPlaybackRate() - 1.5) < 0.01; }, 8000))
+        << player()->getMediaCtrl()->GetPlaybackRate();
     Slider* volume = frame->getControlPanel()->getVolumeSlider();
     volume->setValue(70);
     message(ID_SLIDER_VOLUME, "Value changed by User", 70);

@@ -59,6 +59,15 @@ const wxString& speechWav()
     return path;
 }
 
+const wxString& videoMp4()
+{
+    static const wxString path =
+        made("clip.mp4", "ffmpeg -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i "
+                         "sine=frequency=440:sample_rate=44100 -t 20 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                         "-c:a aac -shortest '" + std::string(mediaFolder().utf8_str()) + "/clip.mp4'");
+    return path;
+}
+
 const wxString& longSpeechWav()
 {
     const std::string speech = std::string(speechWav().utf8_str());

@@ -30,6 +30,8 @@ namespace mainwindowtest {
 // A 10-second 440 Hz tone and generated speech, made once per test program.
 const wxString& toneWav();
 const wxString& speechWav();
+// A 20-second 320 x 240 H.264 video with AAC sound (a 440 Hz tone).
+const wxString& videoMp4();
 // The speech 14 times over, about 110 seconds: wider than the waveform
 // view at its first zoom.
 const wxString& longSpeechWav();

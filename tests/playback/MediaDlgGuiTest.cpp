@@ -10,12 +10,14 @@
 #include "support/TestSupport.h"
 
 #include <gst/gst.h>
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/mediactrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -220,13 +222,24 @@ TEST_F(PlayerTest, VideoWithoutSoundPlays)
     EXPECT_NEAR(lagOver(600), 0, 200);
 }
 
-TEST_F(PlayerTest, AudioAfterVideoLeavesNoPictureArea)
+// The window that a video showed goes with the next sound file, off the
+// screen; shown by the user, it stays, without the picture's area.
+TEST_F(PlayerTest, AudioAfterVideoHidesTheWindowAndLeavesNoPictureArea)
 {
     load(media().ogv, "New Video Loaded");
     ASSERT_TRUE(reach(500));
-    load(media().wav);
-    EXPECT_EQ(player->getMediaCtrl()->GetSize().y, 0);
     ASSERT_TRUE(player->IsShown());
+    const int hidden = said("hide");
+    load(media().wav);
+    EXPECT_FALSE(player->IsShown());
+    EXPECT_EQ(said("hide"), hidden + 1);
+    EXPECT_TRUE(pumpUntil([&] { return !gtk_widget_get_mapped(player->GetHandle()); }, 3000))
+        << "the window is still on the screen";
+    EXPECT_EQ(player->getMediaCtrl()->GetSize().y, 0);
+
+    player->Show(true);
+    load(media().mp3);
+    ASSERT_TRUE(player->IsShown()) << "a sound file hid the window the user showed";
     // The strip's gradient shows at its corners, not the video window.
     const auto stripShows = [&] {
         const wxImage shown = shownClientArea();
@@ -366,7 +379,8 @@ TEST_F(PlayerTest, StepsAccelerateInOneDirectionAndStartAnewInTheOther)
 // A seek, half a second of playback and a pause, all within the time a seek
 // takes to land: the next step starts where the playback was paused. (On a
 // machine too slow for that window, the step starts from the control's own
-// position, which is the same place.)
+// position, which is the same place.) A busy pipeline reads 0 until it has
+// started and the seeks have landed.
 TEST_F(PlayerTest, AStepRightAfterAPauseStartsWhereThePlaybackStopped)
 {
     load(media().wav);
@@ -381,13 +395,69 @@ TEST_F(PlayerTest, AStepRightAfterAPauseStartsWhereThePlaybackStopped)
     long last = -1;
     ASSERT_TRUE(pumpUntil([&] {
         const long now = position();
-        const bool still = now == last;
+        const bool still = now == last && now > 0;
         last = now;
         pumpFor(250);
         return still;
-    }));
+    }, 15000)) << "stepped back to the start";
     EXPECT_GT(last, 1850) << "stepped back from the seek's target";
     EXPECT_LT(last, 2700);
+}
+
+// Holds up the player's pipeline while it sets up its sound output, as a
+// machine too busy to run the streaming threads does: until the pipeline has
+// prerolled, a seek waits inside GStreamer and the control reads 0.
+class SlowStart {
+public:
+    explicit SlowStart(int delayMs)
+    {
+        delay = delayMs;
+        signal = g_signal_lookup("element-added", GST_TYPE_BIN);
+        hook = g_signal_add_emission_hook(signal, 0, &SlowStart::added, nullptr, nullptr);
+    }
+    ~SlowStart()
+    {
+        g_signal_remove_emission_hook(signal, hook);
+        delay = 0;
+    }
+
+private:
+    // On the streaming thread that builds the player's sound output.
+    static gboolean added(GSignalInvocationHint*, guint, const GValue* values, gpointer)
+    {
+        auto* element = GST_ELEMENT(g_value_get_object(&values[1]));
+        GstElementFactory* factory = gst_element_get_factory(element);
+        if (factory && std::string(GST_OBJECT_NAME(factory)) == "autoaudiosink" && delay > 0)
+            g_usleep(static_cast<gulong>(delay.exchange(0)) * 1000);
+        return TRUE;
+    }
+
+    static inline std::atomic<int> delay{0};
+    guint signal = 0;
+    gulong hook = 0;
+};
+
+// A busy machine: a step taken more than a second after a seek, before the
+// new file has even started and the seek could land, starts from the seek's
+// target, not from the 0 that the control reads meanwhile.
+TEST_F(PlayerTest, AStepBeforeASlowSeekHasLandedStartsFromItsTarget)
+{
+    SlowStart slow(3000);
+    load(media().wav);
+    player->Pause(false);
+    player->setCurTime(6000);
+    pumpFor(1500);
+    ASSERT_EQ(position(), 0) << "the pipeline started too soon to show it";
+    player->Rewind(1000);
+    long last = -1;
+    ASSERT_TRUE(pumpUntil([&] {
+        const long now = position();
+        const bool still = now == last && now > 0;
+        last = now;
+        pumpFor(250);
+        return still;
+    }, 15000)) << "the step went to the start";
+    EXPECT_NEAR(last, 5000, 150);
 }
 
 TEST_F(PlayerTest, RateChangesTheSpeedWithPitchCorrectionInThePipeline)
