@@ -456,7 +456,9 @@ int Bench::run()
     printHeader("editor");
     auto start = Clock::now();
     panel->load(longPath);
-    const double open = editor.watch->waitFor([] { return true; }, start);
+    // A long file loads in the background: the paint that counts is the
+    // first one with the text.
+    const double open = editor.watch->waitFor([panel] { return !panel->isLoading(); }, start, 120000);
     auto refStart = Clock::now();
     reference.text->LoadFile(longPath);
     const double refOpen = reference.watch->waitFor([] { return true; }, refStart);
