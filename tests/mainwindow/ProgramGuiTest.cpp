@@ -26,6 +26,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -272,6 +273,38 @@ bool paintedAtWidth(unsigned long window, int width)
     return area.width == width && backgroundShare(wxRect(area.GetRight() - 20, area.y + 10, 20, 60)) > 0.5;
 }
 
+// Window-relative points of a main window of the default layout built here:
+// the zoom-in button, the fold zone of the waveform panel's title, and the
+// left bar's toggle once that panel is folded.
+struct LayoutPlaces {
+    wxPoint zoomIn, waveformFold, leftToggle;
+};
+
+LayoutPlaces layoutPlacesOfTheMainWindow(const wxSize& size)
+{
+    MainWindowTest::Stores stores;
+    auto* frame = new MainFrame("Mirel", wxPoint(0, 0), size);
+    frame->Show();
+    frame->Layout();
+    mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
+    pumpFor(200);
+    const wxPoint origin = frame->GetScreenPosition();
+    auto middleOf = [&](int id) {
+        wxWindow* w = wxWindow::FindWindowById(id, frame);
+        return w->GetScreenPosition() - origin + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
+    };
+    LayoutPlaces places;
+    places.zoomIn = middleOf(ID_ZOOM_IN);
+    HidingPanel* waveform = frame->getWaveformPanel();
+    places.waveformFold = waveform->GetScreenPosition() - origin + wxPoint(HidingPanel::TITLE_HEIGHT / 2, 11);
+    waveform->Hide();
+    pumpFor(100);
+    places.leftToggle = middleOf(ID_TOGGLE_LEFT_BAR);
+    frame->Destroy();
+    pumpFor(100);
+    return places;
+}
+
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override
@@ -446,6 +479,46 @@ TEST_F(ProgramTest, HotKeysWorkFromAnotherProgramAndNobodyElseCanTakeThem)
         OtherXClient after;
         EXPECT_TRUE(after.grab(key, 0)) << "a hot key was not released at the end: " << key;
     }
+}
+
+// The layout changed in a run is in the preference file soon after, without
+// a close: a kill then does not take it, and the next start shows it.
+TEST_F(ProgramTest, LayoutChangesOutliveAKill)
+{
+    const LayoutPlaces places = layoutPlacesOfTheMainWindow(wxSize(1000, 500));
+    const unsigned long window = startWith({"-p", "127.0.0.1:9"}, "^Mirel$");
+    ASSERT_NE(window, 0u);
+    const std::map<std::string, std::string> changed = {
+        {"TEXTZOOM", "200"},      {"SHOW_PANEL_WAVEFORM", "0"}, {"SHOW_BAR_LEFT", "1"},
+        {"WINDOW_WIDTH", "1100"}, {"WINDOW_HEIGHT", "600"},
+    };
+    const std::string prefsFile = program->path("cfg/Mirel/prefs.pref");
+    auto holdsTheChanges = [&] {
+        auto prefs = prefsOf(prefsFile);
+        for (const auto& entry : changed)
+            if (prefs[entry.first] != entry.second)
+                return false;
+        return true;
+    };
+    // In an order in which no change moves the place of the next click.
+    clickAt(window, places.zoomIn);
+    clickAt(window, places.waveformFold);
+    clickAt(window, places.leftToggle);
+    xdo("windowsize --sync " + std::to_string(window) + " 1100 600");
+    ASSERT_TRUE(becomes(holdsTheChanges)) << mireltest::readBytes(wxString::FromUTF8(prefsFile));
+    ASSERT_EQ(kill(program->pid(), SIGKILL), 0);
+    EXPECT_EQ(program->waitForExit(), 128);
+
+    // The next start has the size, and its close stores the states its
+    // window has: the ones of before the kill.
+    const unsigned long again = startWith({"-p", "127.0.0.1:9"}, "^Mirel$");
+    ASSERT_NE(again, 0u);
+    const wxRect area = geometryOf(again);
+    EXPECT_EQ(area.GetSize(), wxSize(1100, 600));
+    closeAndWait(again);
+    auto prefs = prefsOf(prefsFile);
+    for (const auto& entry : changed)
+        EXPECT_EQ(prefs[entry.first], entry.second) << entry.first;
 }
 
 // The recording given on the command line lies on a disk that takes its
