@@ -274,10 +274,10 @@ bool paintedAtWidth(unsigned long window, int width)
 }
 
 // Window-relative points of a main window of the default layout built here:
-// the zoom-in button, the fold zone of the waveform panel's title, and the
-// left bar's toggle once that panel is folded.
+// the left bar's toggle, the fold zone of the control panel's title once
+// that bar is open, and the zoom-in button once that panel is folded.
 struct LayoutPlaces {
-    wxPoint zoomIn, waveformFold, leftToggle;
+    wxPoint leftToggle, controlFold, zoomIn;
 };
 
 LayoutPlaces layoutPlacesOfTheMainWindow(const wxSize& size)
@@ -294,12 +294,14 @@ LayoutPlaces layoutPlacesOfTheMainWindow(const wxSize& size)
         return w->GetScreenPosition() - origin + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
     };
     LayoutPlaces places;
-    places.zoomIn = middleOf(ID_ZOOM_IN);
-    HidingPanel* waveform = frame->getWaveformPanel();
-    places.waveformFold = waveform->GetScreenPosition() - origin + wxPoint(HidingPanel::TITLE_HEIGHT / 2, 11);
-    waveform->Hide();
-    pumpFor(100);
     places.leftToggle = middleOf(ID_TOGGLE_LEFT_BAR);
+    frame->getBar(EdgeBar::Left)->Show(true);
+    pumpFor(100);
+    HidingPanel* control = frame->getControlPanel();
+    places.controlFold = control->GetScreenPosition() - origin + wxPoint(control->getTitleZoneWidth() / 2, 11);
+    control->Hide();
+    pumpFor(100);
+    places.zoomIn = middleOf(ID_ZOOM_IN);
     frame->Destroy();
     pumpFor(100);
     return places;
@@ -489,7 +491,7 @@ TEST_F(ProgramTest, LayoutChangesOutliveAKill)
     const unsigned long window = startWith({"-p", "127.0.0.1:9"}, "^Mirel$");
     ASSERT_NE(window, 0u);
     const std::map<std::string, std::string> changed = {
-        {"TEXTZOOM", "200"},      {"SHOW_PANEL_WAVEFORM", "0"}, {"SHOW_BAR_LEFT", "1"},
+        {"TEXTZOOM", "200"},      {"SHOW_PANEL_CONTROL", "0"}, {"SHOW_BAR_LEFT", "1"},
         {"WINDOW_WIDTH", "1100"}, {"WINDOW_HEIGHT", "600"},
     };
     const std::string prefsFile = program->path("cfg/Mirel/prefs.pref");
@@ -500,10 +502,10 @@ TEST_F(ProgramTest, LayoutChangesOutliveAKill)
                 return false;
         return true;
     };
-    // In an order in which no change moves the place of the next click.
-    clickAt(window, places.zoomIn);
-    clickAt(window, places.waveformFold);
+    // In the order of the places; the zoom's note over the editor comes last.
     clickAt(window, places.leftToggle);
+    clickAt(window, places.controlFold);
+    clickAt(window, places.zoomIn);
     xdo("windowsize --sync " + std::to_string(window) + " 1100 600");
     ASSERT_TRUE(becomes(holdsTheChanges)) << mireltest::readBytes(wxString::FromUTF8(prefsFile));
     ASSERT_EQ(kill(program->pid(), SIGKILL), 0);
