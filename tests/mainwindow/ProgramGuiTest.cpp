@@ -53,21 +53,32 @@ struct Places {
     int bottomBarTop = 0;
 };
 
-// The transcript, when given, is opened in that window's editor first, as the
-// program will hold it.
-Places placesOfTheMainWindow(const wxSize& size, const wxString& transcript = wxString())
+// A main window of the same code, shown here at the size and settled.
+MainFrame* settledMainWindow(const wxSize& size)
 {
-    MainWindowTest::Stores stores;
     auto* frame = new MainFrame("Mirel", wxPoint(0, 0), size);
     frame->Show();
     frame->Layout();
     mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
     pumpFor(200);
+    return frame;
+}
+
+// The middle of the frame's window of that id, relative to the frame.
+wxPoint middleOf(MainFrame* frame, int id)
+{
+    wxWindow* w = wxWindow::FindWindowById(id, frame);
+    return w->GetScreenPosition() - frame->GetScreenPosition() + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
+}
+
+// The transcript, when given, is opened in that window's editor first, as the
+// program will hold it.
+Places placesOfTheMainWindow(const wxSize& size, const wxString& transcript = wxString())
+{
+    MainWindowTest::Stores stores;
+    MainFrame* frame = settledMainWindow(size);
     const wxPoint origin = frame->GetScreenPosition();
-    auto at = [&](int id) {
-        wxWindow* w = wxWindow::FindWindowById(id, frame);
-        return w->GetScreenPosition() - origin + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
-    };
+    auto at = [&](int id) { return middleOf(frame, id); };
     Places places;
     places.transcriptButton = at(ID_LOAD);
     places.buttonSize = wxWindow::FindWindowById(ID_LOAD, frame)->GetSize();
@@ -283,25 +294,17 @@ struct LayoutPlaces {
 LayoutPlaces layoutPlacesOfTheMainWindow(const wxSize& size)
 {
     MainWindowTest::Stores stores;
-    auto* frame = new MainFrame("Mirel", wxPoint(0, 0), size);
-    frame->Show();
-    frame->Layout();
-    mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
-    pumpFor(200);
+    MainFrame* frame = settledMainWindow(size);
     const wxPoint origin = frame->GetScreenPosition();
-    auto middleOf = [&](int id) {
-        wxWindow* w = wxWindow::FindWindowById(id, frame);
-        return w->GetScreenPosition() - origin + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
-    };
     LayoutPlaces places;
-    places.leftToggle = middleOf(ID_TOGGLE_LEFT_BAR);
+    places.leftToggle = middleOf(frame, ID_TOGGLE_LEFT_BAR);
     frame->getBar(EdgeBar::Left)->Show(true);
     pumpFor(100);
     HidingPanel* control = frame->getControlPanel();
     places.controlFold = control->GetScreenPosition() - origin + wxPoint(control->getTitleZoneWidth() / 2, 11);
     control->Hide();
     pumpFor(100);
-    places.zoomIn = middleOf(ID_ZOOM_IN);
+    places.zoomIn = middleOf(frame, ID_ZOOM_IN);
     frame->Destroy();
     pumpFor(100);
     return places;
