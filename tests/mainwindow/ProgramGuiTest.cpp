@@ -505,9 +505,16 @@ TEST_F(ProgramTest, LayoutChangesOutliveAKill)
                 return false;
         return true;
     };
-    // In the order of the places; the zoom's note over the editor comes last.
+    // In the order of the places, each once the program has made the
+    // change before it (which moves the next place); the zoom's note over
+    // the editor comes last.
+    auto fileHolds = [&](const char* key, const char* value) {
+        return becomes([&] { return prefsOf(prefsFile)[key] == value; });
+    };
     clickAt(window, places.leftToggle);
+    ASSERT_TRUE(fileHolds("SHOW_BAR_LEFT", "1")) << "the left bar did not open";
     clickAt(window, places.controlFold);
+    ASSERT_TRUE(fileHolds("SHOW_PANEL_CONTROL", "0")) << "the control panel did not fold";
     clickAt(window, places.zoomIn);
     xdo("windowsize --sync " + std::to_string(window) + " 1100 600");
     ASSERT_TRUE(becomes(holdsTheChanges)) << mireltest::readBytes(wxString::FromUTF8(prefsFile));
