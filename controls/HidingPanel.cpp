@@ -31,6 +31,8 @@ const wxBitmap& HidingPanel::bitmapOf(const wxImage* image)
     return found->second;
 }
 
+bool HidingPanel::dragRunning = false;
+
 HidingPanel::HidingPanel(const wxString& title, wxPanel* parent, bool fixed,
                          const wxPoint& pos, const wxSize& size)
     : MouseSavePanel(parent, -1, pos, size), hiding(false), parentPanel(parent),
@@ -135,6 +137,7 @@ wxString HidingPanel::dragResultText(wxDragResult result)
 void HidingPanel::runDrag()
 {
     wxLogMessage("Drag HidingPanel");
+    dragRunning = true;
     // The top and bottom bars open as drop places while the panel travels.
     HidingBar* bars[] = {dynamic_cast<HidingBar*>(wxWindow::FindWindowById(ID_BAR_TOP)),
                          dynamic_cast<HidingBar*>(wxWindow::FindWindowById(ID_BAR_BOTTOM))};
@@ -169,6 +172,8 @@ void HidingPanel::runDrag()
     // The press is spent: a cancelled drag with the button still held must
     // not start another at the next motion.
     pressedInside = false;
+    // The panel's last layout below shows where the drag has left it.
+    dragRunning = false;
     if (hiding)
         Hide();
     else

@@ -49,6 +49,10 @@ public:
     void onErase(wxEraseEvent&) {}
     void OnLeave(wxMouseEvent& event);
 
+    // Whether a panel is being dragged, from the press on its grip until it
+    // has its place (the bars it opened on the way closed again).
+    static bool isDragRunning() { return dragRunning; }
+
     // The log text of a drag's result.
     static wxString dragResultText(wxDragResult result);
 
@@ -71,6 +75,7 @@ protected:
     wxString title;
 
 private:
+    static bool dragRunning;
     void runDrag();
     void onPaintEvent(wxPaintEvent& event) { OnPaint(event); }
     void onLeftUp(wxMouseEvent& event) { OnClick(event); }

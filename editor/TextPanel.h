@@ -94,6 +94,8 @@ public:
     // Zoom plus step within 1.0 .. 2.5; a change shows "Zoom N%".
     void increaseZoom(double step);
     void decreaseZoom();
+    // Called after each change of the zoom.
+    void setZoomListener(std::function<void()> listener) { zoomListener = std::move(listener); }
     // Adds n points to the selected text, or to all text without a selection.
     void increaseSize(int n);
     void decreaseSize(int n);
@@ -323,6 +325,7 @@ protected:
 
     // ---- Members ----
     double zoom = 1.0;
+    std::function<void()> zoomListener;
     // The synchro mode wanted back once a worker job has ended.
     bool synchroBeforeJob = false;
     int speakerToggle = 0;

@@ -257,6 +257,8 @@ void TextPanel::doZoom(double factor)
     zoom = factor;
     LayoutContent();
     ShowPosition(GetCaretPosition() + 1);
+    if (zoomListener)
+        zoomListener();
     wxLogMessage("TEXTPANEL => ZOOM - ENDE");
 }
 

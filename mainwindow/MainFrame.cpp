@@ -116,6 +116,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
                                                             editorArea, timeBar, timeDisplay})
         keepFont(window);
     Centre(wxBOTH);
+    textPanel->setZoomListener([this] { layoutChanged(); });
+    layoutStoredOnChange = true;
 }
 
 MainFrame::~MainFrame()
@@ -596,6 +598,7 @@ bool MainFrame::Layout()
     // The toolkit's own layout makes the main panel, the frame's only child,
     // fill the frame; the frame's size events come through here.
     wxFrame::Layout();
+    layoutChanged();
     return true;
 }
 

@@ -5,7 +5,7 @@
 // dispatches the bound keys and the system-wide hot keys.
 //
 // One class over several files: MainFrame.cpp builds the window,
-// MainFrameLayout.cpp docks the panels and stores the layout at close,
+// MainFrameLayout.cpp docks the panels and stores the layout as it changes,
 // MainFrameCoordination.cpp keeps player, editor and displays in step,
 // MainFrameKeys.cpp dispatches keys, MainFrameSettings.cpp hands the
 // settings panels' events to them and does what they ask of the window.
@@ -66,7 +66,9 @@ public:
     // Writes PANEL_POS_* of every collapsible panel docked in the bar.
     void savePanelPositions(wxWindow* bar, const wxString& barName);
     // Stores the expansion of panels and bars, the text zoom and the panel
-    // positions.
+    // positions as they stand.
+    void storeLayout();
+    // Switches synchro mode off and stores the layout, at close.
     void DeInit();
     void setTitleText(long currentMs, long lengthMs, const wxString& mediaName);
 
@@ -149,6 +151,12 @@ private:
     void restartAutosaveTimer() override;
     void stopAutosaveTimer() override;
     void keyPickerWidened() override;
+
+    // The layout into the settings as it changes (MainFrameLayout.cpp):
+    // called by every layout of the frame, which each change of a bar, a
+    // panel or the window's size reaches, and by the editor's zoom.
+    void layoutChanged();
+    void storeWindowSize();
 
     // Closing (MainFrameLayout.cpp).
     void OnQuit(wxCloseEvent& event);
@@ -247,6 +255,9 @@ private:
     // focus, so that the picker sees those keys too.
     std::unique_ptr<wxEventFilter> pickerFocusWatch;
     bool hotkeysSuspended = false;
+    // From the end of the construction, which restores the stored layout,
+    // to the close, which stores it a last time.
+    bool layoutStoredOnChange = false;
     // The media file the player refused last, until it takes one.
     wxString refusedMedia;
     // The binding last reported as refused, per hot-key id: one message per

@@ -1,5 +1,5 @@
-// The stored layout: docking the panels where they were at the last close,
-// and storing it again, with the window's size, when the window closes.
+// The stored layout: docking the panels where they were last, and storing
+// it, with the window's size, whenever it changes and when the window closes.
 #include "mainwindow/MainFrame.h"
 
 #include "app/PreferenceManager.h"
@@ -54,16 +54,10 @@ void MainFrame::savePanelPositions(wxWindow* bar, const wxString& barName)
     }
 }
 
-void MainFrame::DeInit()
+void MainFrame::storeLayout()
 {
-    wxLogMessage("=> MAINFRAME::DEINIT()");
-    wxLogMessage("\tSynchroMode abschalten");
-    if (textPanel)
-        textPanel->setSynchro(false);
     if (!mainPrefs)
         return;
-
-    wxLogMessage("\tsave Panel-States");
     const std::pair<HidingPanel*, const char*> states[] = {
         {controlPanel->getPlaybackPanel(), keys::SHOW_PANEL_PLAYBACKPANEL.key},
         {textSettingsPanel, keys::SHOW_PANEL_TEXTPANEL.key},
@@ -88,6 +82,38 @@ void MainFrame::DeInit()
     savePanelPositions(topBar, barName(EdgeBar::Top));
     savePanelPositions(leftBar, barName(EdgeBar::Left));
     savePanelPositions(bottomBar, barName(EdgeBar::Bottom));
+}
+
+void MainFrame::storeWindowSize()
+{
+    if (!mainPrefs)
+        return;
+    const wxSize size = GetSize();
+    changeSetting(keys::WINDOW_WIDTH, wxString::Format("%d", size.GetWidth()));
+    changeSetting(keys::WINDOW_HEIGHT, wxString::Format("%d", size.GetHeight()));
+}
+
+void MainFrame::layoutChanged()
+{
+    // A panel on its way to another bar opens the bars and gaps in them for
+    // the drop: only where it lands counts.
+    if (!layoutStoredOnChange || HidingPanel::isDragRunning())
+        return;
+    storeLayout();
+    storeWindowSize();
+}
+
+void MainFrame::DeInit()
+{
+    wxLogMessage("=> MAINFRAME::DEINIT()");
+    wxLogMessage("\tSynchroMode abschalten");
+    if (textPanel)
+        textPanel->setSynchro(false);
+    if (!mainPrefs)
+        return;
+
+    wxLogMessage("\tsave Panel-States");
+    storeLayout();
     wxLogMessage("=> MAINFRAME::DEINIT() - DONE");
 }
 
@@ -105,11 +131,9 @@ void MainFrame::OnQuit(wxCloseEvent& event)
     }
     DeInit();
     wxLogMessage("\tsave Windowsize");
-    if (mainPrefs) {
-        const wxSize size = GetSize();
-        changeSetting(keys::WINDOW_WIDTH, wxString::Format("%d", size.GetWidth()));
-        changeSetting(keys::WINDOW_HEIGHT, wxString::Format("%d", size.GetHeight()));
-    }
+    storeWindowSize();
+    // The window goes now: what it passes through on its way is no layout.
+    layoutStoredOnChange = false;
     stopTimers();
     releaseHotkeys();
     event.Skip();

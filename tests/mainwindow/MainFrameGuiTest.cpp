@@ -13,6 +13,7 @@
 #include <wx/sizer.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -195,6 +196,46 @@ TEST_F(MainWindowTest, ZoomButtonsAndWindowSizeAreStoredAtClose)
     EXPECT_EQ(stored("TEXTZOOM"), "200");
     EXPECT_EQ(stored("WINDOW_WIDTH"), "1100");
     EXPECT_EQ(stored("WINDOW_HEIGHT"), "600");
+}
+
+// Each change of the layout is in the settings at once, with the window
+// still open, so the preference file written soon after has it too.
+TEST_F(MainWindowTest, LayoutChangesAreStoredAsTheyHappen)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"panel folded", [this] { frame->getWaveformPanel()->Hide(); },
+         {{"SHOW_PANEL_WAVEFORM", "0"}}},
+        {"nested panel opened", [this] { frame->getControlPanel()->getHotkeyPanel()->Show(true); },
+         {{"SHOW_PANEL_HOTKEYPANEL", "1"}}},
+        {"bar opened by its button", [this] { click(ID_TOGGLE_LEFT_BAR); }, {{"SHOW_BAR_LEFT", "1"}}},
+        {"bar folded by its button", [this] { click(ID_TOGGLE_BOTTOM_BAR); },
+         {{"SHOW_BAR_BOTTOM", "0"}}},
+        {"panel moved to another bar",
+         [this] {
+             PanelDropTarget::switchSizer(frame->getSearchPanel(), frame->getBar(EdgeBar::Top), 0);
+         },
+         {{"PANEL_POS_SEARCHPANEL", "top:0"}, {"PANEL_POS_GENERALPANEL", "left:3"}}},
+        {"zoomed in", [this] { click(ID_ZOOM_IN); }, {{"TEXTZOOM", "200"}}},
+        {"resized",
+         [this] {
+             frame->SetSize(1100, 600);
+             mireltest::pumpUntil([&] { return stored("WINDOW_WIDTH") == "1100"; });
+         },
+         {{"WINDOW_WIDTH", "1100"}, {"WINDOW_HEIGHT", "600"}}},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases)
+            restart();
+        build();
+        c.change();
+        for (const auto& entry : c.expected)
+            EXPECT_EQ(stored(entry.first.c_str()), entry.second) << c.what << ": " << entry.first;
+    }
 }
 
 TEST_F(MainWindowTest, AutosaveTimerRunsInRangeOnlyWhenAutosaveIsOn)

@@ -26,6 +26,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -52,21 +53,32 @@ struct Places {
     int bottomBarTop = 0;
 };
 
-// The transcript, when given, is opened in that window's editor first, as the
-// program will hold it.
-Places placesOfTheMainWindow(const wxSize& size, const wxString& transcript = wxString())
+// A main window of the same code, shown here at the size and settled.
+MainFrame* settledMainWindow(const wxSize& size)
 {
-    MainWindowTest::Stores stores;
     auto* frame = new MainFrame("Mirel", wxPoint(0, 0), size);
     frame->Show();
     frame->Layout();
     mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); });
     pumpFor(200);
+    return frame;
+}
+
+// The middle of the frame's window of that id, relative to the frame.
+wxPoint middleOf(MainFrame* frame, int id)
+{
+    wxWindow* w = wxWindow::FindWindowById(id, frame);
+    return w->GetScreenPosition() - frame->GetScreenPosition() + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
+}
+
+// The transcript, when given, is opened in that window's editor first, as the
+// program will hold it.
+Places placesOfTheMainWindow(const wxSize& size, const wxString& transcript = wxString())
+{
+    MainWindowTest::Stores stores;
+    MainFrame* frame = settledMainWindow(size);
     const wxPoint origin = frame->GetScreenPosition();
-    auto at = [&](int id) {
-        wxWindow* w = wxWindow::FindWindowById(id, frame);
-        return w->GetScreenPosition() - origin + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
-    };
+    auto at = [&](int id) { return middleOf(frame, id); };
     Places places;
     places.transcriptButton = at(ID_LOAD);
     places.buttonSize = wxWindow::FindWindowById(ID_LOAD, frame)->GetSize();
@@ -272,6 +284,32 @@ bool paintedAtWidth(unsigned long window, int width)
     return area.width == width && backgroundShare(wxRect(area.GetRight() - 20, area.y + 10, 20, 60)) > 0.5;
 }
 
+// Window-relative points of a main window of the default layout built here:
+// the left bar's toggle, the fold zone of the control panel's title once
+// that bar is open, and the zoom-in button once that panel is folded.
+struct LayoutPlaces {
+    wxPoint leftToggle, controlFold, zoomIn;
+};
+
+LayoutPlaces layoutPlacesOfTheMainWindow(const wxSize& size)
+{
+    MainWindowTest::Stores stores;
+    MainFrame* frame = settledMainWindow(size);
+    const wxPoint origin = frame->GetScreenPosition();
+    LayoutPlaces places;
+    places.leftToggle = middleOf(frame, ID_TOGGLE_LEFT_BAR);
+    frame->getBar(EdgeBar::Left)->Show(true);
+    pumpFor(100);
+    HidingPanel* control = frame->getControlPanel();
+    places.controlFold = control->GetScreenPosition() - origin + wxPoint(control->getTitleZoneWidth() / 2, 11);
+    control->Hide();
+    pumpFor(100);
+    places.zoomIn = middleOf(frame, ID_ZOOM_IN);
+    frame->Destroy();
+    pumpFor(100);
+    return places;
+}
+
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override
@@ -446,6 +484,53 @@ TEST_F(ProgramTest, HotKeysWorkFromAnotherProgramAndNobodyElseCanTakeThem)
         OtherXClient after;
         EXPECT_TRUE(after.grab(key, 0)) << "a hot key was not released at the end: " << key;
     }
+}
+
+// The layout changed in a run is in the preference file soon after, without
+// a close: a kill then does not take it, and the next start shows it.
+TEST_F(ProgramTest, LayoutChangesOutliveAKill)
+{
+    const LayoutPlaces places = layoutPlacesOfTheMainWindow(wxSize(1000, 500));
+    const unsigned long window = startWith({"-p", "127.0.0.1:9"}, "^Mirel$");
+    ASSERT_NE(window, 0u);
+    const std::map<std::string, std::string> changed = {
+        {"TEXTZOOM", "200"},      {"SHOW_PANEL_CONTROL", "0"}, {"SHOW_BAR_LEFT", "1"},
+        {"WINDOW_WIDTH", "1100"}, {"WINDOW_HEIGHT", "600"},
+    };
+    const std::string prefsFile = program->path("cfg/Mirel/prefs.pref");
+    auto holdsTheChanges = [&] {
+        auto prefs = prefsOf(prefsFile);
+        for (const auto& entry : changed)
+            if (prefs[entry.first] != entry.second)
+                return false;
+        return true;
+    };
+    // In the order of the places, each once the program has made the
+    // change before it (which moves the next place); the zoom's note over
+    // the editor comes last.
+    auto fileHolds = [&](const char* key, const char* value) {
+        return becomes([&] { return prefsOf(prefsFile)[key] == value; });
+    };
+    clickAt(window, places.leftToggle);
+    ASSERT_TRUE(fileHolds("SHOW_BAR_LEFT", "1")) << "the left bar did not open";
+    clickAt(window, places.controlFold);
+    ASSERT_TRUE(fileHolds("SHOW_PANEL_CONTROL", "0")) << "the control panel did not fold";
+    clickAt(window, places.zoomIn);
+    xdo("windowsize --sync " + std::to_string(window) + " 1100 600");
+    ASSERT_TRUE(becomes(holdsTheChanges)) << mireltest::readBytes(wxString::FromUTF8(prefsFile));
+    ASSERT_EQ(kill(program->pid(), SIGKILL), 0);
+    EXPECT_EQ(program->waitForExit(), 128);
+
+    // The next start has the size, and its close stores the states its
+    // window has: the ones of before the kill.
+    const unsigned long again = startWith({"-p", "127.0.0.1:9"}, "^Mirel$");
+    ASSERT_NE(again, 0u);
+    const wxRect area = geometryOf(again);
+    EXPECT_EQ(area.GetSize(), wxSize(1100, 600));
+    closeAndWait(again);
+    auto prefs = prefsOf(prefsFile);
+    for (const auto& entry : changed)
+        EXPECT_EQ(prefs[entry.first], entry.second) << entry.first;
 }
 
 // The recording given on the command line lies on a disk that takes its
