@@ -368,14 +368,20 @@ TEST_F(WaveformView, FilesThatGiveNoWaveformShowTheLoadError)
     ASSERT_TRUE(mireltest::writeBytes(garbage, std::string(4096, 'g')));
     const wxString video = silentVideo(media.path(), "silent.ogv");
     ASSERT_FALSE(video.empty());
+    // A damaged file is a fault and says so in a box; a video without sound
+    // is none: the view says so in place of the waveform, with no box.
     for (const wxString& path : {garbage, video}) {
         SCOPED_TRACE(path.utf8_str().data());
+        const bool soundless = path == video;
         mireltest::DialogCatcher catcher;
         ASSERT_TRUE(loadAndWait(path));
         EXPECT_EQ(view->getLoadState(), -1);
-        ASSERT_EQ(catcher.seen.size(), 1u);
-        EXPECT_EQ(catcher.seen[0].message, texts->GetPref("WAVEFORM_LOAD_ERROR"));
-        EXPECT_EQ(catcher.seen[0].caption, "");
+        EXPECT_EQ(view->isSoundless(), soundless);
+        ASSERT_EQ(catcher.seen.size(), soundless ? 0u : 1u);
+        if (!soundless) {
+            EXPECT_EQ(catcher.seen[0].message, texts->GetPref("WAVEFORM_LOAD_ERROR"));
+            EXPECT_EQ(catcher.seen[0].caption, "");
+        }
         EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
         const wxImage image
             = shotShowing([](const wxImage& i) { return pixel(i, 430, 30) == background; });
