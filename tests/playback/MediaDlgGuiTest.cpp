@@ -59,6 +59,20 @@ protected:
     playtest::Listener& heard() { return *frame->listener; }
     int said(const wxString& text) const { return frame->listener->count(ID_PLAYER_STATE, text); }
     long position() const { return static_cast<long>(player->getMediaCtrl()->Tell()); }
+    // Where a step's seek has landed: a place past the start that no longer
+    // moves (a pipeline still starting reads 0 meanwhile); -1 when none came.
+    long landedPosition()
+    {
+        long last = -1;
+        const bool landed = pumpUntil([&] {
+            const long now = position();
+            const bool still = now == last && now > 0;
+            last = now;
+            pumpFor(250);
+            return still;
+        }, 15000);
+        return landed ? last : -1;
+    }
     // The player's client area as the screen shows it, with no repaint asked.
     wxImage shownClientArea() const
     {
@@ -391,15 +405,8 @@ TEST_F(PlayerTest, AStepRightAfterAPauseStartsWhereThePlaybackStopped)
     player->Pause(false);
     player->Rewind(300);
     ASSERT_FALSE(player->isPlaying());
-    // Where the step's seek has landed: the position no longer moves.
-    long last = -1;
-    ASSERT_TRUE(pumpUntil([&] {
-        const long now = position();
-        const bool still = now == last && now > 0;
-        last = now;
-        pumpFor(250);
-        return still;
-    }, 15000)) << "stepped back to the start";
+    const long last = landedPosition();
+    ASSERT_NE(last, -1) << "stepped back to the start";
     EXPECT_GT(last, 1850) << "stepped back from the seek's target";
     EXPECT_LT(last, 2700);
 }
@@ -449,14 +456,8 @@ TEST_F(PlayerTest, AStepBeforeASlowSeekHasLandedStartsFromItsTarget)
     pumpFor(1500);
     ASSERT_EQ(position(), 0) << "the pipeline started too soon to show it";
     player->Rewind(1000);
-    long last = -1;
-    ASSERT_TRUE(pumpUntil([&] {
-        const long now = position();
-        const bool still = now == last && now > 0;
-        last = now;
-        pumpFor(250);
-        return still;
-    }, 15000)) << "the step went to the start";
+    const long last = landedPosition();
+    ASSERT_NE(last, -1) << "the step went to the start";
     EXPECT_NEAR(last, 5000, 150);
 }
 
