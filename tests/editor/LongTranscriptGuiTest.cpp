@@ -170,7 +170,16 @@ TEST_F(WidthChange, EditedTextIsLaidOutForTheNewWidthAsAWholeLayoutWould)
         // The toolkit sizes the editor twice (the second time with the
         // scroll bar's place taken off).
         ASSERT_TRUE(mireltest::pumpUntil([&] { return editor->GetSize().x == width; }));
-        mireltest::pumpFor(20);
+        // A busy machine can deliver the second sizing later: the client
+        // width the text is laid out for is the one that stays.
+        int lastClientWidth = -1;
+        ASSERT_TRUE(mireltest::pumpUntil([&] {
+            const int clientWidth = editor->GetClientSize().x;
+            const bool stays = clientWidth == lastClientWidth;
+            lastClientWidth = clientWidth;
+            mireltest::pumpFor(50);
+            return stays;
+        }));
         // At once: the caret's paragraph and the text in view have the new
         // width's lines, which the shares that follow keep.
         const std::vector<std::pair<long, long>> caretLines = linesAt(editor, caret);
