@@ -38,7 +38,10 @@ public:
     // The visible window of the program whose title matches the regular
     // expression (xdotool's), 0 when none appears in time. The default time
     // is generous: a loaded machine (or a sanitizer build) starts slowly.
-    unsigned long waitForWindow(const std::string& title = "^Mirel$", int timeoutMs = 30000);
+    // The main window is titled "Mirel" until a recording loads, then with
+    // its times and name before "Mirel v<version>": a recording named on the
+    // command line can retitle it before it is first found.
+    unsigned long waitForWindow(const std::string& title = "^Mirel$| Mirel v[0-9]", int timeoutMs = 30000);
     // Asks the window to close, as a window manager's close button does.
     void closeWindow(unsigned long window);
     // The exit status, or -1 when the program has not ended in time.
