@@ -94,19 +94,7 @@ MediaDlg::MediaDlg(wxWindow* parent)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     loader = new Loader(this);
 
-    mediaCtrl = new wxMediaCtrl;
-    if (!mediaCtrl->Create(this, ID_MEDIA_CTRL, wxEmptyString, wxDefaultPosition, wxSize(400, 300), 0,
-                           wxMEDIABACKEND_GSTREAMER, wxDefaultValidator, "mediaCtrl")) {
-        wxLogMessage("CANT CREATE MEDIABACKEND");
-        delete mediaCtrl;
-        mediaCtrl = nullptr;
-    }
-    if (mediaCtrl) {
-        // No video area until a video is loaded.
-        mediaCtrl->SetSize(-1, 0);
-        mediaCtrl->SetMinSize(wxSize(-1, 0));
-        mediaCtrl->SetMaxSize(wxSize(-1, 0));
-    }
+    mediaCtrl = makeControl();
 
     slider = new Slider("", wxColour(255, 255, 237), ID_PLAYER_SLIDER, this, wxPoint(100, 50),
                         wxSize(200, 6), 0, false);
@@ -115,11 +103,6 @@ MediaDlg::MediaDlg(wxWindow* parent)
     statusTimer->setPlayer(this);
     statusTimer->AddStatusListener(parent);
 
-    if (mediaCtrl) {
-        mediaCtrl->Bind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
-        mediaCtrl->Bind(wxEVT_MEDIA_FINISHED, &MediaDlg::onFinished, this);
-        mediaCtrl->Bind(wxEVT_MEDIA_STATECHANGED, &MediaDlg::onStateChanged, this);
-    }
     Bind(MIREL_EVT_MESSAGE, &MediaDlg::onSliderMessage, this, ID_PLAYER_SLIDER);
     Bind(wxEVT_PAINT, &MediaDlg::onPaint, this);
     Bind(wxEVT_SIZE, &MediaDlg::onSize, this);
@@ -127,22 +110,44 @@ MediaDlg::MediaDlg(wxWindow* parent)
     Bind(wxEVT_CLOSE_WINDOW, &MediaDlg::onClose, this);
 
     sizer = new wxBoxSizer(wxVERTICAL);
-    if (mediaCtrl)
-        sizer->Add(mediaCtrl, 1, wxEXPAND | wxFIXED_MINSIZE, 0);
-    else
-        sizer->AddStretchSpacer(1);
+    insertVideoArea();
     sizer->Add(50, 50);
     sizer->Add(slider, 0, wxALIGN_CENTER);
     sizer->Add(72, 72);
     SetSizer(sizer);
     SetMinClientSize(wxSize(400, stripHeight));
     Fit();
+}
 
+wxMediaCtrl* MediaDlg::makeControl()
+{
+    auto* control = new wxMediaCtrl;
+    if (!control->Create(this, ID_MEDIA_CTRL, wxEmptyString, wxDefaultPosition, wxSize(400, 300), 0,
+                         wxMEDIABACKEND_GSTREAMER, wxDefaultValidator, "mediaCtrl")) {
+        wxLogMessage("CANT CREATE MEDIABACKEND");
+        delete control;
+        return nullptr;
+    }
+    // No video area until a video is loaded.
+    control->SetSize(-1, 0);
+    control->SetMinSize(wxSize(-1, 0));
+    control->SetMaxSize(wxSize(-1, 0));
+    control->Bind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
+    control->Bind(wxEVT_MEDIA_FINISHED, &MediaDlg::onFinished, this);
+    control->Bind(wxEVT_MEDIA_STATECHANGED, &MediaDlg::onStateChanged, this);
     // The video sink draws into the control's own window once that exists;
-    // before, it would open a window of its own. Realising the widgets makes
-    // the windows without showing anything.
+    // before, it would open a window of its own. Realising the widget makes
+    // the window without showing anything.
+    gtk_widget_realize(control->GetHandle());
+    return control;
+}
+
+void MediaDlg::insertVideoArea()
+{
     if (mediaCtrl)
-        gtk_widget_realize(mediaCtrl->GetHandle());
+        sizer->Insert(0, mediaCtrl, 1, wxEXPAND | wxFIXED_MINSIZE, 0);
+    else
+        sizer->InsertStretchSpacer(0, 1);
 }
 
 MediaDlg::~MediaDlg()
@@ -299,16 +304,23 @@ void MediaDlg::Stop()
     Refresh();
 }
 
-void MediaDlg::stopControl()
+void MediaDlg::replaceControl()
 {
     seekRecent = false;
+    // GStreamer's tempo filter (1.22) keeps sound queued from the previous
+    // file across a stop and crashes when the next file, at another speed,
+    // needs a smaller queue (fewer channels, a lower sample rate or shorter
+    // samples). A fresh control brings a fresh pipeline, at normal speed.
+    sizer->Detach(0);
     if (mediaCtrl) {
-        mediaCtrl->Stop();
-        // The control keeps its rate for the next file; stopped, the change
-        // takes no seek, and the next file starts at normal speed.
-        if (rate != 1.0)
-            mediaCtrl->SetPlaybackRate(1.0);
+        mediaCtrl->Unbind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
+        mediaCtrl->Unbind(wxEVT_MEDIA_FINISHED, &MediaDlg::onFinished, this);
+        mediaCtrl->Unbind(wxEVT_MEDIA_STATECHANGED, &MediaDlg::onStateChanged, this);
+        retired.retire(mediaCtrl);
     }
+    mediaCtrl = makeControl();
+    insertVideoArea();
+    Layout();
     rate = 1.0;
     pendingRate = 0;
     setPlaying(false);
@@ -391,8 +403,9 @@ void MediaDlg::applyPendingRate()
 
 void MediaDlg::setVolume(int percent)
 {
+    volume = std::clamp(percent, 0, 100) / 100.0;
     if (mediaCtrl)
-        mediaCtrl->SetVolume(std::clamp(percent, 0, 100) / 100.0);
+        mediaCtrl->SetVolume(volume);
 }
 
 bool MediaDlg::Show(bool show)
@@ -415,9 +428,7 @@ bool MediaDlg::loadMedia(const wxString& path)
     post(msg::kNewMediaLoadingPrefix + path);
     mediaName = mediaNameOf(path);
 
-    // The control changes its state only when the event loop runs: waiting
-    // here for "stopped" would never end.
-    stopControl();
+    replaceControl();
     mediaReady = false;
     seekRecent = false;
     loadError.clear();
@@ -431,10 +442,11 @@ bool MediaDlg::loadMedia(const wxString& path)
         failLoad(path, mediaCtrl ? "the media control refused it" : "there is no media control");
         return false;
     }
+    // The control passes a volume on only once it has a file.
+    mediaCtrl->SetVolume(volume);
     mediaReady = true;
     statusTimer->wake();
-    // A new file starts at its beginning at normal speed, though the control
-    // may tell the previous file's position until it plays.
+    // A new file starts at its beginning at normal speed.
     freshLoad = true;
     controlStarted = false;
     play();
@@ -517,7 +529,7 @@ void MediaDlg::fitAudio()
     Fit();
 }
 
-void MediaDlg::onFinished(wxMediaEvent&)
+void MediaDlg::onFinished(wxMediaEvent& event)
 {
     seekRecent = false;
     // No seek here: a seek beyond the end would end the media again at once,
@@ -530,6 +542,7 @@ void MediaDlg::onFinished(wxMediaEvent&)
     pause();
     seekTo(end);
     Refresh();
+    event.Skip();
 }
 
 void MediaDlg::onStateChanged(wxMediaEvent& event)

@@ -9,7 +9,9 @@
 // neither length nor picture size until much later, lags one loop turn with
 // its state and passes through paused on every seek. So the player reads each
 // file with GStreamer's discoverer before loading it and keeps its own
-// playing or paused state, which alone decides the transport rules.
+// playing or paused state, which alone decides the transport rules. Each
+// file gets a control, and so a GStreamer pipeline, of its own: the old one
+// is retired (see RetiredControls).
 #pragma once
 
 #include <wx/dialog.h>
@@ -18,6 +20,7 @@
 #include "playback/MediaProbe.h"
 #include "playback/MediaStatusTimer.h"
 #include "playback/PlaybackSteps.h"
+#include "playback/RetiredControls.h"
 
 class wxBoxSizer;
 class wxMediaCtrl;
@@ -57,8 +60,8 @@ public:
     // The last position taken by updateTime or chosen on the slider.
     int getCurTime();
     // Whether a reported position is the one from before the latest seek,
-    // which the control still answers while that seek lands, or the previous
-    // file's, which it answers until it plays a new one.
+    // which the control still answers while that seek lands, or any but the
+    // start before a new file plays.
     bool isStalePosition(long ms);
     // The length of the loaded media in ms; 0 without playable media.
     int getMaxTime();
@@ -93,8 +96,13 @@ private:
     void play() override;
 
     void setPlaying(bool nowPlaying);
-    // Stops the control where it stands, before another file is loaded.
-    void stopControl();
+    // A new control (with a new pipeline) in place of the old one, before
+    // another file is loaded.
+    void replaceControl();
+    // A control with no video area; null when the toolkit cannot make one.
+    wxMediaCtrl* makeControl();
+    // The control, or a spacer without one, as the top of the window.
+    void insertVideoArea();
     void seekTo(long ms);
     // Where a relative step starts: the control's position, or, shortly
     // after a seek, where that seek is taking the media.
@@ -126,6 +134,7 @@ private:
     wxBoxSizer* sizer = nullptr;
     Slider* slider = nullptr;
     wxMediaCtrl* mediaCtrl = nullptr;
+    RetiredControls retired;
     Loader* loader = nullptr;
     MediaStatusTimer* statusTimer = nullptr;
     wxString mediaName;
@@ -138,6 +147,7 @@ private:
     MediaProbe probe;
     wxString loadError;
     double rate = 1.0;
+    double volume = 1.0;
     // The last seek: the control goes on telling the old position until the
     // seek has landed, and GStreamer gathers seeks that follow closely.
     long seekTarget = 0;

@@ -41,11 +41,13 @@ protected:
         frame = new playtest::ListenerFrame;
         frame->Show();
         player = new MediaDlg(frame->listener);
-        player->getMediaCtrl()->Bind(wxEVT_MEDIA_FINISHED, [this](wxMediaEvent& e) {
+        // Each file gets a control of its own: its events are heard where
+        // they reach the window.
+        player->Bind(wxEVT_MEDIA_FINISHED, [this](wxMediaEvent& e) {
             ++finishedEvents;
             e.Skip();
         });
-        player->getMediaCtrl()->Bind(wxEVT_MEDIA_STATECHANGED, [this](wxMediaEvent& e) {
+        player->Bind(wxEVT_MEDIA_STATECHANGED, [this](wxMediaEvent& e) {
             controlStates.push_back(player->getMediaCtrl()->GetState());
             e.Skip();
         });
@@ -707,6 +709,65 @@ TEST_F(PlayerTest, NewRecordingPlaysFromItsStartAtTheStoredRate)
         ASSERT_TRUE(pumpUntil([&] { return position() > 100 && position() < 1500; }, 8000)) << position();
         EXPECT_NEAR(lagOver(1000, c.rate / 100.0), 0, 300);
     }
+}
+
+TEST_F(PlayerTest, SlowedFilesEachNeedingLessQueuedSoundThanTheOneBeforePlay)
+{
+    // GStreamer's tempo filter keeps the sound it queued for one file: a
+    // next file at another speed with fewer channels or a lower sample rate
+    // needs a smaller queue, and refilling it from the old one crashed.
+    const wxString files[] = {media().mp3, media().wav, media().lowRateWav};
+    for (const wxString& path : files) {
+        SCOPED_TRACE(path.utf8_str().data());
+        load(path);
+        player->setRate(50);
+        ASSERT_TRUE(reach(300));
+        EXPECT_NEAR(lagOver(1000, 0.5), 0, 200);
+    }
+}
+
+TEST_F(PlayerTest, EachFileGetsAPipelineOfItsOwnAtThePlayersVolume)
+{
+    // The tempo filters GStreamer makes, each as long as it lives.
+    static std::mutex lock;
+    static std::set<GObject*> alive;
+    static int made;
+    made = 0;
+    alive.clear();
+    const guint signal = g_signal_lookup("element-added", GST_TYPE_BIN);
+    const gulong hook = g_signal_add_emission_hook(
+        signal, 0,
+        [](GSignalInvocationHint*, guint, const GValue* values, gpointer) -> gboolean {
+            auto* element = GST_ELEMENT(g_value_get_object(&values[1]));
+            GstElementFactory* factory = gst_element_get_factory(element);
+            if (!factory || std::string(GST_OBJECT_NAME(factory)) != "scaletempo")
+                return TRUE;
+            std::lock_guard<std::mutex> guard(lock);
+            if (alive.insert(G_OBJECT(element)).second) {
+                ++made;
+                g_object_weak_ref(G_OBJECT(element), [](gpointer, GObject* gone) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    alive.erase(gone);
+                }, nullptr);
+            }
+            return TRUE;
+        },
+        nullptr, nullptr);
+
+    load(media().wav);
+    ASSERT_TRUE(reach(300));
+    // A volume the old pipeline has not reported yet when the next file comes.
+    player->setVolume(40);
+    load(media().mp3);
+    ASSERT_TRUE(reach(300));
+    g_signal_remove_emission_hook(signal, hook);
+    const auto aliveNow = [] {
+        std::lock_guard<std::mutex> guard(lock);
+        return alive.size();
+    };
+    EXPECT_TRUE(pumpUntil([&] { return aliveNow() == 1; }, 15000)) << aliveNow() << " pipelines live on";
+    EXPECT_EQ(made, 2) << "the second file reused the first one's pipeline";
+    EXPECT_NEAR(player->getMediaCtrl()->GetVolume(), 0.4, 0.01);
 }
 
 TEST_F(PlayerTest, SliderMessagesSeekAndOtherStringsDoNothing)

@@ -32,6 +32,7 @@ MediaFiles make()
     m.folder = dir.path();
     m.wav = dir.file("tone.wav");
     m.shortWav = dir.file("short.wav");
+    m.lowRateWav = dir.file("low-rate.wav");
     m.mp3 = dir.file("tone.mp3");
     m.coverMp3 = dir.file("cover.mp3");
     m.ogv = dir.file("clip.ogv");
@@ -47,6 +48,7 @@ MediaFiles make()
     const wxString gst = "gst-launch-1.0 -q ";
     run("sox -n -r 44100 -c 1 -b 16 " + quoted(m.wav) + " synth 10 sine 440 vol 0.3");
     run("sox -n -r 44100 -c 1 -b 16 " + quoted(m.shortWav) + " synth 1 sine 330 vol 0.3");
+    run("sox -n -r 8000 -c 1 -b 16 " + quoted(m.lowRateWav) + " synth 4 sine 300 vol 0.3");
     run("sox -n -r 44100 -c 1 -b 16 " + quoted(m.zeroWav) + " trim 0 0");
     run("sox -n -r 44100 -c 2 -b 16 " + quoted(dir.file("six.wav")) + " synth 6 pinknoise vol 0.3");
     run("lame --quiet -b 128 " + quoted(dir.file("six.wav")) + " " + quoted(m.mp3));

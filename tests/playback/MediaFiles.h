@@ -12,6 +12,7 @@ struct MediaFiles {
     wxString folder;
     wxString wav;         // 10 s, 44.1 kHz mono tone
     wxString shortWav;    // 1 s
+    wxString lowRateWav;  // 4 s, 8 kHz mono tone
     wxString mp3;         // 6 s, 128 kbit/s
     wxString coverMp3;    // 2 s with a picture as cover art
     wxString ogv;         // 3 s, 320 x 240 Theora with Vorbis sound
