@@ -3,7 +3,8 @@
 # recording after another (an MP4 and a Theora video, a WAV, an MP3), each
 # switch made while the previous file plays, stands paused or at its end,
 # is still loading or has its waveform decoding, with GStreamer's own
-# warnings logged. Prints how many switches the program survived.
+# warnings logged. Prints how many switches the program survived and how
+# many GStreamer players were left alive at the end (1: the last file's).
 # Usage: bench/switch-stress/run-stress.sh [switches] [seed]
 #   MIREL_BUILD_DIR=build-sanitize (a -DMIREL_SANITIZE=ON build) runs it
 #   under AddressSanitizer; GST_DEBUG (default 2) sets GStreamer's output;
@@ -41,7 +42,7 @@ log="${MIREL_STRESS_LOG:-$build/switch-stress.log}"
 supp="$root/tests/support/sanitizers"
 
 debugger=()
-[ -n "${MIREL_STRESS_GDB:-}" ] && debugger=(gdb -q -batch -ex 'set print thread-events off' -ex run \
+[ -n "${MIREL_STRESS_GDB:-}" ] && debugger=(gdb -q -batch -ex 'set print thread-events off' -ex run -ex 'info registers rdi rsi rdx' \
   -ex 'thread apply all bt 25' --args)
 echo "switches: $switches, seed: $seed, log: $log"
 start=$(date +%s)
@@ -64,4 +65,5 @@ else
   grep -n -m1 -A30 -e 'ERROR: AddressSanitizer' -e 'runtime error' -e 'Segmentation' -e 'received signal' "$log" || tail -n 30 "$log"
   exit 1
 fi
+grep '^players alive' "$log" || true
 echo "GStreamer warnings and criticals: $(grep -c -e ' WARN ' -e CRITICAL -e ' ERROR ' "$log" || true)"

@@ -5,7 +5,9 @@
 // so that a run that ends early shows how far it came and in which state.
 //
 // Usage: switch_stress <switches> <seed> <media file>...   (prints
-// "switch N ..." lines and, at the end, "survived N")
+// "switch N ..." lines and, at the end, "survived N" and how many of
+// GStreamer's players are still alive: 1, the last file's, unless old ones
+// leak)
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
 #include "app/main.h"
@@ -20,13 +22,29 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 // The state the previous file is left in when the next one is opened.
 enum class Before { playing, paused, atTheEnd, loading, decoding, count };
+
+// GStreamer's players alive in this process: each runs a thread of that name.
+int playerThreads()
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        count += name == "GstPlay";
+    }
+    return count;
+}
 
 const char* nameOf(Before before)
 {
@@ -94,7 +112,13 @@ private:
             return;
         }
         if (done >= switches) {
+            // The old files' players go once they have reported their stop.
+            if (playerThreads() > 1 && clock.Time() < 15000) {
+                step.StartOnce(50);
+                return;
+            }
             printf("survived %d\n", done);
+            printf("players alive at the end: %d\n", playerThreads());
             fflush(stdout);
             frame->Close(true);
             return;
