@@ -75,6 +75,8 @@ public:
     void redraw();
     // Marks the area (all when none) for painting anew.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Every repaint asked for has been painted.
+    bool painted() const { return pictureStale.IsEmpty(); }
 
     // Makes the bitmap a picture of the peaks in the colour: the overview
     // (the whole recording in at most `width` columns, channels merged), or

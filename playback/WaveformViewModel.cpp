@@ -283,32 +283,50 @@ void addBand(std::vector<PixelRect>& areas, const PixelRect& band)
 
 }  // namespace
 
+void WaveformViewModel::addCursorBand(std::vector<PixelRect>& areas, int64_t a, int64_t b) const
+{
+    // The cursor, its label (at most 90 pixels to either side) and the
+    // played part between the two places, from the top margin down.
+    constexpr int labelReach = 90;
+    addBand(areas, columnsBand(a, b, labelReach, 0, wave_.y + wave_.height + 1, width_));
+}
+
+void WaveformViewModel::addSelectionEdges(std::vector<PixelRect>& areas,
+                                          const std::optional<std::pair<int, int>>& selection) const
+{
+    if (!selection)
+        return;
+    addBand(areas, columnsBand(selection->first, selection->first, 1, wave_.y, wave_.height, width_));
+    addBand(areas, columnsBand(selection->second, selection->second, 1, wave_.y, wave_.height, width_));
+}
+
+void WaveformViewModel::addOverviewBands(std::vector<PixelRect>& areas, const PositionPicture& before,
+                                         const PositionPicture& after) const
+{
+    if (strip_.height <= 0)
+        return;
+    if (before.overviewCursor != after.overviewCursor)
+        addBand(areas, columnsBand(before.overviewCursor, after.overviewCursor, 2, strip_.y, strip_.height, width_));
+    const PixelRect& was = before.overviewVisible;
+    const PixelRect& is = after.overviewVisible;
+    if (!(was == is)) {
+        addBand(areas, columnsBand(was.x, is.x, 1, strip_.y, strip_.height, width_));
+        addBand(areas, columnsBand(was.x + was.width, is.x + is.width, 1, strip_.y, strip_.height, width_));
+    }
+}
+
 std::vector<PixelRect> WaveformViewModel::positionRepaints(const PositionPicture& before,
                                                            const PositionPicture& after) const
 {
     std::vector<PixelRect> areas;
-    // The cursor, its label (at most 90 pixels to either side) and the
-    // played part between the two places, from the top margin down.
-    constexpr int labelReach = 90;
     if (before.cursor != after.cursor || before.labelTenths != after.labelTenths)
-        addBand(areas, columnsBand(before.cursor, after.cursor, labelReach, 0, wave_.y + wave_.height + 1, width_));
+        addCursorBand(areas, before.cursor, after.cursor);
     // A selection's edges may move by a column where the picture does not.
-    if (before.selection != after.selection)
-        for (const auto& selection : {before.selection, after.selection})
-            if (selection) {
-                addBand(areas, columnsBand(selection->first, selection->first, 1, wave_.y, wave_.height, width_));
-                addBand(areas, columnsBand(selection->second, selection->second, 1, wave_.y, wave_.height, width_));
-            }
-    if (strip_.height > 0) {
-        if (before.overviewCursor != after.overviewCursor)
-            addBand(areas, columnsBand(before.overviewCursor, after.overviewCursor, 2, strip_.y, strip_.height, width_));
-        const PixelRect& was = before.overviewVisible;
-        const PixelRect& is = after.overviewVisible;
-        if (!(was == is)) {
-            addBand(areas, columnsBand(was.x, is.x, 1, strip_.y, strip_.height, width_));
-            addBand(areas, columnsBand(was.x + was.width, is.x + is.width, 1, strip_.y, strip_.height, width_));
-        }
+    if (before.selection != after.selection) {
+        addSelectionEdges(areas, before.selection);
+        addSelectionEdges(areas, after.selection);
     }
+    addOverviewBands(areas, before, after);
     return areas;
 }
 
@@ -329,8 +347,18 @@ std::optional<WaveformViewModel::ScrollRepaint> WaveformViewModel::scrollRepaint
     scroll.shift = shift;
     scroll.moved = {left, wave_.y, right - left, wave_.height};
     scroll.fresh = {{0, wave_.y, left, wave_.height}, {right, wave_.y, width_ - right, wave_.height}};
-    for (const PixelRect& area : positionRepaints(before, after))
-        scroll.fresh.push_back(area);
+    // The moved part shows the cursor, its label and the selection's edges
+    // of before `shift` columns left of where they stood: they are painted
+    // anew there and where they stand now.
+    std::optional<std::pair<int, int>> movedSelection = before.selection;
+    if (movedSelection) {
+        movedSelection->first -= shift;
+        movedSelection->second -= shift;
+    }
+    addCursorBand(scroll.fresh, before.cursor - shift, after.cursor);
+    addSelectionEdges(scroll.fresh, movedSelection);
+    addSelectionEdges(scroll.fresh, after.selection);
+    addOverviewBands(scroll.fresh, before, after);
     return scroll;
 }
 

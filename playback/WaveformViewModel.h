@@ -160,7 +160,9 @@ public:
     // wave picture has moved by a few columns: the area `moved` is what
     // showed `shift` columns further right (left for a negative shift),
     // the areas `fresh` are painted anew: the wave area's ends, which the
-    // frames do not move with, and what positionRepaints names. None when
+    // frames do not move with, the cursor with its label and the selection's
+    // edges where the moved part shows them and where they stand now, and
+    // the overview's changes. None when
     // the picture did not move, moved too far for it to pay, or shows a
     // label at the pointer (its time moves with the picture).
     struct ScrollRepaint {
@@ -186,6 +188,10 @@ public:
 
 private:
     int32_t clampFirst(int64_t first) const;
+    void addCursorBand(std::vector<PixelRect>& areas, int64_t a, int64_t b) const;
+    void addSelectionEdges(std::vector<PixelRect>& areas, const std::optional<std::pair<int, int>>& selection) const;
+    void addOverviewBands(std::vector<PixelRect>& areas, const PositionPicture& before,
+                          const PositionPicture& after) const;
 
     int width_ = 0, height_ = 0;
     PixelRect wave_, strip_;
