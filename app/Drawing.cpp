@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <functional>
@@ -181,16 +182,33 @@ wxSize paintBufferSize(const wxSize& area)
     return wxSize(std::max(area.x, 1), std::max(area.y, 1));
 }
 
+wxRegion uncoveredUpdateRegion(wxWindow* window)
+{
+    wxRegion left = window->GetUpdateRegion();
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel() && child->GetBackgroundStyle() == wxBG_STYLE_PAINT)
+            left.Subtract(child->GetRect());
+    return left;
+}
+
+bool updateCoveredByChildren(wxWindow* window)
+{
+    return !window->GetUpdateRegion().IsEmpty() && uncoveredUpdateRegion(window).IsEmpty();
+}
+
 BufferedPaintDC::BufferedPaintDC(wxWindow* window) : windowDc(window)
 {
     SetWindow(window);
     Init(&windowDc, paintBufferSize(window->GetClientSize()), wxBUFFER_CLIENT_AREA);
-    // The screen changes only where the window is repainted: drawing
-    // elsewhere into the buffer would be work for nothing. A window that
-    // repaints a strip (a moving cursor, or its parent's background under a
-    // child that changed) then costs that strip only.
-    const wxRect dirty = window->GetUpdateRegion().GetBox();
-    if (!dirty.IsEmpty() && !dirty.Contains(wxRect(wxPoint(0, 0), window->GetClientSize())))
+    // The screen changes only where the window is repainted, and not under
+    // children that paint themselves: drawing elsewhere into the buffer
+    // would be work for nothing. A window that repaints a strip (a moving
+    // cursor, or its parent's background beside a child that changed) then
+    // costs that strip only.
+    const wxRect dirty = uncoveredUpdateRegion(window).GetBox();
+    if (dirty.IsEmpty() && updateCoveredByChildren(window))
+        SetClippingRegion(wxRect(0, 0, 0, 0));
+    else if (!dirty.IsEmpty() && !dirty.Contains(wxRect(wxPoint(0, 0), window->GetClientSize())))
         SetClippingRegion(dirty);
 }
 

@@ -7,6 +7,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/gdicmn.h>
+#include <wx/region.h>
 
 // Blends the colour into the pixel at the point: each channel becomes
 // (1 - alpha) * old + alpha * colour, truncated and capped at 255, drawn with
@@ -43,6 +44,14 @@ bool onRoundedOutline(int x, int y, int width, int height, int radius);
 // leaves the cairo context of the whole top-level window in an error state:
 // GTK then reports a drawing failure and paints the window grey from then on.
 wxSize paintBufferSize(const wxSize& area);
+
+// The part of the window's update region that its shown children which
+// paint all their own pixels (background style wxBG_STYLE_PAINT) leave to
+// it. The toolkit draws a window's parents first wherever the window is
+// repainted: a parent whose update region lies wholly under such children
+// has nothing to paint.
+wxRegion uncoveredUpdateRegion(wxWindow* window);
+bool updateCoveredByChildren(wxWindow* window);
 
 // A paint dc drawn in the program's memory and copied to the window in one
 // step when it goes, like wxBufferedPaintDC, but safe for a window of no width

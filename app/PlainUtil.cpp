@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -67,12 +68,6 @@ void readSeparatedInts(const wxString& text, size_t pos, wxUniChar sep, long lon
             ++pos;
         }
     }
-}
-
-wxString replaceAll(wxString text, const char* what, const wxString& with)
-{
-    text.Replace(what, with, true);
-    return text;
 }
 
 bool isPatternLetter(wxUniChar c)
@@ -143,16 +138,24 @@ wxString timeToString(int32_t time, const wxString& pattern)
     const int minutes = (time / 60000) % 60;
     const int seconds = (time / 1000) % 60;
     const int fraction = time % 1000;
+    // In this order, each field of the pattern is replaced by its digits
+    // (at least `width` of them); only the fields that occur are written, as
+    // the displays write several times a second.
+    const struct {
+        const char* field;
+        int width;
+        int value;
+    } fields[] = {{"HH", 2, hours},          {"H", 0, hours},          {"MM", 2, minutes},
+                  {"M", 0, minutes},         {"SS", 2, seconds},       {"S", 0, seconds},
+                  {"mmm", 3, fraction},      {"mm", 2, fraction / 10}, {"m", 0, fraction / 100}};
     wxString text = pattern;
-    text = replaceAll(text, "HH", wxString::Format("%02d", hours));
-    text = replaceAll(text, "H", wxString::Format("%d", hours));
-    text = replaceAll(text, "MM", wxString::Format("%02d", minutes));
-    text = replaceAll(text, "M", wxString::Format("%d", minutes));
-    text = replaceAll(text, "SS", wxString::Format("%02d", seconds));
-    text = replaceAll(text, "S", wxString::Format("%d", seconds));
-    text = replaceAll(text, "mmm", wxString::Format("%03d", fraction));
-    text = replaceAll(text, "mm", wxString::Format("%02d", fraction / 10));
-    text = replaceAll(text, "m", wxString::Format("%d", fraction / 100));
+    for (const auto& f : fields) {
+        if (text.find(f.field) == wxString::npos)
+            continue;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%0*d", f.width, f.value);
+        text.Replace(f.field, wxString::FromAscii(digits), true);
+    }
     return text;
 }
 

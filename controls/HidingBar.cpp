@@ -110,6 +110,9 @@ void HidingBar::OnClick(wxMouseEvent& event)
 
 void HidingBar::OnPaint(wxPaintEvent&)
 {
+    // A child that repaints itself makes its parents repaint the same area.
+    if (updateCoveredByChildren(this))
+        return;
     BufferedPaintDC dc(this);
     wxSize size = GetSize();
     const int w = size.x, h = size.y;

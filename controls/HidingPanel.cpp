@@ -207,6 +207,9 @@ void HidingPanel::paintBackground(wxDC& dc, const wxRect& area)
 
 void HidingPanel::OnPaint(wxPaintEvent&)
 {
+    // A child that repaints itself makes its parents repaint the same area.
+    if (updateCoveredByChildren(this))
+        return;
     BufferedPaintDC dc(this);
     wxSize size = GetSize();
     const int w = size.x, h = size.y;

@@ -91,6 +91,8 @@ void KeyPicker::onKeyUp(wxKeyEvent& event)
         Refresh(false);
         if (eventId >= 0)
             postCommand(parent->GetEventHandler(), wxEVT_TEXT, eventId);
+        if (stored)
+            CallAfter(stored);
     }
     pressedKeys.clear();
     pressedCode = 0;

@@ -11,6 +11,8 @@
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
+#include <functional>
+
 class KeyPicker : public wxPanel {
 public:
     KeyPicker();
@@ -25,6 +27,10 @@ public:
     // focus, as well as by the picker's own key handling.
     void onKeyDown(wxKeyEvent& event);
     void onKeyUp(wxKeyEvent& event);
+
+    // What to do once the picker has stored a binding, after the key's
+    // events are handled.
+    void onStored(std::function<void()> action) { stored = std::move(action); }
 
     const wxString& getPressedKeys() const { return pressedKeys; }
     const wxString& getPrefKey() const { return prefKey; }
@@ -48,6 +54,7 @@ private:
     wxFont font;
     wxColour colour;
     int labelWidth = -1;
+    std::function<void()> stored;
 
     wxDECLARE_DYNAMIC_CLASS(KeyPicker);
 };

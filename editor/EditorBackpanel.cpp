@@ -31,6 +31,9 @@ void EditorBackpanel::paintBackground(wxDC& dc, const wxRect& area)
 
 void EditorBackpanel::onPaint(wxPaintEvent&)
 {
+    // A child that repaints itself makes its parents repaint the same area.
+    if (updateCoveredByChildren(this))
+        return;
     BufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
     tileBitmap(dc, wxRect(0, 0, size.x, size.y), wxBitmap(*images->dark_bg));

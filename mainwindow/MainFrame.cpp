@@ -72,6 +72,11 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         SetIcon(icon);
     }
     SetBackgroundColour(look.background);
+    // The frame is drawn under every repaint of its windows, each time with
+    // a dc that takes the frame's font and text colour: looked up in the
+    // theme unless they are the frame's own.
+    SetOwnFont(GetFont());
+    SetOwnForegroundColour(GetForegroundColour());
 
     wxLogMessage("CREATE PANELS");
     mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);

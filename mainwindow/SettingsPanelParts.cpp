@@ -104,14 +104,7 @@ KeyPicker* createKeyPicker(wxWindow* parent, const wxString& key, int eventId, i
     // A binding picked while the program runs gets its room at once: the
     // picker and the panels around it widen.
     auto field = std::make_shared<int>(width);
-    auto shown = std::make_shared<wxString>(hotKeyPrefs->GetPref(key));
-    picker->SetExtraStyle(picker->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
-    picker->Bind(wxEVT_IDLE, [&host, picker, key, minWidth, field, shown](wxIdleEvent& event) {
-        event.Skip();
-        const wxString binding = hotKeyPrefs->GetPref(key);
-        if (binding == *shown)
-            return;
-        *shown = binding;
+    picker->onStored([&host, picker, key, minWidth, field] {
         const int needed = bindingFieldWidth(picker, key, minWidth);
         if (needed <= *field)
             return;

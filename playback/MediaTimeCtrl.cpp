@@ -9,7 +9,8 @@ MediaTimeCtrl::MediaTimeCtrl(wxWindow* parent, int id, wxColour background, wxBi
     : wxPanel(parent, id, wxDefaultPosition, wxSize(150, 20), wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       parent(parent),
       background(background),
-      tile(tile)
+      tile(tile),
+      font(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &MediaTimeCtrl::onPaint, this);
@@ -51,7 +52,7 @@ void MediaTimeCtrl::draw(wxDC& dc, const wxSize& size)
 
     const wxString text = timeText(curTime);
     dc.SetTextForeground(wxColour(255, 255, 255));
-    dc.SetFont(wxFont(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
+    dc.SetFont(font);
     wxCoord w = 0, h = 0;
     dc.GetTextExtent(text, &w, &h);
     dc.DrawText(text, (size.x - w) / 2, (size.y - h) / 2);

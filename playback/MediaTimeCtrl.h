@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/panel.h>
 
 class MediaTimeCtrl : public wxPanel {
@@ -30,4 +31,5 @@ private:
     wxWindow* parent;
     wxColour background;
     wxBitmap* tile;
+    wxFont font;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <wx/dcmemory.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -243,38 +244,53 @@ void Waveform::refreshPosition(const WaveformViewModel::PositionPicture& before,
     // columns of 50 to 500 ms, the label by tenths of a second.
     if (before == after)
         return;
-    const PixelRect& wave = model.waveArea();
-    const PixelRect& strip = model.stripArea();
     if (before.firstColumn != after.firstColumn) {
-        // The wave scrolled under the cursor: all of it moved, and the shaded
-        // part of the overview with it.
-        RefreshRect(wxRect(0, 0, model.width(), model.height()), false);
+        // The wave scrolled under the cursor: what the picture showed moves
+        // with it, or, where it cannot, all of the view is painted anew.
+        if (!scrollPicture(before, after))
+            Refresh(false);
         return;
     }
-    // Only the cursor, its label and the played part up to it: the band
-    // between the two cursor places, wide enough for the label on either.
-    constexpr int labelReach = 90;
-    const auto band = [](int64_t a, int64_t b, int reach, int y, int height) {
-        const int64_t left = std::min(a, b) - reach, right = std::max(a, b) + reach;
-        return wxRect(static_cast<int>(std::clamp<int64_t>(left, -1, INT32_MAX / 2)), y,
-                      static_cast<int>(std::clamp<int64_t>(right - left, 0, INT32_MAX / 2)), height);
-    };
-    const wxRect view(0, 0, model.width(), model.height());
-    const wxRect cursorBand =
-        band(before.cursor, after.cursor, labelReach, 0, wave.y + wave.height + 1).Intersect(view);
-    if (!cursorBand.IsEmpty())
-        RefreshRect(cursorBand, false);
-    if (before.overviewCursor != after.overviewCursor && strip.height > 0) {
-        const wxRect overviewBand =
-            band(before.overviewCursor, after.overviewCursor, 2, strip.y, strip.height).Intersect(view);
-        if (!overviewBand.IsEmpty())
-            RefreshRect(overviewBand, false);
+    for (const PixelRect& area : model.positionRepaints(before, after))
+        RefreshRect(wxRect(area.x, area.y, area.width, area.height), false);
+}
+
+bool Waveform::pictureCurrent() const
+{
+    const bool loaded = haveWavePicture() && loadState == 100 && !busy->IsRunning();
+    return loaded && picture.IsOk() && picture.GetSize() == GetClientSize() && pictureStale.IsEmpty();
+}
+
+bool Waveform::scrollPicture(const WaveformViewModel::PositionPicture& before,
+                             const WaveformViewModel::PositionPicture& after)
+{
+    const std::optional<WaveformViewModel::ScrollRepaint> scroll = model.scrollRepaint(before, after);
+    if (!scroll || !pictureCurrent())
+        return false;
+    const wxRect moved(scroll->moved.x, scroll->moved.y, scroll->moved.width, scroll->moved.height);
+    {
+        const wxBitmap shown = picture.GetSubBitmap(wxRect(moved.x + scroll->shift, moved.y, moved.width, moved.height));
+        wxMemoryDC dc(picture);
+        dc.DrawBitmap(shown, moved.GetPosition(), false);
     }
+    for (const PixelRect& area : scroll->fresh)
+        RefreshRect(wxRect(area.x, area.y, area.width, area.height), false);
+    // The moved part is up to date in the picture; only the screen is not.
+    MouseSavePanel::Refresh(false, &moved);
+    return true;
+}
+
+void Waveform::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    pictureStale.Union(rect ? *rect : wxRect(GetClientSize()));
+    MouseSavePanel::Refresh(eraseBackground, rect);
 }
 
 void Waveform::deselect()
 {
     model.deselect();
+    // Not repainted now, but the next paint must not show the selection.
+    pictureStale.Union(wxRect(GetClientSize()));
 }
 
 void Waveform::centerMarcPos()

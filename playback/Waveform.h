@@ -23,6 +23,8 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/region.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -71,6 +73,10 @@ public:
     void paintBackground(wxDC& dc, const wxRect& area) override;
     // Paints at once, outside the paint cycle.
     void redraw();
+    // Marks the area (all when none) for painting anew.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Every repaint asked for has been painted.
+    bool painted() const { return pictureStale.IsEmpty(); }
 
     // Makes the bitmap a picture of the peaks in the colour: the overview
     // (the whole recording in at most `width` columns, channels merged), or
@@ -84,6 +90,11 @@ public:
     // y - 3; otherwise it is centred in that width or height.
     static void drawTimeRect(wxDC& dc, const wxString& text, int x, int y, int w, int h,
                              const wxColour& base);
+    // The same for a text of that extent in the label font, which the dc
+    // has already.
+    static void drawTimeRect(wxDC& dc, const wxString& text, const wxSize& extent, int x, int y, int w,
+                             int h, const wxColour& base);
+    static wxFont labelFont();
 
 protected:
     wxSize DoGetBestSize() const override { return wxSize(-1, 160); }
@@ -112,6 +123,12 @@ private:
     // Repaints what a new playback position changed in the picture.
     void refreshPosition(const WaveformViewModel::PositionPicture& before,
                          const WaveformViewModel::PositionPicture& after);
+    // The picture of the view is whole and shows the loaded peaks.
+    bool pictureCurrent() const;
+    // Moves the kept picture with a wave that scrolled by a few columns and
+    // marks what else changed; false when the view must be painted anew.
+    bool scrollPicture(const WaveformViewModel::PositionPicture& before,
+                       const WaveformViewModel::PositionPicture& after);
     void centerMarcPos();
     void post(const wxString& text, int32_t time);
     static wxString interfaceText(const char* key);
@@ -154,8 +171,15 @@ private:
     bool wavePictureMade = false;
     int wavePictureColumns = 0;
     std::vector<WaveTile> tiles;
+    // The view as painted, and what of it no longer shows the view's state.
+    // A paint brings the stale part up to date and copies the picture; a
+    // scroll moves the part that scrolled along with the wave.
+    wxBitmap picture;
+    wxRegion pictureStale;
+    // While the stale part is painted: where it lies.
+    wxRegion paintRegion;
     wxBitmap overviewBitmap;
     wxBitmap frameOverlay;  // frames and their surround, per size
     wxBitmap lengthLabel;
-    wxString lengthLabelText;
+    int32_t lengthLabelLength = 0;
 };

@@ -112,8 +112,23 @@ void Waveform::OnPaint(wxPaintEvent&)
     // Drawn in the program's memory and copied in one step: on X11 the
     // window's own buffer lives in the server, where every one of the many
     // small drawing steps would be a request of its own.
-    BufferedPaintDC dc(this);
-    Paint(dc);
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (!picture.IsOk() || picture.GetSize() != size) {
+        picture = wxBitmap(size);
+        pictureStale = wxRegion(wxRect(size));
+    }
+    if (!pictureStale.IsEmpty()) {
+        wxMemoryDC canvas(picture);
+        paintRegion = pictureStale;
+        canvas.SetDeviceClippingRegion(paintRegion);
+        Paint(canvas);
+        paintRegion.Clear();
+        pictureStale.Clear();
+    }
+    dc.DrawBitmap(picture, 0, 0, false);
 }
 
 void Waveform::redraw()
@@ -186,15 +201,15 @@ void Waveform::paintLengthLabel(wxDC& dc)
     const PixelRect& strip = model.stripArea();
     if (strip.height <= 0)
         return;
-    const wxString text = labelText(model.length());
-    if (!lengthLabel.IsOk() || lengthLabelText != text || lengthLabel.GetHeight() != strip.height) {
+    if (!lengthLabel.IsOk() || lengthLabelLength != model.length() || lengthLabel.GetHeight() != strip.height) {
+        const wxString text = labelText(model.length());
         lengthLabel = wxBitmap(90, strip.height, 24);
         wxMemoryDC picture(lengthLabel);
         select(picture, surround);
         picture.DrawRectangle(0, 0, 90, strip.height);
         picture.SetTextForeground(*wxWHITE);
         drawTimeRect(picture, text, 0, 0, 90, strip.height, lengthBase);
-        lengthLabelText = text;
+        lengthLabelLength = model.length();
     }
     dc.DrawBitmap(lengthLabel, model.width() - 90, strip.y);
 }
@@ -272,6 +287,8 @@ void Waveform::paintWave(wxDC& dc)
             dc.DrawBitmap(tile.bitmap, wave.x + column - first, wave.y, true);
     }
     dc.DestroyClippingRegion();
+    if (!paintRegion.IsEmpty())
+        dc.SetDeviceClippingRegion(paintRegion);
 }
 
 void Waveform::paintLoading(wxDC& dc)
@@ -324,7 +341,7 @@ void Waveform::paintLabels(wxDC& dc)
 {
     dc.SetTextForeground(*wxWHITE);
     const wxString text = labelText(model.currentTime());
-    dc.SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetFont(labelFont());
     wxCoord tw = 0, th = 0;
     dc.GetTextExtent(text, &tw, &th);
     const WaveformViewModel::Point at = model.cursorLabel(tw, th);
@@ -337,7 +354,7 @@ void Waveform::paintLabels(wxDC& dc)
     dc.DrawPolygon(3, pointer, cursor, at.y + th + 8, wxODDEVEN_RULE);
     select(dc, labelDark);
     dc.DrawPolygon(3, pointer, cursor, at.y + th + 7, wxODDEVEN_RULE);
-    drawTimeRect(dc, text, at.x, at.y + 3, -1, -1, labelBase);
+    drawTimeRect(dc, text, wxSize(tw, th), at.x, at.y + 3, -1, -1, labelBase);
 
     const int overviewWidth = overviewBitmap.IsOk() ? overviewBitmap.GetWidth() : 0;
     if (const auto hover = model.hoverLabel(overviewWidth))

@@ -22,12 +22,22 @@ void fillRounded(wxDC& dc, const wxColour& colour, int x, int y, int w, int h) {
 
 void Waveform::drawTimeRect(wxDC& dc, const wxString& text, int x, int y, int w, int h,
                             const wxColour& base) {
-    const wxColour light = shifted(base, 2, 44, 13);
-    const wxColour dark = shifted(base, -14, -28, -23);
-
-    dc.SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetFont(labelFont());
     wxCoord tw = 0, th = 0;
     dc.GetTextExtent(text, &tw, &th);
+    drawTimeRect(dc, text, wxSize(tw, th), x, y, w, h, base);
+}
+
+wxFont Waveform::labelFont()
+{
+    return wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+}
+
+void Waveform::drawTimeRect(wxDC& dc, const wxString& text, const wxSize& extent, int x, int y, int w,
+                            int h, const wxColour& base) {
+    const wxColour light = shifted(base, 2, 44, 13);
+    const wxColour dark = shifted(base, -14, -28, -23);
+    const int tw = extent.x, th = extent.y;
 
     if (w > 0)
         x += (w - (tw + 10)) / 2;

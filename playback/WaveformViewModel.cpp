@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -256,7 +257,109 @@ int WaveformViewModel::overviewCursor(int overviewWidth) const
 
 WaveformViewModel::PositionPicture WaveformViewModel::positionPicture(int pictureWidth, int overviewWidth) const
 {
-    return {sourceColumn(pictureWidth), cursorX(), currentTime_ / 100, overviewCursor(overviewWidth)};
+    return {sourceColumn(pictureWidth),      cursorX(),
+            currentTime_ / 100,              overviewCursor(overviewWidth),
+            selectionColumns(),              overviewVisible(pictureWidth, overviewWidth)};
+}
+
+namespace {
+
+// The columns from a to b (either order), widened by reach on both sides,
+// over the rows from y on; within the view.
+PixelRect columnsBand(int64_t a, int64_t b, int reach, int y, int height, int viewWidth)
+{
+    const int64_t left = std::max<int64_t>(std::min(a, b) - reach, 0);
+    const int64_t right = std::min<int64_t>(std::max(a, b) + reach + 1, viewWidth);
+    if (right <= left || height <= 0)
+        return {};
+    return {static_cast<int>(left), y, static_cast<int>(right - left), height};
+}
+
+void addBand(std::vector<PixelRect>& areas, const PixelRect& band)
+{
+    if (band.width > 0 && band.height > 0)
+        areas.push_back(band);
+}
+
+}  // namespace
+
+void WaveformViewModel::addCursorBand(std::vector<PixelRect>& areas, int64_t a, int64_t b) const
+{
+    // The cursor, its label (at most 90 pixels to either side) and the
+    // played part between the two places, from the top margin down.
+    constexpr int labelReach = 90;
+    addBand(areas, columnsBand(a, b, labelReach, 0, wave_.y + wave_.height + 1, width_));
+}
+
+void WaveformViewModel::addSelectionEdges(std::vector<PixelRect>& areas,
+                                          const std::optional<std::pair<int, int>>& selection) const
+{
+    if (!selection)
+        return;
+    addBand(areas, columnsBand(selection->first, selection->first, 1, wave_.y, wave_.height, width_));
+    addBand(areas, columnsBand(selection->second, selection->second, 1, wave_.y, wave_.height, width_));
+}
+
+void WaveformViewModel::addOverviewBands(std::vector<PixelRect>& areas, const PositionPicture& before,
+                                         const PositionPicture& after) const
+{
+    if (strip_.height <= 0)
+        return;
+    if (before.overviewCursor != after.overviewCursor)
+        addBand(areas, columnsBand(before.overviewCursor, after.overviewCursor, 2, strip_.y, strip_.height, width_));
+    const PixelRect& was = before.overviewVisible;
+    const PixelRect& is = after.overviewVisible;
+    if (!(was == is)) {
+        addBand(areas, columnsBand(was.x, is.x, 1, strip_.y, strip_.height, width_));
+        addBand(areas, columnsBand(was.x + was.width, is.x + is.width, 1, strip_.y, strip_.height, width_));
+    }
+}
+
+std::vector<PixelRect> WaveformViewModel::positionRepaints(const PositionPicture& before,
+                                                           const PositionPicture& after) const
+{
+    std::vector<PixelRect> areas;
+    if (before.cursor != after.cursor || before.labelTenths != after.labelTenths)
+        addCursorBand(areas, before.cursor, after.cursor);
+    // A selection's edges may move by a column where the picture does not.
+    if (before.selection != after.selection) {
+        addSelectionEdges(areas, before.selection);
+        addSelectionEdges(areas, after.selection);
+    }
+    addOverviewBands(areas, before, after);
+    return areas;
+}
+
+std::optional<WaveformViewModel::ScrollRepaint> WaveformViewModel::scrollRepaint(const PositionPicture& before,
+                                                                                const PositionPicture& after) const
+{
+    const int shift = after.firstColumn - before.firstColumn;
+    if (shift == 0 || std::abs(shift) > width_ / 4 || hover_ || selectionDrag_)
+        return std::nullopt;
+    // The rounded frames and the surround beside them stand still: the
+    // wave area moves only between them.
+    constexpr int frameReach = 8;
+    const int left = frameReach + std::max(-shift, 0);
+    const int right = width_ - frameReach - std::max(shift, 0);
+    if (right <= left || wave_.height <= 0)
+        return std::nullopt;
+    ScrollRepaint scroll;
+    scroll.shift = shift;
+    scroll.moved = {left, wave_.y, right - left, wave_.height};
+    scroll.fresh = {{0, wave_.y, left, wave_.height}, {right, wave_.y, width_ - right, wave_.height}};
+    // The moved part shows the cursor, its label and the selection's edges
+    // of before `shift` columns left of where they stood: they are painted
+    // anew there and where they stand now.
+    std::optional<std::pair<int, int>> movedSelection = before.selection;
+    if (movedSelection) {
+        movedSelection->first -= shift;
+        movedSelection->second -= shift;
+    }
+    addCursorBand(scroll.fresh, before.cursor - shift, after.cursor);
+    addSelectionEdges(scroll.fresh, movedSelection);
+    addSelectionEdges(scroll.fresh, after.selection);
+    addOverviewBands(scroll.fresh, before, after);
+    return scroll;
 }
 
 WaveformViewModel::Point WaveformViewModel::cursorLabel(int tw, int th) const

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -129,21 +130,48 @@ public:
 
     // What the playback position changes in the picture: the wave picture's
     // first column in view, the cursor's x, the cursor label's time (in
-    // tenths, as it is written) and the cursor's x in the overview. Two
-    // positions that give the same are painted alike.
+    // tenths, as it is written), the cursor's x in the overview, the
+    // selection's columns and the shaded part of the overview. Two positions
+    // that give the same are painted alike.
     struct PositionPicture {
         int firstColumn = 0;
         int64_t cursor = 0;
         int32_t labelTenths = 0;
         int overviewCursor = 0;
+        std::optional<std::pair<int, int>> selection;
+        PixelRect overviewVisible;
         bool operator==(const PositionPicture& o) const
         {
             return firstColumn == o.firstColumn && cursor == o.cursor && labelTenths == o.labelTenths &&
-                   overviewCursor == o.overviewCursor;
+                   overviewCursor == o.overviewCursor && selection == o.selection &&
+                   overviewVisible == o.overviewVisible;
         }
         bool operator!=(const PositionPicture& o) const { return !(*this == o); }
     };
     PositionPicture positionPicture(int pictureWidth, int overviewWidth) const;
+
+    // The areas that a new position changes while the wave picture stays
+    // where it was: the cursor with its label and the played part up to it,
+    // the selection's edges and the cursor in the overview.
+    std::vector<PixelRect> positionRepaints(const PositionPicture& before,
+                                            const PositionPicture& after) const;
+
+    // How the picture of a position follows from the one before when the
+    // wave picture has moved by a few columns: the area `moved` is what
+    // showed `shift` columns further right (left for a negative shift),
+    // the areas `fresh` are painted anew: the wave area's ends, which the
+    // frames do not move with, the cursor with its label and the selection's
+    // edges where the moved part shows them and where they stand now, and
+    // the overview's changes. None when
+    // the picture did not move, moved too far for it to pay, or shows a
+    // label at the pointer (its time moves with the picture).
+    struct ScrollRepaint {
+        int shift = 0;
+        PixelRect moved;
+        std::vector<PixelRect> fresh;
+    };
+    std::optional<ScrollRepaint> scrollRepaint(const PositionPicture& before,
+                                               const PositionPicture& after) const;
 
     // Top-left corner of the cursor label with a text of tw x th pixels.
     struct Point {
@@ -160,6 +188,10 @@ public:
 
 private:
     int32_t clampFirst(int64_t first) const;
+    void addCursorBand(std::vector<PixelRect>& areas, int64_t a, int64_t b) const;
+    void addSelectionEdges(std::vector<PixelRect>& areas, const std::optional<std::pair<int, int>>& selection) const;
+    void addOverviewBands(std::vector<PixelRect>& areas, const PositionPicture& before,
+                          const PositionPicture& after) const;
 
     int width_ = 0, height_ = 0;
     PixelRect wave_, strip_;

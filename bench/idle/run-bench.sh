@@ -6,7 +6,9 @@
 #   - idle, no media: CPU of the whole process over the measured span, the
 #     program and the reference side by side at the same time;
 #   - playing a recording, user idle: CPU of the GUI thread alone and of the
-#     whole process, and what the GUI thread spends per 40-ms tick;
+#     whole process, and what the GUI thread spends per 40-ms tick, first
+#     while the cursor moves over the waveform, then while the waveform
+#     scrolls under it;
 #   - start to a painted window: from the process start until its window is
 #     mapped and painted (idle_paint_probe watches the X server), the
 #     reference and the program taking turns; the program once with a
@@ -118,13 +120,25 @@ measure() {
   sleep "$seconds"
   p1=$(ticks "$program") g1=$(ticks "$program/task/$program") x1=$(ticks "${xserver:-self}")
   after=$(title "$program")
-  stop "$program"
   local guiMs
   guiMs=$(echo "scale=2; 1000 * $((g1 - g0)) / $hz / ($seconds * 25)" | bc -l)
   printf 'playing, user idle, %s s: GUI thread %s %% of a core (goal under 3), %s ms per 40-ms tick; whole process %s %%; X server %s %%\n' \
     "$seconds" "$(percent $((g1 - g0)) "$seconds")" "$guiMs" "$(percent $((p1 - p0)) "$seconds")" \
     "$(percent $((x1 - x0)) "$seconds")"
   printf '  title before and after: "%s" / "%s"\n' "$before" "$after"
+
+  # The same process later on: from about 48 s on, the cursor stands in the
+  # middle of the waveform and the wave scrolls under it, a column every
+  # 100 ms at the loaded zoom.
+  sleep $((seconds + 4 < 52 ? 52 - seconds - 4 : 0))
+  p0=$(ticks "$program") g0=$(ticks "$program/task/$program") x0=$(ticks "${xserver:-self}")
+  sleep "$seconds"
+  p1=$(ticks "$program") g1=$(ticks "$program/task/$program") x1=$(ticks "${xserver:-self}")
+  stop "$program"
+  guiMs=$(echo "scale=2; 1000 * $((g1 - g0)) / $hz / ($seconds * 25)" | bc -l)
+  printf 'playing, the waveform scrolling, %s s: GUI thread %s %% of a core (goal under 3), %s ms per 40-ms tick; whole process %s %%; X server %s %%\n' \
+    "$seconds" "$(percent $((g1 - g0)) "$seconds")" "$guiMs" "$(percent $((p1 - p0)) "$seconds")" \
+    "$(percent $((x1 - x0)) "$seconds")"
 
   # Start to a painted window, the three kinds taking turns.
   probe() {  # probe <lang|empty> <probe options...> -- <command>: prints the ms

@@ -1,0 +1,117 @@
+// The view following playback keeps the picture it painted and moves it with
+// the scrolling wave, painting only what moved in from the ends and what
+// changed around the cursor, the selection's edges and the overview. What
+// the screen shows then must be what painting the whole view shows.
+#include "WaveformFixture.h"
+
+#include "support/ScreenGrab.h"
+
+using namespace wavetest;
+
+namespace {
+
+class WaveformScroll : public ViewTest {
+protected:
+    // What the screen shows of the view, without repainting it first.
+    wxImage screen() const
+    {
+        return mireltest::grabScreen(wxRect(view->ClientToScreen(wxPoint(0, 0)), view->GetClientSize()));
+    }
+    // What the screen shows of the view once two grabs in a row agree.
+    wxImage steadyShot()
+    {
+        wxImage last = screen();
+        for (wxStopWatch watch; watch.Time() < 10000;) {
+            mireltest::pumpFor(30);
+            wxImage now = screen();
+            if (differing(now, last) == 0)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+    static int differing(const wxImage& a, const wxImage& b)
+    {
+        if (a.GetSize() != b.GetSize())
+            return -1;
+        int count = 0;
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x)
+                count += controltest::pixel(a, x, y) != controltest::pixel(b, x, y);
+        return count;
+    }
+    // Painted as a whole: what the kept picture must have shown.
+    wxImage wholeRepaint()
+    {
+        view->Refresh(false);
+        EXPECT_TRUE(mireltest::pumpUntil([&] { return view->painted(); }, 10000));
+        return steadyShot();
+    }
+    // Playback goes on by 40 ms a tick, each painted before the next, as
+    // the program's ticks are on a quiet machine.
+    void play(int32_t& time, int ticks)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            time += 40;
+            view->setCurTime(time);
+            ASSERT_TRUE(mireltest::pumpUntil([&] { return view->painted(); }, 10000));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(WaveformScroll, TheMovedPictureEqualsAWholeRepaint)
+{
+    const wxString path = noiseMp3(media.path(), "talk.mp3", 240);
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(loadAndWait(path, 60000));
+    ASSERT_EQ(view->getLoadState(), 100);
+    view->setMaxTime(240000);
+    // Off the columns' grid: the selection's edges then move a tick apart from
+    // the picture.
+    int32_t time = 60020;
+    view->setCurTime(time);
+
+    // A selection right of the cursor, made as the user makes it: the
+    // press seeks there, and playback goes on from it.
+    controltest::pressAt(view, wxPoint(420, 60));
+    mireltest::pumpFor(50);
+    for (const controltest::Recorded& message : messages())
+        if (message.text == "Value changed by User")
+            time = static_cast<int32_t>(message.extra);
+    view->setCurTime(time);
+    controltest::moveTo(view, wxPoint(600, 60));
+    controltest::moveTo(view, wxPoint(840, 60));
+    controltest::release();
+    // The pointer leaves the view: no label at the pointer.
+    controltest::parkPointer();
+    mireltest::pumpFor(50);
+    ASSERT_GE(view->getSelectionEnd(), 0);
+    steadyShot();
+
+    // Zoom 0.2: a column is 100 ms, so 150 ticks scroll the wave by 60
+    // columns, one at a time, and the selection with it.
+    const int32_t firstBefore = view->getModel().firstVisible();
+    play(time, 150);
+    EXPECT_GE(view->getModel().firstVisible() - firstBefore, 5900);
+    const wxImage followed = steadyShot();
+    EXPECT_EQ(differing(followed, wholeRepaint()), 0) << "after following playback";
+
+    // A step back moves the picture the other way.
+    time -= 2000;
+    view->seekTo(time);
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return view->painted(); }, 10000));
+    const wxImage stepped = steadyShot();
+    EXPECT_EQ(differing(stepped, wholeRepaint()), 0) << "after a step back";
+
+    // Less detail: a column is 150 ms, which the label's tenths do not
+    // follow.
+    view->zoomOut();
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return view->painted(); }, 10000));
+    const int32_t zoomedBefore = view->getModel().firstVisible();
+    play(time, 60);
+    EXPECT_GE(view->getModel().firstVisible() - zoomedBefore, 600) << "a few columns";
+    const wxImage zoomed = steadyShot();
+    EXPECT_EQ(differing(zoomed, wholeRepaint()), 0) << "at zoom 0.3";
+}
