@@ -111,8 +111,7 @@ void TextPanel::OnKeyUp(wxKeyEvent& event)
 
 void TextPanel::OnLeftDown(wxMouseEvent& event)
 {
-    if (formatBar->IsShown())
-        formatBar->Hide();
+    hideFormatBar();
     event.Skip();
 }
 
@@ -123,7 +122,7 @@ void TextPanel::OnLeftUp(wxMouseEvent& event)
         postClickedStamp(event.GetPosition());
     wxRichTextAttr style;
     if (styleAtCaret(style))
-        formatBar->setFont(style.GetFont(), style.GetTextColour(), 0);
+        showOnFormatBar(style);
     wxRichTextCtrl::OnLeftUp(event);
     if (GetCaretPosition() != typingStylePos)
         typingStyleSet = false;
@@ -140,7 +139,7 @@ void TextPanel::showFormatBarOverSelection()
     const wxPoint point = GetPhysicalPoint(wxPoint(caret.x, caret.y + caret.height));
     long from = 0, to = 0;
     GetSelection(&from, &to);
-    formatBar->ShowOn(point, caret.height, from - 1 == GetCaretPosition());
+    getFormatBar()->ShowOn(point, caret.height, from - 1 == GetCaretPosition());
 }
 
 void TextPanel::OnContextMenu(wxContextMenuEvent& event)
@@ -155,7 +154,7 @@ void TextPanel::OnContextMenu(wxContextMenuEvent& event)
     } else {
         point = ScreenToClient(point);
     }
-    formatBar->ShowOn(point, 0, false);
+    getFormatBar()->ShowOn(point, 0, false);
 }
 
 void TextPanel::OnWheel(wxMouseEvent& event)
@@ -189,6 +188,7 @@ void TextPanel::onFontChange(wxCommandEvent& event)
 {
     typingStyleSet = false;
     const wxString change = event.GetString();
+    TextCtrlPanel* formatBar = getFormatBar();
     const wxFont barFont = formatBar->getFont();
     if (HasSelection()) {
         const wxRichTextRange range = GetSelectionRange();

@@ -74,8 +74,15 @@ TranscriptDocument::TranscriptDocument(wxRichTextCtrl& control, Editor& editor, 
     if (rtfHandler)
         rtfHandler->withTimeStamps = true;
     control.Bind(MIREL_EVT_MESSAGE, &TranscriptDocument::RTFDlgHide, this, ID_RTF_DIALOG);
-    stampQuestion = new rtfDlg(&control, languagePrefs ? languagePrefs->GetPref("SAVE_OPT_TITLE")
-                                                  : wxString("Save transcript"));
+}
+
+rtfDlg* TranscriptDocument::rtfQuestion()
+{
+    // Made at the first RTF save: a dialog more would delay the first paint.
+    if (!stampQuestion)
+        stampQuestion = new rtfDlg(&control, languagePrefs ? languagePrefs->GetPref("SAVE_OPT_TITLE")
+                                                      : wxString("Save transcript"));
+    return stampQuestion;
 }
 
 TranscriptDocument::~TranscriptDocument()
@@ -131,14 +138,14 @@ Saved TranscriptDocument::saveTranscript(bool askName, bool modalRtfQuestion)
         if (modalRtfQuestion) {
             // Quitting or loading: the answer is needed before going on.
             closePendingRtfQuestion();
-            stampQuestion->ShowModal();
+            rtfQuestion()->ShowModal();
             if (rtfHandler)
                 rtfHandler->withTimeStamps = stampQuestion->withTimeStamp();
             result = writeTranscript(path);
         } else {
             // The file is written when the question is closed (RTFDlgHide).
             pendingRtfPath = path;
-            stampQuestion->Show(true);
+            rtfQuestion()->Show(true);
             return Saved::Pending;
         }
     } else {
