@@ -94,20 +94,6 @@ MediaDlg::MediaDlg(wxWindow* parent)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     loader = new Loader(this);
 
-    mediaCtrl = new wxMediaCtrl;
-    if (!mediaCtrl->Create(this, ID_MEDIA_CTRL, wxEmptyString, wxDefaultPosition, wxSize(400, 300), 0,
-                           wxMEDIABACKEND_GSTREAMER, wxDefaultValidator, "mediaCtrl")) {
-        wxLogMessage("CANT CREATE MEDIABACKEND");
-        delete mediaCtrl;
-        mediaCtrl = nullptr;
-    }
-    if (mediaCtrl) {
-        // No video area until a video is loaded.
-        mediaCtrl->SetSize(-1, 0);
-        mediaCtrl->SetMinSize(wxSize(-1, 0));
-        mediaCtrl->SetMaxSize(wxSize(-1, 0));
-    }
-
     slider = new Slider("", wxColour(255, 255, 237), ID_PLAYER_SLIDER, this, wxPoint(100, 50),
                         wxSize(200, 6), 0, false);
 
@@ -115,11 +101,6 @@ MediaDlg::MediaDlg(wxWindow* parent)
     statusTimer->setPlayer(this);
     statusTimer->AddStatusListener(parent);
 
-    if (mediaCtrl) {
-        mediaCtrl->Bind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
-        mediaCtrl->Bind(wxEVT_MEDIA_FINISHED, &MediaDlg::onFinished, this);
-        mediaCtrl->Bind(wxEVT_MEDIA_STATECHANGED, &MediaDlg::onStateChanged, this);
-    }
     Bind(MIREL_EVT_MESSAGE, &MediaDlg::onSliderMessage, this, ID_PLAYER_SLIDER);
     Bind(wxEVT_PAINT, &MediaDlg::onPaint, this);
     Bind(wxEVT_SIZE, &MediaDlg::onSize, this);
@@ -127,22 +108,52 @@ MediaDlg::MediaDlg(wxWindow* parent)
     Bind(wxEVT_CLOSE_WINDOW, &MediaDlg::onClose, this);
 
     sizer = new wxBoxSizer(wxVERTICAL);
-    if (mediaCtrl)
-        sizer->Add(mediaCtrl, 1, wxEXPAND | wxFIXED_MINSIZE, 0);
-    else
-        sizer->AddStretchSpacer(1);
+    // The media control's place, until it is made.
+    sizer->AddStretchSpacer(1);
     sizer->Add(50, 50);
     sizer->Add(slider, 0, wxALIGN_CENTER);
     sizer->Add(72, 72);
     SetSizer(sizer);
     SetMinClientSize(wxSize(400, stripHeight));
     Fit();
+}
+
+void MediaDlg::prepareControl()
+{
+    mediaControl();
+}
+
+wxMediaCtrl* MediaDlg::mediaControl()
+{
+    if (controlTried)
+        return mediaCtrl;
+    controlTried = true;
+    // Making the control starts GStreamer, which takes a noticeable moment.
+    mediaCtrl = new wxMediaCtrl;
+    if (!mediaCtrl->Create(this, ID_MEDIA_CTRL, wxEmptyString, wxDefaultPosition, wxSize(400, 300), 0,
+                           wxMEDIABACKEND_GSTREAMER, wxDefaultValidator, "mediaCtrl")) {
+        wxLogMessage("CANT CREATE MEDIABACKEND");
+        delete mediaCtrl;
+        mediaCtrl = nullptr;
+        return nullptr;
+    }
+    // No video area until a video is loaded.
+    mediaCtrl->SetSize(-1, 0);
+    mediaCtrl->SetMinSize(wxSize(-1, 0));
+    mediaCtrl->SetMaxSize(wxSize(-1, 0));
+    mediaCtrl->SetVolume(volume);
+    mediaCtrl->Bind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
+    mediaCtrl->Bind(wxEVT_MEDIA_FINISHED, &MediaDlg::onFinished, this);
+    mediaCtrl->Bind(wxEVT_MEDIA_STATECHANGED, &MediaDlg::onStateChanged, this);
+    sizer->Remove(0);
+    sizer->Insert(0, mediaCtrl, 1, wxEXPAND | wxFIXED_MINSIZE, 0);
+    Layout();
 
     // The video sink draws into the control's own window once that exists;
     // before, it would open a window of its own. Realising the widgets makes
     // the windows without showing anything.
-    if (mediaCtrl)
-        gtk_widget_realize(mediaCtrl->GetHandle());
+    gtk_widget_realize(mediaCtrl->GetHandle());
+    return mediaCtrl;
 }
 
 MediaDlg::~MediaDlg()
@@ -360,6 +371,8 @@ wxString MediaDlg::getMediaName()
 void MediaDlg::setRate(int percent)
 {
     // 0 (an empty or garbled setting) would stop the clock altogether.
+    // Before the control is made there is no media: a load starts at normal
+    // speed anyway.
     if (!mediaCtrl || percent <= 0)
         return;
     const double wanted = percent / 100.0;
@@ -391,8 +404,9 @@ void MediaDlg::applyPendingRate()
 
 void MediaDlg::setVolume(int percent)
 {
+    volume = std::clamp(percent, 0, 100) / 100.0;
     if (mediaCtrl)
-        mediaCtrl->SetVolume(std::clamp(percent, 0, 100) / 100.0);
+        mediaCtrl->SetVolume(volume);
 }
 
 bool MediaDlg::Show(bool show)
@@ -427,7 +441,7 @@ bool MediaDlg::loadMedia(const wxString& path)
         failLoad(path, probe.error);
         return false;
     }
-    if (!mediaCtrl || !mediaCtrl->Load(path)) {
+    if (!mediaControl() || !mediaCtrl->Load(path)) {
         failLoad(path, mediaCtrl ? "the media control refused it" : "there is no media control");
         return false;
     }

@@ -79,7 +79,13 @@ public:
     const wxString& getLoadError() const { return loadError; }
     // What the last load read of its file (why it could not be played).
     const MediaProbe& getProbe() const { return probe; }
-    wxMediaCtrl* getMediaCtrl() const { return mediaCtrl; }
+    // The media control, made at the first need; null when GStreamer's
+    // control cannot be had.
+    wxMediaCtrl* getMediaCtrl() { return mediaControl(); }
+    bool hasMediaCtrl() const { return mediaCtrl != nullptr; }
+    // Makes the media control now, so the first load does not wait for it;
+    // the window is built without it.
+    void prepareControl();
     const SkipState& getSkipState() const { return skip; }
 
     // Mouse handlers bound to no event: play/pause, and an open dialog.
@@ -92,6 +98,7 @@ private:
     void pause() override;
     void play() override;
 
+    wxMediaCtrl* mediaControl();
     void setPlaying(bool nowPlaying);
     // Stops the control where it stands, before another file is loaded.
     void stopControl();
@@ -126,6 +133,8 @@ private:
     wxBoxSizer* sizer = nullptr;
     Slider* slider = nullptr;
     wxMediaCtrl* mediaCtrl = nullptr;
+    bool controlTried = false;  // made, or failed to be made
+    double volume = 1.0;  // for the control, from 0 to 1
     Loader* loader = nullptr;
     MediaStatusTimer* statusTimer = nullptr;
     wxString mediaName;
