@@ -1,5 +1,7 @@
 #include "app/XpmDecoder.h"
 
+#include "app/PlainUtil.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,17 +31,6 @@ int codeIndex(const char* code, int charsPerPixel)
     return charsPerPixel == 1 ? first : first * 256 + static_cast<unsigned char>(code[1]);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // "<code> c #RRGGBB" into the table; false for any other form of line.
 bool readColour(const char* line, int charsPerPixel, std::vector<long>& table)
 {
@@ -48,7 +39,7 @@ bool readColour(const char* line, int charsPerPixel, std::vector<long>& table)
         return false;
     long rgb = 0;
     for (const char* digit = line + charsPerPixel + 4; *digit; ++digit) {
-        const int value = hexDigit(*digit);
+        const int value = hexDigitValue(static_cast<unsigned char>(*digit));
         if (value < 0)
             return false;
         rgb = rgb * 16 + value;
