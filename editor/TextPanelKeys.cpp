@@ -188,8 +188,8 @@ void TextPanel::onFontChange(wxCommandEvent& event)
 {
     typingStyleSet = false;
     const wxString change = event.GetString();
-    TextCtrlPanel* formatBar = getFormatBar();
-    const wxFont barFont = formatBar->getFont();
+    TextCtrlPanel* bar = getFormatBar();
+    const wxFont barFont = bar->getFont();
     if (HasSelection()) {
         const wxRichTextRange range = GetSelectionRange();
         wxRichTextAttr common;
@@ -203,7 +203,7 @@ void TextPanel::onFontChange(wxCommandEvent& event)
             else if (change.StartsWith("Underline"))
                 style.SetFontUnderlined(barFont.GetUnderlined());
             else if (change.StartsWith("Colour"))
-                style.SetTextColour(formatBar->getColour());
+                style.SetTextColour(bar->getColour());
             else if (change.StartsWith("Size"))
                 style.SetFontSize(barFont.GetPointSize());
             else if (!barFont.GetFaceName().empty())
@@ -220,16 +220,16 @@ void TextPanel::onFontChange(wxCommandEvent& event)
             style.SetFontUnderlined(barFont.GetUnderlined());
             if (!barFont.GetFaceName().empty())
                 style.SetFontFaceName(barFont.GetFaceName());
-            style.SetTextColour(formatBar->getColour());
-            style.SetTextEffects(formatBar->getTextEffects());
+            style.SetTextColour(bar->getColour());
+            style.SetTextEffects(bar->getTextEffects());
             style.SetTextEffectFlags(0);
             typingStyle = characterPart(style);
             typingStyleSet = true;
             typingStylePos = GetCaretPosition();
         }
     }
-    if (formatBar->IsShown())
-        formatBar->Show(true);
+    if (bar->IsShown())
+        bar->Show(true);
     SetFocus();
 }
 

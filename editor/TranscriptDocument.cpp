@@ -199,7 +199,10 @@ Saved TranscriptDocument::writeTranscript(const wxString& path)
 
 void TranscriptDocument::RTFDlgHide(wxCommandEvent& event)
 {
-    if (!rtfHandler || !stampQuestion || event.GetString() != msg::kHide || pendingRtfPath.empty())
+    // The question reports a hide as it is made too, which reaches here
+    // only once it shows for the save that made it: no answer yet.
+    if (!rtfHandler || !stampQuestion || event.GetString() != msg::kHide || pendingRtfPath.empty() ||
+        stampQuestion->IsShown())
         return;
     rtfHandler->withTimeStamps = stampQuestion->withTimeStamp();
     const wxString path = pendingRtfPath;
