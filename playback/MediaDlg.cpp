@@ -106,6 +106,7 @@ MediaDlg::MediaDlg(wxWindow* parent)
     Bind(wxEVT_SIZE, &MediaDlg::onSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, &MediaDlg::onErase, this);
     Bind(wxEVT_CLOSE_WINDOW, &MediaDlg::onClose, this);
+    Bind(wxEVT_SHOW, &MediaDlg::onShowEvent, this);
 
     sizer = new wxBoxSizer(wxVERTICAL);
     // The media control's place, until it is made.
@@ -116,6 +117,10 @@ MediaDlg::MediaDlg(wxWindow* parent)
     SetSizer(sizer);
     SetMinClientSize(wxSize(400, stripHeight));
     Fit();
+    // Realised now, without showing anything, as it was when the control
+    // came with it: the toolkit holds the first show of a window never
+    // realised back until the window manager has told its frame size.
+    gtk_widget_realize(GetHandle());
 }
 
 void MediaDlg::prepareControl()
@@ -413,6 +418,7 @@ bool MediaDlg::Show(bool show)
 {
     shownForVideo = false;
     post(show ? msg::kShow : msg::kHide);
+    shownByRequest = show;
     return wxDialog::Show(show);
 }
 
@@ -639,6 +645,16 @@ void MediaDlg::onSize(wxSizeEvent& event)
     Layout();
     Refresh();
     event.Skip();
+}
+
+void MediaDlg::onShowEvent(wxShowEvent& event)
+{
+    event.Skip();
+    // The toolkit marks the window shown again when the server reports it
+    // mapped; a report that comes after a hide that followed the show at
+    // once would leave a hidden window counted as shown.
+    if (event.IsShown() && !shownByRequest)
+        wxDialog::Show(false);
 }
 
 void MediaDlg::onClose(wxCloseEvent& event)

@@ -22,6 +22,7 @@
 class wxBoxSizer;
 class wxMediaCtrl;
 class wxMediaEvent;
+class wxShowEvent;
 class Loader;
 class Slider;
 
@@ -128,6 +129,7 @@ private:
     void onSize(wxSizeEvent& event);
     void onErase(wxEraseEvent&) {}
     void onClose(wxCloseEvent& event);
+    void onShowEvent(wxShowEvent& event);
 
     wxWindow* parent;
     wxBoxSizer* sizer = nullptr;
@@ -156,6 +158,8 @@ private:
     bool freshLoad = false;
     // Shown by the load of a video (not by the user): a sound file hides it.
     bool shownForVideo = false;
+    // Whether the window was last asked to show (true) or to hide.
+    bool shownByRequest = false;
     // Whether the control has played the loaded file yet, and the rate asked
     // for before it did (0 when none).
     bool controlStarted = false;
