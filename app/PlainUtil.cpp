@@ -77,6 +77,17 @@ bool isPatternLetter(wxUniChar c)
 
 }  // namespace
 
+int hexDigitValue(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 int readNumber(const wxString& text)
 {
     return static_cast<int>(leadingInt(text));

@@ -15,6 +15,8 @@
 int readNumber(const wxString& text);
 // A switch setting is on when its text reads as 1.
 bool settingOn(const wxString& text);
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int hexDigitValue(int c);
 
 // The pattern with H, M, S and m replaced by the parts of the time
 // (milliseconds): HH/H hours, MM/M minutes, SS/S seconds, mmm/mm/m fraction.

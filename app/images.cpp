@@ -1,5 +1,7 @@
 #include "app/images.h"
 
+#include "app/XpmDecoder.h"
+
 // The XPM data, one file per picture.
 #include "app/images/grey_bg.xpm"
 #include "app/images/dark_bg.xpm"
@@ -97,7 +99,7 @@ ImageDB* images = nullptr;
 
 wxImage* ImageDB::make(const char* const* xpm)
 {
-    auto* image = new wxImage(xpm);
+    auto* image = new wxImage(decodeXpm(xpm));
     image->SetMaskColour(255, 0, 204);
     image->SetMask(true);
     return image;

@@ -111,6 +111,9 @@ void closeUpdateDialog();
 // and runs, which ends the program without writing the preference files.
 bool runUpdateCheck()
 {
+    // Without an update server nothing is asked, and no window is made for it.
+    if (setting(keys::UPDATE_SERVER).empty())
+        return true;
     updateDialog = new UpdateDlg("");
     if (!runUpdateStep(*updateDialog, programFolder()))
         return true;

@@ -19,6 +19,13 @@ HidingBar::HidingBar(wxPanel* parent, const wxPoint& pos, const wxSize& size, HP
     Bind(wxEVT_MOUSEWHEEL, &HidingBar::onWheel, this);
 }
 
+bool HidingBar::Show(bool show)
+{
+    if (show && openingListener)
+        openingListener();
+    return HidingPanel::Show(show);
+}
+
 bool HidingBar::collapse()
 {
     hiding = true;

@@ -5,6 +5,8 @@
 
 #include "controls/HidingPanel.h"
 
+#include <functional>
+
 class PanelDropTarget;
 class wxScrollBar;
 class wxScrollEvent;
@@ -25,6 +27,10 @@ public:
     // until they first are.
     wxScrollBar* getScrollBar() const { return scrollBar; }
 
+    // Calls the listener before the bar opens, each time it opens.
+    void whenOpening(std::function<void()> listener) { openingListener = std::move(listener); }
+
+    bool Show(bool show = true) override;
     bool collapse() override;
     bool Layout() override;
 
@@ -45,4 +51,5 @@ private:
     bool inLayout;
     wxScrollBar* scrollBar = nullptr;
     int scrollOffset = 0;
+    std::function<void()> openingListener;
 };

@@ -1,5 +1,6 @@
 #include "controls/PanelDropTarget.h"
 
+#include "controls/DeferredRelayout.h"
 #include "controls/FileDropPanel.h"
 #include "controls/PanelRules.h"
 
@@ -200,12 +201,19 @@ void PanelDropTarget::switchSizer(wxPanel* panel, wxWindow* target, int index)
 
 void PanelDropTarget::relayoutUpwards(wxWindow* window)
 {
+    // A layout that a walk sets off sizes windows, which lay themselves out
+    // and would walk up again: the running walk does their ancestors anyway.
+    static bool walking = false;
+    if (walking || !window || DeferredRelayout::holdBack(window))
+        return;
+    walking = true;
     for (; window; window = window->GetParent()) {
         window->Layout();
         window->Refresh(true);
         if (window->IsTopLevel())
             break;
     }
+    walking = false;
 }
 
 int PanelDropTarget::getChildCount(wxWindow* window)

@@ -24,17 +24,6 @@ bool isDigit(int c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(int c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Ends of the word that follows the tag for a stored time: the characters
 // that end the word without being part of it.
 bool endsStampTag(int c)
@@ -286,11 +275,11 @@ void RTFReader::readNumber(Word& word)
 // \'xx, and the tag \'a4<ms>rest by which some programs store a time.
 void RTFReader::readHexOrStampTag(Word& word)
 {
-    const int high = hexValue(peek());
+    const int high = hexDigitValue(peek());
     if (high < 0)
         return;
     ++pos;
-    const int low = hexValue(peek());
+    const int low = hexDigitValue(peek());
     if (low < 0)
         return;
     ++pos;

@@ -62,19 +62,15 @@ TextPanel::TextPanel(wxPanel* parent)
         measures.clear();
         event.Skip();
     });
-    formatBar = new TextCtrlPanel(this, ID_FORMAT_BAR, wxNullColour, false);
     Bind(MIREL_EVT_MESSAGE, &TextPanel::onFontChange, this, ID_FORMAT_BAR);
     for (int id : {ID_COPY, ID_CUT, ID_PASTE})
         Bind(wxEVT_BUTTON, &TextPanel::OnTextCommand, this, id);
-    formatBar->Hide();
-    wxCommandEvent initial(MIREL_EVT_MESSAGE, ID_FORMAT_BAR);
-    onFontChange(initial);
 
     restoreBasicStyle();
     typingStyle = basicCharacterStyle();
     typingStyleSet = true;
     typingStylePos = GetCaretPosition();
-    formatBar->setFont(typingStyle.GetFont(), typingStyle.GetTextColour(), 0);
+    showOnFormatBar(typingStyle);
 
     transcriptLoader = std::make_unique<TranscriptLoader>(*this, &measures, static_cast<TranscriptLoader::Host&>(*this));
     document = std::make_unique<TranscriptDocument>(*this, static_cast<TranscriptDocument::Editor&>(*this), jobs);
@@ -89,6 +85,30 @@ TextPanel::~TextPanel()
     formatBar = nullptr;
     document.reset();
     delete loader;
+}
+
+TextCtrlPanel* TextPanel::getFormatBar()
+{
+    // Made when first needed: its many controls would delay the first paint.
+    if (!formatBar) {
+        formatBar = new TextCtrlPanel(this, ID_FORMAT_BAR, wxNullColour, false);
+        formatBar->Hide();
+        formatBar->setFont(formatBarStyle.GetFont(), formatBarStyle.GetTextColour(), 0);
+    }
+    return formatBar;
+}
+
+void TextPanel::showOnFormatBar(const wxRichTextAttr& style)
+{
+    formatBarStyle = style;
+    if (formatBar)
+        formatBar->setFont(style.GetFont(), style.GetTextColour(), 0);
+}
+
+void TextPanel::hideFormatBar()
+{
+    if (formatBar && formatBar->IsShown())
+        formatBar->Hide();
 }
 
 wxRichTextAttr TextPanel::basicCharacterStyle() const

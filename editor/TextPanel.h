@@ -167,8 +167,9 @@ public:
     int getJobCode() const { return jobs.jobCode(); }
     bool isTypingStyleSet() const { return typingStyleSet; }
     const wxString& getFilePath() const { return document->path(); }
-    TextCtrlPanel* getFormatBar() const { return formatBar; }
-    rtfDlg* getRtfQuestion() const { return document->rtfQuestion(); }
+    // The floating format bar, made at its first use.
+    TextCtrlPanel* getFormatBar();
+    rtfDlg* getRtfQuestion() { return document->rtfQuestion(); }
     MirelAutoToolTip* getToolTip() const { return toolTip; }
 
     // Whether a point (client coordinates) lies below the last line of the
@@ -258,6 +259,9 @@ protected:
     // toolkit has none.
     bool styleAtCaret(wxRichTextAttr& style);
     void showFormatBarOverSelection();
+    // The style the format bar shows, now or once it is made.
+    void showOnFormatBar(const wxRichTextAttr& style);
+    void hideFormatBar();
     // True (and the call refused) while a worker job or a file job owns the
     // buffer.
     bool jobRunning() const { return jobs.busy(); }
@@ -334,6 +338,8 @@ protected:
     long typingStylePos = 0;
     int resizeRepaints = 0;
     TextCtrlPanel* formatBar = nullptr;
+    // The style the format bar shows, also before it is made.
+    wxRichTextAttr formatBarStyle;
     MirelAutoToolTip* toolTip = nullptr;
     Loader* loader = nullptr;
     wxString searchString;

@@ -192,8 +192,7 @@ void TextPanel::loadBegins()
 {
     jobs.hold(JOB_LOAD);
     SelectNone();
-    if (formatBar->IsShown())
-        formatBar->Hide();
+    hideFormatBar();
     loadInputGuard = new LoadInputGuard(*this);
     PushEventHandler(loadInputGuard);
     auto* button = new wxButton(this, wxID_CANCEL, text("LOAD_CANCEL"));

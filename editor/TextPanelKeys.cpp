@@ -111,8 +111,7 @@ void TextPanel::OnKeyUp(wxKeyEvent& event)
 
 void TextPanel::OnLeftDown(wxMouseEvent& event)
 {
-    if (formatBar->IsShown())
-        formatBar->Hide();
+    hideFormatBar();
     event.Skip();
 }
 
@@ -123,7 +122,7 @@ void TextPanel::OnLeftUp(wxMouseEvent& event)
         postClickedStamp(event.GetPosition());
     wxRichTextAttr style;
     if (styleAtCaret(style))
-        formatBar->setFont(style.GetFont(), style.GetTextColour(), 0);
+        showOnFormatBar(style);
     wxRichTextCtrl::OnLeftUp(event);
     if (GetCaretPosition() != typingStylePos)
         typingStyleSet = false;
@@ -140,7 +139,7 @@ void TextPanel::showFormatBarOverSelection()
     const wxPoint point = GetPhysicalPoint(wxPoint(caret.x, caret.y + caret.height));
     long from = 0, to = 0;
     GetSelection(&from, &to);
-    formatBar->ShowOn(point, caret.height, from - 1 == GetCaretPosition());
+    getFormatBar()->ShowOn(point, caret.height, from - 1 == GetCaretPosition());
 }
 
 void TextPanel::OnContextMenu(wxContextMenuEvent& event)
@@ -155,7 +154,7 @@ void TextPanel::OnContextMenu(wxContextMenuEvent& event)
     } else {
         point = ScreenToClient(point);
     }
-    formatBar->ShowOn(point, 0, false);
+    getFormatBar()->ShowOn(point, 0, false);
 }
 
 void TextPanel::OnWheel(wxMouseEvent& event)
@@ -189,7 +188,8 @@ void TextPanel::onFontChange(wxCommandEvent& event)
 {
     typingStyleSet = false;
     const wxString change = event.GetString();
-    const wxFont barFont = formatBar->getFont();
+    TextCtrlPanel* bar = getFormatBar();
+    const wxFont barFont = bar->getFont();
     if (HasSelection()) {
         const wxRichTextRange range = GetSelectionRange();
         wxRichTextAttr common;
@@ -203,7 +203,7 @@ void TextPanel::onFontChange(wxCommandEvent& event)
             else if (change.StartsWith("Underline"))
                 style.SetFontUnderlined(barFont.GetUnderlined());
             else if (change.StartsWith("Colour"))
-                style.SetTextColour(formatBar->getColour());
+                style.SetTextColour(bar->getColour());
             else if (change.StartsWith("Size"))
                 style.SetFontSize(barFont.GetPointSize());
             else if (!barFont.GetFaceName().empty())
@@ -220,16 +220,16 @@ void TextPanel::onFontChange(wxCommandEvent& event)
             style.SetFontUnderlined(barFont.GetUnderlined());
             if (!barFont.GetFaceName().empty())
                 style.SetFontFaceName(barFont.GetFaceName());
-            style.SetTextColour(formatBar->getColour());
-            style.SetTextEffects(formatBar->getTextEffects());
+            style.SetTextColour(bar->getColour());
+            style.SetTextEffects(bar->getTextEffects());
             style.SetTextEffectFlags(0);
             typingStyle = characterPart(style);
             typingStyleSet = true;
             typingStylePos = GetCaretPosition();
         }
     }
-    if (formatBar->IsShown())
-        formatBar->Show(true);
+    if (bar->IsShown())
+        bar->Show(true);
     SetFocus();
 }
 

@@ -74,8 +74,15 @@ TranscriptDocument::TranscriptDocument(wxRichTextCtrl& control, Editor& editor, 
     if (rtfHandler)
         rtfHandler->withTimeStamps = true;
     control.Bind(MIREL_EVT_MESSAGE, &TranscriptDocument::RTFDlgHide, this, ID_RTF_DIALOG);
-    stampQuestion = new rtfDlg(&control, languagePrefs ? languagePrefs->GetPref("SAVE_OPT_TITLE")
-                                                  : wxString("Save transcript"));
+}
+
+rtfDlg* TranscriptDocument::rtfQuestion()
+{
+    // Made at the first RTF save: a dialog more would delay the first paint.
+    if (!stampQuestion)
+        stampQuestion = new rtfDlg(&control, languagePrefs ? languagePrefs->GetPref("SAVE_OPT_TITLE")
+                                                      : wxString("Save transcript"));
+    return stampQuestion;
 }
 
 TranscriptDocument::~TranscriptDocument()
@@ -131,14 +138,14 @@ Saved TranscriptDocument::saveTranscript(bool askName, bool modalRtfQuestion)
         if (modalRtfQuestion) {
             // Quitting or loading: the answer is needed before going on.
             closePendingRtfQuestion();
-            stampQuestion->ShowModal();
+            rtfQuestion()->ShowModal();
             if (rtfHandler)
                 rtfHandler->withTimeStamps = stampQuestion->withTimeStamp();
             result = writeTranscript(path);
         } else {
             // The file is written when the question is closed (RTFDlgHide).
             pendingRtfPath = path;
-            stampQuestion->Show(true);
+            rtfQuestion()->Show(true);
             return Saved::Pending;
         }
     } else {
@@ -192,7 +199,10 @@ Saved TranscriptDocument::writeTranscript(const wxString& path)
 
 void TranscriptDocument::RTFDlgHide(wxCommandEvent& event)
 {
-    if (!rtfHandler || !stampQuestion || event.GetString() != msg::kHide || pendingRtfPath.empty())
+    // The question reports a hide as it is made too, which reaches here
+    // only once it shows for the save that made it: no answer yet.
+    if (!rtfHandler || !stampQuestion || event.GetString() != msg::kHide || pendingRtfPath.empty() ||
+        stampQuestion->IsShown())
         return;
     rtfHandler->withTimeStamps = stampQuestion->withTimeStamp();
     const wxString path = pendingRtfPath;

@@ -59,7 +59,9 @@ public:
     // The text was edited: the next autosave renders it.
     void edited() { copies.edited(); }
     const wxString& path() const { return filePath; }
-    rtfDlg* rtfQuestion() const { return stampQuestion; }
+    // The question whether an RTF file keeps its time stamps, made at its
+    // first use.
+    rtfDlg* rtfQuestion();
 
 private:
     TranscriptFiles::Saved saveTranscript(bool askName, bool modalRtfQuestion);

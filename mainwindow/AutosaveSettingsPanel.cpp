@@ -23,11 +23,11 @@ std::function<void(const wxString&)> AutosaveSettingsPanel::showFolder = [](cons
 };
 
 AutosaveSettingsPanel::AutosaveSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host)
-    : HidingPanel(text("AUTOSAVE_PANEL_TITLE"), bar, false), look(look), host(host)
+    : SettingsPanel(text("AUTOSAVE_PANEL_TITLE"), bar), look(look), host(host)
 {
 }
 
-void AutosaveSettingsPanel::build()
+void AutosaveSettingsPanel::fill()
 {
     autosaveCheck = labelCheckBox(this, ID_AUTOSAVE_ON, "AUTOSAVE_CB_LABEL", false, look);
     autosaveTimeSpin = new SpinCtrl(this, ID_AUTOSAVE_TIME, wxDefaultPosition, wxSize(43, -1), look.background,

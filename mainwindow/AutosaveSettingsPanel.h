@@ -3,7 +3,7 @@
 // switch and the interval restart or stop the window's autosave timer.
 #pragma once
 
-#include "controls/HidingPanel.h"
+#include "mainwindow/SettingsPanel.h"
 #include "mainwindow/SettingsPanelParts.h"
 
 #include <functional>
@@ -13,11 +13,9 @@ class MirelButton;
 class SpinCtrl;
 class wxCheckBox;
 
-class AutosaveSettingsPanel : public HidingPanel {
+class AutosaveSettingsPanel : public SettingsPanel {
 public:
     AutosaveSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
-    // Fills the panel; the window calls it in its order of the panels.
-    void build();
 
     void onAutosaveChange(wxCommandEvent& event);
 
@@ -32,6 +30,9 @@ public:
     InputCtrl* getAutosaveDirField() const { return autosaveDirField; }
     MirelButton* getChooseDirButton() const { return chooseDirButton; }
     MirelButton* getOpenDirButton() const { return openDirButton; }
+
+protected:
+    void fill() override;
 
 private:
     void enableAutosaveControls(bool on);

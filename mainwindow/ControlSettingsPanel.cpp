@@ -38,11 +38,11 @@ const PickerCell kPickerGrid[][2] = {
 }  // namespace
 
 ControlSettingsPanel::ControlSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host)
-    : HidingPanel(text("CONTROL_PANEL_LABEL"), bar, false), look(look), host(host)
+    : SettingsPanel(text("CONTROL_PANEL_LABEL"), bar), look(look), host(host)
 {
 }
 
-void ControlSettingsPanel::build()
+void ControlSettingsPanel::fill()
 {
     hotkeyPanel = createNestedPanel(this, "HOTKEY_PANEL_TITLE");
     buildHotkeyPanel();

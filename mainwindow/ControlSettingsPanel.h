@@ -3,7 +3,7 @@
 // stored at once; volume and speed reach the player through the host.
 #pragma once
 
-#include "controls/HidingPanel.h"
+#include "mainwindow/SettingsPanel.h"
 #include "mainwindow/SettingsPanelParts.h"
 
 #include <vector>
@@ -11,11 +11,9 @@
 class KeyPicker;
 class Slider;
 
-class ControlSettingsPanel : public HidingPanel {
+class ControlSettingsPanel : public SettingsPanel {
 public:
     ControlSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
-    // Fills the panel; the window calls it in its order of the panels.
-    void build();
 
     void onPlaybackPrefChange(wxCommandEvent& event);
 
@@ -28,6 +26,9 @@ public:
     const std::vector<KeyPicker*>& getHotkeyPickers() const { return hotkeyPickers; }
     // What the panel needs of the bar's width to show the key bindings.
     int keyBindingsWidth() const;
+
+protected:
+    void fill() override;
 
 private:
     void buildHotkeyPanel();

@@ -19,11 +19,11 @@
 #include <wx/stattext.h>
 
 EditorSettingsPanel::EditorSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host)
-    : HidingPanel(text("TEXT_PANEL_TITLE"), bar, false), look(look), host(host)
+    : SettingsPanel(text("TEXT_PANEL_TITLE"), bar), look(look), host(host)
 {
 }
 
-void EditorSettingsPanel::build()
+void EditorSettingsPanel::fill()
 {
     newlineCheck = labelCheckBox(this, ID_NEWLINE_PARAEND, "NEWLINE_PARA_END_LABEL",
                                  settingNotOff(keys::NEWLINE_ON_PARAEND), look);

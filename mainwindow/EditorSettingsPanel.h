@@ -4,7 +4,7 @@
 // and the speaker change.
 #pragma once
 
-#include "controls/HidingPanel.h"
+#include "mainwindow/SettingsPanel.h"
 #include "mainwindow/SettingsPanelParts.h"
 
 class KeyPicker;
@@ -13,11 +13,9 @@ class SpinCtrl;
 class formTextCtrl;
 class wxCheckBox;
 
-class EditorSettingsPanel : public HidingPanel {
+class EditorSettingsPanel : public SettingsPanel {
 public:
     EditorSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
-    // Fills the panel; the window calls it in its order of the panels.
-    void build();
 
     void onTimeStampChange(wxCommandEvent& event);
     void onOffsetChange(wxCommandEvent& event);
@@ -38,6 +36,9 @@ public:
     SpinCtrl* getOffsetSpin(int field) const { return offsetSpins[field]; }
     wxCheckBox* getSpeakerCheck() const { return speakerCheck; }
     formTextCtrl* getSpeakerPreview(int n) const { return speakerPreviews[n]; }
+
+protected:
+    void fill() override;
 
 private:
     void buildTimestampPanel();

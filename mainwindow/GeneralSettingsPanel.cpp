@@ -12,11 +12,11 @@
 #include <wx/sizer.h>
 
 GeneralSettingsPanel::GeneralSettingsPanel(wxPanel* bar, const PanelLook& look)
-    : HidingPanel(text("GENERAL_PANEL_LABEL"), bar, false), look(look)
+    : SettingsPanel(text("GENERAL_PANEL_LABEL"), bar), look(look)
 {
 }
 
-void GeneralSettingsPanel::build()
+void GeneralSettingsPanel::fill()
 {
     // GTK needs its own height for the field.
     languageChoice = new wxComboBox(this, ID_LANGUAGE_CHOICE, wxString(), wxDefaultPosition, wxSize(200, -1), 0,

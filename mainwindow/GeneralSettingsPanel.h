@@ -3,23 +3,24 @@
 // effect at the next start.
 #pragma once
 
-#include "controls/HidingPanel.h"
+#include "mainwindow/SettingsPanel.h"
 #include "mainwindow/SettingsPanelParts.h"
 
 class wxCheckBox;
 class wxComboBox;
 
-class GeneralSettingsPanel : public HidingPanel {
+class GeneralSettingsPanel : public SettingsPanel {
 public:
     GeneralSettingsPanel(wxPanel* bar, const PanelLook& look);
-    // Fills the panel; the window calls it in its order of the panels.
-    void build();
 
     void onGeneralSetting(wxCommandEvent& event);
 
     wxComboBox* getLanguageChoice() const { return languageChoice; }
     wxCheckBox* getAutoTextCtrlCheck() const { return autoTextCtrlCheck; }
     wxCheckBox* getVideoOnTopCheck() const { return videoOnTopCheck; }
+
+protected:
+    void fill() override;
 
 private:
     const PanelLook& look;

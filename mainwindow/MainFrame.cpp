@@ -10,6 +10,7 @@
 #include "app/images.h"
 #include "app/SettingKeys.h"
 #include "controls/BitmapButton.h"
+#include "controls/DeferredRelayout.h"
 #include "controls/FileDropPanel.h"
 #include "controls/HidingBar.h"
 #include "controls/OpenFilePopup.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/ControlSettingsPanel.h"
 #include "mainwindow/EditorSettingsPanel.h"
 #include "mainwindow/GeneralSettingsPanel.h"
+#include "mainwindow/PresetsPanel.h"
 #include "mainwindow/SearchPanel.h"
 #include "playback/FootCtrl.h"
 #include "playback/MediaDlg.h"
@@ -78,6 +80,31 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     SetOwnFont(GetFont());
     SetOwnForegroundColour(GetForegroundColour());
 
+    buildWindows();
+    // The windows that repaint while the media plays, and those under them.
+    for (wxWindow* window : std::initializer_list<wxWindow*>{mainPanel, bottomBar, waveformPanel, waveform,
+                                                            editorArea, timeBar, timeDisplay})
+        keepFont(window);
+    Centre(wxBOTH);
+    textPanel->setZoomListener([this] { layoutChanged(); });
+    textPanel->Bind(wxEVT_PAINT, &MainFrame::onFirstEditorPaint, this);
+    layoutStoredOnChange = true;
+}
+
+void MainFrame::onFirstEditorPaint(wxPaintEvent& event)
+{
+    event.Skip();
+    textPanel->Unbind(wxEVT_PAINT, &MainFrame::onFirstEditorPaint, this);
+    // GStreamer starts once the window stands painted: the window does not
+    // wait for it, and the first recording opened does not either.
+    CallAfter([this] { player->prepareControl(); });
+}
+
+void MainFrame::buildWindows()
+{
+    // Each panel folded, unfolded or docked would lay out the whole window
+    // again; it is laid out once the parts stand.
+    DeferredRelayout layoutOnce;
     wxLogMessage("CREATE PANELS");
     mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     mainPanel->SetBackgroundColour(look.background);
@@ -114,15 +141,9 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     dockPanels();
     wxLogMessage("Hide or show panels");
     applyStoredPanelStates();
+    buildPanelsOnOpening();
     setToolTips();
     createPopups();
-    // The windows that repaint while the media plays, and those under them.
-    for (wxWindow* window : std::initializer_list<wxWindow*>{mainPanel, bottomBar, waveformPanel, waveform,
-                                                            editorArea, timeBar, timeDisplay})
-        keepFont(window);
-    Centre(wxBOTH);
-    textPanel->setZoomListener([this] { layoutChanged(); });
-    layoutStoredOnChange = true;
 }
 
 MainFrame::~MainFrame()
@@ -174,19 +195,58 @@ void MainFrame::createPanels()
 
 void MainFrame::fillPanels()
 {
-    wxLogMessage("Create Panel: Steuerung");
-    controlPanel->build();
-    wxLogMessage("Create Panel: Allgemeine Einstellungen");
-    generalPanel->build();
-    wxLogMessage("Create Panel: Suchen und Ersetzen");
-    searchPanel->build();
     wxLogMessage("Create Panel: Wellenform");
     buildWaveformPanel();
-    wxLogMessage("Create Panel: Autosave");
-    autosavePanel->build();
-    wxLogMessage("Create Panel: Editor");
-    textSettingsPanel->build();
+    // A settings panel gets its controls once its bar opens (buildPanelsIn);
+    // those of a bar stored open are built here, in the left bar, before
+    // they go to their places. The auto-text keys need the chosen preset at
+    // once.
+    PresetsPanel::loadChosenPreset();
+    for (SettingsPanel* panel : settingsPanels())
+        if (storedInOpenBar(panel))
+            panel->build();
     fitLeftBarToPanels();
+}
+
+bool MainFrame::storedInOpenBar(HidingPanel* panel) const
+{
+    const std::pair<HidingPanel*, const char*> places[] = {
+        {searchPanel, keys::PANEL_POS_SEARCHPANEL.key},   {textSettingsPanel, keys::PANEL_POS_TEXTPANEL.key},
+        {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL.key}, {controlPanel, keys::PANEL_POS_CONTROLPANEL.key},
+        {generalPanel, keys::PANEL_POS_GENERALPANEL.key},
+    };
+    for (const auto& place : places) {
+        if (place.first != panel)
+            continue;
+        switch (panelPlaceOf(setting(place.second)).bar) {
+        case EdgeBar::Top: return settingIsOn(keys::SHOW_BAR_TOP);
+        case EdgeBar::Bottom: return settingIsOn(keys::SHOW_BAR_BOTTOM);
+        case EdgeBar::Left: return settingIsOn(keys::SHOW_BAR_LEFT);
+        }
+    }
+    return false;
+}
+
+std::vector<SettingsPanel*> MainFrame::settingsPanels() const
+{
+    return {controlPanel, generalPanel, searchPanel, autosavePanel, textSettingsPanel};
+}
+
+void MainFrame::buildPanelsIn(HidingBar* bar)
+{
+    DeferredRelayout layoutOnce;
+    for (SettingsPanel* panel : settingsPanels())
+        if (panel->GetParent() == bar)
+            panel->build();
+}
+
+void MainFrame::buildPanelsOnOpening()
+{
+    for (HidingBar* bar : {leftBar, topBar, bottomBar}) {
+        if (!bar->isHiding())
+            buildPanelsIn(bar);
+        bar->whenOpening([this, bar] { buildPanelsIn(bar); });
+    }
 }
 
 void MainFrame::buildWaveformPanel()
@@ -203,7 +263,6 @@ void MainFrame::fitLeftBarToPanels()
 {
     if (leftBarWidth == 0) {
         leftBarWidth = leftBar->getExpandedWidth();
-        keyBindingsWidth = controlPanel->keyBindingsWidth();
         // Panels open, close and move by clicks, drags and stored states:
         // the bar follows once the events are handled.
         SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
@@ -214,8 +273,10 @@ void MainFrame::fitLeftBarToPanels()
     }
     // Of all panel contents only the key bindings are wider than the bar, and
     // the bar widens for them only while they are in sight in it.
+    if (keyBindingsWidth == 0 && controlPanel->isBuilt())
+        keyBindingsWidth = controlPanel->keyBindingsWidth();
     int width = leftBarWidth;
-    if (controlPanel->GetParent() == leftBar && !controlPanel->isHiding() &&
+    if (controlPanel->isBuilt() && controlPanel->GetParent() == leftBar && !controlPanel->isHiding() &&
         !controlPanel->getHotkeyPanel()->isHiding())
         width = std::max(width, keyBindingsWidth);
     if (width == leftBar->getExpandedWidth())
@@ -378,7 +439,7 @@ void MainFrame::startTimers()
     footSwitch = std::make_unique<FootCtrl>(mainPanel);
     footSwitch->startPolling();
     autosaveTimer = std::make_unique<wxTimer>(textPanel, ID_AUTOSAVE_TIMER);
-    if (autosavePanel->isOn())
+    if (settingNotOff(keys::AUTOSAVE))
         autosaveTimer->Start(autosaveIntervalMs(setting(keys::AUTOSAVE_TIME)), wxTIMER_CONTINUOUS);
 }
 

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class AutosaveSettingsPanel;
 class BitmapButton;
@@ -38,10 +39,12 @@ class MediaSlider;
 class MediaTimeCtrl;
 class OpenFilePopup;
 class SearchPanel;
+class SettingsPanel;
 class TextPanel;
 class Waveform;
 class wxBoxSizer;
 class wxEventFilter;
+class wxPaintEvent;
 class wxTimer;
 
 class MainFrame : public wxFrame, private SettingsHost {
@@ -112,17 +115,20 @@ public:
     MediaTimeCtrl* getTimeDisplay() const { return timeDisplay; }
     HidingBar* getBar(EdgeBar bar) const;
     HidingPanel* getWaveformPanel() const { return waveformPanel; }
-    EditorSettingsPanel* getTextSettingsPanel() const { return textSettingsPanel; }
-    SearchPanel* getSearchPanel() const { return searchPanel; }
-    AutosaveSettingsPanel* getAutosavePanel() const { return autosavePanel; }
-    ControlSettingsPanel* getControlPanel() const { return controlPanel; }
-    GeneralSettingsPanel* getGeneralPanel() const { return generalPanel; }
+    // A settings panel, built (SettingsPanel::build) if its bar has not
+    // opened yet.
+    EditorSettingsPanel* getTextSettingsPanel() const;
+    SearchPanel* getSearchPanel() const;
+    AutosaveSettingsPanel* getAutosavePanel() const;
+    ControlSettingsPanel* getControlPanel() const;
+    GeneralSettingsPanel* getGeneralPanel() const;
     wxTimer* getAutosaveTimer() const { return autosaveTimer.get(); }
     FootCtrl* getFootSwitch() const { return footSwitch.get(); }
     const keyCodeTable& getKeyCodeTable() const { return keyCodes; }
 
 private:
     // Construction, in its order.
+    void buildWindows();
     void createBars();
     void createPlayer();
     void createPanels();
@@ -139,6 +145,15 @@ private:
     void applyStoredPanelStates();
     void setToolTips();
     void createPopups();
+    void onFirstEditorPaint(wxPaintEvent& event);
+    // The settings panels in the order they are built.
+    std::vector<SettingsPanel*> settingsPanels() const;
+    // Builds the settings panels in an open bar now, and those in a bar
+    // that opens later as it opens.
+    void buildPanelsOnOpening();
+    void buildPanelsIn(HidingBar* bar);
+    // Whether the stored layout puts the panel into a bar stored open.
+    bool storedInOpenBar(HidingPanel* panel) const;
 
     // Widens the left bar while the key bindings are open in it, and gives
     // it its own width again when they are not.

@@ -15,64 +15,100 @@
 
 #include <wx/timer.h>
 
+namespace {
+
+template <typename Panel>
+Panel* built(Panel* panel)
+{
+    panel->build();
+    return panel;
+}
+
+}  // namespace
+
+EditorSettingsPanel* MainFrame::getTextSettingsPanel() const
+{
+    return built(textSettingsPanel);
+}
+
+SearchPanel* MainFrame::getSearchPanel() const
+{
+    return built(searchPanel);
+}
+
+AutosaveSettingsPanel* MainFrame::getAutosavePanel() const
+{
+    return built(autosavePanel);
+}
+
+ControlSettingsPanel* MainFrame::getControlPanel() const
+{
+    return built(controlPanel);
+}
+
+GeneralSettingsPanel* MainFrame::getGeneralPanel() const
+{
+    return built(generalPanel);
+}
+
 void MainFrame::onPlaybackPrefChange(wxCommandEvent& event)
 {
-    controlPanel->onPlaybackPrefChange(event);
+    built(controlPanel)->onPlaybackPrefChange(event);
 }
 
 void MainFrame::onGeneralSetting(wxCommandEvent& event)
 {
-    generalPanel->onGeneralSetting(event);
+    built(generalPanel)->onGeneralSetting(event);
 }
 
 void MainFrame::onAutosaveChange(wxCommandEvent& event)
 {
-    autosavePanel->onAutosaveChange(event);
+    built(autosavePanel)->onAutosaveChange(event);
 }
 
 void MainFrame::onTimeStampChange(wxCommandEvent& event)
 {
-    textSettingsPanel->onTimeStampChange(event);
+    built(textSettingsPanel)->onTimeStampChange(event);
 }
 
 void MainFrame::onOffsetChange(wxCommandEvent& event)
 {
-    textSettingsPanel->onOffsetChange(event);
+    built(textSettingsPanel)->onOffsetChange(event);
 }
 
 void MainFrame::onAutoSpeakerChange(wxCommandEvent& event)
 {
-    textSettingsPanel->onAutoSpeakerChange(event);
+    built(textSettingsPanel)->onAutoSpeakerChange(event);
 }
 
 void MainFrame::onEditorChange(wxCommandEvent& event)
 {
-    textSettingsPanel->onEditorChange(event);
+    built(textSettingsPanel)->onEditorChange(event);
 }
 
 void MainFrame::onSearchPanelCommand(wxCommandEvent& event)
 {
-    searchPanel->onSearchPanelCommand(event);
+    built(searchPanel)->onSearchPanelCommand(event);
 }
 
 void MainFrame::onPresetChange(wxCommandEvent& event)
 {
-    textSettingsPanel->getAutotextPanel()->onPresetChange(event);
+    built(textSettingsPanel)->getAutotextPanel()->onPresetChange(event);
 }
 
 wxString MainFrame::getPresetFile(wxString name, bool create)
 {
-    return textSettingsPanel->getAutotextPanel()->getPresetFile(name, create);
+    return getTextSettingsPanel()->getAutotextPanel()->getPresetFile(name, create);
 }
 
 void MainFrame::reloadPresets()
 {
-    textSettingsPanel->getAutotextPanel()->reloadPresets();
+    getTextSettingsPanel()->getAutotextPanel()->reloadPresets();
 }
 
 void MainFrame::LoadSelectedPreset()
 {
-    textSettingsPanel->getAutotextPanel()->LoadSelectedPreset();
+    getTextSettingsPanel()->getAutotextPanel()->LoadSelectedPreset();
 }
 
 void MainFrame::applyVolume(int volume)

@@ -13,6 +13,7 @@
 #include "editor/formatedTextCtrl.h"
 #include "mainwindow/PresetFiles.h"
 
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -76,9 +77,9 @@ void PresetsPanel::build()
 {
     presetList = new DropDownCtrl(this, ID_PRESET_CHOICE, wxString(), wxArrayString(), wxDefaultPosition,
                                   wxSize(200, 24));
-    // The previews read the preset's values from the start.
+    // The chosen preset's values were mirrored at the start
+    // (loadChosenPreset), where the previews read them.
     reloadPresets();
-    LoadSelectedPreset();
     presetAddButton = new MirelButton(this, ID_PRESET_ADD, wxDefaultPosition, wxSize(24, 24), "+", false,
                                       *wxWHITE);
     presetDeleteButton = new MirelButton(this, ID_PRESET_DELETE, wxDefaultPosition, wxSize(24, 24), "-",
@@ -130,9 +131,22 @@ void PresetsPanel::reloadPresets()
 
 void PresetsPanel::LoadSelectedPreset()
 {
-    const wxString name = presetList->value;
+    loadPreset(presetList->value);
+    refreshWindow();
+}
+
+void PresetsPanel::loadChosenPreset()
+{
+    // As a fresh preset list chooses, its value empty until then.
+    const wxArrayString names = listPresetNames(presetFolders());
+    const wxString chosen = choosePresetName(names, setting(keys::AUTOTEXT_PRESET), wxString());
+    loadPreset(names.Index(chosen, true) != wxNOT_FOUND ? chosen : wxString());
+}
+
+void PresetsPanel::loadPreset(const wxString& name)
+{
     wxLogMessage("%s", "GET PRESET: " + name);
-    const wxString path = getPresetFile(name, false);
+    const wxString path = presetFilePath(presetFolders(), name, false);
     if (mainPrefs)
         changeSetting(keys::AUTOTEXT_PRESET, name);
     preferenceMap values;
@@ -140,10 +154,9 @@ void PresetsPanel::LoadSelectedPreset()
         // The box comes once the window stands: one shown while it is
         // built would run the event loop inside a half-made window.
         const wxString message = text("ERROR_PRESET_FILE") + path;
-        CallAfter([message] { showErrorMessage(message); });
+        wxTheApp->CallAfter([message] { showErrorMessage(message); });
     }
     mirrorAutoTexts(values);
-    refreshWindow();
 }
 
 void PresetsPanel::refreshWindow()

@@ -24,6 +24,9 @@ public:
     wxString getPresetFile(wxString name, bool create);
     void reloadPresets();
     void LoadSelectedPreset();
+    // At the start, before any panel is built: makes the preset a fresh
+    // preset list would choose the current one, its values in mainPrefs.
+    static void loadChosenPreset();
     // The presets folder beside the program, which is only read. Tests point
     // it elsewhere before they build the window.
     static wxString shippedPresetsFolder();
@@ -36,6 +39,9 @@ public:
     KeyPicker* getAutoTextPicker(int n) const { return autoTextPickers[n]; }
 
 private:
+    // Makes the preset current and mirrors its values; a file that cannot be
+    // read is named in a message once the window stands.
+    static void loadPreset(const wxString& name);
     void createPreset();
     void storeEditedPreset();
     void deletePreset();

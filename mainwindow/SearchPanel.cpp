@@ -13,11 +13,11 @@
 #include <wx/sizer.h>
 
 SearchPanel::SearchPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host)
-    : HidingPanel(text("SEARCH_PANEL_TITLE"), bar, false), look(look), host(host)
+    : SettingsPanel(text("SEARCH_PANEL_TITLE"), bar), look(look), host(host)
 {
 }
 
-void SearchPanel::build()
+void SearchPanel::fill()
 {
     searchField = new InputCtrl(this, ID_SEARCH_TEXT, wxString(), wxDefaultPosition, wxSize(100, -1),
                                 look.background, fieldBackground(), 0);

@@ -3,7 +3,7 @@
 // editor's search and replace. It keeps no setting.
 #pragma once
 
-#include "controls/HidingPanel.h"
+#include "mainwindow/SettingsPanel.h"
 #include "mainwindow/SettingsPanelParts.h"
 
 class BitmapButton;
@@ -11,11 +11,9 @@ class InputCtrl;
 class MirelButton;
 class wxCheckBox;
 
-class SearchPanel : public HidingPanel {
+class SearchPanel : public SettingsPanel {
 public:
     SearchPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
-    // Fills the panel; the window calls it in its order of the panels.
-    void build();
 
     void onSearchPanelCommand(wxCommandEvent& event);
 
@@ -27,6 +25,9 @@ public:
     MirelButton* getReplaceAllButton() const { return replaceAllButton; }
     BitmapButton* getFindPrevButton() const { return findPrevButton; }
     BitmapButton* getFindNextButton() const { return findNextButton; }
+
+protected:
+    void fill() override;
 
 private:
     const PanelLook& look;

@@ -94,8 +94,6 @@ MediaDlg::MediaDlg(wxWindow* parent)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     loader = new Loader(this);
 
-    mediaCtrl = makeControl();
-
     slider = new Slider("", wxColour(255, 255, 237), ID_PLAYER_SLIDER, this, wxPoint(100, 50),
                         wxSize(200, 6), 0, false);
 
@@ -108,8 +106,11 @@ MediaDlg::MediaDlg(wxWindow* parent)
     Bind(wxEVT_SIZE, &MediaDlg::onSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, &MediaDlg::onErase, this);
     Bind(wxEVT_CLOSE_WINDOW, &MediaDlg::onClose, this);
+    Bind(wxEVT_SHOW, &MediaDlg::onShowEvent, this);
 
     sizer = new wxBoxSizer(wxVERTICAL);
+    // The media control's place until it is made: making it starts
+    // GStreamer, which the first paint does not wait for.
     insertVideoArea();
     sizer->Add(50, 50);
     sizer->Add(slider, 0, wxALIGN_CENTER);
@@ -117,6 +118,22 @@ MediaDlg::MediaDlg(wxWindow* parent)
     SetSizer(sizer);
     SetMinClientSize(wxSize(400, stripHeight));
     Fit();
+    // Realised now, without showing anything, as it was when the control
+    // came with it: the toolkit holds the first show of a window never
+    // realised back until the window manager has told its frame size.
+    gtk_widget_realize(GetHandle());
+}
+
+void MediaDlg::prepareControl()
+{
+    mediaControl();
+}
+
+wxMediaCtrl* MediaDlg::mediaControl()
+{
+    if (!controlTried)
+        installControl(makeControl());
+    return mediaCtrl;
 }
 
 wxMediaCtrl* MediaDlg::makeControl()
@@ -140,6 +157,22 @@ wxMediaCtrl* MediaDlg::makeControl()
     // the window without showing anything.
     gtk_widget_realize(control->GetHandle());
     return control;
+}
+
+void MediaDlg::installControl(wxMediaCtrl* control)
+{
+    controlTried = true;
+    sizer->Detach(0);
+    if (mediaCtrl) {
+        mediaCtrl->Unbind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
+        mediaCtrl->Unbind(wxEVT_MEDIA_FINISHED, &MediaDlg::onFinished, this);
+        mediaCtrl->Unbind(wxEVT_MEDIA_STATECHANGED, &MediaDlg::onStateChanged, this);
+        retired.retire(mediaCtrl);
+    }
+    mediaCtrl = control;
+    controlHadFile = false;
+    insertVideoArea();
+    Layout();
 }
 
 void MediaDlg::insertVideoArea()
@@ -310,17 +343,10 @@ void MediaDlg::replaceControl()
     // GStreamer's tempo filter (1.22) keeps sound queued from the previous
     // file across a stop and crashes when the next file, at another speed,
     // needs a smaller queue (fewer channels, a lower sample rate or shorter
-    // samples). A fresh control brings a fresh pipeline, at normal speed.
-    sizer->Detach(0);
-    if (mediaCtrl) {
-        mediaCtrl->Unbind(wxEVT_MEDIA_LOADED, &MediaDlg::onLoaded, this);
-        mediaCtrl->Unbind(wxEVT_MEDIA_FINISHED, &MediaDlg::onFinished, this);
-        mediaCtrl->Unbind(wxEVT_MEDIA_STATECHANGED, &MediaDlg::onStateChanged, this);
-        retired.retire(mediaCtrl);
-    }
-    mediaCtrl = makeControl();
-    insertVideoArea();
-    Layout();
+    // samples). A fresh control brings a fresh pipeline, at normal speed;
+    // one made ahead that has had no file yet is fresh as it is.
+    if (!mediaCtrl || controlHadFile)
+        installControl(makeControl());
     rate = 1.0;
     pendingRate = 0;
     setPlaying(false);
@@ -372,6 +398,8 @@ wxString MediaDlg::getMediaName()
 void MediaDlg::setRate(int percent)
 {
     // 0 (an empty or garbled setting) would stop the clock altogether.
+    // Before the control is made there is no media: a load starts at normal
+    // speed anyway.
     if (!mediaCtrl || percent <= 0)
         return;
     const double wanted = percent / 100.0;
@@ -412,6 +440,7 @@ bool MediaDlg::Show(bool show)
 {
     shownForVideo = false;
     post(show ? msg::kShow : msg::kHide);
+    shownByRequest = show;
     return wxDialog::Show(show);
 }
 
@@ -438,6 +467,7 @@ bool MediaDlg::loadMedia(const wxString& path)
         failLoad(path, probe.error);
         return false;
     }
+    controlHadFile = mediaCtrl != nullptr;
     if (!mediaCtrl || !mediaCtrl->Load(path)) {
         failLoad(path, mediaCtrl ? "the media control refused it" : "there is no media control");
         return false;
@@ -638,6 +668,16 @@ void MediaDlg::onSize(wxSizeEvent& event)
     Layout();
     Refresh();
     event.Skip();
+}
+
+void MediaDlg::onShowEvent(wxShowEvent& event)
+{
+    event.Skip();
+    // The toolkit marks the window shown again when the server reports it
+    // mapped; a report that comes after a hide that followed the show at
+    // once would leave a hidden window counted as shown.
+    if (event.IsShown() && !shownByRequest)
+        wxDialog::Show(false);
 }
 
 void MediaDlg::onClose(wxCloseEvent& event)

@@ -25,6 +25,7 @@
 class wxBoxSizer;
 class wxMediaCtrl;
 class wxMediaEvent;
+class wxShowEvent;
 class Loader;
 class Slider;
 
@@ -82,7 +83,13 @@ public:
     const wxString& getLoadError() const { return loadError; }
     // What the last load read of its file (why it could not be played).
     const MediaProbe& getProbe() const { return probe; }
-    wxMediaCtrl* getMediaCtrl() const { return mediaCtrl; }
+    // The media control, made at the first need; null when GStreamer's
+    // control cannot be had.
+    wxMediaCtrl* getMediaCtrl() { return mediaControl(); }
+    bool hasMediaCtrl() const { return mediaCtrl != nullptr; }
+    // Makes the media control now, so the first load does not wait for it;
+    // the window is built without it.
+    void prepareControl();
     const SkipState& getSkipState() const { return skip; }
 
     // Mouse handlers bound to no event: play/pause, and an open dialog.
@@ -95,12 +102,15 @@ private:
     void pause() override;
     void play() override;
 
+    wxMediaCtrl* mediaControl();
     void setPlaying(bool nowPlaying);
     // A new control (with a new pipeline) in place of the old one, before
     // another file is loaded.
     void replaceControl();
     // A control with no video area; null when the toolkit cannot make one.
     wxMediaCtrl* makeControl();
+    // Puts the control (or none) in place of the present one, which retires.
+    void installControl(wxMediaCtrl* control);
     // The control, or a spacer without one, as the top of the window.
     void insertVideoArea();
     void seekTo(long ms);
@@ -129,12 +139,16 @@ private:
     void onSize(wxSizeEvent& event);
     void onErase(wxEraseEvent&) {}
     void onClose(wxCloseEvent& event);
+    void onShowEvent(wxShowEvent& event);
 
     wxWindow* parent;
     wxBoxSizer* sizer = nullptr;
     Slider* slider = nullptr;
     wxMediaCtrl* mediaCtrl = nullptr;
     RetiredControls retired;
+    bool controlTried = false;  // made, or failed to be made
+    // Whether the control has been given a file: then the next needs another.
+    bool controlHadFile = false;
     Loader* loader = nullptr;
     MediaStatusTimer* statusTimer = nullptr;
     wxString mediaName;
@@ -157,6 +171,8 @@ private:
     bool freshLoad = false;
     // Shown by the load of a video (not by the user): a sound file hides it.
     bool shownForVideo = false;
+    // Whether the window was last asked to show (true) or to hide.
+    bool shownByRequest = false;
     // Whether the control has played the loaded file yet, and the rate asked
     // for before it did (0 when none).
     bool controlStarted = false;

@@ -139,6 +139,22 @@ Figures figuresOf(std::vector<double> times, const std::vector<double>& cpu = {}
     return f;
 }
 
+// The reference's rich-text control. After an Enter on the last line in
+// view the toolkit's control asks to repaint an area of negative height
+// below the window, which GTK refuses with a pixman error on standard error
+// and repaints nothing for. The program's editor drops such an area
+// (TextPanel::Refresh); so does the reference, which repaints as before.
+class ReferenceText : public wxRichTextCtrl {
+public:
+    using wxRichTextCtrl::wxRichTextCtrl;
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
+    {
+        if (rect && (rect->width < 0 || rect->height < 0))
+            return;
+        wxRichTextCtrl::Refresh(eraseBackground, rect);
+    }
+};
+
 // One of the two windows under test: the program's editor or the reference.
 struct Subject {
     wxFrame* frame;
@@ -297,8 +313,8 @@ private:
 void Bench::makeReference(const wxString& shortPath)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "reference", wxPoint(1320, 0), wxSize(1000, 700));
-    auto* text = new wxRichTextCtrl(frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                    wxBORDER_NONE | wxWANTS_CHARS);
+    auto* text = new ReferenceText(frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxBORDER_NONE | wxWANTS_CHARS);
     frame->Show();
     runLoopUntil([&] { return frame->IsShownOnScreen(); }, 5000);
     text->LoadFile(shortPath);

@@ -32,7 +32,7 @@ run_driver() {
   printf 'LANGUAGE=en\r\n' >"$work/cfg/Mirel/prefs.pref"
   HOME="$work/home" XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work" \
     MIREL_XVFB_SCREEN=2400x1100x24 "$root/tests/support/with-display.sh" \
-    "$build/bin/editor_bench" -p 127.0.0.1:9 2> >(grep -v -e Gtk-CRITICAL -e '^$' >&2 || true)
+    "$build/bin/editor_bench" -p 127.0.0.1:9 2> >(grep -v -e '^$' >&2 || true)
 }
 echo "editor benchmark, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for part in "${parts[@]}"; do

@@ -5,6 +5,7 @@
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
 #include "app/images.h"
+#include "controls/DeferredRelayout.h"
 #include "controls/PanelDropTarget.h"
 #include "support/TestSupport.h"
 
@@ -144,6 +145,36 @@ TEST_F(Docking, CollapsedPanelKeepsItsTitleBarAndStaysShown)
     sized->Show(true);
     EXPECT_EQ(sized->GetSize(), wxSize(200, 90));
     EXPECT_EQ(sized->GetMinSize(), wxSize(200, 90));
+}
+
+// Folds under a deferral lay the bar out once, when the last deferral ends,
+// as they would have one by one.
+TEST_F(Docking, DeferredFoldsAreLaidOutWhenTheDeferralEnds)
+{
+    HidingPanel* search = panel("search");
+    HidingPanel* autosave = panel("autosave");
+    const int before = autosave->GetPosition().y;
+    {
+        DeferredRelayout outer;
+        {
+            DeferredRelayout inner;
+            panel("control")->Show(false);
+            search->Show(false);
+        }
+        mireltest::pumpFor(30);
+        EXPECT_EQ(autosave->GetPosition().y, before) << "laid out while a deferral lives";
+    }
+    mireltest::pumpFor(30);
+    const int deferred = autosave->GetPosition().y;
+    EXPECT_EQ(deferred, search->GetPosition().y + 22);
+    EXPECT_LT(deferred, before);
+
+    panel("control")->Show(true);
+    search->Show(true);
+    panel("control")->Show(false);
+    search->Show(false);
+    mireltest::pumpFor(30);
+    EXPECT_EQ(autosave->GetPosition().y, deferred) << "not where the folds one by one put it";
 }
 
 TEST_F(Docking, StaticPanelHighlightsButDoesNotToggle)

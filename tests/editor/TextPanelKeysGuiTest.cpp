@@ -330,6 +330,30 @@ TEST_F(EditorKeys, FormatBarShowsOverASelectionAndOnTheContextMenu)
     EXPECT_EQ(bar()->GetPosition().y, 62);
 }
 
+// The format bar is made when it first shows, with the style of the place
+// clicked before.
+TEST_F(EditorKeys, FormatBarIsMadeAtItsFirstShowWithTheStyleClickedBefore)
+{
+    const auto barMade = [this] {
+        for (wxWindow* child : editor->GetChildren())
+            if (dynamic_cast<TextCtrlPanel*>(child))
+                return true;
+        return false;
+    };
+    writeTwoSizes();
+    mireltest::pumpFor(100);
+    EXPECT_FALSE(barMade());
+    clickAt(editor, pointOfCharacter(editor, 10));
+    EXPECT_FALSE(barMade()) << "made by a click without a selection";
+
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, editor->GetId(), editor->ClientToScreen(wxPoint(300, 60)));
+    menu.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(menu);
+    ASSERT_TRUE(barMade());
+    EXPECT_TRUE(bar()->IsShown());
+    EXPECT_EQ(bar()->getFont().GetPointSize(), 13);
+}
+
 TEST_F(EditorKeys, FormatBarHidesWhenThePointerGoesAway)
 {
     typeText("some words to select");

@@ -6,9 +6,12 @@
 #include "controls/BitmapButton.h"
 #include "controls/HidingBar.h"
 #include "controls/PanelDropTarget.h"
+#include "controls/SpinCtrl.h"
 #include "editor/TextPanel.h"
 #include "playback/FootCtrl.h"
+#include "playback/MediaDlg.h"
 
+#include <wx/checkbox.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
@@ -236,6 +239,51 @@ TEST_F(MainWindowTest, LayoutChangesAreStoredAsTheyHappen)
         for (const auto& entry : c.expected)
             EXPECT_EQ(stored(entry.first.c_str()), entry.second) << c.what << ": " << entry.first;
     }
+}
+
+// The settings panels of a folded bar are made when the bar opens, from the
+// stored settings and fold states; those in an open bar are made at once.
+TEST_F(MainWindowTest, SettingsPanelsAreBuiltWhenTheirBarOpens)
+{
+    seed({{"AUTOSAVE", "1"}, {"AUTOSAVE_TIME", "17"}, {"SHOW_PANEL_AUTOSAVEPANEL", "1"},
+          {"SHOW_PANEL_HOTKEYPANEL", "1"}, {"PANEL_POS_SEARCHPANEL", "top:0"}, {"SHOW_BAR_TOP", "1"}});
+    build();
+    EXPECT_EQ(find<wxWindow>(ID_AUTOSAVE_TIME), nullptr) << "built in the folded bar";
+    EXPECT_NE(find<wxWindow>(ID_SEARCH_TEXT), nullptr) << "not built in the open bar";
+    EXPECT_TRUE(frame->getAutosaveTimer()->IsRunning()) << "autosave waits for its panel";
+    EXPECT_EQ(frame->getAutosaveTimer()->GetInterval(), 17 * 60000);
+
+    click(ID_TOGGLE_LEFT_BAR);
+    mireltest::pumpFor(200);
+    auto* minutes = find<SpinCtrl>(ID_AUTOSAVE_TIME);
+    ASSERT_NE(minutes, nullptr);
+    EXPECT_EQ(minutes->GetValue(), 17);
+    ASSERT_NE(find<wxCheckBox>(ID_AUTOSAVE_ON), nullptr);
+    EXPECT_TRUE(find<wxCheckBox>(ID_AUTOSAVE_ON)->GetValue());
+    HidingPanel* autosave = frame->getAutosavePanel();
+    EXPECT_FALSE(autosave->isHiding());
+    EXPECT_GT(autosave->GetSize().y, 3 * HidingPanel::TITLE_HEIGHT) << "open, with its controls";
+    EXPECT_TRUE(frame->getTextSettingsPanel()->isHiding());
+    ControlSettingsPanel* control = frame->getControlPanel();
+    EXPECT_FALSE(control->getHotkeyPanel()->isHiding());
+    EXPECT_EQ(control->getHotkeyPickers().size(), 18u);
+    EXPECT_GE(frame->getBar(EdgeBar::Left)->GetSize().x, control->keyBindingsWidth())
+        << "the bar widens for the open key bindings";
+    // Building them stored no fold state of a nested panel on the way.
+    for (const char* key : {"SHOW_PANEL_HOTKEYPANEL", "SHOW_PANEL_PLAYBACKPANEL", "SHOW_PANEL_AUTOSAVEPANEL"})
+        EXPECT_EQ(stored(key), "1") << key;
+}
+
+// GStreamer and the player's media control wait until the window has
+// painted itself.
+TEST_F(MainWindowTest, ThePlayersMediaControlIsMadeAfterTheFirstPaint)
+{
+    frame = new MainFrame("Mirel", wxPoint(50, 50), wxSize(1000, 500));
+    mireltest::pumpFor(100);
+    EXPECT_FALSE(frame->getPlayer()->hasMediaCtrl());
+    frame->Show(true);
+    frame->Layout();
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return frame->getPlayer()->hasMediaCtrl(); }));
 }
 
 TEST_F(MainWindowTest, AutosaveTimerRunsInRangeOnlyWhenAutosaveIsOn)

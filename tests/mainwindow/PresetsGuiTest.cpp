@@ -369,6 +369,31 @@ TEST_F(PresetsTest, GarbledPresetFileIsReportedAndReadWithDefaults)
     EXPECT_EQ(pref("AUTOTEXT_FONT_1"), "Times New Roman:12:0:0:0");
 }
 
+// The auto-text keys need the preset before its panel is built: with the
+// settings bar folded it is read at the start, and reported once when it is
+// damaged, not again as the bar opens.
+TEST_F(PresetsTest, TheStoredPresetIsReadAtTheStartWithTheBarFolded)
+{
+    put(userFolder, "Alpha", presetText("alpha"));
+    put(userFolder, "Broken", "AUTOTEXT_1=kept\r\n\x01\x02 junk" + std::string("\0\xff", 2));
+    DialogAnswers dialogs;
+    seed({{"AUTOTEXT_PRESET", "Broken"}});
+    build(wxSize(1200, 1000));
+    pumpFor(100);
+    EXPECT_EQ(find<wxWindow>(ID_PRESET_CHOICE), nullptr) << "the panel is built in the folded bar";
+    EXPECT_EQ(pref("AUTOTEXT_1"), "kept");
+    EXPECT_EQ(pref("AUTOTEXT_2"), "");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    click(ID_TOGGLE_LEFT_BAR);
+    pumpFor(200);
+    ASSERT_NE(find<wxWindow>(ID_PRESET_CHOICE), nullptr);
+    EXPECT_EQ(dialogs.messages.size(), 1u) << "reported again as its panel was built";
+    EXPECT_EQ(utf8(list()->value), "Broken");
+    EXPECT_EQ(itemsOf(list()), (std::vector<std::string>{"Alpha", "Broken"}));
+    EXPECT_EQ(pref("AUTOTEXT_PRESET"), "Broken");
+}
+
 TEST_F(PresetsTest, WithoutAnyPresetAnEditStartsTheUsersDefault)
 {
     buildOpen();

@@ -516,6 +516,25 @@ TEST_F(PlayerTest, VolumeAndRateBeforeAnyLoadDoNoHarm)
     EXPECT_TRUE(reach(300));
 }
 
+// GStreamer starts with the media control, which a player makes when it is
+// first needed: the window around it is built and painted without it.
+TEST_F(PlayerTest, TheMediaControlIsMadeAtItsFirstNeed)
+{
+    auto* prepared = new MediaDlg(frame->listener);
+    prepared->setVolume(40);
+    prepared->setRate(150);
+    EXPECT_FALSE(prepared->hasMediaCtrl()) << "volume and speed need no control yet";
+    prepared->prepareControl();
+    ASSERT_TRUE(prepared->hasMediaCtrl());
+    EXPECT_EQ(prepared->getMediaCtrl()->GetSize().y, 0) << "no picture area before a video";
+
+    auto* loaded = new MediaDlg(frame->listener);
+    EXPECT_FALSE(loaded->hasMediaCtrl());
+    ASSERT_TRUE(loaded->loadMedia(media().wav)) << loaded->getLoadError();
+    EXPECT_TRUE(loaded->hasMediaCtrl());
+    EXPECT_TRUE(pumpUntil([&] { return loaded->getMediaCtrl()->Tell() > 300; }, 15000)) << "it plays";
+}
+
 TEST_F(PlayerTest, VolumeIsAPercentageWithinTheControlsRange)
 {
     load(media().wav);
