@@ -30,9 +30,35 @@ bool HidingBar::collapse()
 {
     hiding = true;
     int t = handleEnabled ? HANDLE_THICKNESS : 0;
-    bool across = direction == HP_TOP || direction == HP_BOTTOM;
-    applySize(across ? wxSize(-1, t) : wxSize(t, -1));
+    applySize(isAcross() ? wxSize(-1, t) : wxSize(t, -1));
     return true;
+}
+
+bool HidingBar::setRoom(int newRoom)
+{
+    if (newRoom == room)
+        return false;
+    room = newRoom;
+    if (!hiding) {
+        const wxSize size = expandedSize();
+        SetMinSize(size);
+        SetMaxSize(size);
+    }
+    return true;
+}
+
+wxSize HidingBar::expandedSize() const
+{
+    wxSize size = HidingPanel::expandedSize();
+    int& thickness = isAcross() ? size.y : size.x;
+    if (room < 0)
+        return size;
+    // Unset, the thickness is what the panels need.
+    const wxSize needed = GetSizer() ? GetSizer()->CalcMin() : wxSize(0, 0);
+    const int wanted = thickness >= 0 ? thickness : isAcross() ? needed.y : needed.x;
+    if (wanted > room)
+        thickness = room;
+    return size;
 }
 
 bool HidingBar::Layout()
@@ -57,12 +83,21 @@ void HidingBar::placePanels()
         return;
     const wxSize client = GetClientSize();
     const int needed = sizer->CalcMin().y;
-    const bool side = direction == HP_LEFT || direction == HP_RIGHT;
-    if (!side || hiding || needed <= client.y || client.x <= 0 || client.y <= 0) {
+    // Given less room than its own size, the bar lays its panels out at that
+    // size and cuts them.
+    wxSize placed = client;
+    if (room >= 0 && !hiding) {
+        const wxSize own = HidingPanel::expandedSize();
+        if (isAcross())
+            placed.y = std::max(client.y, own.y >= 0 ? own.y : needed);
+        else
+            placed.x = std::max(client.x, own.x);
+    }
+    if (isAcross() || hiding || needed <= client.y || client.x <= 0 || client.y <= 0) {
         if (scrollBar)
             scrollBar->Hide();
         scrollOffset = 0;
-        sizer->SetDimension(wxPoint(0, 0), client);
+        sizer->SetDimension(wxPoint(0, 0), placed);
         return;
     }
     if (!scrollBar) {
@@ -80,7 +115,7 @@ void HidingBar::placePanels()
     const int barWidth = scrollBar->GetBestSize().x;
     scrollBar->SetSize(client.x - barWidth, 0, barWidth, client.y);
     scrollBar->Show();
-    sizer->SetDimension(wxPoint(0, -scrollOffset), wxSize(client.x, needed));
+    sizer->SetDimension(wxPoint(0, -scrollOffset), wxSize(placed.x, needed));
 }
 
 void HidingBar::onScroll(wxScrollEvent& event)

@@ -31,6 +31,16 @@ public:
     void whenOpening(std::function<void()> listener) { openingListener = std::move(listener); }
 
     bool Show(bool show = true) override;
+
+    // The room the window leaves the bar across its thickness (its width
+    // beside the editor, its height above or below it); -1 for all it wants.
+    // An open bar given less room takes the room and cuts its panels at its
+    // edge, which a bar across given none folds to nothing. Its own state
+    // stays, so it takes its size again with the room. The caller lays the
+    // window out; true when the room changed.
+    bool setRoom(int room);
+    int getRoom() const { return room; }
+
     bool collapse() override;
     bool Layout() override;
 
@@ -38,7 +48,11 @@ public:
     void OnMotion(wxMouseEvent&) override {}
     void OnPaint(wxPaintEvent& event) override;
 
+protected:
+    wxSize expandedSize() const override;
+
 private:
+    bool isAcross() const { return direction == HP_TOP || direction == HP_BOTTOM; }
     // Lays the panels out at their full height, scrolled, when the bar is
     // too short for them; else in the bar's own size.
     void placePanels();
@@ -52,4 +66,5 @@ private:
     wxScrollBar* scrollBar = nullptr;
     int scrollOffset = 0;
     std::function<void()> openingListener;
+    int room = -1;
 };

@@ -62,7 +62,7 @@ bool HidingPanel::Show(bool show)
     if (!show)
         return collapse();
     hiding = false;
-    applySize(wxSize(expandedWidth, expandedHeight));
+    applySize(expandedSize());
     return true;
 }
 

@@ -63,6 +63,8 @@ protected:
     // A picture of the image store as a bitmap, made once.
     static const wxBitmap& bitmapOf(const wxImage* image);
     void applySize(const wxSize& size);
+    // The size the panel takes when expanded.
+    virtual wxSize expandedSize() const { return wxSize(expandedWidth, expandedHeight); }
 
     bool hiding;
     wxPanel* parentPanel;

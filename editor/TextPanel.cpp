@@ -20,8 +20,17 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <functional>
+
+namespace {
+
+// Above, below and right of the text, in pixels.
+const int kTextMargin = 10;
+
+}  // namespace
 
 TextPanel::TextPanel(wxPanel* parent)
     : wxRichTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
@@ -136,10 +145,28 @@ wxRichTextAttr TextPanel::basicStyleForText()
     // The left margin holds the margin band with the paragraph numbers.
     wxTextAttrDimensions& margins = style.GetTextBoxAttr().GetMargins();
     margins.GetLeft().SetValue(50, wxTEXT_ATTR_UNITS_PIXELS);
-    margins.GetRight().SetValue(10, wxTEXT_ATTR_UNITS_PIXELS);
-    margins.GetTop().SetValue(10, wxTEXT_ATTR_UNITS_PIXELS);
-    margins.GetBottom().SetValue(10, wxTEXT_ATTR_UNITS_PIXELS);
+    margins.GetRight().SetValue(kTextMargin, wxTEXT_ATTR_UNITS_PIXELS);
+    margins.GetTop().SetValue(kTextMargin, wxTEXT_ATTR_UNITS_PIXELS);
+    margins.GetBottom().SetValue(kTextMargin, wxTEXT_ATTR_UNITS_PIXELS);
     return style;
+}
+
+int TextPanel::heightForLines(int lines)
+{
+    // The layout gives a line of one font the font's character height.
+    wxClientDC dc(this);
+    dc.SetFont(GetBuffer().GetFontTable().FindFont(GetBasicStyle()));
+    return GetSize().y - GetClientSize().y + kTextMargin + lines * dc.GetCharHeight();
+}
+
+int TextPanel::leastHeight()
+{
+    // A scroll bar squeezed below the toolkit's least height reports a
+    // critical on every layout.
+    int scrollBarLeast = 0;
+    if (GtkRange* bar = m_scrollBar[ScrollDir_Vert])
+        gtk_widget_get_preferred_height(GTK_WIDGET(bar), &scrollBarLeast, nullptr);
+    return std::max(heightForLines(1), scrollBarLeast);
 }
 
 // ---- Insertion ----

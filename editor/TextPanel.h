@@ -160,6 +160,12 @@ public:
 
     // ---- State the main window and the tests read ----
     double getZoom() const { return zoom; }
+    // The window height that shows that many lines of the basic font at the
+    // current zoom below the text's top margin.
+    int heightForLines(int lines);
+    // The least height the window takes: one line, and not less than its
+    // scroll bar needs.
+    int leastHeight();
     long getCurTime() const { return synchroFollower.curTime(); }
     long getMaxTime() const { return synchroFollower.maxTime(); }
     bool isSynchro() const { return synchroFollower.isOn(); }

@@ -86,7 +86,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
                                                             editorArea, timeBar, timeDisplay})
         keepFont(window);
     Centre(wxBOTH);
-    textPanel->setZoomListener([this] { layoutChanged(); });
+    // A zoom changes the height the editor's lines need.
+    textPanel->setZoomListener([this] { Layout(); });
     textPanel->Bind(wxEVT_PAINT, &MainFrame::onFirstEditorPaint, this);
     layoutStoredOnChange = true;
 }
@@ -432,6 +433,8 @@ void MainFrame::fitToolBarRows()
     toolBar->GetItem(toolButtons)->SetBorder(orientation == wxHORIZONTAL ? 0 : 6);
     toolBar->GetItem(transportRow)->SetProportion(orientation == wxHORIZONTAL ? 1 : 0);
     editorArea->Layout();
+    // A row more or less is the editor's height: the window is shared anew.
+    Layout();
 }
 
 void MainFrame::startTimers()
@@ -648,6 +651,8 @@ HidingBar* MainFrame::getBar(EdgeBar bar) const
 
 bool MainFrame::Layout()
 {
+    if (fittingToRoom)
+        return true;
     const std::pair<HidingBar*, BitmapButton*> pairs[] = {
         {topBar, topBarButton}, {bottomBar, bottomBarButton}, {leftBar, leftBarButton}};
     for (const auto& pair : pairs) {
@@ -661,9 +666,15 @@ bool MainFrame::Layout()
         else if (!wanted && pair.second->IsShown())
             pair.second->Hide();
     }
-    // The toolkit's own layout makes the main panel, the frame's only child,
-    // fill the frame; the frame's size events come through here.
-    wxFrame::Layout();
+    // The frame's size events come through here. It is shared from its
+    // showing on: while it is built, its panels move many times.
+    if (mainPanel->GetSizer() && IsShown()) {
+        fittingToRoom = true;
+        fitToRoom();
+        fittingToRoom = false;
+    } else {
+        wxFrame::Layout();
+    }
     layoutChanged();
     return true;
 }

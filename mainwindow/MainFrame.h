@@ -6,6 +6,7 @@
 //
 // One class over several files: MainFrame.cpp builds the window,
 // MainFrameLayout.cpp docks the panels and stores the layout as it changes,
+// MainFrameRoom.cpp shares a small window among the bars and the editor,
 // MainFrameCoordination.cpp keeps player, editor and displays in step,
 // MainFrameKeys.cpp dispatches keys, MainFrameSettings.cpp hands the
 // settings panels' events to them and does what they ask of the window.
@@ -63,7 +64,7 @@ public:
     wxString refusalMessage(const wxString& path) const;
 
     // Shows the toggle button of each edge bar that holds a panel and hides
-    // the others, then lets the main panel fill the frame.
+    // the others, then shares the frame among the bars and the editor area.
     bool Layout() override;
 
     // Writes PANEL_POS_* of every collapsible panel docked in the bar.
@@ -158,6 +159,19 @@ private:
     // Widens the left bar while the key bindings are open in it, and gives
     // it its own width again when they are not.
     void fitLeftBarToPanels();
+
+    // Sharing the window (MainFrameRoom.cpp): the side bar leaves the editor
+    // area the width of its tool bar in two rows; the bars above and below
+    // leave it the height of its tool bar, time bar and five lines, the
+    // bottom bar first (its waveform shrinks, then it folds). Below the
+    // editor area's least size the window cuts it at its edges.
+    void fitToRoom();
+    wxSize mainPanelSize(const wxSize& client);
+    void placeMainPanel(const wxSize& client);
+    int editorAreaMinWidth() const;
+    // The editor area's height with that many lines of the editor's text.
+    int editorAreaHeightFor(int lines);
+    AcrossBar acrossBarOf(HidingBar* bar) const;
 
     // What the settings panels ask of the window.
     TextPanel* editor() const override { return textPanel; }
@@ -273,6 +287,9 @@ private:
     // From the end of the construction, which restores the stored layout,
     // to the close, which stores it a last time.
     bool layoutStoredOnChange = false;
+    // While the window is shared: the main panel's layouts in between lay out
+    // the frame again, which then waits for the end.
+    bool fittingToRoom = false;
     // The media file the player refused last, until it takes one.
     wxString refusedMedia;
     // The binding last reported as refused, per hot-key id: one message per

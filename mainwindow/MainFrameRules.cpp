@@ -133,3 +133,28 @@ bool transcriptOfLoadedRecording(const wxString& transcriptPath, const wxString&
     const wxString transcript = wxFileName(transcriptPath).GetName();
     return !transcript.empty() && transcript == wxFileName(mediaName).GetName();
 }
+
+namespace {
+
+// The bar's share of the shortage; what it leaves of it.
+int giveWay(AcrossBarFit& fit, const AcrossBar& bar, int shortage)
+{
+    if (shortage <= 0 || bar.height <= 0)
+        return shortage;
+    if (shortage <= bar.waveformGive) {
+        fit.waveformCut = shortage;
+        return 0;
+    }
+    fit.folds = true;
+    return shortage - bar.height;
+}
+
+}  // namespace
+
+HeightShare shareHeight(int windowHeight, int editorNeed, const AcrossBar& top, const AcrossBar& bottom)
+{
+    HeightShare share;
+    const int shortage = top.height + bottom.height + editorNeed - windowHeight;
+    giveWay(share.top, top, giveWay(share.bottom, bottom, shortage));
+    return share;
+}

@@ -1,6 +1,7 @@
 // The main window's rules that need no window: how the layout, zoom, volume,
-// rate and autosave settings read, where a panel docks, the window title and
-// the key codes of the system-wide hot keys.
+// rate and autosave settings read, where a panel docks, the window title, the
+// key codes of the system-wide hot keys and how a low window's height is
+// shared.
 #pragma once
 
 #include <wx/hashmap.h>
@@ -63,3 +64,26 @@ bool transcriptOfLoadedRecording(const wxString& transcriptPath, const wxString&
 
 // "00:01:02-3 / 00:10:00-0 - interview.mp3 Mirel v5.20.0"
 wxString titleText(long currentMs, long lengthMs, const wxString& mediaName);
+
+// A bar above or below the editor, as the window's height is shared.
+struct AcrossBar {
+    int height = 0;        // at its full size; 0 when it is folded
+    int waveformGive = 0;  // what the waveform in it gives, shrunk to its least
+};
+
+struct AcrossBarFit {
+    int waveformCut = 0;  // how much the waveform in the bar shrinks
+    bool folds = false;   // the bar gives way whole
+};
+
+struct HeightShare {
+    AcrossBarFit top;
+    AcrossBarFit bottom;
+};
+
+// How a window height too low for the bars across and the editor area, which
+// needs editorNeed (its tool bar, time bar and five lines), is shared: the
+// bottom bar gives way first, its waveform shrinking as far as that does and
+// else the whole bar folding, then the top bar the same way. A window too low
+// for the editor area alone folds both.
+HeightShare shareHeight(int windowHeight, int editorNeed, const AcrossBar& top, const AcrossBar& bottom);

@@ -36,9 +36,9 @@ Waveform::Waveform(wxWindow* parent, int id, const wxPoint& pos, const wxSize& s
     Bind(MIREL_EVT_MESSAGE, &Waveform::onLoadFinished, this, ID_WAVEFORM_LOADED);
     busy = new Loader(this);
 
-    SetMinSize(wxSize(-1, 160));
-    SetMaxSize(wxSize(-1, 160));
-    SetSize(wxSize(GetSize().GetWidth(), 160));
+    SetMinSize(wxSize(-1, viewHeight));
+    SetMaxSize(wxSize(-1, viewHeight));
+    SetSize(wxSize(GetSize().GetWidth(), viewHeight));
     recalcSize();
 
     zoomInButton = new BitmapButton(this, ID_WAVE_ZOOM_IN, wxDefaultPosition, wxDefaultSize,
@@ -52,16 +52,16 @@ Waveform::Waveform(wxWindow* parent, int id, const wxPoint& pos, const wxSize& s
                                      false, false, wxNullColour);
     zoomOutButton->SetToolTip(interfaceText("TOOLTIP_WAVE_MINUS"));
 
-    // The buttons stand in the overview strip's row, right of the strip and
-    // left of the 90 pixel wide length label.
-    const PixelRect& strip = model.stripArea();
+    // The buttons stand right of the overview strip and left of the 90 pixel
+    // wide length label.
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddSpacer(strip.y + (strip.height - 22) / 2);
+    zoomButtonsOffset = column->AddSpacer(0);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(zoomInButton, 0, 0, 0);
     row->Add(zoomOutButton, 0, wxRIGHT, 90);
     column->Add(row, 0, wxALIGN_RIGHT);
     SetSizer(column);
+    placeZoomButtons();
 
     Bind(wxEVT_BUTTON, &Waveform::onZoomCommand, this, ID_WAVE_ZOOM_IN);
     Bind(wxEVT_BUTTON, &Waveform::onZoomCommand, this, ID_WAVE_ZOOM_OUT);
@@ -97,6 +97,25 @@ void Waveform::recalcSize()
     wxLogMessage("recalc Waveformsize: %d %d => %d %d %d %d ", size.GetWidth(), size.GetHeight(),
                  model.width(), model.waveArea().height, model.stripArea().width,
                  WaveformViewModel::stripHeight);
+}
+
+void Waveform::placeZoomButtons()
+{
+    const PixelRect& strip = model.stripArea();
+    zoomButtonsOffset->AssignSpacer(wxSize(0, std::max(strip.y + (strip.height - 22) / 2, 0)));
+}
+
+bool Waveform::setViewHeight(int height)
+{
+    height = std::clamp(height, SMALLEST_HEIGHT, FULL_HEIGHT);
+    if (height == viewHeight)
+        return false;
+    viewHeight = height;
+    SetMinSize(wxSize(-1, viewHeight));
+    SetMaxSize(wxSize(-1, viewHeight));
+    // The panels around take their sizes from the view's.
+    InvalidateBestSize();
+    return true;
 }
 
 void Waveform::stopLoader()
@@ -393,5 +412,6 @@ void Waveform::OnSize(wxSizeEvent&)
             makeWavePicture();
     }
     centerMarcPos();
+    placeZoomButtons();
     Layout();
 }

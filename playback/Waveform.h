@@ -1,5 +1,5 @@
 // The waveform view: the 160 pixel high panel that shows the sound of the
-// current recording around the playback position. The wave area shows the
+// current recording around the playback position (lower in a small window). The wave area shows the
 // peaks of one or two channels, the part already played, the cursor and a
 // selection made with the mouse; below it the overview strip shows the whole
 // recording with the visible part shaded, beside two zoom buttons and the
@@ -30,12 +30,24 @@
 #include <vector>
 
 class WaveformLoaderThread;
+class wxSizerItem;
 
 class Waveform : public MouseSavePanel, public BackgroundPainter {
 public:
+    static constexpr int FULL_HEIGHT = 160;
+    // The overview strip and a band of the wave: the least a small window
+    // shrinks the view to.
+    static constexpr int SMALLEST_HEIGHT = 100;
+
     // The id is the message id of the view's reports; the window id is -1.
     Waveform(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size);
     ~Waveform() override;
+
+    // The view's height, kept between the smallest and the full height, as
+    // its minimum and maximum; the parents' layout gives it. True when it
+    // changed.
+    bool setViewHeight(int height);
+    int getViewHeight() const { return viewHeight; }
 
     // Discards the shown peaks, stops the running load and starts a new one.
     void loadWaveform(const wxString& mediaPath);
@@ -97,7 +109,7 @@ public:
     static wxFont labelFont();
 
 protected:
-    wxSize DoGetBestSize() const override { return wxSize(-1, 160); }
+    wxSize DoGetBestSize() const override { return wxSize(-1, viewHeight); }
 
 private:
     // The wave picture of the whole recording is far wider than a bitmap may
@@ -120,6 +132,8 @@ private:
     void onZoomCommand(wxCommandEvent& event);
 
     void recalcSize();
+    // The zoom buttons stand in the overview strip's row, whatever the height.
+    void placeZoomButtons();
     // Repaints what a new playback position changed in the picture.
     void refreshPosition(const WaveformViewModel::PositionPicture& before,
                          const WaveformViewModel::PositionPicture& after);
@@ -167,6 +181,8 @@ private:
     bool soundless = false;
     BitmapButton* zoomInButton = nullptr;
     BitmapButton* zoomOutButton = nullptr;
+    wxSizerItem* zoomButtonsOffset = nullptr;
+    int viewHeight = FULL_HEIGHT;
 
     bool wavePictureMade = false;
     int wavePictureColumns = 0;

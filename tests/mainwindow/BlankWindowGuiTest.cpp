@@ -33,6 +33,8 @@ namespace {
 
 using mireltest::pumpFor;
 using mireltest::pumpUntil;
+using mainwindowtest::crowding;
+using mainwindowtest::screenRect;
 
 // What the part of the screen area that lies on the screen shows.
 wxImage shotOf(wxRect area)
@@ -95,35 +97,6 @@ wxString writeLongTranscript(const wxString& path)
     rtf += "}";
     EXPECT_TRUE(mireltest::writeBytes(path, rtf));
     return path;
-}
-
-wxRect screenRect(wxWindow* window)
-{
-    return wxRect(window->GetScreenPosition(), window->GetSize());
-}
-
-// What is wrong with the shown windows: one that sticks out of the area, two
-// that overlap. Empty when they lie side by side inside it.
-std::vector<std::string> crowding(const std::vector<wxWindow*>& windows, const wxRect& area, const std::string& what)
-{
-    std::vector<wxWindow*> shown;
-    for (wxWindow* window : windows)
-        if (window->IsShown() && window->GetSize().x > 0 && window->GetSize().y > 0)
-            shown.push_back(window);
-    auto describe = [](wxWindow* window) {
-        const wxRect rect = screenRect(window);
-        return mireltest::utf8(window->GetName()) + " at " + std::to_string(rect.x) + "," + std::to_string(rect.y) +
-               " " + std::to_string(rect.width) + "x" + std::to_string(rect.height);
-    };
-    std::vector<std::string> faults;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        if (!area.Contains(screenRect(shown[i])))
-            faults.push_back(what + ": " + describe(shown[i]) + " sticks out");
-        for (size_t j = i + 1; j < shown.size(); ++j)
-            if (screenRect(shown[i]).Intersects(screenRect(shown[j])))
-                faults.push_back(what + ": " + describe(shown[i]) + " and " + describe(shown[j]) + " overlap");
-    }
-    return faults;
 }
 
 class BlankWindowTest : public MainWindowTest {

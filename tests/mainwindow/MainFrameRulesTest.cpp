@@ -130,4 +130,39 @@ TEST(KeyCodeTable, AHotKeyComesBackAsTheKeyThatWasPressed)
     EXPECT_EQ(table.size(), entries) << "a look-up added an entry";
 }
 
+// A window too low for all gives the editor its need from the bottom bar
+// first: its waveform shrinks as far as that does, else the bar folds; the
+// top bar only when the bottom bar's fold was not enough.
+TEST(HeightShare, TheBottomBarGivesWayFirstThenTheTopBar)
+{
+    struct Case {
+        const char* what;
+        int window, need;
+        AcrossBar top, bottom;
+        HeightShare expected;
+    };
+    const AcrossBar none{0, 0};
+    const AcrossBar waveformBar{205, 60};
+    const AcrossBar panelBar{120, 0};
+    const Case cases[] = {
+        {"room for all", 600, 300, none, waveformBar, {}},
+        {"room to spare", 1000, 300, panelBar, waveformBar, {}},
+        {"the waveform shrinks", 480, 312, none, waveformBar, {{0, false}, {37, false}}},
+        {"it shrinks to its least", 457, 312, none, waveformBar, {{0, false}, {60, false}}},
+        {"a pixel more folds the bar", 456, 312, none, waveformBar, {{0, false}, {0, true}}},
+        {"the fold leaves the top bar", 500, 312, panelBar, waveformBar, {{0, false}, {0, true}}},
+        {"then the top bar folds", 400, 312, panelBar, waveformBar, {{0, true}, {0, true}}},
+        {"the waveform above shrinks", 460, 312, waveformBar, panelBar, {{57, false}, {0, true}}},
+        {"too low for the editor alone", 200, 312, panelBar, waveformBar, {{0, true}, {0, true}}},
+        {"folded bars give nothing", 200, 312, none, none, {}},
+    };
+    for (const Case& c : cases) {
+        const HeightShare share = shareHeight(c.window, c.need, c.top, c.bottom);
+        EXPECT_EQ(share.bottom.waveformCut, c.expected.bottom.waveformCut) << c.what;
+        EXPECT_EQ(share.bottom.folds, c.expected.bottom.folds) << c.what;
+        EXPECT_EQ(share.top.waveformCut, c.expected.top.waveformCut) << c.what;
+        EXPECT_EQ(share.top.folds, c.expected.top.folds) << c.what;
+    }
+}
+
 }  // namespace

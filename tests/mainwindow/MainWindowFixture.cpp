@@ -102,6 +102,33 @@ wxString textOf(TextPanel* editor)
     return text;
 }
 
+wxRect screenRect(wxWindow* window)
+{
+    return wxRect(window->GetScreenPosition(), window->GetSize());
+}
+
+std::vector<std::string> crowding(const std::vector<wxWindow*>& windows, const wxRect& area, const std::string& what)
+{
+    std::vector<wxWindow*> shown;
+    for (wxWindow* window : windows)
+        if (window->IsShown() && window->GetSize().x > 0 && window->GetSize().y > 0)
+            shown.push_back(window);
+    auto describe = [](wxWindow* window) {
+        const wxRect rect = screenRect(window);
+        return mireltest::utf8(window->GetName()) + " at " + std::to_string(rect.x) + "," + std::to_string(rect.y) +
+               " " + std::to_string(rect.width) + "x" + std::to_string(rect.height);
+    };
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (!area.Contains(screenRect(shown[i])))
+            faults.push_back(what + ": " + describe(shown[i]) + " sticks out");
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (screenRect(shown[i]).Intersects(screenRect(shown[j])))
+                faults.push_back(what + ": " + describe(shown[i]) + " and " + describe(shown[j]) + " overlap");
+    }
+    return faults;
+}
+
 int DialogAnswers::Enter(wxDialog* dialog)
 {
     // The toolkit's file dialog passes the hook twice: answer it once.

@@ -53,6 +53,12 @@ wxString textOf(TextPanel* editor);
 // A setting of the main preference store, as UTF-8.
 std::string pref(const wxString& key);
 
+// Where the window lies on the screen.
+wxRect screenRect(wxWindow* window);
+// What is wrong with the shown windows: one that sticks out of the area, two
+// that overlap. Empty when they lie side by side inside it.
+std::vector<std::string> crowding(const std::vector<wxWindow*>& windows, const wxRect& area, const std::string& what);
+
 // Answers the modal dialogs that come up: each message box with the next of
 // its answers (wxID_YES, wxID_NO, wxID_OK, wxID_CANCEL; OK when none is
 // left), each file dialog with the next path, which another X client types

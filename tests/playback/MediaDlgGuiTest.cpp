@@ -38,6 +38,9 @@ class PlayerTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Some tests hook GStreamer's signals before the player has made a
+        // control, which is what would start GStreamer.
+        gst_init(nullptr, nullptr);
         frame = new playtest::ListenerFrame;
         frame->Show();
         player = new MediaDlg(frame->listener);
