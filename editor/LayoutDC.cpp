@@ -15,6 +15,56 @@ const size_t blockBytes = 1u << 20;
 const size_t recentFontsMost = 32;
 // The texts of the last edits: enough for the last few keys in a paragraph.
 const size_t passingCharactersMost = 20000;
+// Texts from this length on are measured piece by piece; so many of a
+// font's first texts are measured both ways before its pieces are trusted.
+const size_t piecesFromLength = 40;
+const int piecesCheckedTexts = 12;
+// The words of several long transcripts; past it the pieces start anew.
+const size_t piecesMost = 200000;
+
+bool isLatinLetter(unsigned code)
+{
+    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
+           (code >= 0xC0 && code != 0xD7 && code != 0xF7);
+}
+
+// Where the pieces of a text begin: at the blanks before its words. A
+// piece without a letter (a number, a time stamp) joins the piece before
+// it, which gives its digits and signs the script of the words around
+// them, as in the whole text. Texts of other scripts than Latin (or with
+// combining marks) are not cut: their shaping can reach across blanks.
+std::vector<size_t> pieceStarts(const wxString& text)
+{
+    std::vector<size_t> starts{0};
+    bool pieceHasLetter = false;
+    // The words between the blanks, one after the other.
+    size_t wordStart = 0, at = 0;
+    bool wordHasLetter = false;
+    auto wordEnds = [&] {
+        if (wordStart > 0 && pieceHasLetter && wordHasLetter)
+            starts.push_back(wordStart);
+        pieceHasLetter = pieceHasLetter || wordHasLetter;
+    };
+    for (wxUniChar ch : text) {
+        const unsigned code = ch.GetValue();
+        if (code >= 0x250)
+            return {};
+        if (code == ' ' && at > 0) {
+            wordEnds();
+            wordStart = at;
+            wordHasLetter = false;
+        }
+        wordHasLetter = wordHasLetter || isLatinLetter(code);
+        ++at;
+    }
+    wordEnds();
+    return starts;
+}
+
+bool sameWidths(const wxArrayInt& one, const wxArrayInt& other)
+{
+    return one.size() == other.size() && std::equal(one.begin(), one.end(), other.begin());
+}
 
 // Draws through a context made from a client context of the window, as a
 // client context itself does, so text measures the same.
@@ -72,13 +122,80 @@ public:
             return wxGCDCImpl::DoGetPartialTextExtents(text, widths);
         if (measures->partialExtents(currentFont(), text, widths))
             return true;
-        if (!wxGCDCImpl::DoGetPartialTextExtents(text, widths))
+        if (!measureInPieces(text, widths) && !wxGCDCImpl::DoGetPartialTextExtents(text, widths))
             return false;
         measures->keepPartialExtents(currentFont(), text, widths);
         return true;
     }
 
 private:
+    // A long text is measured as its pieces, each a blank and the word
+    // after it: the words of a transcript come again and again, and
+    // shaping every paragraph's text whole was most of the time that the
+    // first layout of a long transcript takes. Each piece is shaped with
+    // the blank that follows it, so kerning against the blanks on both
+    // sides counts. A font's pieces are trusted once its first texts have
+    // measured the same both ways; where they did not, its texts are
+    // measured whole. False: measure the text whole.
+    bool measureInPieces(const wxString& text, wxArrayInt& widths) const
+    {
+        if (text.length() < piecesFromLength)
+            return false;
+        const int font = currentFont();
+        const TextMeasures::Pieces agree = measures->piecesAgree(font);
+        if (agree == TextMeasures::Pieces::Differ)
+            return false;
+        wxArrayInt joined;
+        if (!joinPieces(font, text, joined))
+            return false;
+        if (agree == TextMeasures::Pieces::Agree) {
+            widths = joined;
+            return true;
+        }
+        if (!wxGCDCImpl::DoGetPartialTextExtents(text, widths))
+            return false;
+        measures->piecesCompared(font, sameWidths(widths, joined));
+        return true;
+    }
+
+    bool measurePiece(const wxString& text, size_t start, size_t end, bool blankFollows,
+                      std::vector<double>& widths) const
+    {
+        wxArrayDouble measured;
+        m_graphicContext->GetPartialTextExtents(text.Mid(start, end - start + (blankFollows ? 1 : 0)), measured);
+        if (measured.size() < end - start)
+            return false;
+        widths.assign(measured.begin(), measured.begin() + (end - start));
+        return true;
+    }
+
+    bool joinPieces(int font, const wxString& text, wxArrayInt& widths) const
+    {
+        const std::vector<size_t> starts = pieceStarts(text);
+        if (starts.size() < 2)
+            return false;
+        const size_t length = text.length();
+        widths.resize(length);
+        double before = 0;
+        for (size_t n = 0; n < starts.size(); ++n) {
+            const size_t start = starts[n];
+            const size_t end = n + 1 < starts.size() ? starts[n + 1] : length;
+            const bool blankFollows = end < length;
+            const std::vector<double>* local = measures->pieceWidths(font, text, start, end, blankFollows);
+            std::vector<double> measured;
+            if (!local) {
+                if (!measurePiece(text, start, end, blankFollows, measured))
+                    return false;
+                local = &measured;
+                measures->keepPieceWidths(font, text, start, end, blankFollows, measured);
+            }
+            for (size_t i = 0; i < local->size(); ++i)
+                widths[start + i] = wxRound(before + (*local)[i]);
+            before += local->back();
+        }
+        return true;
+    }
+
     // A text in another font than the context's own is measured as it comes.
     bool measuring(const wxFont* font) const
     {
@@ -122,21 +239,22 @@ int TextMeasures::fontNumber(const wxFont& font, double scaleX, double scaleY)
     return found->second;
 }
 
-TextMeasures::Key TextMeasures::keyOf(int font, const wxString& text)
+TextMeasures::Key TextMeasures::keyOf(int font, const wxString& text, size_t start, size_t end)
 {
     // FNV-1a and a multiplying hash: two texts alike in both and in length
     // do not occur in practice.
     Key key;
     uint64_t first = 0xcbf29ce484222325ull, second = 0x9e3779b97f4a7c15ull;
-    for (wxUniChar ch : text) {
-        const uint64_t code = ch.GetValue();
+    end = std::min(end, text.length());
+    for (size_t i = start; i < end; ++i) {
+        const uint64_t code = static_cast<wxUniChar>(text[i]).GetValue();
         first = (first ^ code) * 0x100000001b3ull;
         second = (second ^ code) * 0xff51afd7ed558ccdull;
         second ^= second >> 29;
     }
     key.first = first;
     key.second = second;
-    key.length = static_cast<uint32_t>(text.length());
+    key.length = static_cast<uint32_t>(end - start);
     key.font = font;
     return key;
 }
@@ -256,6 +374,48 @@ void TextMeasures::keptBytesGrew(size_t bytes)
     widthBytes = bytes;
 }
 
+const std::vector<double>* TextMeasures::pieceWidths(int font, const wxString& text, size_t start, size_t end,
+                                                    bool blankFollows) const
+{
+    const auto found = pieces.find(keyOf(2 * font + (blankFollows ? 1 : 0), text, start, end));
+    return found == pieces.end() ? nullptr : &found->second;
+}
+
+void TextMeasures::keepPieceWidths(int font, const wxString& text, size_t start, size_t end, bool blankFollows,
+                                   std::vector<double> widths)
+{
+    // Numbers and time stamps seldom come again: their pieces are not kept.
+    for (size_t i = start; i < end; ++i) {
+        const wxUniChar ch = text[i];
+        if (ch >= '0' && ch <= '9')
+            return;
+    }
+    if (pieces.size() >= piecesMost)
+        pieces.clear();
+    pieces.emplace(keyOf(2 * font + (blankFollows ? 1 : 0), text, start, end), std::move(widths));
+}
+
+TextMeasures::Pieces TextMeasures::piecesAgree(int font) const
+{
+    if (static_cast<size_t>(font) >= pieceChecks.size())
+        return Pieces::Unknown;
+    const PieceCheck& check = pieceChecks[font];
+    if (check.differ)
+        return Pieces::Differ;
+    return check.same >= piecesCheckedTexts ? Pieces::Agree : Pieces::Unknown;
+}
+
+void TextMeasures::piecesCompared(int font, bool same)
+{
+    if (pieceChecks.size() <= static_cast<size_t>(font))
+        pieceChecks.resize(font + 1);
+    PieceCheck& check = pieceChecks[font];
+    if (same)
+        ++check.same;
+    else
+        check.differ = true;
+}
+
 void TextMeasures::clear()
 {
     partial.clear();
@@ -264,4 +424,6 @@ void TextMeasures::clear()
     widthBytes = 0;
     passing.clear();
     passingCharacters = 0;
+    pieces.clear();
+    pieceChecks.clear();
 }

@@ -35,6 +35,20 @@ public:
     void keepPartialExtents(int font, const wxString& text, const wxArrayInt& widths);
     const Extent* extent(int font, const wxString& text) const;
     void keepExtent(int font, const wxString& text, const Extent& extent);
+    // The widths up to each character of a piece of text (its characters
+    // start .. end - 1): a blank and the word after it, or a text's first
+    // word, measured with the blank that follows it when one does. Null
+    // when not measured yet.
+    const std::vector<double>* pieceWidths(int font, const wxString& text, size_t start, size_t end,
+                                           bool blankFollows) const;
+    void keepPieceWidths(int font, const wxString& text, size_t start, size_t end, bool blankFollows,
+                         std::vector<double> widths);
+    // Whether a font's long texts measure as their pieces put together,
+    // as far as its first texts, measured both ways, have shown.
+    enum class Pieces { Unknown, Agree, Differ };
+    Pieces piecesAgree(int font) const;
+    // One more text of the font measured both ways, the same or not.
+    void piecesCompared(int font, bool same);
     // Forgets the texts (the fonts keep their numbers).
     void clear();
     // Off: texts not measured before are kept only among the last few
@@ -77,7 +91,7 @@ private:
         std::unordered_map<wxString, wxArrayInt, wxStringHash, wxStringEqual> partial;
         std::unordered_map<wxString, Extent, wxStringHash, wxStringEqual> extents;
     };
-    static Key keyOf(int font, const wxString& text);
+    static Key keyOf(int font, const wxString& text, size_t start = 0, size_t end = wxString::npos);
     void keptBytesGrew(size_t bytes);
     Passing& passingFor(int font, size_t length);
 
@@ -87,6 +101,14 @@ private:
     std::unordered_map<Key, Stored, KeyHash> partial;
     std::unordered_map<Key, Extent, KeyHash> extents;
     std::vector<std::vector<uint8_t>> blocks;
+    // The pieces' widths (a key's font: twice the font's number, plus one
+    // when a blank follows the piece), and how far each font's pieces agree.
+    std::unordered_map<Key, std::vector<double>, KeyHash> pieces;
+    struct PieceCheck {
+        int same = 0;
+        bool differ = false;
+    };
+    std::vector<PieceCheck> pieceChecks;
     size_t widthBytes = 0;
     // The texts of the last edits' layouts.
     std::vector<Passing> passing;

@@ -361,6 +361,9 @@ protected:
     // touched through its entry.
     int layoutWidth = -1;
     std::unordered_set<const wxRichTextObject*> staleParagraphs;
+    // Floating objects make the lines beside them give way: such a text is
+    // laid out through the buffer's own layout for a new width.
+    bool floatsInText = false;
     // Paragraphs per share, adjusted to the time a share takes.
     int shareParagraphs = 200;
     // Typed characters share undo steps; the history keeps its last steps.

@@ -125,6 +125,14 @@ void TextPanel::takeLoadedText(wxRichTextBuffer& loaded, int laidOutWidth)
     // they are, laid out or not (a copy would hold the text twice).
     buffer.ResetAndClearCommands();
     buffer.DeleteChildren();
+    if (laidOut) {
+        // The reset marks the whole text for a layout, which would lay the
+        // laid-out text out once more: the empty buffer's layout clears it.
+        wxRichTextDrawingContext context(&buffer);
+        LayoutDC dc(this);
+        const wxRect space(GetUnscaledSize(GetClientSize()));
+        buffer.Layout(dc, context, space, space, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    }
     wxRichTextObjectList& paragraphs = loaded.GetChildren();
     while (!paragraphs.IsEmpty()) {
         wxRichTextObject* paragraph = paragraphs.GetFirst()->GetData();
@@ -140,7 +148,6 @@ void TextPanel::takeLoadedText(wxRichTextBuffer& loaded, int laidOutWidth)
         buffer.SetCachedSize(loaded.GetCachedSize());
         buffer.SetMinSize(loaded.GetMinSize());
         buffer.SetMaxSize(loaded.GetMaxSize());
-        buffer.Invalidate(wxRICHTEXT_NONE);
     } else {
         buffer.Invalidate(wxRICHTEXT_ALL);
     }

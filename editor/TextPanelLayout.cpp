@@ -9,6 +9,8 @@
 // edited one is laid out by its edit.
 #include "editor/TextPanel.h"
 
+#include "editor/PartialLayout.h"
+
 #include <wx/time.h>
 
 #include <algorithm>
@@ -43,6 +45,7 @@ void TextPanel::widthChanged(int width)
     }
     for (Node node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext())
         staleParagraphs.insert(node->GetData());
+    floatsInText = GetBuffer().GetFloatingObjectCount() > 0;
     layoutAroundView();
     Refresh(false);
 }
@@ -141,11 +144,32 @@ bool TextPanel::layoutShare(double budgetMs)
 
 void TextPanel::layoutParagraphs(Node first, Node last)
 {
-    const wxRichTextRange range(first->GetData()->GetRange().GetStart(), last->GetData()->GetRange().GetEnd());
-    // Only the lines change: the runs are as they were at the last layout.
-    widthOnly = !GetBuffer().IsDirty();
-    GetBuffer().Invalidate(range);
-    LayoutContent();
+    if (GetBuffer().IsDirty() || floatsInText) {
+        // An edit still to be laid out, or floating objects that the lines
+        // beside them make room for: a layout of the buffer.
+        const wxRichTextRange range(first->GetData()->GetRange().GetStart(), last->GetData()->GetRange().GetEnd());
+        widthOnly = !GetBuffer().IsDirty();
+        GetBuffer().Invalidate(range);
+        LayoutContent();
+        return;
+    }
+    wxRect space(GetUnscaledSize(GetClientSize()));
+    space.width = std::max(space.width, 10);
+    space.height = std::max(space.height, 10);
+    // What a new width measures comes again at the next width.
+    measures.keepNewTexts(true);
+    LayoutDC dc(this, &measures);
+    PrepareDC(dc);
+    dc.SetFont(GetFont());
+    dc.SetUserScale(GetScale(), GetScale());
+    layOutParagraphs(GetBuffer(), first, last, dc, space, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    for (Node node = first;; node = node->GetNext()) {
+        staleParagraphs.erase(node->GetData());
+        if (node == last)
+            break;
+    }
+    if (!IsFrozen())
+        SetupScrollbars();
 }
 
 void TextPanel::forgetStale(const wxRichTextRange& laidOut)

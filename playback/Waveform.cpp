@@ -411,7 +411,11 @@ void Waveform::OnSize(wxSizeEvent&)
         if (model.waveArea().height != waveHeight)
             makeWavePicture();
     }
-    centerMarcPos();
+    // Painted with the rest of the window: painting here at once would paint
+    // the whole window, the editor with a long text too, at every step of
+    // the main window's layout, which sizes this view many times over.
+    model.centre();
+    Refresh(false);
     placeZoomButtons();
     Layout();
 }

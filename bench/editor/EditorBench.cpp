@@ -482,6 +482,13 @@ int Bench::run()
     reference.text->LoadFile(shortPath);
     runLoopFor(2000);
 
+    if (getenv("MIREL_BENCH_WIDTH_ONLY")) {
+        for (int i = 0; i < 2; ++i)
+            widthRows();
+        panel->DiscardEdits();
+        reference.frame->Destroy();
+        return 0;
+    }
     typingRows("end", panel->GetLastPosition(), reference.text->GetLastPosition());
     if (getenv("MIREL_BENCH_QUICK")) {
         panel->DiscardEdits();

@@ -2,6 +2,7 @@
 // where the toolkit's own layout puts it, line by line, also when it answers
 // from what it measured before.
 #include "TextPanelTestKit.h"
+#include "editor/LayoutDC.h"
 #include "editor/TextPanel.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,50 @@ TEST_F(LayoutContext, TextStandsWhereTheToolkitsLayoutPutsIt)
     editor->doZoom(1.5);
 
     expectToolkitsPlaces(editor, 3);
+}
+
+TEST_F(LayoutContext, LongTextsMeasuredInPiecesMeasureAsWhole)
+{
+    // A transcript's paragraphs: words that come again, time stamps,
+    // numbers, signs, blanks doubled and at the ends, accented letters. Once
+    // a font's first texts have measured the same both ways, its long texts
+    // are put together from their words' widths; at a scale that gives its
+    // letters widths of fractions of a pixel they do not add up, and the
+    // texts are measured whole.
+    const wxString words[] = {"und", "dann", "haben", "wir", "gesagt,", "dass", "es", "so", "nicht",
+                              "weitergeht.", wxString::FromUTF8("Grüße"), wxString::FromUTF8("März"),
+                              "AVATAR", "Tee", "(well)", "1998", "-", "WAY", "\"yes\"", "11:11"};
+    struct Case {
+        int points;
+        double scale;
+        bool inPieces;
+    };
+    for (const Case& c : {Case{18, 1.0, true}, Case{12, 1.5, false}}) {
+        SCOPED_TRACE(c.points);
+        const wxFont font(c.points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial");
+        TextMeasures measures;
+        LayoutDC inPieces(editor, &measures), whole(editor);
+        for (wxDC* dc : {static_cast<wxDC*>(&inPieces), static_cast<wxDC*>(&whole)}) {
+            dc->SetFont(font);
+            dc->SetUserScale(c.scale, c.scale);
+        }
+        unsigned next = 0;
+        for (int n = 0; n < 40; ++n) {
+            wxString text = n % 3 ? " " : "";
+            for (int w = 0; w < 30 + n; ++w)
+                text << words[next++ % (sizeof words / sizeof *words)] << (w % 11 == 5 ? "  " : " ");
+            text << wxString::Format("#00:%02d:%02d-%d#", n / 60, n % 60, n % 10);
+            SCOPED_TRACE(text);
+            wxArrayInt measured, measuredWhole;
+            ASSERT_TRUE(inPieces.GetPartialTextExtents(text, measured));
+            ASSERT_TRUE(whole.GetPartialTextExtents(text, measuredWhole));
+            EXPECT_TRUE(std::vector<int>(measured.begin(), measured.end()) ==
+                        std::vector<int>(measuredWhole.begin(), measuredWhole.end()));
+        }
+        if (c.inPieces)
+            EXPECT_EQ(measures.piecesAgree(measures.fontNumber(font, c.scale, c.scale)),
+                      TextMeasures::Pieces::Agree);
+    }
 }
 
 TEST_F(LayoutContext, AnotherWidthIsLaidOutFromTheKeptMeasures)

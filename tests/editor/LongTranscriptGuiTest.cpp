@@ -149,6 +149,25 @@ protected:
         editor->LayoutContent();
         return layoutOf(editor->GetBuffer());
     }
+    // The window wider by change pixels, once the editor's client width stays.
+    void changeWidth(int change)
+    {
+        const int width = editor->GetSize().x + change;
+        window->SetSize(window->GetSize() + wxSize(change, 0));
+        // The toolkit sizes the editor twice (the second time with the
+        // scroll bar's place taken off).
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return editor->GetSize().x == width; }));
+        // A busy machine can deliver the second sizing later: the client
+        // width the text is laid out for is the one that stays.
+        int lastClientWidth = -1;
+        ASSERT_TRUE(mireltest::pumpUntil([&] {
+            const int clientWidth = editor->GetClientSize().x;
+            const bool stays = clientWidth == lastClientWidth;
+            lastClientWidth = clientWidth;
+            mireltest::pumpFor(50);
+            return stays;
+        }));
+    }
 };
 
 TEST_F(WidthChange, EditedTextIsLaidOutForTheNewWidthAsAWholeLayoutWould)
@@ -165,21 +184,7 @@ TEST_F(WidthChange, EditedTextIsLaidOutForTheNewWidthAsAWholeLayoutWould)
     for (int change : {300, -300, -150}) {
         SCOPED_TRACE(change);
         const LaidOut before = layoutOf(editor->GetBuffer());
-        const int width = editor->GetSize().x + change;
-        window->SetSize(window->GetSize() + wxSize(change, 0));
-        // The toolkit sizes the editor twice (the second time with the
-        // scroll bar's place taken off).
-        ASSERT_TRUE(mireltest::pumpUntil([&] { return editor->GetSize().x == width; }));
-        // A busy machine can deliver the second sizing later: the client
-        // width the text is laid out for is the one that stays.
-        int lastClientWidth = -1;
-        ASSERT_TRUE(mireltest::pumpUntil([&] {
-            const int clientWidth = editor->GetClientSize().x;
-            const bool stays = clientWidth == lastClientWidth;
-            lastClientWidth = clientWidth;
-            mireltest::pumpFor(50);
-            return stays;
-        }));
+        ASSERT_NO_FATAL_FAILURE(changeWidth(change));
         // At once: the caret's paragraph and the text in view have the new
         // width's lines, which the shares that follow keep.
         const std::vector<std::pair<long, long>> caretLines = linesAt(editor, caret);
@@ -189,9 +194,12 @@ TEST_F(WidthChange, EditedTextIsLaidOutForTheNewWidthAsAWholeLayoutWould)
         const wxPoint pointInView = pointBefore(editor, inView);
         settleLayout();
         const LaidOut shares = layoutOf(editor->GetBuffer());
+        // The text's height (and so the scroll bar's range) too.
+        const wxSize sharesTextSize = editor->GetVirtualSize();
         EXPECT_FALSE(shares == before);
         const LaidOut whole = wholeLayout();
         EXPECT_TRUE(shares == whole);
+        EXPECT_EQ(sharesTextSize, editor->GetVirtualSize());
         EXPECT_EQ(caretLines, linesAt(editor, caret));
         EXPECT_EQ(viewLines, linesAt(editor, inView));
         // The view stays on its text (to within a scroll step).
@@ -206,6 +214,32 @@ TEST_F(WidthChange, EditedTextIsLaidOutForTheNewWidthAsAWholeLayoutWould)
     editor->SetInsertionPoint(caret);
     typeText("g");
     EXPECT_EQ(editor->GetRange(caret, caret + 1), "g");
+}
+
+TEST_F(WidthChange, ParagraphsOfTheirOwnStyleAreLaidOutAsAWholeLayoutWould)
+{
+    // Spacing before and after, indents and alignment on some paragraphs: a
+    // share beginning or ending at one lays it out as the whole text does.
+    const std::vector<wxRichTextParagraph*> paragraphs = paragraphsOf(editor->GetBuffer());
+    for (size_t i = 0; i < paragraphs.size(); i += 7) {
+        wxRichTextAttr attr;
+        attr.SetParagraphSpacingBefore(static_cast<int>(i % 3) * 20);
+        attr.SetParagraphSpacingAfter(static_cast<int>(i % 5) * 10);
+        attr.SetLeftIndent(static_cast<int>(i % 4) * 50, static_cast<int>(i % 2) * 30);
+        attr.SetRightIndent(static_cast<int>(i % 3) * 40);
+        attr.SetAlignment(i % 2 ? wxTEXT_ALIGNMENT_CENTRE : wxTEXT_ALIGNMENT_RIGHT);
+        editor->SetStyle(paragraphs[i]->GetRange(), attr);
+    }
+    wholeLayout();
+    editor->ShowPosition(editor->GetLastPosition() / 3);
+    mireltest::pumpFor(100);
+    for (int change : {260, -260}) {
+        SCOPED_TRACE(change);
+        ASSERT_NO_FATAL_FAILURE(changeWidth(change));
+        settleLayout();
+        const LaidOut shares = layoutOf(editor->GetBuffer());
+        EXPECT_TRUE(shares == wholeLayout());
+    }
 }
 
 TEST_F(WidthChange, KeysWhileTheSharesRunLeaveTheLayoutRight)

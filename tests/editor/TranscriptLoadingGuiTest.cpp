@@ -124,7 +124,16 @@ TEST_F(BackgroundLoad, ShowsHowFarItIsAndThenTheText)
 TEST_F(BackgroundLoad, TextLaidOutInSharesStandsWhereAWholeLayoutPutsIt)
 {
     editor->load(dir.file("long.rtf"));
-    ASSERT_TRUE(mireltest::pumpUntil([&] { return !editor->isLoading(); }, 60000));
+    // One turn of the main loop at a time, so that no paint comes between
+    // the load's end and the look at the text.
+    wxStopWatch watch;
+    while (editor->isLoading() && watch.Time() < 60000) {
+        g_main_context_iteration(nullptr, TRUE);
+        wxTheApp->ProcessPendingEvents();
+    }
+    ASSERT_FALSE(editor->isLoading());
+    // Laid out once: nothing of it waits for another layout.
+    EXPECT_FALSE(editor->GetBuffer().IsDirty());
     ASSERT_EQ(editor->GetBuffer().GetChildCount(), static_cast<size_t>(turns));
     const std::vector<Placed> shares = placesOf(editor->GetBuffer());
     const wxSize sharesSize = editor->GetBuffer().GetCachedSize();

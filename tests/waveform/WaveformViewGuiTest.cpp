@@ -182,6 +182,27 @@ TEST_F(WaveformView, DrawsThePeaksPlayedPartStripFramesAndLabels)
     EXPECT_GT(countOf(image, wxRect(770, 130, 90, 30), wxColour(82, 68, 73)), 20);
 }
 
+TEST_F(WaveformView, ASizedViewIsPaintedWithTheWindowNotAtOnce)
+{
+    // The main window's layout sizes the view many times over: a paint at
+    // each would paint the whole window (a long transcript beside it too)
+    // as often.
+    ASSERT_TRUE(loadAndWait(halfSilent()));
+    mireltest::pumpFor(100);
+    int paints = 0;
+    view->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    view->SetSize(wxSize(600, 160));
+    EXPECT_EQ(paints, 0);
+    // The strip's end moves with the width: the zoom buttons stand left of
+    // the length label at the right edge.
+    const wxImage image = shotShowing([](const wxImage& i) { return pixel(i, 515, 131) == surround; });
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(pixel(image, 515, 131), surround);
+}
+
 TEST_F(WaveformView, StereoShowsTwoTracks)
 {
     const wxString path = media.file("stereo.wav");
