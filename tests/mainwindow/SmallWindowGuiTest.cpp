@@ -175,7 +175,8 @@ TEST_F(SmallWindowTest, TheBottomBarGivesWayFirstSoThatTheEditorKeepsFiveLines)
     expectFits(kSizes, "the settings open");
     EXPECT_EQ(frame->getBar(EdgeBar::Left)->GetSize().x, frame->getBar(EdgeBar::Left)->getExpandedWidth());
 
-    // A zoomed text needs more room for its five lines.
+    // A text zoomed beyond the default 150 % needs more room for its five
+    // lines.
     editor()->doZoom(2.0);
     measureLines();
     expectFits({{wxSize(800, 520), Bottom::Shrunk}, {wxSize(1000, 800), Bottom::Full}}, "the text zoomed to 200 %");
