@@ -9,12 +9,11 @@
 #include "MainWindowFixture.h"
 
 #include "app/Ids.h"
+#include "app/PreferenceManager.h"
 #include "controls/HidingBar.h"
 #include "editor/TextPanel.h"
 #include "playback/MediaSlider.h"
 #include "playback/Waveform.h"
-
-#include <wx/sizer.h>
 
 #include <sstream>
 #include <string>
@@ -40,8 +39,8 @@ protected:
     HidingBar* bottomBar() const { return frame->getBar(EdgeBar::Bottom); }
     Waveform* waveform() const { return frame->getWaveform(); }
 
-    // The editor's line pitch and the text's top margin, from its own layout
-    // of the first line.
+    // The height of the editor's lines and the text's top margin, from its
+    // own layout of the first line.
     void measureLines()
     {
         editor()->LayoutContent();
@@ -55,7 +54,7 @@ protected:
     // The rows of the editor's client area that lie inside the frame's.
     int visibleEditorHeight() const
     {
-        const wxRect client(frame->GetClientAreaOrigin() + frame->GetScreenPosition(), frame->GetClientSize());
+        const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
         const wxRect text(editor()->GetScreenPosition(), editor()->GetClientSize());
         return text.Intersects(client) ? text.Intersect(client).height : 0;
     }
@@ -75,7 +74,8 @@ protected:
         text << "window " << frame->GetClientSize().x << "x" << frame->GetClientSize().y << ": the editor shows "
              << visibleEditorHeight() << " px (" << wholeLines() << " lines of " << lineHeight
              << " px), the bottom bar " << bottomBar()->GetSize().y << " px, the waveform "
-             << waveform()->GetSize().y << " px" << (zoomButtonsInTheStrip() ? "" : ", its zoom buttons out of its strip");
+             << waveform()->GetSize().y << " px"
+             << (zoomButtonsInTheStrip() ? "" : ", its zoom buttons out of its strip");
         return text.str();
     }
 
@@ -104,7 +104,7 @@ protected:
                                  std::to_string(size.x) + "x" + std::to_string(size.y));
         }
         tools.push_back(editor());
-        const wxRect client(frame->GetClientAreaOrigin() + frame->GetScreenPosition(), frame->GetClientSize());
+        const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
         for (const std::string& fault : crowding(tools, screenRect(area).Intersect(client), "the tool bar"))
             faults.push_back(fault);
         wxWindow* main = frame->getMainPanel();
@@ -138,8 +138,9 @@ protected:
             for (const std::string& fault : crowdingFaults())
                 ADD_FAILURE() << name << ": " << fault;
             // The waveform shrinks only as far as the editor's lines need.
-            if (bottomState() == Bottom::Shrunk)
+            if (bottomState() == Bottom::Shrunk) {
                 EXPECT_EQ(wholeLines(), 5) << name << ": " << describe();
+            }
             EXPECT_FALSE(bottomBar()->isHiding()) << name << ": the bar's own state changed";
         }
     }
@@ -174,7 +175,8 @@ TEST_F(SmallWindowTest, TheBottomBarGivesWayFirstSoThatTheEditorKeepsFiveLines)
     expectFits(kSizes, "the settings open");
     EXPECT_EQ(frame->getBar(EdgeBar::Left)->GetSize().x, frame->getBar(EdgeBar::Left)->getExpandedWidth());
 
-    // A zoomed text needs more room for its five lines.
+    // A text zoomed beyond the default 150 % needs more room for its five
+    // lines.
     editor()->doZoom(2.0);
     measureLines();
     expectFits({{wxSize(800, 520), Bottom::Shrunk}, {wxSize(1000, 800), Bottom::Full}}, "the text zoomed to 200 %");
@@ -186,8 +188,9 @@ TEST_F(SmallWindowTest, AWindowTooLowForFiveLinesKeepsTheToolBarWholeAndCutsTheE
     measureLines();
     // Both bars across give way; the editor keeps a line.
     ASSERT_TRUE(resizeTo(wxSize(460, 200)));
-    EXPECT_TRUE(pumpUntil([&] { return bottomState() == Bottom::Folded && wholeLines() >= 1 && crowdingFaults().empty(); }))
-        << describe();
+    EXPECT_TRUE(pumpUntil([&] {
+        return bottomState() == Bottom::Folded && wholeLines() >= 1 && crowdingFaults().empty();
+    })) << describe();
     for (const std::string& fault : crowdingFaults())
         ADD_FAILURE() << fault;
     // Smaller still, the window shows the editor area's upper left part: the
@@ -205,25 +208,34 @@ TEST_F(SmallWindowTest, AWindowTooLowForFiveLinesKeepsTheToolBarWholeAndCutsTheE
 TEST_F(SmallWindowTest, TheStoredLayoutAndSizeComeBackAtTheNextStart)
 {
     build();
+    click(ID_PREFERENCES);
+    HidingBar* leftBar = frame->getBar(EdgeBar::Left);
+    ASSERT_TRUE(pumpUntil([&] { return !leftBar->isHiding(); }));
     ASSERT_TRUE(resizeTo(wxSize(480, 320)));
     ASSERT_TRUE(pumpUntil([&] { return bottomState() == Bottom::Folded; })) << describe();
     const wxSize small = frame->GetSize();
     ASSERT_TRUE(closeWindow());
-    // The bar gave way for the window's size; its own state is still open.
+    // The bars gave way for the window's size; their own states are open.
     EXPECT_EQ(mainwindowtest::pref("SHOW_BAR_BOTTOM"), "1");
+    EXPECT_EQ(mainwindowtest::pref("SHOW_BAR_LEFT"), "1");
     EXPECT_EQ(mainwindowtest::pref("PANEL_POS_WAVEFORM"), "bottom:0");
     const wxSize stored(std::stoi(mainwindowtest::pref("WINDOW_WIDTH")),
                         std::stoi(mainwindowtest::pref("WINDOW_HEIGHT")));
     EXPECT_EQ(stored, small);
 
+    // The next start, from the preference file.
+    ASSERT_TRUE(mainPrefs->Save());
     reloadSettings();
     build(stored);
     measureLines();
+    leftBar = frame->getBar(EdgeBar::Left);
     EXPECT_EQ(frame->GetSize(), stored);
+    EXPECT_FALSE(leftBar->isHiding());
     EXPECT_TRUE(pumpUntil([&] { return bottomState() == Bottom::Folded && wholeLines() >= 5; })) << describe();
     ASSERT_TRUE(resizeTo(wxSize(1000, 700)));
     EXPECT_TRUE(pumpUntil([&] { return bottomState() == Bottom::Full; })) << describe();
     EXPECT_EQ(waveform()->GetSize().y, Waveform::FULL_HEIGHT);
+    EXPECT_EQ(leftBar->GetSize().x, leftBar->getExpandedWidth());
 }
 
 }  // namespace
