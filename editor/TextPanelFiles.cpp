@@ -154,8 +154,11 @@ void TextPanel::takeLoadedText(wxRichTextBuffer& loaded, int laidOutWidth)
     DiscardEdits();
     SetInsertionPoint(0);
     if (laidOut) {
-        // No layout is left to do for a change of width that came before.
+        // No layout is left to do for a change of width that came before,
+        // and the next change of width is one from this width.
         resizeRepaints = 0;
+        layoutWidth = laidOutWidth;
+        staleParagraphs.clear();
         SetupScrollbars(true);
     } else {
         LayoutContent();

@@ -113,9 +113,10 @@ TEST_F(LayoutContext, LongTextsMeasuredInPiecesMeasureAsWhole)
             EXPECT_TRUE(std::vector<int>(measured.begin(), measured.end()) ==
                         std::vector<int>(measuredWhole.begin(), measuredWhole.end()));
         }
-        if (c.inPieces)
+        if (c.inPieces) {
             EXPECT_EQ(measures.piecesAgree(measures.fontNumber(font, c.scale, c.scale)),
                       TextMeasures::Pieces::Agree);
+        }
     }
 }
 
