@@ -152,30 +152,44 @@ INSTANTIATE_TEST_SUITE_P(
 // last sample; its time stamps are whole milliseconds, so the last buffer
 // of a 96-kHz Vorbis stream reaches a little past the duration, and with
 // it the 1,200th block of a minute.
-TEST_F(PeakraSegments, LastSegmentEndsWhereOnePassEnds)
+// One file of the minute below a test, so that each stays within its time
+// on a busy machine.
+struct MinuteFile {
+    const char* name;
+    const char* file;
+    const char* encode;  // from SOURCE, the minute
+};
+
+void PrintTo(const MinuteFile& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class PeakraLastSegment : public PeakraSegments, public testing::WithParamInterface<MinuteFile> {};
+
+TEST_P(PeakraLastSegment, EndsWhereOnePassEnds)
 {
     ASSERT_TRUE(made);
     const wxString minute = converted("minute96k.wav", "sox -R -n -r 96000 -c 2 -b 16 TARGET synth 60 pinknoise vol 0.5");
-    struct Case {
-        const char* file;
-        const char* encode;  // from SOURCE, the minute above
-    } cases[] = {
-        {"minute.mka", "ffmpeg -v error -i SOURCE -c:a libvorbis TARGET"},
-        {"minute.mkv", "ffmpeg -v error -f lavfi -i testsrc=size=160x120:rate=10 -i SOURCE -t 60 -c:v mpeg4 "
-                       "-c:a libvorbis TARGET"},
-        {"minute.webm", "ffmpeg -v error -i SOURCE -c:a libvorbis TARGET"},
-        {"minute.ogg", "sox SOURCE -C 3 TARGET"},
-        {"minute.flac", "sox SOURCE TARGET"},
-        {"minute.m4a", "ffmpeg -v error -i SOURCE -c:a aac -b:a 128k TARGET"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        std::string encode = c.encode;
-        encode.replace(encode.find("SOURCE"), 6, quoted(minute));
-        const wxString file = converted(c.file, encode);
-        expectValuesOfOnePass(file, 60);
-    }
+    const MinuteFile& f = GetParam();
+    std::string encode = f.encode;
+    encode.replace(encode.find("SOURCE"), 6, quoted(minute));
+    const wxString file = converted(f.file, encode);
+    expectValuesOfOnePass(file, 60);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Minute, PeakraLastSegment,
+    testing::Values(
+        MinuteFile {"mka", "minute.mka", "ffmpeg -v error -i SOURCE -c:a libvorbis TARGET"},
+        MinuteFile {"mkv", "minute.mkv",
+                    "ffmpeg -v error -f lavfi -i testsrc=size=160x120:rate=10 -i SOURCE -t 60 -c:v mpeg4 "
+                    "-c:a libvorbis TARGET"},
+        MinuteFile {"webm", "minute.webm", "ffmpeg -v error -i SOURCE -c:a libvorbis TARGET"},
+        MinuteFile {"ogg", "minute.ogg", "sox SOURCE -C 3 TARGET"},
+        MinuteFile {"flac", "minute.flac", "sox SOURCE TARGET"},
+        MinuteFile {"m4a", "minute.m4a", "ffmpeg -v error -i SOURCE -c:a aac -b:a 128k TARGET"}),
+    [](const testing::TestParamInfo<MinuteFile>& info) { return std::string(info.param.name); });
 
 // Where the windows of a seam lie in digital silence, every shift fits
 // them: such a segment is not placed by a guess. WMA's seeks land some 20
