@@ -648,6 +648,9 @@ TEST_F(CoordinationTest, ARecordingThatCannotPlaySaysWhyOnce)
     for (const auto& c : cases) {
         dialogs.messages.clear();
         EXPECT_FALSE(frame->openCommandLineMedia(c.path));
+        // The message comes from the event loop, late on a busy machine; a
+        // second one would follow it at once.
+        EXPECT_TRUE(pumpUntil([&] { return !dialogs.messages.empty(); }, 10000)) << utf8(c.path);
         pumpFor(500);
         ASSERT_EQ(dialogs.messages.size(), 1u) << utf8(c.path);
         EXPECT_EQ(utf8(dialogs.messages[0]), "This recording cannot be played:\n\n" + utf8(c.path) + "\n\n" + c.reason);
