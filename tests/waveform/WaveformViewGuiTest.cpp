@@ -534,6 +534,10 @@ TEST_F(WaveformView, TheBackgroundOfAPartIsTheWholeBackgroundThere)
     auto render = [&](const wxRect& area) {
         wxBitmap bitmap(area.GetSize(), 24);
         wxMemoryDC dc(bitmap);
+        // The filled rectangle may leave its last corner pixel half drawn:
+        // the same colour under it in both.
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
         dc.SetDeviceOrigin(-area.x, -area.y);
         view->paintBackground(dc, area);
         dc.SelectObject(wxNullBitmap);
