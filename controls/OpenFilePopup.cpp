@@ -91,6 +91,7 @@ bool OpenFilePopup::Show(bool show)
         Refresh(false);
         return true;
     }
+    applyShape();
     setBackground();
     return wxPopupWindow::Show(true);
 }
@@ -116,7 +117,10 @@ void OpenFilePopup::recalcSize()
     SetMinSize(wxSize(WIDTH, height));
     SetMaxSize(wxSize(WIDTH, height));
     SetSize(WIDTH, height);
-    applyShape();
+    // Cutting the shape costs as much as making the popup: a hidden popup
+    // gets it when it is shown.
+    if (IsShown())
+        applyShape();
 }
 
 int OpenFilePopup::pointerX() const

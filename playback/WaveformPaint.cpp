@@ -70,12 +70,12 @@ wxString labelText(int32_t time)
 }
 
 // The frames of the wave area and the overview strip, and the grey
-// surround outside them, for a view of the size: transparent inside the
-// frames. Each area has a light rounded frame, with a dark line just inside
-// its top and left edge.
-wxBitmap frameOverlayFor(const wxSize& size, const PixelRect& wave, const PixelRect& strip)
+// surround outside them, for the part of the view given in its client
+// coordinates: transparent inside the frames. Each area has a light rounded
+// frame, with a dark line just inside its top and left edge.
+wxBitmap frameOverlayFor(const wxRect& part, const PixelRect& wave, const PixelRect& strip)
 {
-    RasterImage overlay(size.GetWidth(), size.GetHeight());
+    RasterImage overlay(part.GetWidth(), part.GetHeight());
     std::vector<PixelRect> areas{wave};
     if (strip.height > 0 && strip.width > 0)
         areas.push_back(strip);
@@ -84,7 +84,7 @@ wxBitmap frameOverlayFor(const wxSize& size, const PixelRect& wave, const PixelR
         for (int x = 0; x < overlay.width; ++x) {
             bool inside = false;
             for (const PixelRect& area : areas) {
-                const int ix = x - (area.x + 1), iy = y - (area.y + 1);
+                const int ix = part.x + x - (area.x + 1), iy = part.y + y - (area.y + 1);
                 const int w = area.width - 2, h = area.height - 2;
                 if (ix > radius && iy > radius && ix < w - radius - 1 && iy < h - radius - 1) {
                     inside = true;  // well inside: nothing to draw
@@ -191,7 +191,15 @@ void Waveform::paintBackground(wxDC& dc, const wxRect& area)
 {
     select(dc, background);
     dc.DrawRectangle(area);
-    paintFrames(dc);
+    // A child (a zoom button) asks for its own small rectangle, also at each
+    // step of the window's layout, while this view still changes its size:
+    // the frames of that rectangle alone, not of the whole view.
+    const wxRect part = area.Intersect(wxRect(GetClientSize()));
+    if (part.IsEmpty())
+        return;
+    const wxBitmap frames = frameOverlayFor(part, model.waveArea(), model.stripArea());
+    if (frames.IsOk())
+        dc.DrawBitmap(frames, part.GetPosition(), true);
 }
 
 void Waveform::paintLengthLabel(wxDC& dc)
@@ -332,7 +340,7 @@ void Waveform::paintFrames(wxDC& dc)
 {
     const wxSize size = GetClientSize();
     if (!frameOverlay.IsOk() || frameOverlay.GetSize() != size)
-        frameOverlay = frameOverlayFor(size, model.waveArea(), model.stripArea());
+        frameOverlay = frameOverlayFor(wxRect(size), model.waveArea(), model.stripArea());
     if (frameOverlay.IsOk())
         dc.DrawBitmap(frameOverlay, 0, 0, true);
 }

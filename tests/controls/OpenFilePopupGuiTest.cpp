@@ -5,6 +5,7 @@
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
 #include "controls/OpenFilePopup.h"
+#include "support/ScreenGrab.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,27 @@ TEST_F(Popup, OpensUnderItsButtonSizedForItsRows)
     OpenFilePopup::sortFileList("/m/four.ogg", "LAST_MEDIA_");
     popup->Show(true);
     EXPECT_EQ(popup->GetSize().y, 167);
+}
+
+TEST_F(Popup, ShowsItsRoundedShapeOverWhatLiesBehind)
+{
+    // The popup is cut to its rounded body and pointer when it is shown
+    // (not while it waits hidden): beside the pointer and at the body's
+    // corners the window behind shows.
+    owner->SetBackgroundColour(*wxGREEN);
+    owner->Refresh();
+    mireltest::pumpFor(50);
+    popup->Show(true);
+    const wxRect place = popup->GetScreenRect();
+    wxImage shot;
+    const bool shaped = mireltest::pumpUntil([&] {
+        shot = mireltest::grabScreen(place);
+        return shot.IsOk() && controltest::pixel(shot, place.width / 2, place.height / 2) != *wxGREEN;
+    });
+    ASSERT_TRUE(shaped) << "the popup's body did not show";
+    EXPECT_EQ(controltest::pixel(shot, 0, 13), *wxGREEN) << "the body's top left corner is cut away";
+    EXPECT_EQ(controltest::pixel(shot, place.width - 1, place.height - 1), *wxGREEN) << "bottom right corner";
+    EXPECT_EQ(controltest::pixel(shot, 2, 2), *wxGREEN) << "beside the pointer, above the body";
 }
 
 // An empty entry keeps its slot: the popup shows the entries before it,

@@ -11,6 +11,7 @@
 #include "support/DialogCatcher.h"
 #include "support/ScreenGrab.h"
 
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
@@ -521,4 +522,38 @@ TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
     view = nullptr;
     EXPECT_LT(otherThreadsCpuMs() - before, fifth) << "destroying the view waited for the decode (ms)";
     EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
+}
+
+TEST_F(WaveformView, TheBackgroundOfAPartIsTheWholeBackgroundThere)
+{
+    // The zoom buttons stand on the view and show its background at their
+    // place, rendered for their rectangle alone: the frames' rounded
+    // corners and the grey surround land there as in the whole view.
+    mireltest::pumpFor(100);
+    const wxSize size = view->GetClientSize();
+    auto render = [&](const wxRect& area) {
+        wxBitmap bitmap(area.GetSize(), 24);
+        wxMemoryDC dc(bitmap);
+        // The filled rectangle may leave its last corner pixel half drawn:
+        // the same colour under it in both.
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
+        dc.SetDeviceOrigin(-area.x, -area.y);
+        view->paintBackground(dc, area);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    const wxImage whole = render(wxRect(size));
+    // A corner of the wave area's frame, a rectangle across the strip's
+    // frame at the right edge, and the view's bottom right corner.
+    for (const wxRect& area : {wxRect(0, 8, 24, 20), wxRect(size.x - 120, 118, 70, 30),
+                               wxRect(size.x - 17, size.y - 13, 17, 13)}) {
+        SCOPED_TRACE(::testing::Message() << area.x << "," << area.y << " " << area.width << "x" << area.height);
+        const wxImage part = render(area);
+        int differing = 0;
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                differing += pixel(part, x, y) != pixel(whole, area.x + x, area.y + y);
+        EXPECT_EQ(differing, 0);
+    }
 }
