@@ -146,3 +146,14 @@ wxString text(const wxString& key)
 {
     return languagePrefs ? languagePrefs->GetPref(key) : wxString();
 }
+
+wxString textOrKey(const wxString& key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : key;
+}
+
+void changeSetting(const wxString& key, const wxString& value)
+{
+    if (mainPrefs)
+        mainPrefs->ChangePref(key, value);
+}

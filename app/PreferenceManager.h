@@ -64,3 +64,9 @@ extern PreferenceManager* languagePrefs;
 // the store is not made.
 wxString setting(const wxString& key);
 wxString text(const wxString& key);
+// The interface text, or the key itself while there are no texts: a
+// message still says which message it is.
+wxString textOrKey(const wxString& key);
+// Stores a setting under a key made at run time (the auto-texts, a text
+// preset's three keys); nothing while the store is not made.
+void changeSetting(const wxString& key, const wxString& value);

@@ -85,7 +85,7 @@ void KeyPicker::onKeyUp(wxKeyEvent& event)
 
     if (!hotKeyPrefs->findByVal(pressedKeys).empty()) {
         wxLogMessage("%s", "Failed to set KeyCode: " + pressedKeys);
-        showErrorMessage(languagePrefs ? languagePrefs->GetPref("ERROR_HOTKEY_IS_USED") : wxString());
+        showErrorMessage(text("ERROR_HOTKEY_IS_USED"));
     } else {
         hotKeyPrefs->ChangePref(prefKey, pressedKeys);
         Refresh(false);

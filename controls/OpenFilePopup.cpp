@@ -226,7 +226,7 @@ void OpenFilePopup::OnPaint(wxPaintEvent&)
     if (n > 0)
         dc.DrawLine(12, separatorY(n), W - 24, separatorY(n));
 
-    wxString title = languagePrefs ? languagePrefs->GetPref("LAST_OPENED") : wxString();
+    wxString title = text("LAST_OPENED");
     int th = dc.GetTextExtent(title).y;
     dc.SetFont(popupFont(wxFONTWEIGHT_BOLD));
     dc.DrawText(title, 12, titleTop(n) + (18 - th) / 2);

@@ -26,11 +26,6 @@ wxBitmap* bitmapOf(const wxImage* image)
     return new wxBitmap(*image);
 }
 
-wxString interfaceText(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString(key);
-}
-
 // The pointer's three corners relative to its tip, pointing up (the bar
 // below the line); an outer corner collapses onto the centre line when the
 // pointer's centre lies beyond the bar's own edge.
@@ -83,9 +78,9 @@ TextCtrlPanel::TextCtrlPanel(wxWindow* parent, int messageId, wxColour backgroun
     if (!embedded) {
         for (int id : {ID_COPY, ID_CUT, ID_PASTE})
             Bind(wxEVT_BUTTON, &TextCtrlPanel::OnTextCommand, this, id);
-        copy->SetToolTip(interfaceText("TOOLTIP_COPY"));
-        cut->SetToolTip(interfaceText("TOOLTIP_CUT"));
-        paste->SetToolTip(interfaceText("TOOLTIP_PASTE"));
+        copy->SetToolTip(textOrKey("TOOLTIP_COPY"));
+        cut->SetToolTip(textOrKey("TOOLTIP_CUT"));
+        paste->SetToolTip(textOrKey("TOOLTIP_PASTE"));
     }
     SetCursor(*wxSTANDARD_CURSOR);
     Layout();

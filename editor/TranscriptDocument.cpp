@@ -24,13 +24,6 @@ using Saved = TranscriptFiles::Saved;
 
 namespace {
 
-// An interface text, or its key where there are no texts: a message box
-// still says which message it is.
-wxString textOrKey(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString(key);
-}
-
 // The extensions of the handlers that can save, in lower case.
 std::vector<wxString> savedExtensions()
 {
@@ -80,8 +73,7 @@ rtfDlg* TranscriptDocument::rtfQuestion()
 {
     // Made at the first RTF save: a dialog more would delay the first paint.
     if (!stampQuestion)
-        stampQuestion = new rtfDlg(&control, languagePrefs ? languagePrefs->GetPref("SAVE_OPT_TITLE")
-                                                      : wxString("Save transcript"));
+        stampQuestion = new rtfDlg(&control, textOrKey("SAVE_OPT_TITLE"));
     return stampQuestion;
 }
 

@@ -70,9 +70,9 @@ void formTextCtrl::onInputFinished(wxCommandEvent&)
     }
     const wxString prefix = dialog->useFont() ? "" : "!";
     wxLogMessage("FORMATED_TEXTCTRL - CHANGE PREFS");
-    mainPrefs->ChangePref(textKey, dialog->getText());
-    mainPrefs->ChangePref(fontKey, prefix + fontToText(dialog->getFont()));
-    mainPrefs->ChangePref(colourKey, colourToText(dialog->getColour()));
+    changeSetting(textKey, dialog->getText());
+    changeSetting(fontKey, prefix + fontToText(dialog->getFont()));
+    changeSetting(colourKey, colourToText(dialog->getColour()));
     Refresh();
     wxLogMessage("FORMATED_TEXTCTRL - CHANGE PREFS DONE");
 }

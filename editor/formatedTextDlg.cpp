@@ -25,8 +25,8 @@ formTextDlg::formTextDlg(wxWindow* owner, const wxString& title, const wxString&
 {
     SetBackgroundColour(dialogColour);
     textField = new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxSize(100, -1), 0);
-    withoutFont = new wxCheckBox(this, ID_WITHOUT_FONT,
-                                 languagePrefs ? languagePrefs->GetPref("WITHOUT_FONT") : wxString());
+    // The caption is an interface text; text is the preset's here.
+    withoutFont = new wxCheckBox(this, ID_WITHOUT_FONT, ::text("WITHOUT_FONT"));
     formatBar = new TextCtrlPanel(this, wxID_ANY, dialogColour, true);
     setText(text, fontText, colour);
     auto* ok = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxSize(55, -1));

@@ -11,15 +11,6 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-namespace {
-
-wxString interfaceText(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString(key);
-}
-
-}  // namespace
-
 rtfDlg::rtfDlg(wxWindow* editor, const wxString& title)
     : wxDialog(wxWindow::FindWindowById(ID_MAIN_FRAME), ID_RTF_DIALOG, title, wxDefaultPosition,
                wxSize(320, 150), wxDEFAULT_DIALOG_STYLE, "dialog"),
@@ -28,10 +19,10 @@ rtfDlg::rtfDlg(wxWindow* editor, const wxString& title)
     wxLogMessage("RTFDLG CONSTRUCT - START");
     auto* box = new wxStaticBox(this, wxID_ANY, "Zeitmarken speichern", wxPoint(5, 5),
                                 wxSize(-1, 80), 0, "groupBox");
-    withButton = new wxRadioButton(box, wxID_ANY, interfaceText("SAVE_WITH_TIMESTAMP"),
+    withButton = new wxRadioButton(box, wxID_ANY, textOrKey("SAVE_WITH_TIMESTAMP"),
                                    wxPoint(15, 30), wxDefaultSize, wxRB_GROUP, wxDefaultValidator,
                                    "radioButton");
-    withoutButton = new wxRadioButton(box, wxID_ANY, interfaceText("SAVE_WITHOUT_TIMESTAMP"),
+    withoutButton = new wxRadioButton(box, wxID_ANY, textOrKey("SAVE_WITHOUT_TIMESTAMP"),
                                       wxPoint(15, 50), wxDefaultSize, 0, wxDefaultValidator,
                                       "radioButton");
     withButton->SetValue(true);

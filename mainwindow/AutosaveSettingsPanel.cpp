@@ -1,4 +1,5 @@
-// The autosave panel's contents and the handler of its controls.
+// The autosave panel's contents and the handler of its controls, which it
+// binds itself.
 #include "mainwindow/AutosaveSettingsPanel.h"
 
 #include "app/Ids.h"
@@ -14,6 +15,7 @@
 #include <wx/dirdlg.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -25,6 +27,12 @@ std::function<void(const wxString&)> AutosaveSettingsPanel::showFolder = [](cons
 AutosaveSettingsPanel::AutosaveSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host)
     : SettingsPanel(text("AUTOSAVE_PANEL_TITLE"), bar), look(look), host(host)
 {
+    bindControls(this, &AutosaveSettingsPanel::onAutosaveChange,
+                 {{wxEVT_CHECKBOX, ID_AUTOSAVE_ON},
+                  {wxEVT_SPINCTRL, ID_AUTOSAVE_TIME},
+                  {wxEVT_BUTTON, ID_AUTOSAVE_CHOOSE_DIR},
+                  {wxEVT_TEXT_ENTER, ID_AUTOSAVE_DIR},
+                  {wxEVT_BUTTON, ID_AUTOSAVE_OPEN_DIR}});
 }
 
 void AutosaveSettingsPanel::fill()
@@ -64,11 +72,6 @@ void AutosaveSettingsPanel::fill()
     sizer->Add(openDirButton, 0, wxLEFT, 22);
     sizer->Add(3, 3);
     fitPanel(this, sizer);
-}
-
-bool AutosaveSettingsPanel::isOn() const
-{
-    return autosaveCheck && autosaveCheck->GetValue();
 }
 
 void AutosaveSettingsPanel::enableAutosaveControls(bool on)

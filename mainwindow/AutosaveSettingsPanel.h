@@ -17,10 +17,6 @@ class AutosaveSettingsPanel : public SettingsPanel {
 public:
     AutosaveSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
 
-    void onAutosaveChange(wxCommandEvent& event);
-
-    // Whether the switch is on, as the window's timer starts.
-    bool isOn() const;
     // Hands the folder's address to the system's file browser; tests record
     // the call instead.
     static std::function<void(const wxString&)> showFolder;
@@ -35,6 +31,7 @@ protected:
     void fill() override;
 
 private:
+    void onAutosaveChange(wxCommandEvent& event);
     void enableAutosaveControls(bool on);
     wxString defaultAutosaveFolder() const;
     // Stores a new autosave folder; says so when it takes no files.

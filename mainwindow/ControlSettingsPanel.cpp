@@ -1,7 +1,9 @@
-// The control panel's contents and the handler of its sliders.
+// The control panel's contents and the handlers of its sliders and hot-key
+// pickers, which it binds itself.
 #include "mainwindow/ControlSettingsPanel.h"
 
 #include "app/Ids.h"
+#include "app/Message.h"
 #include "app/MessageNames.h"
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
@@ -40,6 +42,12 @@ const PickerCell kPickerGrid[][2] = {
 ControlSettingsPanel::ControlSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host)
     : SettingsPanel(text("CONTROL_PANEL_LABEL"), bar), look(look), host(host)
 {
+    bindControls(this, &ControlSettingsPanel::onPlaybackPrefChange,
+                 {{MIREL_EVT_MESSAGE, ID_SLIDER_SEEK}, {MIREL_EVT_MESSAGE, ID_SLIDER_RATE},
+                  {MIREL_EVT_MESSAGE, ID_SLIDER_VOLUME}});
+    bindControls(this, &ControlSettingsPanel::onHotkeyPicked,
+                 {{wxEVT_TEXT, ID_HOTKEY_PLAYPAUSE}, {wxEVT_TEXT, ID_HOTKEY_PLAY},
+                  {wxEVT_TEXT, ID_HOTKEY_REWIND}, {wxEVT_TEXT, ID_HOTKEY_FORWARD}});
 }
 
 void ControlSettingsPanel::fill()
@@ -152,4 +160,9 @@ void ControlSettingsPanel::onPlaybackPrefChange(wxCommandEvent& event)
         break;
     default: break;
     }
+}
+
+void ControlSettingsPanel::onHotkeyPicked(wxCommandEvent& event)
+{
+    host.hotkeyBindingChanged(event.GetId());
 }

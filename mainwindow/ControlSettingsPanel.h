@@ -1,6 +1,7 @@
 // The control panel: the playback settings (volume, speed, rewind step) and
 // the key bindings, each in a nested panel. A slider moved by the user is
-// stored at once; volume and speed reach the player through the host.
+// stored at once; volume and speed reach the player through the host, and
+// so does a new binding of a system-wide hot key.
 #pragma once
 
 #include "mainwindow/SettingsPanel.h"
@@ -14,8 +15,6 @@ class Slider;
 class ControlSettingsPanel : public SettingsPanel {
 public:
     ControlSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
-
-    void onPlaybackPrefChange(wxCommandEvent& event);
 
     HidingPanel* getHotkeyPanel() const { return hotkeyPanel; }
     HidingPanel* getPlaybackPanel() const { return playbackPanel; }
@@ -31,6 +30,9 @@ protected:
     void fill() override;
 
 private:
+    void onPlaybackPrefChange(wxCommandEvent& event);
+    // A hot key's picker stored a new binding.
+    void onHotkeyPicked(wxCommandEvent& event);
     void buildHotkeyPanel();
     void buildPlaybackPanel();
 

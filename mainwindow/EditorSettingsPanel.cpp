@@ -1,5 +1,5 @@
-// The text panel's contents and the handlers of its controls; the auto-text
-// presets inside it are PresetsPanel's.
+// The text panel's contents and the handlers of its controls, which it binds
+// itself; the auto-text presets inside it are PresetsPanel's.
 #include "mainwindow/EditorSettingsPanel.h"
 
 #include "app/Ids.h"
@@ -16,11 +16,20 @@
 #include <wx/checkbox.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
 EditorSettingsPanel::EditorSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host)
     : SettingsPanel(text("TEXT_PANEL_TITLE"), bar), look(look), host(host)
 {
+    bindControls(this, &EditorSettingsPanel::onTimeStampChange,
+                 {{wxEVT_TEXT, ID_TIMESTAMP_FORMAT},
+                  {wxEVT_CHECKBOX, ID_TIMESTAMP_PARASTART},
+                  {wxEVT_CHECKBOX, ID_TIMESTAMP_PARAEND}});
+    bindControls(this, &EditorSettingsPanel::onOffsetChange,
+                 {{wxEVT_CHECKBOX, ID_OFFSET}, {wxEVT_SPINCTRL, ID_OFFSET}});
+    bindControls(this, &EditorSettingsPanel::onAutoSpeakerChange, {{wxEVT_CHECKBOX, ID_SPEAKERCHANGE}});
+    bindControls(this, &EditorSettingsPanel::onEditorChange, {{wxEVT_CHECKBOX, ID_NEWLINE_PARAEND}});
 }
 
 void EditorSettingsPanel::fill()
@@ -57,7 +66,8 @@ void EditorSettingsPanel::buildTimestampPanel()
                                    settingIsOn(keys::TIMESTAMP_ON_PARASTART), look);
     paraEndCheck = labelCheckBox(timestampPanel, ID_TIMESTAMP_PARAEND, "TIMESTAMP_PARA_END_LABEL",
                                  settingIsOn(keys::TIMESTAMP_ON_PARAEND), look);
-    timestampAreaPicker = createKeyPicker(timestampPanel, keys::TIMESTAMP_AREA_HOTKEY.key, -1, 100, host);
+    KeyPicker* timestampAreaPicker =
+        createKeyPicker(timestampPanel, keys::TIMESTAMP_AREA_HOTKEY.key, -1, 100, host);
     timestampAreaPicker->setLabel(text("TIMESTAMP_AREA_KEYLABEL"), look.labelFont, look.labelColour, -1);
     const bool offsetOn = settingIsOn(keys::OFFSET);
     offsetCheck = labelCheckBox(timestampPanel, ID_OFFSET, "TIMESTAMP_OFFSET_LABEL", offsetOn, look);

@@ -17,17 +17,11 @@ class EditorSettingsPanel : public SettingsPanel {
 public:
     EditorSettingsPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
 
-    void onTimeStampChange(wxCommandEvent& event);
-    void onOffsetChange(wxCommandEvent& event);
-    void onAutoSpeakerChange(wxCommandEvent& event);
-    void onEditorChange(wxCommandEvent& event);
-
     HidingPanel* getTimestampPanel() const { return timestampPanel; }
     PresetsPanel* getAutotextPanel() const { return autotextPanel; }
     HidingPanel* getSpeakerChangePanel() const { return speakerChangePanel; }
     wxCheckBox* getNewlineCheck() const { return newlineCheck; }
     KeyPicker* getTimestampPicker() const { return timestampPicker; }
-    KeyPicker* getTimestampAreaPicker() const { return timestampAreaPicker; }
     formTextCtrl* getTimestampFormat() const { return timestampFormat; }
     wxCheckBox* getParaStartCheck() const { return paraStartCheck; }
     wxCheckBox* getParaEndCheck() const { return paraEndCheck; }
@@ -41,6 +35,10 @@ protected:
     void fill() override;
 
 private:
+    void onTimeStampChange(wxCommandEvent& event);
+    void onOffsetChange(wxCommandEvent& event);
+    void onAutoSpeakerChange(wxCommandEvent& event);
+    void onEditorChange(wxCommandEvent& event);
     void buildTimestampPanel();
     void buildSpeakerChangePanel();
     void enableOffsetFields(bool on);
@@ -53,7 +51,6 @@ private:
     HidingPanel* speakerChangePanel = nullptr;
     wxCheckBox* newlineCheck = nullptr;
     KeyPicker* timestampPicker = nullptr;
-    KeyPicker* timestampAreaPicker = nullptr;
     formTextCtrl* timestampFormat = nullptr;
     wxCheckBox* paraStartCheck = nullptr;
     wxCheckBox* paraEndCheck = nullptr;

@@ -1,4 +1,5 @@
-// The general panel's contents and the handler of its controls.
+// The general panel's contents and the handler of its controls, which it
+// binds itself.
 #include "mainwindow/GeneralSettingsPanel.h"
 
 #include "app/Ids.h"
@@ -14,6 +15,9 @@
 GeneralSettingsPanel::GeneralSettingsPanel(wxPanel* bar, const PanelLook& look)
     : SettingsPanel(text("GENERAL_PANEL_LABEL"), bar), look(look)
 {
+    bindControls(this, &GeneralSettingsPanel::onGeneralSetting,
+                 {{wxEVT_TEXT, ID_LANGUAGE_CHOICE}, {wxEVT_CHECKBOX, ID_AUTOTEXTCTRL},
+                  {wxEVT_CHECKBOX, ID_VIDEO_ON_TOP}});
 }
 
 void GeneralSettingsPanel::fill()

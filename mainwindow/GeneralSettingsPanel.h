@@ -13,8 +13,6 @@ class GeneralSettingsPanel : public SettingsPanel {
 public:
     GeneralSettingsPanel(wxPanel* bar, const PanelLook& look);
 
-    void onGeneralSetting(wxCommandEvent& event);
-
     wxComboBox* getLanguageChoice() const { return languageChoice; }
     wxCheckBox* getAutoTextCtrlCheck() const { return autoTextCtrlCheck; }
     wxCheckBox* getVideoOnTopCheck() const { return videoOnTopCheck; }
@@ -23,6 +21,8 @@ protected:
     void fill() override;
 
 private:
+    void onGeneralSetting(wxCommandEvent& event);
+
     const PanelLook& look;
     wxComboBox* languageChoice = nullptr;
     wxCheckBox* autoTextCtrlCheck = nullptr;

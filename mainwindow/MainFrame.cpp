@@ -31,12 +31,10 @@
 #include "playback/Waveform.h"
 
 #include <wx/msgdlg.h>
-#include <wx/checkbox.h>
 #include <wx/eventfilter.h>
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 
 #include <algorithm>
@@ -211,10 +209,10 @@ void MainFrame::fillPanels()
 
 bool MainFrame::storedInOpenBar(HidingPanel* panel) const
 {
-    const std::pair<HidingPanel*, const char*> places[] = {
-        {searchPanel, keys::PANEL_POS_SEARCHPANEL.key},   {textSettingsPanel, keys::PANEL_POS_TEXTPANEL.key},
-        {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL.key}, {controlPanel, keys::PANEL_POS_CONTROLPANEL.key},
-        {generalPanel, keys::PANEL_POS_GENERALPANEL.key},
+    const std::pair<HidingPanel*, const TextSetting&> places[] = {
+        {searchPanel, keys::PANEL_POS_SEARCHPANEL},   {textSettingsPanel, keys::PANEL_POS_TEXTPANEL},
+        {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL}, {controlPanel, keys::PANEL_POS_CONTROLPANEL},
+        {generalPanel, keys::PANEL_POS_GENERALPANEL},
     };
     for (const auto& place : places) {
         if (place.first != panel)
@@ -454,7 +452,9 @@ void MainFrame::connectHandlers()
         void (MainFrame::*handler)(wxCommandEvent&);
     };
     // One row per window id and event type; the messages of the children
-    // come as the program's own message type.
+    // come as the program's own message type. The settings panels bind
+    // their own controls and tell the window what concerns it
+    // (SettingsHost).
     const Wiring wiring[] = {
         {ID_PLAYER_TIME, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
         {ID_PLAYER_STATE, MIREL_EVT_MESSAGE, &MainFrame::onMediaStateChange},
@@ -462,38 +462,7 @@ void MainFrame::connectHandlers()
         {ID_MEDIA_SLIDER, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
         {ID_TIMESTAMP_CLICK, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
         {ID_FOOTSWITCH, MIREL_EVT_MESSAGE, &MainFrame::onFootswitch},
-        {ID_TIMESTAMP_FORMAT, wxEVT_TEXT, &MainFrame::onTimeStampChange},
-        {ID_TIMESTAMP_PARASTART, wxEVT_CHECKBOX, &MainFrame::onTimeStampChange},
-        {ID_TIMESTAMP_PARAEND, wxEVT_CHECKBOX, &MainFrame::onTimeStampChange},
-        {ID_AUTOSAVE_ON, wxEVT_CHECKBOX, &MainFrame::onAutosaveChange},
-        {ID_AUTOSAVE_TIME, wxEVT_SPINCTRL, &MainFrame::onAutosaveChange},
-        {ID_AUTOSAVE_CHOOSE_DIR, wxEVT_BUTTON, &MainFrame::onAutosaveChange},
-        {ID_AUTOSAVE_DIR, wxEVT_TEXT_ENTER, &MainFrame::onAutosaveChange},
-        {ID_AUTOSAVE_OPEN_DIR, wxEVT_BUTTON, &MainFrame::onAutosaveChange},
-        {ID_OFFSET, wxEVT_CHECKBOX, &MainFrame::onOffsetChange},
-        {ID_OFFSET, wxEVT_SPINCTRL, &MainFrame::onOffsetChange},
-        {ID_SPEAKERCHANGE, wxEVT_CHECKBOX, &MainFrame::onAutoSpeakerChange},
-        {ID_NEWLINE_PARAEND, wxEVT_CHECKBOX, &MainFrame::onEditorChange},
-        {ID_SLIDER_SEEK, MIREL_EVT_MESSAGE, &MainFrame::onPlaybackPrefChange},
-        {ID_SLIDER_RATE, MIREL_EVT_MESSAGE, &MainFrame::onPlaybackPrefChange},
-        {ID_SLIDER_VOLUME, MIREL_EVT_MESSAGE, &MainFrame::onPlaybackPrefChange},
-        {ID_HOTKEY_PLAYPAUSE, wxEVT_TEXT, &MainFrame::onHotKeyChange},
-        {ID_HOTKEY_PLAY, wxEVT_TEXT, &MainFrame::onHotKeyChange},
-        {ID_HOTKEY_REWIND, wxEVT_TEXT, &MainFrame::onHotKeyChange},
-        {ID_HOTKEY_FORWARD, wxEVT_TEXT, &MainFrame::onHotKeyChange},
-        {ID_PRESET_CHOICE, wxEVT_TEXT, &MainFrame::onPresetChange},
-        {ID_PRESET_ADD, wxEVT_BUTTON, &MainFrame::onPresetChange},
-        {ID_PRESET_DELETE, wxEVT_BUTTON, &MainFrame::onPresetChange},
-        {ID_AUTOTEXT_EDIT, wxEVT_TEXT, &MainFrame::onPresetChange},
         {ID_FILE_DROP, wxEVT_COMMAND_ENTER, &MainFrame::onFileDrop},
-        {ID_SEARCH_TEXT, wxEVT_TEXT, &MainFrame::onSearchPanelCommand},
-        {ID_REPLACE_TEXT, wxEVT_TEXT, &MainFrame::onSearchPanelCommand},
-        {ID_CASE_SENSE, wxEVT_CHECKBOX, &MainFrame::onSearchPanelCommand},
-        {ID_MARK_ALL, wxEVT_CHECKBOX, &MainFrame::onSearchPanelCommand},
-        {ID_REPLACE, wxEVT_BUTTON, &MainFrame::onSearchPanelCommand},
-        {ID_REPLACE_ALL, wxEVT_BUTTON, &MainFrame::onSearchPanelCommand},
-        {ID_FIND_PREV, wxEVT_BUTTON, &MainFrame::onSearchPanelCommand},
-        {ID_FIND_NEXT, wxEVT_BUTTON, &MainFrame::onSearchPanelCommand},
         {ID_TOGGLE_TOP_BAR, wxEVT_BUTTON, &MainFrame::onTopBarButton},
         {ID_TOGGLE_BOTTOM_BAR, wxEVT_BUTTON, &MainFrame::onTopBarButton},
         {ID_TOGGLE_LEFT_BAR, wxEVT_BUTTON, &MainFrame::onTopBarButton},
@@ -514,9 +483,6 @@ void MainFrame::connectHandlers()
         {ID_FORWARD, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
         {ID_POPUP_TRANSCRIPT, wxEVT_BUTTON, &MainFrame::onFileLoad},
         {ID_POPUP_MEDIA, wxEVT_BUTTON, &MainFrame::onFileLoad},
-        {ID_LANGUAGE_CHOICE, wxEVT_TEXT, &MainFrame::onGeneralSetting},
-        {ID_AUTOTEXTCTRL, wxEVT_CHECKBOX, &MainFrame::onGeneralSetting},
-        {ID_VIDEO_ON_TOP, wxEVT_CHECKBOX, &MainFrame::onGeneralSetting},
     };
     for (const Wiring& row : wiring)
         Bind(wxEventTypeTag<wxCommandEvent>(row.type), row.handler, this, row.id);
@@ -563,15 +529,15 @@ void MainFrame::applyStoredPanelStates()
                                                                   searchPanel, waveformPanel, autosavePanel})
         panel->Hide();
     // The general panel has no stored state: it always starts collapsed.
-    const std::pair<HidingPanel*, const char*> stored[] = {
-        {controlPanel, keys::SHOW_PANEL_CONTROL.key},
-        {textSettingsPanel, keys::SHOW_PANEL_TEXTPANEL.key},
-        {searchPanel, keys::SHOW_PANEL_SEARCHPANEL.key},
-        {waveformPanel, keys::SHOW_PANEL_WAVEFORM.key},
-        {autosavePanel, keys::SHOW_PANEL_AUTOSAVEPANEL.key},
+    const std::pair<HidingPanel*, const SwitchSetting&> stored[] = {
+        {controlPanel, keys::SHOW_PANEL_CONTROL},
+        {textSettingsPanel, keys::SHOW_PANEL_TEXTPANEL},
+        {searchPanel, keys::SHOW_PANEL_SEARCHPANEL},
+        {waveformPanel, keys::SHOW_PANEL_WAVEFORM},
+        {autosavePanel, keys::SHOW_PANEL_AUTOSAVEPANEL},
     };
     for (const auto& entry : stored)
-        if (settingOn(setting(entry.second)))
+        if (settingIsOn(entry.second))
             entry.first->Show(true);
 }
 

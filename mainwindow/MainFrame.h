@@ -8,9 +8,9 @@
 // MainFrameLayout.cpp docks the panels and stores the layout as it changes,
 // MainFrameRoom.cpp shares a small window among the bars and the editor,
 // MainFrameCoordination.cpp keeps player, editor and displays in step,
-// MainFrameKeys.cpp dispatches keys, MainFrameSettings.cpp hands the
-// settings panels' events to them and does what they ask of the window.
-// Each settings panel is a class of its own that owns its controls.
+// MainFrameKeys.cpp dispatches keys, MainFrameSettings.cpp does what the
+// settings panels ask of the window. Each settings panel is a class of its
+// own that owns its controls and binds their events.
 #pragma once
 
 #include "app/KeyBindings.h"
@@ -79,7 +79,6 @@ public:
     // Key-downs of the bound keys (from the application's key filter) and
     // the system-wide hot keys. Always sets the event's skip flag.
     void onKeyDown(wxKeyEvent& event);
-    void onHotKeyChange(wxCommandEvent& event);
 
     // Playback, file and editor coordination.
     void onTimeChange(wxCommandEvent& event);
@@ -91,22 +90,6 @@ public:
     void onTextBarCommand(wxCommandEvent& event);
     // The open dialog.
     void onLoadFile();
-
-    // Settings panels: each hands the event to its panel.
-    void onPlaybackPrefChange(wxCommandEvent& event);
-    void onGeneralSetting(wxCommandEvent& event);
-    void onAutosaveChange(wxCommandEvent& event);
-    void onTimeStampChange(wxCommandEvent& event);
-    void onOffsetChange(wxCommandEvent& event);
-    void onAutoSpeakerChange(wxCommandEvent& event);
-    void onEditorChange(wxCommandEvent& event);
-    void onSearchPanelCommand(wxCommandEvent& event);
-    void onPresetChange(wxCommandEvent& event);
-
-    // The auto-text presets, which the presets panel keeps.
-    wxString getPresetFile(wxString name, bool create);
-    void reloadPresets();
-    void LoadSelectedPreset();
 
     wxPanel* getMainPanel() const { return mainPanel; }
     MediaDlg* getPlayer() const { return player; }
@@ -180,6 +163,8 @@ private:
     void restartAutosaveTimer() override;
     void stopAutosaveTimer() override;
     void keyPickerWidened() override;
+    // Registers the hot key again with its new binding (MainFrameKeys.cpp).
+    void hotkeyBindingChanged(int hotkeyId) override;
 
     // The layout into the settings as it changes (MainFrameLayout.cpp):
     // called by every layout of the frame, which each change of a bar, a

@@ -148,22 +148,22 @@ void MainFrame::suspendHotkeys(bool suspend)
         registerHotkeys(true);
 }
 
-void MainFrame::onHotKeyChange(wxCommandEvent& event)
+void MainFrame::hotkeyBindingChanged(int hotkeyId)
 {
-    const char* key = bindingOfHotkey(event.GetId());
+    const char* key = bindingOfHotkey(hotkeyId);
     // While a picker has the focus the hot keys are released; they are
     // registered afresh, with the new binding, when it loses the focus.
     if (!key || hotkeysSuspended)
         return;
     const wxString text = binding(key);
-    if (registerGlobalHotkeyBinding(this, event.GetId(), text)) {
-        refusedHotkeys.erase(event.GetId());
-        heldHotkeys[event.GetId()] = text;
-    } else if (heldHotkeys.count(event.GetId()) && heldHotkeys[event.GetId()] != text) {
-        restoreHeldHotkey(event.GetId(), key);
+    if (registerGlobalHotkeyBinding(this, hotkeyId, text)) {
+        refusedHotkeys.erase(hotkeyId);
+        heldHotkeys[hotkeyId] = text;
+    } else if (heldHotkeys.count(hotkeyId) && heldHotkeys[hotkeyId] != text) {
+        restoreHeldHotkey(hotkeyId, key);
         reportRefusedHotkey(text);
-    } else if (refusedHotkeys[event.GetId()] != text) {
-        refusedHotkeys[event.GetId()] = text;
+    } else if (refusedHotkeys[hotkeyId] != text) {
+        refusedHotkeys[hotkeyId] = text;
         reportRefusedHotkey(text);
     }
 }

@@ -22,13 +22,13 @@ void MainFrame::dockPanels()
 {
     // Every panel is moved, even into the bar it sits in, so the order of
     // this list decides between panels that claim the same place.
-    const std::pair<HidingPanel*, const char*> panels[] = {
-        {waveformPanel, keys::PANEL_POS_WAVEFORM.key},     {searchPanel, keys::PANEL_POS_SEARCHPANEL.key},
-        {textSettingsPanel, keys::PANEL_POS_TEXTPANEL.key}, {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL.key},
-        {controlPanel, keys::PANEL_POS_CONTROLPANEL.key},   {generalPanel, keys::PANEL_POS_GENERALPANEL.key},
+    const std::pair<HidingPanel*, const TextSetting&> panels[] = {
+        {waveformPanel, keys::PANEL_POS_WAVEFORM},     {searchPanel, keys::PANEL_POS_SEARCHPANEL},
+        {textSettingsPanel, keys::PANEL_POS_TEXTPANEL}, {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL},
+        {controlPanel, keys::PANEL_POS_CONTROLPANEL},   {generalPanel, keys::PANEL_POS_GENERALPANEL},
     };
     for (const auto& entry : panels) {
-        const PanelPlace place = panelPlaceOf(mainPrefs ? mainPrefs->GetPref(entry.second) : wxString());
+        const PanelPlace place = panelPlaceOf(setting(entry.second));
         PanelDropTarget::switchSizer(entry.first, getBar(place.bar), place.index);
     }
 }
@@ -38,10 +38,10 @@ void MainFrame::savePanelPositions(wxWindow* bar, const wxString& barName)
     wxSizer* sizer = bar ? bar->GetSizer() : nullptr;
     if (!sizer || !mainPrefs)
         return;
-    const std::pair<HidingPanel*, const char*> places[] = {
-        {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL.key}, {controlPanel, keys::PANEL_POS_CONTROLPANEL.key},
-        {waveformPanel, keys::PANEL_POS_WAVEFORM.key},      {searchPanel, keys::PANEL_POS_SEARCHPANEL.key},
-        {textSettingsPanel, keys::PANEL_POS_TEXTPANEL.key}, {generalPanel, keys::PANEL_POS_GENERALPANEL.key},
+    const std::pair<HidingPanel*, const TextSetting&> places[] = {
+        {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL}, {controlPanel, keys::PANEL_POS_CONTROLPANEL},
+        {waveformPanel, keys::PANEL_POS_WAVEFORM},      {searchPanel, keys::PANEL_POS_SEARCHPANEL},
+        {textSettingsPanel, keys::PANEL_POS_TEXTPANEL}, {generalPanel, keys::PANEL_POS_GENERALPANEL},
     };
     // Every item counts towards the index, spacers included.
     const wxSizerItemList& items = sizer->GetChildren();
@@ -49,7 +49,7 @@ void MainFrame::savePanelPositions(wxWindow* bar, const wxString& barName)
     for (const wxSizerItem* item : items) {
         for (const auto& place : places)
             if (item->GetWindow() && item->GetWindow() == place.first)
-                mainPrefs->ChangePref(place.second, barName + wxString::Format(":%i", index));
+                changeSetting(place.second, barName + wxString::Format(":%i", index));
         ++index;
     }
 }
@@ -58,25 +58,25 @@ void MainFrame::storeLayout()
 {
     if (!mainPrefs)
         return;
-    const std::pair<HidingPanel*, const char*> states[] = {
-        {controlPanel->getPlaybackPanel(), keys::SHOW_PANEL_PLAYBACKPANEL.key},
-        {textSettingsPanel, keys::SHOW_PANEL_TEXTPANEL.key},
-        {searchPanel, keys::SHOW_PANEL_SEARCHPANEL.key},
-        {waveformPanel, keys::SHOW_PANEL_WAVEFORM.key},
-        {controlPanel, keys::SHOW_PANEL_CONTROL.key},
-        {controlPanel->getHotkeyPanel(), keys::SHOW_PANEL_HOTKEYPANEL.key},
-        {textSettingsPanel->getTimestampPanel(), keys::SHOW_PANEL_TEXT_TIMESTAMPPANEL.key},
-        {textSettingsPanel->getAutotextPanel(), keys::SHOW_PANEL_TEXT_AUTOTEXTPANEL.key},
-        {autosavePanel, keys::SHOW_PANEL_AUTOSAVEPANEL.key},
-        {textSettingsPanel->getSpeakerChangePanel(), keys::SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL.key},
-        {topBar, keys::SHOW_BAR_TOP.key},
-        {leftBar, keys::SHOW_BAR_LEFT.key},
-        {bottomBar, keys::SHOW_BAR_BOTTOM.key},
+    const std::pair<HidingPanel*, const SwitchSetting&> states[] = {
+        {controlPanel->getPlaybackPanel(), keys::SHOW_PANEL_PLAYBACKPANEL},
+        {textSettingsPanel, keys::SHOW_PANEL_TEXTPANEL},
+        {searchPanel, keys::SHOW_PANEL_SEARCHPANEL},
+        {waveformPanel, keys::SHOW_PANEL_WAVEFORM},
+        {controlPanel, keys::SHOW_PANEL_CONTROL},
+        {controlPanel->getHotkeyPanel(), keys::SHOW_PANEL_HOTKEYPANEL},
+        {textSettingsPanel->getTimestampPanel(), keys::SHOW_PANEL_TEXT_TIMESTAMPPANEL},
+        {textSettingsPanel->getAutotextPanel(), keys::SHOW_PANEL_TEXT_AUTOTEXTPANEL},
+        {autosavePanel, keys::SHOW_PANEL_AUTOSAVEPANEL},
+        {textSettingsPanel->getSpeakerChangePanel(), keys::SHOW_PANEL_TEXT_SPEAKERCHANGEPANEL},
+        {topBar, keys::SHOW_BAR_TOP},
+        {leftBar, keys::SHOW_BAR_LEFT},
+        {bottomBar, keys::SHOW_BAR_BOTTOM},
     };
     // A panel that is not built keeps its stored state.
     for (const auto& state : states)
         if (state.first)
-            mainPrefs->ChangePref(state.second, state.first->isHiding() ? "0" : "1");
+            changeSetting(state.second, state.first->isHiding() ? "0" : "1");
     if (textPanel)
         changeSetting(keys::TEXTZOOM, zoomSetting(textPanel->getZoom()));
     savePanelPositions(topBar, barName(EdgeBar::Top));

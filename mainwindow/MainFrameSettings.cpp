@@ -1,6 +1,7 @@
-// The window's side of the settings panels: the handlers it binds hand each
-// event to its panel, and what the panels ask of the window reaches the
-// player, the autosave timer and the left bar.
+// The window's side of the settings panels: the getters, which build a
+// panel first asked for, and what the panels ask of the window
+// (SettingsHost) for the player, the autosave timer and the left bar; a
+// hot key's new binding is registered in MainFrameKeys.cpp.
 #include "mainwindow/MainFrame.h"
 
 #include "app/PreferenceManager.h"
@@ -9,7 +10,6 @@
 #include "mainwindow/ControlSettingsPanel.h"
 #include "mainwindow/EditorSettingsPanel.h"
 #include "mainwindow/GeneralSettingsPanel.h"
-#include "mainwindow/PresetsPanel.h"
 #include "mainwindow/SearchPanel.h"
 #include "playback/MediaDlg.h"
 
@@ -49,66 +49,6 @@ ControlSettingsPanel* MainFrame::getControlPanel() const
 GeneralSettingsPanel* MainFrame::getGeneralPanel() const
 {
     return built(generalPanel);
-}
-
-void MainFrame::onPlaybackPrefChange(wxCommandEvent& event)
-{
-    built(controlPanel)->onPlaybackPrefChange(event);
-}
-
-void MainFrame::onGeneralSetting(wxCommandEvent& event)
-{
-    built(generalPanel)->onGeneralSetting(event);
-}
-
-void MainFrame::onAutosaveChange(wxCommandEvent& event)
-{
-    built(autosavePanel)->onAutosaveChange(event);
-}
-
-void MainFrame::onTimeStampChange(wxCommandEvent& event)
-{
-    built(textSettingsPanel)->onTimeStampChange(event);
-}
-
-void MainFrame::onOffsetChange(wxCommandEvent& event)
-{
-    built(textSettingsPanel)->onOffsetChange(event);
-}
-
-void MainFrame::onAutoSpeakerChange(wxCommandEvent& event)
-{
-    built(textSettingsPanel)->onAutoSpeakerChange(event);
-}
-
-void MainFrame::onEditorChange(wxCommandEvent& event)
-{
-    built(textSettingsPanel)->onEditorChange(event);
-}
-
-void MainFrame::onSearchPanelCommand(wxCommandEvent& event)
-{
-    built(searchPanel)->onSearchPanelCommand(event);
-}
-
-void MainFrame::onPresetChange(wxCommandEvent& event)
-{
-    built(textSettingsPanel)->getAutotextPanel()->onPresetChange(event);
-}
-
-wxString MainFrame::getPresetFile(wxString name, bool create)
-{
-    return getTextSettingsPanel()->getAutotextPanel()->getPresetFile(name, create);
-}
-
-void MainFrame::reloadPresets()
-{
-    getTextSettingsPanel()->getAutotextPanel()->reloadPresets();
-}
-
-void MainFrame::LoadSelectedPreset()
-{
-    getTextSettingsPanel()->getAutotextPanel()->LoadSelectedPreset();
 }
 
 void MainFrame::applyVolume(int volume)

@@ -1,5 +1,5 @@
 // The auto-text panel's contents, the preset files behind it and the handler
-// of its controls.
+// of its controls, which it binds itself.
 #include "mainwindow/PresetsPanel.h"
 
 #include "app/Ids.h"
@@ -37,12 +37,10 @@ PresetFolders presetFolders()
 
 void mirrorAutoTexts(const preferenceMap& values)
 {
-    if (!mainPrefs)
-        return;
     preferenceMap texts;
     copyAutoTexts(values, texts);
     for (const auto& entry : texts)
-        mainPrefs->ChangePref(entry.first, entry.second);
+        changeSetting(entry.first, entry.second);
 }
 
 preferenceMap mirroredAutoTexts()
@@ -71,6 +69,11 @@ void PresetsPanel::setShippedPresetsFolder(const wxString& folder)
 PresetsPanel::PresetsPanel(wxPanel* parent, SettingsHost& host)
     : HidingPanel(text("AUTOTEXT_PANEL_TITLE"), parent, true), host(host)
 {
+    bindControls(this, &PresetsPanel::onPresetChange,
+                 {{wxEVT_TEXT, ID_PRESET_CHOICE},
+                  {wxEVT_BUTTON, ID_PRESET_ADD},
+                  {wxEVT_BUTTON, ID_PRESET_DELETE},
+                  {wxEVT_TEXT, ID_AUTOTEXT_EDIT}});
 }
 
 void PresetsPanel::build()
@@ -86,11 +89,11 @@ void PresetsPanel::build()
                                          false, *wxWHITE);
     presetAddButton->SetToolTip(text("TOOLTIP_PRESET_ADD"));
     presetDeleteButton->SetToolTip(text("TOOLTIP_PRESET_DEL"));
+    KeyPicker* pickers[kAutoTextCount] = {};
     for (int i = 0; i < kAutoTextCount; ++i) {
         autoTextPreviews[i] = new formTextCtrl(this, wxDefaultPosition, wxSize(-1, 24), autoTextKey(i),
                                                autoTextFontKey(i), autoTextColourKey(i), ID_AUTOTEXT_EDIT);
-        autoTextPickers[i] =
-            createKeyPicker(this, autoTextBindingKey(i), -1, 100, host);
+        pickers[i] = createKeyPicker(this, autoTextBindingKey(i), -1, 100, host);
     }
 
     auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
@@ -103,7 +106,7 @@ void PresetsPanel::build()
     column->Add(3, 3);
     for (int i = 0; i < kAutoTextCount; ++i) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(autoTextPickers[i], 0, wxALIGN_CENTER_VERTICAL);
+        row->Add(pickers[i], 0, wxALIGN_CENTER_VERTICAL);
         row->Add(autoTextPreviews[i], 1, wxEXPAND | wxLEFT, 5);
         column->Add(row, 0, wxEXPAND);
         column->Add(3, 3);

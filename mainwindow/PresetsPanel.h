@@ -8,7 +8,6 @@
 #include "mainwindow/SettingsPanelParts.h"
 
 class DropDownCtrl;
-class KeyPicker;
 class MirelButton;
 class formTextCtrl;
 
@@ -16,8 +15,6 @@ class PresetsPanel : public HidingPanel {
 public:
     PresetsPanel(wxPanel* parent, SettingsHost& host);
     void build();
-
-    void onPresetChange(wxCommandEvent& event);
 
     // The path of a preset's file ("" when neither folder has it); refilling
     // the preset list; making the list's current preset the current one.
@@ -36,9 +33,9 @@ public:
     MirelButton* getPresetAddButton() const { return presetAddButton; }
     MirelButton* getPresetDeleteButton() const { return presetDeleteButton; }
     formTextCtrl* getAutoTextPreview(int n) const { return autoTextPreviews[n]; }
-    KeyPicker* getAutoTextPicker(int n) const { return autoTextPickers[n]; }
 
 private:
+    void onPresetChange(wxCommandEvent& event);
     // Makes the preset current and mirrors its values; a file that cannot be
     // read is named in a message once the window stands.
     static void loadPreset(const wxString& name);
@@ -54,5 +51,4 @@ private:
     MirelButton* presetAddButton = nullptr;
     MirelButton* presetDeleteButton = nullptr;
     formTextCtrl* autoTextPreviews[10] = {};
-    KeyPicker* autoTextPickers[10] = {};
 };

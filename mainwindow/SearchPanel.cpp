@@ -1,4 +1,5 @@
-// The search panel's contents and the handler of its controls.
+// The search panel's contents and the handler of its controls, which it
+// binds itself.
 #include "mainwindow/SearchPanel.h"
 
 #include "app/Ids.h"
@@ -15,6 +16,15 @@
 SearchPanel::SearchPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host)
     : SettingsPanel(text("SEARCH_PANEL_TITLE"), bar), look(look), host(host)
 {
+    bindControls(this, &SearchPanel::onSearchPanelCommand,
+                 {{wxEVT_TEXT, ID_SEARCH_TEXT},
+                  {wxEVT_TEXT, ID_REPLACE_TEXT},
+                  {wxEVT_CHECKBOX, ID_CASE_SENSE},
+                  {wxEVT_CHECKBOX, ID_MARK_ALL},
+                  {wxEVT_BUTTON, ID_REPLACE},
+                  {wxEVT_BUTTON, ID_REPLACE_ALL},
+                  {wxEVT_BUTTON, ID_FIND_PREV},
+                  {wxEVT_BUTTON, ID_FIND_NEXT}});
 }
 
 void SearchPanel::fill()

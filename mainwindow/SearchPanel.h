@@ -15,12 +15,9 @@ class SearchPanel : public SettingsPanel {
 public:
     SearchPanel(wxPanel* bar, const PanelLook& look, SettingsHost& host);
 
-    void onSearchPanelCommand(wxCommandEvent& event);
-
     InputCtrl* getSearchField() const { return searchField; }
     InputCtrl* getReplaceField() const { return replaceField; }
     wxCheckBox* getCaseCheck() const { return caseCheck; }
-    wxCheckBox* getMarkAllCheck() const { return markAllCheck; }
     MirelButton* getReplaceButton() const { return replaceButton; }
     MirelButton* getReplaceAllButton() const { return replaceAllButton; }
     BitmapButton* getFindPrevButton() const { return findPrevButton; }
@@ -30,6 +27,8 @@ protected:
     void fill() override;
 
 private:
+    void onSearchPanelCommand(wxCommandEvent& event);
+
     const PanelLook& look;
     SettingsHost& host;
     InputCtrl* searchField = nullptr;

@@ -1,6 +1,7 @@
 // What the settings panels share: the look they take from the main window,
 // the layout rules of their sizers, the native check boxes and texts in the
-// label look, the key-binding pickers, and the window they report to.
+// label look, the key-binding pickers, the binding of their controls' events,
+// and the window they report to.
 #pragma once
 
 #include "app/Palette.h"
@@ -8,8 +9,11 @@
 
 #include <wx/colour.h>
 #include <wx/defs.h>
+#include <wx/event.h>
 #include <wx/font.h>
 #include <wx/string.h>
+
+#include <initializer_list>
 
 class HidingPanel;
 class KeyPicker;
@@ -42,7 +46,26 @@ public:
     virtual void stopAutosaveTimer() = 0;
     // A key-binding picker has widened for a binding picked just now.
     virtual void keyPickerWidened() = 0;
+    // A system-wide hot key (ID_HOTKEY_*) has a new binding in the store.
+    virtual void hotkeyBindingChanged(int hotkeyId) = 0;
 };
+
+// An event of one of a panel's controls, by type and window id. The
+// controls' command events climb from the control to the panel, which
+// handles them there: they go no further.
+struct ControlEvent {
+    wxEventType type;
+    int id;
+};
+// Binds the panel's handler to each of the events.
+template <class Panel>
+void bindControls(Panel* panel, void (Panel::*handler)(wxCommandEvent&), std::initializer_list<ControlEvent> events)
+{
+    // Each handler takes the command event that every one of these events
+    // is (a spin field's wxSpinEvent too).
+    for (const ControlEvent& event : events)
+        panel->Bind(wxEventTypeTag<wxCommandEvent>(event.type), handler, panel, event.id);
+}
 
 // The room the left bar leaves right of its panels.
 const int kBarRightBorder = 12;

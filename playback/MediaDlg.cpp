@@ -36,10 +36,10 @@ const wxColour stripBottom = palette::kNightBlue;
 
 // The player reads its two settings as whole decimal numbers: a text that
 // is not one reads as 0.
-long wholeNumber(const SettingKey& setting)
+long wholeNumber(const SettingKey& key)
 {
     long value = 0;
-    if (!mainPrefs || !mainPrefs->GetPref(setting.key).ToLong(&value))
+    if (!setting(key).ToLong(&value))
         return 0;
     return value;
 }
@@ -629,8 +629,8 @@ void MediaDlg::onPaint(wxPaintEvent& event)
     }
 
     wxString name = mediaName;
-    if (name.empty() && languagePrefs)
-        name = languagePrefs->GetPref("NO_MEDIA_LOADED");
+    if (name.empty())
+        name = text("NO_MEDIA_LOADED");
     dc.SetFont(*wxNORMAL_FONT);
     dc.SetTextForeground(wxColour(230, 236, 242));
     // A long line is shortened to fit the strip: the name first, in its

@@ -87,7 +87,7 @@ Waveform::~Waveform()
 
 wxString Waveform::interfaceText(const char* key)
 {
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
+    return text(key);
 }
 
 void Waveform::recalcSize()

@@ -706,12 +706,12 @@ TEST_F(CoordinationTest, VolumeAndRateSlidersAreStoredAndApplied)
         << player()->getMediaCtrl()->GetPlaybackRate();
     Slider* volume = frame->getControlPanel()->getVolumeSlider();
     volume->setValue(70);
-    message(ID_SLIDER_VOLUME, "Value changed by User", 70);
+    messageTo(volume->GetParent(), ID_SLIDER_VOLUME, "Value changed by User", 70);
     EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "70");
     EXPECT_NEAR(player()->getMediaCtrl()->GetVolume(), 0.7, 0.01);
     // The toolkit's idle update of the slider's window id changes nothing.
     volume->setValue(20);
-    message(ID_SLIDER_VOLUME, "", 20);
+    messageTo(volume->GetParent(), ID_SLIDER_VOLUME, "", 20);
     EXPECT_EQ(utf8(mainPrefs->GetPref("PLAYER_VOL")), "70");
 }
 

@@ -80,6 +80,8 @@ protected:
         wxUIActionSimulator().Char(key, modifiers);
         pumpFor(150);
     }
+    // What a hot key's picker does once it has stored a new binding.
+    void pickerStored(int hotkeyId) { postTo(frame->getControlPanel()->getHotkeyPanel(), wxEVT_TEXT, hotkeyId); }
     // A key-binding picker where the settings show them, in sight.
     KeyPicker* addPicker(const char* key, int eventId)
     {
@@ -411,12 +413,12 @@ TEST_F(KeyDispatchTest, RefusedHotKeyIsReportedOnceTheWindowStandsAndStillWorksI
     ASSERT_TRUE(second.grab(XK_F6, X_CONTROL));
     dialogs.messages.clear();
     hotKeyPrefs->ChangePref("PLAY_HOTKEY", "CTRL+345");
-    post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+    pickerStored(ID_HOTKEY_PLAY);
     EXPECT_EQ(dialogs.messages, std::vector<wxString>{"An Hotkey is not available for global use: CTRL+F6"});
     EXPECT_FALSE(grabbable(XK_F9));
     // Moved to a free key, the old one goes back to the system.
     hotKeyPrefs->ChangePref("PLAY_HOTKEY", "CTRL+346");
-    post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+    pickerStored(ID_HOTKEY_PLAY);
     EXPECT_TRUE(grabbable(XK_F9));
     EXPECT_FALSE(grabbable(XK_F7, X_CONTROL));
 }
@@ -485,7 +487,7 @@ TEST_F(KeyDispatchTest, ATypingKeyIsNoSystemWideHotKey)
     for (const Case& c : cases) {
         dialogs.messages.clear();
         hotKeyPrefs->ChangePref("PLAY_HOTKEY", c.binding);
-        post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+        pickerStored(ID_HOTKEY_PLAY);
         EXPECT_EQ(dialogs.messages, std::vector<wxString>{wxString("A system-wide hot key needs Ctrl or Alt, unless it "
                                                                    "is a function, keypad or media key: ") + c.named});
         EXPECT_EQ(utf8(hotKeyPrefs->GetPref("PLAY_HOTKEY")), "348") << "the key in force stays";
@@ -501,10 +503,10 @@ TEST_F(KeyDispatchTest, ATypingKeyIsNoSystemWideHotKey)
     // With Ctrl it is taken, and so is a keypad key alone.
     dialogs.messages.clear();
     hotKeyPrefs->ChangePref("PLAY_HOTKEY", "CTRL+83");
-    post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+    pickerStored(ID_HOTKEY_PLAY);
     EXPECT_FALSE(grabbable(XK_s, X_CONTROL));
     hotKeyPrefs->ChangePref("PLAY_HOTKEY", wxString::Format("%d", WXK_NUMPAD5));
-    post(wxEVT_TEXT, ID_HOTKEY_PLAY);
+    pickerStored(ID_HOTKEY_PLAY);
     EXPECT_FALSE(grabbable(XK_KP_5));
     EXPECT_TRUE(grabbable(XK_s, X_CONTROL));
     EXPECT_TRUE(dialogs.messages.empty());

@@ -252,13 +252,23 @@ void MainWindowTest::restart()
 
 void MainWindowTest::post(wxEventType type, int id, const wxString& text)
 {
-    postCommand(frame->GetEventHandler(), type, id, text);
-    mireltest::pumpFor(30);
+    postTo(frame, type, id, text);
 }
 
 void MainWindowTest::message(int id, const wxString& text, long extra, int code)
 {
-    postMessage(frame->GetEventHandler(), id, text, extra, code);
+    messageTo(frame, id, text, extra, code);
+}
+
+void MainWindowTest::postTo(wxWindow* parent, wxEventType type, int id, const wxString& text)
+{
+    postCommand(parent->GetEventHandler(), type, id, text);
+    mireltest::pumpFor(30);
+}
+
+void MainWindowTest::messageTo(wxWindow* parent, int id, const wxString& text, long extra, int code)
+{
+    postMessage(parent->GetEventHandler(), id, text, extra, code);
     mireltest::pumpFor(30);
 }
 

@@ -120,6 +120,10 @@ protected:
     void click(int id) { post(wxEVT_BUTTON, id); }
     // Queues one of the children's messages on the frame and lets it arrive.
     void message(int id, const wxString& text, long extra = 0, int code = 0);
+    // The same on the window a control posts to, its parent (a settings
+    // panel's controls report to the panel).
+    void postTo(wxWindow* parent, wxEventType type, int id, const wxString& text = wxString());
+    void messageTo(wxWindow* parent, int id, const wxString& text, long extra = 0, int code = 0);
     // The frame's window, cast to its class, by window id.
     template <class T>
     T* find(int id) const

@@ -243,7 +243,8 @@ TEST_F(PresetsTest, EditingAShippedPresetMakesTheUsersCopyAndDeletingItBringsThe
     EXPECT_NE(copy.find("AUTOTEXT_8=shipped 8\r\n"), std::string::npos) << "all 30 values";
     EXPECT_NE(copy.find("AUTOTEXT_COLOUR_9=90,0,0\r\n"), std::string::npos);
     EXPECT_EQ(readBytes(shippedFolder + "/default.pre"), presetText("shipped"));
-    EXPECT_EQ(utf8(frame->getPresetFile("default", false)), utf8(userFolder + "/default.pre"));
+    PresetsPanel* presets = frame->getTextSettingsPanel()->getAutotextPanel();
+    EXPECT_EQ(utf8(presets->getPresetFile("default", false)), utf8(userFolder + "/default.pre"));
 
     // "-" removes the user's copy: the name stays, read from the shipped
     // folder, and the first preset of the list becomes the current one.

@@ -408,6 +408,42 @@ TEST_F(SettingsPanelsTest, SearchAsYouTypeFindAndReplace)
     EXPECT_FALSE(frame->getSearchPanel()->getCaseCheck()->GetValue());
 }
 
+TEST_F(SettingsPanelsTest, MarkAllHighlightsTheMatchesWhileTicked)
+{
+    buildWith(&MainFrame::getSearchPanel);
+    TextPanel* editor = frame->getEditor();
+    editor->SetValue("xx abc yy abc zz");
+    editor->SetInsertionPoint(0);
+    clickAt(frame->getSearchPanel()->getSearchField()->field(), wxPoint(5, 8));
+    typeText("abc");
+    pumpFor(100);
+    // The second match, which the search does not select.
+    wxRect before, after;
+    ASSERT_TRUE(editor->GetCaretPositionForIndex(9, before));
+    ASSERT_TRUE(editor->GetCaretPositionForIndex(12, after));
+    const wxRect match(editor->GetPhysicalPoint(before.GetTopLeft()),
+                       editor->GetPhysicalPoint(wxPoint(after.x, before.GetBottom())));
+    auto highlighted = [&] {
+        editor->Refresh();
+        editor->Update();
+        pumpFor(150);
+        const wxImage image = mireltest::grabWindow(editor);
+        for (int y = match.y; y <= match.GetBottom(); ++y)
+            for (int x = match.x; x <= match.GetRight(); ++x)
+                if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 150 && image.GetBlue(x, y) < 90)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(highlighted());
+    auto* markAll = find<wxCheckBox>(ID_MARK_ALL);
+    ASSERT_NE(markAll, nullptr);
+    clickOn(markAll);
+    ASSERT_TRUE(markAll->GetValue());
+    EXPECT_TRUE(highlighted());
+    clickOn(markAll);
+    EXPECT_FALSE(highlighted());
+}
+
 TEST_F(SettingsPanelsTest, EditorSettingsShowWhatIsStoredOnlyExactlyOneCountsForSome)
 {
     buildWith(&MainFrame::getTextSettingsPanel,
