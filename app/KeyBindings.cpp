@@ -1,7 +1,6 @@
 #include "app/KeyBindings.h"
 
 #include "app/PlainUtil.h"
-#include "app/SettingKeys.h"
 
 int keyNumberOfBinding(const wxString& binding)
 {
@@ -145,38 +144,4 @@ wxString readableBinding(const wxString& binding)
     const wxString modifiers = plus == wxNOT_FOUND ? wxString() : binding.Left(plus);
     const wxString text = modifiers.empty() ? wxString() : modifiers + "+";
     return text + keyCodeToString(keyNumberOfBinding(binding));
-}
-
-const std::vector<BoundKey>& boundKeys()
-{
-    static const std::vector<BoundKey> table = [] {
-        std::vector<BoundKey> list = {
-            {keys::PLAY_HOTKEY.key, KeyAction::Play, 0},
-            {keys::PLAYPAUSE_HOTKEY.key, KeyAction::PlayPause, 0},
-            {keys::REWIND_HOTKEY.key, KeyAction::Rewind, 0},
-            {keys::FORWARD_HOTKEY.key, KeyAction::Forward, 0},
-            {keys::STOP_HOTKEY.key, KeyAction::Stop, 0},
-            {keys::TIMESTAMP_HOTKEY.key, KeyAction::TimeStamp, 0},
-            {keys::TIMESTAMP_AREA_HOTKEY.key, KeyAction::TimeArea, 0},
-            {keys::SAVE_KEY.key, KeyAction::Save, 0},
-            {keys::SAVEAS_KEY.key, KeyAction::SaveAs, 0},
-            {keys::LOAD_KEY.key, KeyAction::Load, 0},
-            {keys::NEW_KEY.key, KeyAction::New, 0},
-            {keys::VOLUME_PLUS_KEY.key, KeyAction::Volume, 5},
-            {keys::VOLUME_MINUS_KEY.key, KeyAction::Volume, -5},
-            {keys::RATE_PLUS_KEY.key, KeyAction::Rate, 5},
-            {keys::RATE_MINUS_KEY.key, KeyAction::Rate, -5},
-        };
-        // The bindings' key texts live as long as the table.
-        static const std::vector<std::string> autoTexts = [] {
-            std::vector<std::string> names;
-            for (int n = 0; n < kAutoTextCount; ++n)
-                names.push_back(autoTextBindingKey(n).ToStdString());
-            return names;
-        }();
-        for (int n = 0; n < kAutoTextCount; ++n)
-            list.push_back({autoTexts[n].c_str(), KeyAction::AutoText, n});
-        return list;
-    }();
-    return table;
 }

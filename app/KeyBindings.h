@@ -6,8 +6,6 @@
 
 #include <wx/string.h>
 
-#include <vector>
-
 // Modifier flags of a binding or a hot key (they add up).
 enum HotkeyModifier {
     HOTKEY_MOD_ALT = 1,
@@ -56,20 +54,3 @@ wxString readableBinding(const wxString& binding);
 // taken from every program, so it needs Ctrl or Alt (Shift alone still
 // types); function, keypad and media keys may stand alone.
 bool isAllowedGlobalHotkey(const wxString& binding);
-
-// What a bound key does in the main window.
-enum class KeyAction {
-    Play, PlayPause, Rewind, Forward, Stop, TimeStamp, TimeArea,
-    Save, SaveAs, Load, New, Volume, Rate, AutoText,
-};
-struct BoundKey {
-    const char* binding;  // its key in the key-binding store
-    KeyAction action;
-    int number;           // the step of Volume and Rate, the auto-text's number
-};
-// The keys that the application's key filter takes from the focused window
-// and the main window's dispatcher acts on, in the dispatcher's order: the
-// first matching key of the playback, time-stamp, file, volume and rate keys
-// acts; only when none matches, every matching auto-text key (last in the
-// list) does.
-const std::vector<BoundKey>& boundKeys();

@@ -78,3 +78,14 @@ void changeSetting(const SettingKey& setting, const wxString& value)
     if (mainPrefs)
         mainPrefs->ChangePref(setting.key, value);
 }
+
+wxString keyBinding(const wxString& key)
+{
+    return hotKeyPrefs ? hotKeyPrefs->GetPref(key) : wxString();
+}
+
+void changeKeyBinding(const wxString& key, const wxString& binding)
+{
+    if (hotKeyPrefs)
+        hotKeyPrefs->ChangePref(key, binding);
+}

@@ -181,3 +181,11 @@ bool settingIsOn(const SwitchSetting& setting);
 bool settingNotOff(const SwitchSetting& setting);
 // Stores the value in mainPrefs; nothing while the store is not made.
 void changeSetting(const SettingKey& setting, const wxString& value);
+
+// The binding stored under the key in hotKeyPrefs, as setting reads
+// mainPrefs: "" while the store is not made. The key is one of the bindings
+// above (keys::SAVE_KEY.key), an auto-text's (autoTextBindingKey) or a
+// key-binding picker's.
+wxString keyBinding(const wxString& key);
+// Stores the binding in hotKeyPrefs; nothing while the store is not made.
+void changeKeyBinding(const wxString& key, const wxString& binding);

@@ -43,7 +43,7 @@ wxFont textToFont(const wxString& text)
                   fields.face, wxFONTENCODING_DEFAULT);
 }
 
-bool isKeyCodeEQString(const wxString& binding, const wxKeyEvent& event)
+KeyPress keyPressOf(const wxKeyEvent& event)
 {
     int modifiers = 0;
     if (event.ControlDown())
@@ -56,7 +56,12 @@ bool isKeyCodeEQString(const wxString& binding, const wxKeyEvent& event)
     // 127 it is the ASCII character typed.
     const int symbol = static_cast<int>(event.GetRawKeyCode());
     const int character = symbol > ' ' && symbol < 127 ? symbol : 0;
-    return bindingMatchesPress(binding, {event.GetKeyCode(), modifiers, character});
+    return {event.GetKeyCode(), modifiers, character};
+}
+
+bool isKeyCodeEQString(const wxString& binding, const wxKeyEvent& event)
+{
+    return bindingMatchesPress(binding, keyPressOf(event));
 }
 
 void showErrorMessage(const wxString& text)

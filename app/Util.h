@@ -26,8 +26,11 @@ wxString fontToText(const wxFont& font);
 // Otherwise bold or light weight, italic or normal style, underlined or not.
 wxFont textToFont(const wxString& text);
 
-// True when the key event matches the binding text (bindingMatches with the
-// event's Ctrl, Alt and Shift state and key code).
+// The key event as a key press: its key code, its Ctrl, Alt and Shift state
+// and the character it typed.
+KeyPress keyPressOf(const wxKeyEvent& event);
+// True when the key event matches the binding text (bindingMatchesPress of
+// keyPressOf).
 bool isKeyCodeEQString(const wxString& binding, const wxKeyEvent& event);
 
 // The program's error message: a box with the text, an empty caption and an

@@ -12,6 +12,7 @@
 #include "app/languageDlg.h"
 #include "editor/FileHandlers.h"
 #include "editor/TextPanel.h"
+#include "mainwindow/CommandTable.h"
 #include "playback/MediaProbe.h"
 #include "playback/PooledThreads.h"
 
@@ -263,13 +264,12 @@ int filterBoundKey(wxEvent& event, MainFrame* frame)
     if (dialog && dialog->IsModal())
         return -1;
     auto& key = static_cast<wxKeyEvent&>(event);
-    for (const BoundKey& bound : boundKeys()) {
-        if (isKeyCodeEQString(hotKeyPrefs->GetPref(bound.binding), key)) {
-            frame->onKeyDown(key);
-            return 1;
-        }
-    }
-    return -1;
+    // Matched here, once: the window runs what matched.
+    const std::vector<const BoundKey*> bound = matchBoundKeys(keyPressOf(key));
+    if (bound.empty())
+        return -1;
+    frame->onKeyDown(key, bound);
+    return 1;
 }
 
 bool MirelApp::OnInit()

@@ -24,7 +24,7 @@ public:
 wxDECLARE_APP(MirelApp);
 
 // The filter's work: when the event is a key-down matching one of the 25
-// bound keys (boundKeys, bindings read from hotKeyPrefs at this moment) and
-// the main window exists, it is handed to the window's dispatcher and 1
-// returned; otherwise -1.
+// bound keys (matchBoundKeys, bindings read from hotKeyPrefs at this moment)
+// and the main window exists, it is handed to the window's dispatcher with
+// the keys it matched and 1 returned; otherwise -1.
 int filterBoundKey(wxEvent& event, MainFrame* frame);

@@ -7,6 +7,7 @@
 #include "app/Message.h"
 #include "app/Palette.h"
 #include "app/PreferenceManager.h"
+#include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "app/images.h"
 
@@ -151,7 +152,7 @@ void KeyPicker::onPaint(wxPaintEvent&)
     }
 
     dc.SetPen(wxPen(palette::kPanelGrey, 1));
-    wxString stored = hotKeyPrefs->GetPref(prefKey);
+    wxString stored = keyBinding(prefKey);
     bool focused = FindFocus() == this;
     dc.SetBrush(wxBrush(focused ? wxColour(250, 156, 80) : wxColour(255, 255, 255)));
     dc.DrawRoundedRectangle(x0, 0, fieldWidth, size.y, 4.0);

@@ -19,7 +19,7 @@ namespace {
 
 bool bound(const char* key, const wxKeyEvent& event)
 {
-    return hotKeyPrefs && isKeyCodeEQString(hotKeyPrefs->GetPref(key), event);
+    return isKeyCodeEQString(keyBinding(key), event);
 }
 
 // Only the character attributes: the typing style goes on single characters.

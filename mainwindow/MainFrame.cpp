@@ -65,7 +65,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     // events, which the program does not use, to none.
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
-    fillKeyCodeTable(keyCodes);
     if (images) {
         wxIcon icon;
         icon.CopyFromBitmap(wxBitmap(*images->dialog_logo));
@@ -486,7 +485,7 @@ void MainFrame::connectHandlers()
     };
     for (const Wiring& row : wiring)
         Bind(wxEventTypeTag<wxCommandEvent>(row.type), row.handler, this, row.id);
-    Bind(MIREL_EVT_HOTKEY, &MainFrame::onKeyDown, this);
+    Bind(MIREL_EVT_HOTKEY, &MainFrame::onHotKey, this);
     Bind(wxEVT_ACTIVATE, &MainFrame::onActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnQuit, this);
 }

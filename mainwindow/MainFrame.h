@@ -13,7 +13,7 @@
 // own that owns its controls and binds their events.
 #pragma once
 
-#include "app/KeyBindings.h"
+#include "mainwindow/CommandTable.h"
 #include "mainwindow/MainFrameRules.h"
 #include "mainwindow/SettingsPanelParts.h"
 
@@ -76,11 +76,13 @@ public:
     void DeInit();
     void setTitleText(long currentMs, long lengthMs, const wxString& mediaName);
 
-    // Key-downs of the bound keys (from the application's key filter) and
-    // the system-wide hot keys. Always sets the event's skip flag.
-    void onKeyDown(wxKeyEvent& event);
+    // A key-down that the application's key filter matched to the bound
+    // keys (matchBoundKeys): a focused key-binding picker takes it, else the
+    // keys' commands run. Always sets the event's skip flag.
+    void onKeyDown(wxKeyEvent& event, const std::vector<const BoundKey*>& bound);
 
-    // Playback, file and editor coordination.
+    // Playback, file and editor coordination. The position and seek
+    // messages: each text goes to its own handler below.
     void onTimeChange(wxCommandEvent& event);
     void onMediaStateChange(wxCommandEvent& event);
     void onFootswitch(wxCommandEvent& event);
@@ -108,7 +110,6 @@ public:
     GeneralSettingsPanel* getGeneralPanel() const;
     wxTimer* getAutosaveTimer() const { return autosaveTimer.get(); }
     FootCtrl* getFootSwitch() const { return footSwitch.get(); }
-    const keyCodeTable& getKeyCodeTable() const { return keyCodes; }
 
 private:
     // Construction, in its order.
@@ -182,18 +183,32 @@ private:
     void suspendHotkeys(bool suspend);
     // Tries the refused hot keys again whenever the window gets the focus.
     void onActivate(wxActivateEvent& event);
-    KeyPicker* focusedKeyPicker() const;
-    void runHotkeyAction(int hotkeyId);
+    // A hot-key event: a focused key-binding picker takes it, else the hot
+    // key's command runs. Always sets the event's skip flag.
+    void onHotKey(wxKeyEvent& event);
+    // Hands the key or hot key to the focused key-binding picker; false
+    // when none has the focus.
+    bool passToFocusedPicker(wxKeyEvent& event);
     // A new binding the system refused: the binding held before comes back
     // into the store, its picker and its grab.
-    void restoreHeldHotkey(int hotkeyId, const char* key);
-    bool runFirstMatchingAction(const wxKeyEvent& event);
-    void insertMatchingAutoTexts(const wxKeyEvent& event);
-    void runKeyAction(const BoundKey& key);
+    void restoreHeldHotkey(const Hotkey& hotkey);
+
+    // The action of each command (MainFrameKeys.cpp); number: the step of
+    // Volume and Rate, the auto-text's number.
+    void runCommand(Command command, int number = 0);
     void volumeStep(int delta);
     void rateStep(int delta);
-    void insertTimeArea();
     void insertAutoText(int number);
+
+    // The handlers of the position and seek messages (onTimeChange), with
+    // the message's time in ms: "Time changed", the player's position;
+    // "Value changed by User", a seek on the waveform or the time bar;
+    // "Timestamp clicked", a stamp clicked in the editor; "Pause", the end
+    // of a selection played on the waveform.
+    void onTimeChanged(long ms);
+    void onValueChangedByUser(long ms);
+    void onTimestampClicked(long ms);
+    void onSelectionPause(long ms);
 
     // Coordination helpers (MainFrameCoordination.cpp).
     // Where playback has come, or (seek) where the user sent it.
@@ -208,7 +223,6 @@ private:
 
     const PanelLook look;
 
-    keyCodeTable keyCodes;
     wxBoxSizer* mainSizer = nullptr;
     wxBoxSizer* middleSizer = nullptr;
     wxBoxSizer* leftColumn = nullptr;

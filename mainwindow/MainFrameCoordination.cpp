@@ -1,6 +1,7 @@
 // Keeping player, waveform, time bar, time display, title and editor in step,
-// and opening files: the handlers of the children's messages and of the tool
-// and transport buttons.
+// and opening files: the handlers of the children's messages; the tool and
+// transport buttons and the pedals look their commands up in the command
+// table (mainwindow/CommandTable.h).
 #include "mainwindow/MainFrame.h"
 
 #include "app/Ids.h"
@@ -23,6 +24,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+
+#include <utility>
 
 namespace {
 
@@ -52,33 +55,58 @@ void MainFrame::writeTitle()
 
 void MainFrame::onTimeChange(wxCommandEvent& event)
 {
+    // One handler per message; any other text is ignored.
+    static const std::pair<const char*, void (MainFrame::*)(long)> handlers[] = {
+        {msg::kTimeChanged, &MainFrame::onTimeChanged},
+        {msg::kValueChangedByUser, &MainFrame::onValueChangedByUser},
+        {msg::kTimestampClicked, &MainFrame::onTimestampClicked},
+        {msg::kPause, &MainFrame::onSelectionPause},
+    };
     const wxString message = event.GetString();
-    const long ms = event.GetExtraLong();
-    if (message == msg::kTimeChanged) {
-        // Paused or stopped, the broadcast repeats the last position: one
-        // comparison and nothing else. Shortly after a seek the control may
-        // still report where it was; the displays stay at the seek's target.
-        const long before = player->getCurTime();
-        if (ms == before || player->isStalePosition(ms))
+    for (const auto& [text, handler] : handlers) {
+        if (message == text) {
+            (this->*handler)(event.GetExtraLong());
             return;
-        player->updateTime(ms);
-        showPosition(ms);
-        // The title shows tenths of a second.
-        if (ms / 100 != before / 100)
-            writeTitle();
-    } else if (message == msg::kValueChangedByUser || message == msg::kTimestampClicked) {
-        player->setCurTime(ms);
-        showPosition(ms, true);
-        if (message == msg::kTimestampClicked) {
-            waveform->deselect();
-            player->Play();
         }
-        writeTitle();
-    } else if (message == msg::kPause) {
-        // The end of a played selection: no automatic rewind, so the next
-        // play starts where the selection began.
-        player->Pause(false);
     }
+}
+
+void MainFrame::onTimeChanged(long ms)
+{
+    // Paused or stopped, the broadcast repeats the last position: one
+    // comparison and nothing else. Shortly after a seek the control may
+    // still report where it was; the displays stay at the seek's target.
+    const long before = player->getCurTime();
+    if (ms == before || player->isStalePosition(ms))
+        return;
+    player->updateTime(ms);
+    showPosition(ms);
+    // The title shows tenths of a second.
+    if (ms / 100 != before / 100)
+        writeTitle();
+}
+
+void MainFrame::onValueChangedByUser(long ms)
+{
+    player->setCurTime(ms);
+    showPosition(ms, true);
+    writeTitle();
+}
+
+void MainFrame::onTimestampClicked(long ms)
+{
+    player->setCurTime(ms);
+    showPosition(ms, true);
+    waveform->deselect();
+    player->Play();
+    writeTitle();
+}
+
+void MainFrame::onSelectionPause(long)
+{
+    // No automatic rewind, so the next play starts where the selection
+    // began.
+    player->Pause(false);
 }
 
 void MainFrame::takeLoadedMedia(bool video)
@@ -138,13 +166,8 @@ void MainFrame::onFootswitch(wxCommandEvent& event)
 {
     if (event.GetString() != msg::kStateChanged)
         return;
-    switch (event.GetInt()) {
-    case 0: player->Pause(true); break;
-    case 1: stepBack(); break;
-    case 2: player->Play(); break;
-    case 3: stepForward(); break;
-    default: break;
-    }
+    if (const std::optional<Command> command = commandOfPedal(event.GetInt()))
+        runCommand(*command);
 }
 
 void MainFrame::onFileDrop(wxCommandEvent& event)
@@ -232,34 +255,6 @@ void MainFrame::onTopBarButton(wxCommandEvent& event)
 
 void MainFrame::onTextBarCommand(wxCommandEvent& event)
 {
-    switch (event.GetId()) {
-    case ID_SAVE: textPanel->save(false); break;
-    case ID_SAVEAS: textPanel->save(true); break;
-    case ID_NEW: textPanel->newText(); break;
-    case ID_LOAD: onLoadFile(); break;
-    case ID_SYNCHRO: textPanel->setSynchro(synchroButton->isSelected()); break;
-    case ID_UNDO: textPanel->Undo(); break;
-    case ID_REDO: textPanel->Redo(); break;
-    case ID_PREFERENCES:
-        toggleBar(leftBar);
-        syncPreferencesButton();
-        break;
-    case ID_FULLSCREEN:
-        ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL);
-        if (IsFullScreen()) {
-            leftBar->Hide();
-            preferencesButton->setSelected(false);
-        }
-        break;
-    case ID_SHOW_PLAYER: player->Show(!player->IsShown()); break;
-    case ID_REWIND: stepBack(); break;
-    case ID_PLAYPAUSE: player->PlayPause(); break;
-    case ID_FORWARD: stepForward(); break;
-    case ID_ZOOM_IN: textPanel->increaseZoom(0.5); break;
-    case ID_ZOOM_OUT: textPanel->decreaseZoom(); break;
-    case ID_COPY: textPanel->Copy(); break;
-    case ID_CUT: textPanel->Cut(); break;
-    case ID_PASTE: textPanel->Paste(); break;
-    default: break;
-    }
+    if (const std::optional<Command> command = commandOfButton(event.GetId()))
+        runCommand(*command);
 }

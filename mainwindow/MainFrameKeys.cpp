@@ -1,13 +1,14 @@
-// Key dispatch: the bound keys that the application's key filter hands over,
-// and the four system-wide hot keys, which work while another program has
-// the focus.
+// Key dispatch: the bound keys that the application's key filter matched
+// and hands over, and the four system-wide hot keys, which work while
+// another program has the focus; and the actions of the commands that keys,
+// hot keys, buttons and pedals ask for (mainwindow/CommandTable.h).
 #include "mainwindow/MainFrame.h"
 
 #include "app/GlobalHotkey.h"
-#include "app/Ids.h"
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
 #include "app/Util.h"
+#include "controls/HidingBar.h"
 #include "controls/KeyPicker.h"
 #include "controls/Slider.h"
 #include "editor/TextPanel.h"
@@ -22,37 +23,6 @@
 #include <functional>
 
 namespace {
-
-struct Hotkey {
-    int id;
-    const char* binding;
-};
-
-// In the order they are registered.
-const Hotkey kHotkeys[] = {
-    {ID_HOTKEY_PLAY, keys::PLAY_HOTKEY.key},
-    {ID_HOTKEY_PLAYPAUSE, keys::PLAYPAUSE_HOTKEY.key},
-    {ID_HOTKEY_REWIND, keys::REWIND_HOTKEY.key},
-    {ID_HOTKEY_FORWARD, keys::FORWARD_HOTKEY.key},
-};
-
-const char* bindingOfHotkey(int id)
-{
-    for (const Hotkey& hotkey : kHotkeys)
-        if (hotkey.id == id)
-            return hotkey.binding;
-    return nullptr;
-}
-
-wxString binding(const wxString& key)
-{
-    return hotKeyPrefs ? hotKeyPrefs->GetPref(key) : wxString();
-}
-
-bool matches(const wxString& key, const wxKeyEvent& event)
-{
-    return isKeyCodeEQString(binding(key), event);
-}
 
 // Watches the focus of this window's key-binding pickers.
 class PickerFocusWatch : public wxEventFilter {
@@ -101,14 +71,14 @@ void MainFrame::registerHotkeys(bool reportRefusals)
     if (!pickerFocusWatch)
         pickerFocusWatch = std::make_unique<PickerFocusWatch>(this, [this](bool focused) { suspendHotkeys(focused); });
     std::vector<wxString> refused;
-    for (const Hotkey& hotkey : kHotkeys) {
-        const wxString text = binding(hotkey.binding);
+    for (const Hotkey& hotkey : hotkeys()) {
+        const wxString text = keyBinding(hotkey.binding);
         if (registerGlobalHotkeyBinding(this, hotkey.id, text)) {
             refusedHotkeys.erase(hotkey.id);
             heldHotkeys[hotkey.id] = text;
         } else if (heldHotkeys.count(hotkey.id) && heldHotkeys[hotkey.id] != text) {
             // Set in a picker while the hot keys were released.
-            restoreHeldHotkey(hotkey.id, hotkey.binding);
+            restoreHeldHotkey(hotkey);
             refused.push_back(text);
         } else if (refusedHotkeys[hotkey.id] != text) {
             refusedHotkeys[hotkey.id] = text;
@@ -133,7 +103,7 @@ void MainFrame::onActivate(wxActivateEvent& event)
 
 void MainFrame::releaseHotkeys()
 {
-    for (const Hotkey& hotkey : kHotkeys)
+    for (const Hotkey& hotkey : hotkeys())
         unregisterGlobalHotkey(this, hotkey.id);
 }
 
@@ -150,122 +120,115 @@ void MainFrame::suspendHotkeys(bool suspend)
 
 void MainFrame::hotkeyBindingChanged(int hotkeyId)
 {
-    const char* key = bindingOfHotkey(hotkeyId);
+    const Hotkey* hotkey = hotkeyOf(hotkeyId);
     // While a picker has the focus the hot keys are released; they are
     // registered afresh, with the new binding, when it loses the focus.
-    if (!key || hotkeysSuspended)
+    if (!hotkey || hotkeysSuspended)
         return;
-    const wxString text = binding(key);
-    if (registerGlobalHotkeyBinding(this, hotkeyId, text)) {
-        refusedHotkeys.erase(hotkeyId);
-        heldHotkeys[hotkeyId] = text;
-    } else if (heldHotkeys.count(hotkeyId) && heldHotkeys[hotkeyId] != text) {
-        restoreHeldHotkey(hotkeyId, key);
+    const wxString text = keyBinding(hotkey->binding);
+    if (registerGlobalHotkeyBinding(this, hotkey->id, text)) {
+        refusedHotkeys.erase(hotkey->id);
+        heldHotkeys[hotkey->id] = text;
+    } else if (heldHotkeys.count(hotkey->id) && heldHotkeys[hotkey->id] != text) {
+        restoreHeldHotkey(*hotkey);
         reportRefusedHotkey(text);
-    } else if (refusedHotkeys[hotkeyId] != text) {
-        refusedHotkeys[hotkeyId] = text;
+    } else if (refusedHotkeys[hotkey->id] != text) {
+        refusedHotkeys[hotkey->id] = text;
         reportRefusedHotkey(text);
     }
 }
 
-void MainFrame::restoreHeldHotkey(int hotkeyId, const char* key)
+void MainFrame::restoreHeldHotkey(const Hotkey& hotkey)
 {
     // The old key is still grabbed, or grabbed again after the picker let
     // the hot keys go; the store and the picker follow it.
-    const wxString held = heldHotkeys[hotkeyId];
-    wxLogMessage("%s", wxString("hot key refused, back to the binding held before: ") + key + "=" + held);
-    if (hotKeyPrefs)
-        hotKeyPrefs->ChangePref(key, held);
-    if (!hasGlobalHotkey(this, hotkeyId))
-        registerGlobalHotkeyBinding(this, hotkeyId, held);
+    const wxString held = heldHotkeys[hotkey.id];
+    wxLogMessage("%s", wxString("hot key refused, back to the binding held before: ") + hotkey.binding + "=" + held);
+    changeKeyBinding(hotkey.binding, held);
+    if (!hasGlobalHotkey(this, hotkey.id))
+        registerGlobalHotkeyBinding(this, hotkey.id, held);
     for (KeyPicker* picker : controlPanel->getHotkeyPickers())
-        if (picker->getPrefKey() == key)
+        if (picker->getPrefKey() == hotkey.binding)
             picker->Refresh(false);
 }
 
-KeyPicker* MainFrame::focusedKeyPicker() const
+bool MainFrame::passToFocusedPicker(wxKeyEvent& event)
 {
     auto* picker = dynamic_cast<KeyPicker*>(wxWindow::FindFocus());
-    return picker && wxGetTopLevelParent(picker) == this ? picker : nullptr;
+    if (!picker || wxGetTopLevelParent(picker) != this)
+        return false;
+    // The picker takes every key, bound ones included; a hot key carries
+    // its virtual-key code, which the picker would not know.
+    if (event.GetEventType() == MIREL_EVT_HOTKEY) {
+        wxKeyEvent key(event);
+        key.SetEventType(wxEVT_KEY_DOWN);
+        key.m_keyCode = keyCodeOfVirtualKey(event.GetKeyCode());
+        picker->onKeyDown(key);
+    } else {
+        picker->onKeyDown(event);
+    }
+    return true;
 }
 
-void MainFrame::onKeyDown(wxKeyEvent& event)
+void MainFrame::onKeyDown(wxKeyEvent& event, const std::vector<const BoundKey*>& bound)
 {
-    if (KeyPicker* picker = focusedKeyPicker()) {
-        // The picker takes every key, bound ones included; a hot key carries
-        // its virtual-key code, which the picker would not know.
-        if (event.GetEventType() == MIREL_EVT_HOTKEY) {
-            wxKeyEvent key(event);
-            key.SetEventType(wxEVT_KEY_DOWN);
-            key.m_keyCode = keyCodeOfVirtualKey(event.GetKeyCode());
-            picker->onKeyDown(key);
-        } else {
-            picker->onKeyDown(event);
-        }
-    } else if (event.GetEventType() == MIREL_EVT_HOTKEY) {
-        runHotkeyAction(event.GetId());
-    } else if (event.GetEventType() == wxEVT_KEY_DOWN) {
-        if (!runFirstMatchingAction(event))
-            insertMatchingAutoTexts(event);
+    if (!passToFocusedPicker(event))
+        for (const BoundKey* key : bound)
+            runCommand(key->command, key->number);
+    event.Skip();
+}
+
+void MainFrame::onHotKey(wxKeyEvent& event)
+{
+    if (!passToFocusedPicker(event)) {
+        wxLogMessage("KEY IS GLOBAL");
+        if (const Hotkey* hotkey = hotkeyOf(event.GetId()))
+            runCommand(hotkey->command);
     }
     event.Skip();
 }
 
-void MainFrame::runHotkeyAction(int hotkeyId)
+void MainFrame::runCommand(Command command, int number)
 {
-    wxLogMessage("KEY IS GLOBAL");
-    // Each hot key is registered under its own id, so the id tells which
-    // binding was pressed, whatever its key and modifiers.
-    switch (hotkeyId) {
-    case ID_HOTKEY_PLAY: player->Play(); break;
-    case ID_HOTKEY_PLAYPAUSE: player->PlayPause(); break;
-    case ID_HOTKEY_REWIND: stepBack(); break;
-    case ID_HOTKEY_FORWARD: stepForward(); break;
-    default: break;
-    }
-}
-
-bool MainFrame::runFirstMatchingAction(const wxKeyEvent& event)
-{
-    for (const BoundKey& key : boundKeys()) {
-        if (key.action != KeyAction::AutoText && matches(key.binding, event)) {
-            runKeyAction(key);
-            return true;
+    // Every command's action, written once: keys, hot keys, buttons and
+    // pedals all come here.
+    switch (command) {
+    case Command::Play: player->Play(); break;
+    case Command::PlayPause: player->PlayPause(); break;
+    case Command::PauseWithRewind: player->Pause(true); break;
+    case Command::Rewind: stepBack(); break;
+    case Command::Forward: stepForward(); break;
+    case Command::Stop: player->Stop(); break;
+    case Command::TimeStamp: textPanel->addTimeStamp(-1, true); break;
+    case Command::TimeArea: textPanel->addTimeArea(waveform->getSelectionStart(), waveform->getSelectionEnd()); break;
+    case Command::AutoText: insertAutoText(number); break;
+    case Command::Save: textPanel->save(false); break;
+    case Command::SaveAs: textPanel->save(true); break;
+    case Command::Load: onLoadFile(); break;
+    case Command::New: textPanel->newText(); break;
+    case Command::Undo: textPanel->Undo(); break;
+    case Command::Redo: textPanel->Redo(); break;
+    case Command::Copy: textPanel->Copy(); break;
+    case Command::Cut: textPanel->Cut(); break;
+    case Command::Paste: textPanel->Paste(); break;
+    case Command::Volume: volumeStep(number); break;
+    case Command::Rate: rateStep(number); break;
+    case Command::ZoomIn: textPanel->increaseZoom(0.5); break;
+    case Command::ZoomOut: textPanel->decreaseZoom(); break;
+    case Command::Synchro: textPanel->setSynchro(synchroButton->isSelected()); break;
+    case Command::Preferences:
+        toggleBar(leftBar);
+        syncPreferencesButton();
+        break;
+    case Command::FullScreen:
+        ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL);
+        if (IsFullScreen()) {
+            leftBar->Hide();
+            preferencesButton->setSelected(false);
         }
+        break;
+    case Command::ShowPlayer: player->Show(!player->IsShown()); break;
     }
-    return false;
-}
-
-void MainFrame::insertMatchingAutoTexts(const wxKeyEvent& event)
-{
-    for (const BoundKey& key : boundKeys())
-        if (key.action == KeyAction::AutoText && matches(key.binding, event))
-            insertAutoText(key.number);
-}
-
-void MainFrame::runKeyAction(const BoundKey& key)
-{
-    switch (key.action) {
-    case KeyAction::Play: player->Play(); break;
-    case KeyAction::PlayPause: player->PlayPause(); break;
-    case KeyAction::Rewind: stepBack(); break;
-    case KeyAction::Forward: stepForward(); break;
-    case KeyAction::Stop: player->Stop(); break;
-    case KeyAction::TimeStamp: textPanel->addTimeStamp(-1, true); break;
-    case KeyAction::TimeArea: insertTimeArea(); break;
-    case KeyAction::Save: textPanel->save(false); break;
-    case KeyAction::SaveAs: textPanel->save(true); break;
-    case KeyAction::Load: onLoadFile(); break;
-    case KeyAction::New: textPanel->newText(); break;
-    case KeyAction::Volume: volumeStep(key.number); break;
-    case KeyAction::Rate: rateStep(key.number); break;
-    case KeyAction::AutoText: insertAutoText(key.number); break;
-    }
-}
-
-void MainFrame::insertTimeArea()
-{
-    textPanel->addTimeArea(waveform->getSelectionStart(), waveform->getSelectionEnd());
 }
 
 void MainFrame::insertAutoText(int number)

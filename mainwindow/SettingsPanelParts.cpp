@@ -26,7 +26,7 @@ int bindingFieldWidth(wxWindow* window, const wxString& key, int minWidth)
     // The picker writes its binding in 10 pt bold, 5 px from its left edge.
     const wxFont font(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
     int width = minWidth;
-    for (const wxString& binding : {wxString(kWideBinding), readableBinding(hotKeyPrefs->GetPref(key))}) {
+    for (const wxString& binding : {wxString(kWideBinding), readableBinding(keyBinding(key))}) {
         int textWidth = 0;
         window->GetTextExtent(binding, &textWidth, nullptr, nullptr, nullptr, &font);
         width = std::max(width, textWidth + 12);

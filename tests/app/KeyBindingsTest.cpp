@@ -1,12 +1,9 @@
-// Key-binding texts as data, and the list of the bound keys.
-#include "app/Defaults.h"
+// Key-binding texts as data.
 #include "app/KeyBindings.h"
-#include "app/PreferenceManager.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace {
@@ -151,30 +148,6 @@ TEST(AllowedGlobalHotkey, TypingKeysNeedCtrlOrAlt)
     };
     for (const Case& c : cases)
         EXPECT_EQ(isAllowedGlobalHotkey(c.binding), c.allowed) << utf8(c.binding);
-}
-
-TEST(BoundKeys, EveryKeyOnceWithADefaultAndTheAutoTextsLast)
-{
-    PreferenceManager defaults("");
-    addKeyBindingDefaults(defaults);
-    std::set<std::string> seen;
-    bool autoTextSeen = false;
-    int autoTexts = 0;
-    for (const BoundKey& key : boundKeys()) {
-        EXPECT_TRUE(seen.insert(key.binding).second) << key.binding << " twice";
-        EXPECT_TRUE(defaults.has(key.binding)) << key.binding << " has no default binding";
-        if (key.action == KeyAction::AutoText) {
-            EXPECT_EQ(std::string(key.binding), "AUTOTEXTKEY_" + std::to_string(key.number));
-            autoTextSeen = true;
-            ++autoTexts;
-        } else {
-            EXPECT_FALSE(autoTextSeen) << key.binding << " after an auto-text key";
-        }
-    }
-    EXPECT_EQ(autoTexts, 10);
-    // The dispatcher's precedence where two bindings could be equal.
-    EXPECT_EQ(std::string(boundKeys().front().binding), "PLAY_HOTKEY");
-    EXPECT_EQ(std::string(boundKeys()[1].binding), "PLAYPAUSE_HOTKEY");
 }
 
 }  // namespace
