@@ -17,11 +17,15 @@
 //   TextPanel.cpp      construction, insertion of stamps, auto-texts and
 //                      speaker labels, the stamp click, reading files with
 //                      the basic style kept
-//   TextPanelKeys.cpp  keys, mouse, wheel, context menu, zoom, font sizes and
-//                      the format bar's messages
-//   TextPanelSync.cpp  synchro mode and painting
-//   TextPanelFiles.cpp load, save, new text and quit, through the document
-//   TextPanelSearch.cpp search, replace and the long edits
+//   TextPanelKeys.cpp   keys
+//   TextPanelMouse.cpp  mouse, wheel and context menu
+//   TextPanelFormat.cpp the format bar's messages, zoom and font sizes
+//   TextPanelSync.cpp   synchro mode
+//   TextPanelPaint.cpp  painting and resizing
+//   TextPanelLayout.cpp layout for a new width
+//   TextPanelFiles.cpp  load, save, new text and quit, through the document
+//   TextPanelSearch.cpp search and replace
+//   TextPanelJobs.cpp   the long edits on the worker thread, undo and redo
 //
 // Zoom is a view scale (wxRichTextCtrl::SetFontScale): the buffer always
 // holds the true point sizes, so files are written and read as they are,
@@ -272,7 +276,7 @@ protected:
     // buffer.
     bool jobRunning() const { return jobs.busy(); }
 
-    // ---- Synchro mode and painting (TextPanelSync.cpp) ----
+    // ---- Synchro mode (TextPanelSync.cpp) and painting (TextPanelPaint.cpp) ----
     // What the synchro follower asks of the editor.
     wxString synchroText() override;
     wxString synchroPattern() override;
@@ -323,7 +327,7 @@ protected:
     void dropLoadInputGuard();
     wxWindow* loadCancelButton = nullptr;
 
-    // ---- Search and long edits (TextPanelSearch.cpp) ----
+    // ---- Search (TextPanelSearch.cpp) and long edits (TextPanelJobs.cpp) ----
     // The buffer's text with the buffer's positions: paragraphs joined by
     // "\n", an object that is no text (a picture) as one U+FFFC each.
     wxString bufferText(long from = 0, long to = -1);
