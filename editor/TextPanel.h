@@ -87,6 +87,7 @@ public:
     void insertSpeaker();
 
     // ---- Synchronisation with the playback ----
+    // The playback position, kept for the stamps; synchro mode follows it.
     void setCurTime(long ms);
     void setSynchro(bool on);
     void setMaxTime(long ms);
@@ -170,8 +171,8 @@ public:
     // The least height the window takes: one line, and not less than its
     // scroll bar needs.
     int leastHeight();
-    long getCurTime() const { return synchroFollower.curTime(); }
-    long getMaxTime() const { return synchroFollower.maxTime(); }
+    long getCurTime() const { return playbackTime; }
+    long getMaxTime() const { return mediaLength; }
     bool isSynchro() const { return synchroFollower.isOn(); }
     int getSpeakerToggle() const { return speakerToggle; }
     int getJobCode() const { return jobs.jobCode(); }
@@ -376,6 +377,11 @@ protected:
     bool narrowRefresh = false;
     bool wholeRefresh = false;
 
+    // The playback position as the main window last reported it: stamps
+    // and auto-texts take their time from it in either mode, and synchro
+    // mode follows it.
+    long playbackTime = 0;
+    long mediaLength = 0;
     SynchroFollower synchroFollower{*this};
     EditorJobRunner jobs{*this, *this};
     std::unique_ptr<TranscriptLoader> transcriptLoader;

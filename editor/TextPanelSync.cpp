@@ -21,17 +21,20 @@ void TextPanel::setSynchro(bool on)
         synchroBeforeJob = on;
         return;
     }
-    synchroFollower.setOn(on);
+    synchroFollower.setOn(on, playbackTime, mediaLength);
 }
 
 void TextPanel::setMaxTime(long ms)
 {
-    synchroFollower.setMaxTime(ms);
+    mediaLength = ms;
+    // A new length places the band again.
+    synchroFollower.setOn(isSynchro(), playbackTime, mediaLength);
 }
 
 void TextPanel::setCurTime(long ms)
 {
-    synchroFollower.setCurTime(ms);
+    playbackTime = ms;
+    synchroFollower.follow(playbackTime, mediaLength);
 }
 
 wxString TextPanel::synchroText()

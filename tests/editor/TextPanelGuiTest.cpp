@@ -239,6 +239,22 @@ TEST_F(Editor, UndoHistoryKeepsItsLastStepsAndTheyStillUndo)
     EXPECT_EQ(editor->GetValue().length(), 130u * 12);
 }
 
+TEST_F(Editor, StampsTakeThePlaybackTimeReportedInEitherMode)
+{
+    editor->setMaxTime(600000);
+    editor->setCurTime(83456);
+    editor->addTimeStamp(-1, false);
+    // In synchro mode the position still counts: for an auto-text's time
+    // now, for the stamps once the mode is off.
+    editor->setSynchro(true);
+    editor->setCurTime(12300);
+    EXPECT_EQ(editor->getCurTime(), 12300);
+    editor->addText("%time%", wxNullFont, wxNullColour, false);
+    editor->setSynchro(false);
+    editor->addTimeStamp(-1, false);
+    EXPECT_EQ(editor->GetValue(), "#00:01:23-4##00:00:12-3##00:00:12-3#");
+}
+
 TEST_F(Editor, SynchroModeInsertsNoStamps)
 {
     editor->setSynchro(true);

@@ -121,6 +121,18 @@ TEST_F(EditorPainting, SynchroModeShowsTheBandAtTheInterpolatedLine)
     EXPECT_FALSE(near(pixel(shot(), bandPoint), band));
 }
 
+TEST_F(EditorPainting, SwitchedOnSynchroModeMarksTheLineOfThePositionReportedBefore)
+{
+    writeInterview(12, 4);
+    editor->setMaxTime(130000);
+    editor->setCurTime(52000);
+    editor->setSynchro(true);
+    const wxImage image = shot();
+    const wxPoint bandPoint = lineMiddle(editor->GetBuffer().GetText().find("#00:00:50-0#"), 45);
+    EXPECT_TRUE(near(pixel(image, bandPoint), band)) << pixel(image, bandPoint).GetAsString();
+    EXPECT_FALSE(near(pixel(image, lineMiddle(0, 45)), band));
+}
+
 TEST_F(EditorPainting, ParagraphNumbersSkipEmptyParagraphs)
 {
     // "A", nine empty paragraphs, "B": B is number 2, not 11.
