@@ -155,7 +155,7 @@ public:
     void highlightString(bool on);
     void replaceCurrentSearchString(wxString replacement);
     void replaceAllSearchStrings(wxString replacement);
-    void convertTimeStamps(wxString previousPattern, int unused = 0);
+    void convertTimeStamps(wxString previousPattern);
     // Undo and redo wait while a job owns the buffer; a job's own undo step
     // undoes and redoes in shares as the job itself.
     void Undo() override;

@@ -23,7 +23,7 @@ void TextPanel::replaceAllSearchStrings(wxString replacement)
     wxLogMessage("TEXTPANEL => REPLACE STRINGS - END");
 }
 
-void TextPanel::convertTimeStamps(wxString previousPattern, int)
+void TextPanel::convertTimeStamps(wxString previousPattern)
 {
     wxLogMessage("TEXTPANEL => CONVERT TIMESTAMPS - START");
     EditorJob::Snapshot job;
