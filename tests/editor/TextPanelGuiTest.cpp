@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <wx/caret.h>
 #include <wx/cmdproc.h>
-#include <wx/filename.h>
 #include <wx/settings.h>
 
 #include <functional>
@@ -466,7 +465,7 @@ TEST_F(Editor, RepaintsAfterEditsMatchAWholeRepaint)
     EXPECT_EQ(differing, 0) << "at " << where.x << "," << where.y << " " << where.width << "x" << where.height;
 }
 
-// Saves screens/editor.png below the test's working folder: a transcript
+// Saves editor.png in the build's screens folder: a transcript
 // with stamps and speakers, a selection and the format bar over it.
 TEST_F(Editor, Screenshot)
 {
@@ -522,9 +521,7 @@ TEST_F(Editor, Screenshot)
     EXPECT_GT(highlighted, selected.width * selected.height / 2) << "the selection is not shown";
     EXPECT_GT(barFace, bar.width * bar.height / 4) << "the format bar is not shown";
 
-    const wxString folder = wxFileName::GetCwd() + "/screens";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(shot.SaveFile(folder + "/editor.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(mireltest::saveScreen(shot, "editor.png"));
 }
 
 }  // namespace
