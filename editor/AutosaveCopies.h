@@ -36,7 +36,6 @@ public:
                wxString* error = nullptr);
     // The copies of this content have been written to these paths.
     void written(const std::string& content, const wxString& textPath, const wxString& rtfPath);
-    const wxString& lastTextCopy() const { return lastTextPath; }
     const wxString& lastRtfCopy() const { return lastRtfPath; }
     // Copies could not be written. True for the first failure since copies
     // were last written, so the user hears of a failing folder once.

@@ -58,8 +58,6 @@ public:
     void keepNewTexts(bool on);
     // How many texts were measured and kept since the start.
     long measuredTexts() const { return measured; }
-    // The bytes the kept widths take.
-    size_t keptBytes() const { return widthBytes; }
 
 private:
     // A text is known by two hashes of its characters and its length (the

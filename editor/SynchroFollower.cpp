@@ -2,15 +2,15 @@
 
 #include <wx/log.h>
 
-void SynchroFollower::setOn(bool switchOn)
+void SynchroFollower::setOn(bool switchOn, long ms, long duration)
 {
     bracket.clear();
     bandPos = 0;
     if (switchOn) {
         wxLogMessage("TEXTPANEL => SET SYNCHRO-MODE: ON");
         const wxString text = view.synchroText();
-        bracket.locate(text, view.synchroPattern(), current, duration);
-        bandPos = view.lineWithText(bracket.position(current, static_cast<long>(text.length())));
+        bracket.locate(text, view.synchroPattern(), ms, duration);
+        bandPos = view.lineWithText(bracket.position(ms, static_cast<long>(text.length())));
     } else {
         wxLogMessage("TEXTPANEL => SET SYNCHRO-MODE: OFF");
     }
@@ -18,15 +18,8 @@ void SynchroFollower::setOn(bool switchOn)
     view.repaintAll();
 }
 
-void SynchroFollower::setMaxTime(long ms)
+void SynchroFollower::follow(long ms, long duration)
 {
-    duration = ms;
-    setOn(on);
-}
-
-void SynchroFollower::setCurTime(long ms)
-{
-    current = ms;
     if (!on)
         return;
     const long length = view.textLength();

@@ -1,8 +1,8 @@
 // Synchro mode: while the recording plays, the editor marks the line that
 // belongs to the playback time, estimated between the time stamps around
 // it, and keeps that line towards the middle of the window. The follower
-// holds the times, the bracket and the marked position; the editor shows
-// them through a SynchroView.
+// holds the bracket and the marked position; the editor keeps the playback
+// time, hands it in and shows the band through a SynchroView.
 #pragma once
 
 #include "editor/SynchroBracket.h"
@@ -30,16 +30,14 @@ class SynchroFollower {
 public:
     explicit SynchroFollower(SynchroView& view) : view(view) {}
 
-    // Switches the mode; switching it on finds the bracket from the start.
-    void setOn(bool on);
-    // A new media duration places the bracket again.
-    void setMaxTime(long ms);
-    // The playback time; in synchro mode the marked line follows it.
-    void setCurTime(long ms);
+    // Switches the mode; switching it on finds the bracket from the start
+    // for the playback time ms in a recording of that duration.
+    void setOn(bool on, long ms, long duration);
+    // In synchro mode the marked line follows the playback time; off it
+    // does nothing.
+    void follow(long ms, long duration);
 
     bool isOn() const { return on; }
-    long curTime() const { return current; }
-    long maxTime() const { return duration; }
     // Whether the band is drawn, and the position of its line.
     bool showsBand() const;
     long bandPosition() const { return bandPos; }
@@ -47,8 +45,6 @@ public:
 private:
     SynchroView& view;
     bool on = false;
-    long current = 0;
-    long duration = 0;
     long bandPos = 0;
     SynchroBracket bracket;
 };

@@ -49,11 +49,7 @@ public:
     bool Enable(bool enable = true) override;
     void OnClose(wxCommandEvent& event);
 
-    bool isEmbedded() const { return embedded; }
     bool isPointerAtBottom() const { return pointerAtBottom; }
-    int getPointerShift() const { return pointerShift; }
-    DropDownCtrl* getFaceControl() const { return face; }
-    SpinCtrl* getSizeControl() const { return size; }
 
     // The buttons of the floating bar stand on its painted face.
     void paintBackground(wxDC& dc, const wxRect& area) override;

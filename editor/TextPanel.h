@@ -17,11 +17,15 @@
 //   TextPanel.cpp      construction, insertion of stamps, auto-texts and
 //                      speaker labels, the stamp click, reading files with
 //                      the basic style kept
-//   TextPanelKeys.cpp  keys, mouse, wheel, context menu, zoom, font sizes and
-//                      the format bar's messages
-//   TextPanelSync.cpp  synchro mode and painting
-//   TextPanelFiles.cpp load, save, new text and quit, through the document
-//   TextPanelSearch.cpp search, replace and the long edits
+//   TextPanelKeys.cpp   keys
+//   TextPanelMouse.cpp  mouse, wheel and context menu
+//   TextPanelFormat.cpp the format bar's messages, zoom and font sizes
+//   TextPanelSync.cpp   synchro mode
+//   TextPanelPaint.cpp  painting and resizing
+//   TextPanelLayout.cpp layout for a new width
+//   TextPanelFiles.cpp  load, save, new text and quit, through the document
+//   TextPanelSearch.cpp search and replace
+//   TextPanelJobs.cpp   the long edits on the worker thread, undo and redo
 //
 // Zoom is a view scale (wxRichTextCtrl::SetFontScale): the buffer always
 // holds the true point sizes, so files are written and read as they are,
@@ -83,6 +87,7 @@ public:
     void insertSpeaker();
 
     // ---- Synchronisation with the playback ----
+    // The playback position, kept for the stamps; synchro mode follows it.
     void setCurTime(long ms);
     void setSynchro(bool on);
     void setMaxTime(long ms);
@@ -150,7 +155,7 @@ public:
     void highlightString(bool on);
     void replaceCurrentSearchString(wxString replacement);
     void replaceAllSearchStrings(wxString replacement);
-    void convertTimeStamps(wxString previousPattern, int unused = 0);
+    void convertTimeStamps(wxString previousPattern);
     // Undo and redo wait while a job owns the buffer; a job's own undo step
     // undoes and redoes in shares as the job itself.
     void Undo() override;
@@ -166,8 +171,8 @@ public:
     // The least height the window takes: one line, and not less than its
     // scroll bar needs.
     int leastHeight();
-    long getCurTime() const { return synchroFollower.curTime(); }
-    long getMaxTime() const { return synchroFollower.maxTime(); }
+    long getCurTime() const { return playbackTime; }
+    long getMaxTime() const { return mediaLength; }
     bool isSynchro() const { return synchroFollower.isOn(); }
     int getSpeakerToggle() const { return speakerToggle; }
     int getJobCode() const { return jobs.jobCode(); }
@@ -272,7 +277,7 @@ protected:
     // buffer.
     bool jobRunning() const { return jobs.busy(); }
 
-    // ---- Synchro mode and painting (TextPanelSync.cpp) ----
+    // ---- Synchro mode (TextPanelSync.cpp) and painting (TextPanelPaint.cpp) ----
     // What the synchro follower asks of the editor.
     wxString synchroText() override;
     wxString synchroPattern() override;
@@ -323,7 +328,7 @@ protected:
     void dropLoadInputGuard();
     wxWindow* loadCancelButton = nullptr;
 
-    // ---- Search and long edits (TextPanelSearch.cpp) ----
+    // ---- Search (TextPanelSearch.cpp) and long edits (TextPanelJobs.cpp) ----
     // The buffer's text with the buffer's positions: paragraphs joined by
     // "\n", an object that is no text (a picture) as one U+FFFC each.
     wxString bufferText(long from = 0, long to = -1);
@@ -372,6 +377,11 @@ protected:
     bool narrowRefresh = false;
     bool wholeRefresh = false;
 
+    // The playback position as the main window last reported it: stamps
+    // and auto-texts take their time from it in either mode, and synchro
+    // mode follows it.
+    long playbackTime = 0;
+    long mediaLength = 0;
     SynchroFollower synchroFollower{*this};
     EditorJobRunner jobs{*this, *this};
     std::unique_ptr<TranscriptLoader> transcriptLoader;

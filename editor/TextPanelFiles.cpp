@@ -56,7 +56,7 @@ void TextPanel::autosave()
 
 void TextPanel::OnAutosave(wxTimerEvent&)
 {
-    autosave();
+    document->autosave();
 }
 
 void TextPanel::mediaFileChange(wxString mediaPath)

@@ -1,7 +1,5 @@
-// Search, highlighting and replacing; the two long edits, replacing every
-// match and converting every time stamp to a new pattern, run on the job
-// runner's worker thread. While a job owns the buffer the editor takes no
-// input and paints only the busy animation.
+// Search, highlighting and replacing at the caret, and the buffer's text
+// they search.
 #include "editor/TextPanel.h"
 
 #include "app/PreferenceManager.h"
@@ -108,74 +106,4 @@ void TextPanel::replaceCurrentSearchString(wxString replacement)
         SetCaretPosition(0);
         findString(searchString, caseSensitive, 0, true);
     }
-}
-
-// ---- Worker jobs ----
-
-void TextPanel::replaceAllSearchStrings(wxString replacement)
-{
-    wxLogMessage("TEXTPANEL => REPLACE STRINGS - START");
-    EditorJob::Snapshot job;
-    job.code = EditorJob::ReplaceAll;
-    job.search = searchString;
-    job.caseSensitive = caseSensitive;
-    job.replacement = replacement;
-    jobs.start(job);
-    wxLogMessage("TEXTPANEL => REPLACE STRINGS - END");
-}
-
-void TextPanel::convertTimeStamps(wxString previousPattern, int)
-{
-    wxLogMessage("TEXTPANEL => CONVERT TIMESTAMPS - START");
-    EditorJob::Snapshot job;
-    job.code = EditorJob::ConvertStamps;
-    job.previousPattern = previousPattern;
-    job.pattern = setting(keys::TIMESTAMP_FORMAT);
-    jobs.start(job);
-    wxLogMessage("TEXTPANEL => CONVERT TIMESTAMPS - END");
-}
-
-wxString TextPanel::jobText()
-{
-    return bufferText();
-}
-
-void TextPanel::jobBegins()
-{
-    synchroBeforeJob = isSynchro();
-    setSynchro(false);
-}
-
-void TextPanel::jobEnds()
-{
-    setSynchro(synchroBeforeJob);
-}
-
-void TextPanel::jobEdited()
-{
-    document->edited();
-}
-
-void TextPanel::Undo()
-{
-    typingHistory.interrupted();
-    if (!jobRunning())
-        wxRichTextCtrl::Undo();
-}
-
-void TextPanel::Redo()
-{
-    typingHistory.interrupted();
-    if (!jobRunning())
-        wxRichTextCtrl::Redo();
-}
-
-bool TextPanel::CanUndo() const
-{
-    return !jobRunning() && wxRichTextCtrl::CanUndo();
-}
-
-bool TextPanel::CanRedo() const
-{
-    return !jobRunning() && wxRichTextCtrl::CanRedo();
 }

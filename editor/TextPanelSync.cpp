@@ -1,42 +1,18 @@
-// Synchro mode as the editor shows it (the follower decides which line is
-// marked and asks the editor to scroll and repaint) and what the editor
-// paints under the text: the margin band with the paragraph numbers, the
-// synchro band and the search matches; while a worker job owns the buffer
-// only the busy animation.
+// Synchro mode as the editor shows it: the follower decides which line is
+// marked and asks the editor to scroll and repaint.
 #include "editor/TextPanel.h"
 
-#include "app/LoadingTimer.h"
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
-#include "editor/TextSearch.h"
-
-#include <wx/dcclient.h>
-#include <wx/log.h>
 
 namespace {
-
-const wxColour marginColour(237, 237, 237);
-const wxColour numberColour(147, 147, 147);
-const wxColour bandColour(226, 236, 249);
-const wxColour matchTop(250, 227, 0);
-const wxColour matchMiddle(250, 211, 0);
-const wxColour matchBottom(250, 194, 0);
 
 wxString stampPattern()
 {
     return mainPrefs ? setting(keys::TIMESTAMP_FORMAT) : wxString();
 }
 
-void fill(wxDC& dc, const wxRect& rect, const wxColour& colour)
-{
-    dc.SetBrush(wxBrush(colour));
-    dc.SetPen(wxPen(colour));
-    dc.DrawRectangle(rect);
-}
-
 }  // namespace
-
-// ---- Synchro mode ----
 
 void TextPanel::setSynchro(bool on)
 {
@@ -45,17 +21,20 @@ void TextPanel::setSynchro(bool on)
         synchroBeforeJob = on;
         return;
     }
-    synchroFollower.setOn(on);
+    synchroFollower.setOn(on, playbackTime, mediaLength);
 }
 
 void TextPanel::setMaxTime(long ms)
 {
-    synchroFollower.setMaxTime(ms);
+    mediaLength = ms;
+    // A new length places the band again.
+    synchroFollower.setOn(isSynchro(), playbackTime, mediaLength);
 }
 
 void TextPanel::setCurTime(long ms)
 {
-    synchroFollower.setCurTime(ms);
+    playbackTime = ms;
+    synchroFollower.follow(playbackTime, mediaLength);
 }
 
 wxString TextPanel::synchroText()
@@ -138,147 +117,4 @@ wxRect TextPanel::bandOnWindow(long pos)
         return wxRect();
     const wxPoint top = GetPhysicalPoint(wxPoint(41, caret.y));
     return wxRect(top.x, top.y, GetClientSize().x - 42, caret.height);
-}
-
-// ---- Painting ----
-
-void TextPanel::OnPaint(wxPaintEvent& event)
-{
-    if (jobs.percent() >= 0 || jobs.busy()) {
-        // GTK 3 draws every window through a buffer of its own. A load shows
-        // how far it is.
-        wxPaintDC dc(this);
-        const bool loading = isLoading();
-        loader->draw(dc, loading ? transcriptLoader->percent() : jobs.percent(), wxRect(wxPoint(0, 0), GetSize()),
-                     loading ? text("LOADING_TRANSCRIPT") : wxString());
-        return;
-    }
-    // The toolkit would lay a changed text out with the paint context, which
-    // asks the X server for every paragraph.
-    if (GetBuffer().IsDirty() && !IsFrozen())
-        LayoutContent();
-    // What comes into view after a change of width is laid out for it first.
-    if (!IsFrozen())
-        layoutAroundView();
-    wxRichTextCtrl::OnPaint(event);
-    if (resizeRepaints > 0) {
-        --resizeRepaints;
-        ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
-        SetDefaultStyleToCursorStyle();
-        if (!IsFrozen())
-            layoutAroundView();
-    }
-}
-
-void TextPanel::OnSize(wxSizeEvent& event)
-{
-    wxLogMessage("TextPanel::OnSize");
-    resizeRepaints = 2;
-    // Not the toolkit's own handling: it lays a long text out from its start
-    // down to the view at once and all of it again a moment later.
-#if wxRICHTEXT_BUFFERED_PAINTING
-    RecreateBuffer();
-#endif
-    const int width = GetUnscaledSize(GetClientSize()).x;
-    if (IsFrozen()) {
-        // Laid out whole once thawed.
-        if (width != layoutWidth)
-            GetBuffer().Invalidate(wxRICHTEXT_ALL);
-    } else if (width != layoutWidth) {
-        widthChanged(width);
-    } else {
-        // Another height alone changes no line.
-        SetupScrollbars();
-    }
-    wxUnusedVar(event);
-}
-
-void TextPanel::PaintBackground(wxDC& dc)
-{
-    wxRichTextCtrl::PaintBackground(dc);
-    const wxPoint origin = CalcUnscrolledPosition(wxPoint(-2, -2));
-    const int visibleHeight = GetClientSize().y + 4;
-    fill(dc, wxRect(origin.x, origin.y, 40, visibleHeight), marginColour);
-    paintParagraphNumbers(dc, origin.y, origin.y + visibleHeight);
-
-    if (synchroFollower.showsBand()) {
-        wxRect caret;
-        if (GetCaretPositionForIndex(synchroFollower.bandPosition(), caret))
-            fill(dc, wxRect(41, caret.y, GetClientSize().x - 42, caret.height), bandColour);
-        dc.SetPen(*wxBLACK_PEN);
-    }
-    if (highlight && !searchString.empty())
-        paintMatches(dc, origin.y + visibleHeight);
-}
-
-void TextPanel::paintParagraphNumbers(wxDC& dc, int top, int bottom)
-{
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    dc.SetTextForeground(numberColour);
-    int number = 0;
-    for (auto node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (!paragraph)
-            continue;
-        const wxRichTextRange range = paragraph->GetRange();
-        // Empty paragraphs get no number.
-        if (range.GetEnd() <= range.GetStart())
-            continue;
-        ++number;
-        const int y = paragraph->GetPosition().y;
-        if (y > bottom)
-            break;
-        if (y + 10 < top)
-            continue;
-        // The first line's place, straight from the layout: asking for the
-        // caret's place would open a window context for every number.
-        const wxRichTextLineVector& lines = paragraph->GetLines();
-        if (lines.empty())
-            continue;
-        const wxRichTextLine* first = lines.front();
-        const int lineTop = first->GetAbsolutePosition().y;
-        const int lineHeight = first->GetSize().y ? first->GetSize().y : dc.GetCharHeight();
-        dc.DrawText(wxString::Format("%d", number), 4, lineTop + (lineHeight - dc.GetCharHeight()) / 2);
-    }
-}
-
-void TextPanel::paintMatches(wxDC& dc, int bottom)
-{
-    const long first = std::max(GetFirstVisiblePosition(), 0L);
-    // The text from the first visible position to the end of the window.
-    long last = GetLastPosition();
-    long hit = 0;
-    if (HitTest(wxPoint(GetClientSize().x - 1, GetClientSize().y - 1), &hit) != wxTE_HT_UNKNOWN)
-        last = std::min(last, hit + static_cast<long>(searchString.length()) + 1);
-    const TextSearch matches(bufferText(first, last), searchString, caseSensitive);
-    const long length = matches.length();
-    const int windowWidth = GetSize().x;
-    for (long at = matches.next(0); at >= 0; at = matches.next(at + 1)) {
-        const long m = first + at;
-        wxRect r1, r2, r3;
-        if (!GetCaretPositionForIndex(m - 1, r1) || !GetCaretPositionForIndex(m, r2) ||
-            !GetCaretPositionForIndex(m + length - 1, r3))
-            continue;
-        if (r1.y > bottom)
-            break;
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        if (r2.y != r3.y) {
-            // Over several lines: to the window's edge, full lines, then the rest.
-            wxRichTextLine* line = GetBuffer().GetLineAtPosition(m - 1);
-            const int left = line ? line->GetAbsolutePosition().x : r1.x;
-            dc.GradientFillLinear(wxRect(r1.x, r1.y, windowWidth - r1.x, r1.height), matchTop, matchMiddle, wxDOWN);
-            if (r1.y + r1.height + 1 < r3.y)
-                fill(dc, wxRect(left, r1.y + r1.height, windowWidth - left, r3.y - r1.y - r1.height), matchMiddle);
-            dc.GradientFillLinear(wxRect(left, r3.y, r3.x - left, r3.height), matchMiddle, matchBottom, wxDOWN);
-        } else if (r1.y == r2.y) {
-            dc.GradientFillLinear(wxRect(r1.x, r1.y, r3.x - r1.x, r3.height), matchTop, matchBottom, wxDOWN);
-        } else {
-            // The match begins its line.
-            wxRichTextLine* line = GetBuffer().GetLineAtPosition(m);
-            const int left = line ? line->GetAbsolutePosition().x : r2.x;
-            dc.GradientFillLinear(wxRect(left, r2.y, r3.x - left, r3.height), matchTop, matchBottom, wxDOWN);
-        }
-    }
-    dc.SetPen(*wxBLACK_PEN);
 }

@@ -25,7 +25,6 @@ public:
     void onInputFinished(wxCommandEvent& event);
 
     formTextDlg* getDialog() const { return dialog; }
-    bool isHover() const { return hover; }
 
 private:
     void OnPaint(wxPaintEvent& event);

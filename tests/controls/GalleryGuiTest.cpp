@@ -1,13 +1,13 @@
 // Every control of the kit in one window on the program's grey background,
-// saved as screens/controls.png below the test's working folder so that the
-// look can be checked by eye.
+// saved as controls.png in the build's screens folder so that the look can
+// be checked by eye.
 #include <gtest/gtest.h>
 
 #include <wx/dcbuffer.h>
-#include <wx/filename.h>
 #include <wx/sizer.h>
 
 #include "ControlTestKit.h"
+#include "support/ScreenGrab.h"
 #include "app/Drawing.h"
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
@@ -166,10 +166,8 @@ TEST(Gallery, EveryControlInOneWindow)
     moveTo(drop, wxPoint(20, 9));
     mireltest::pumpFor(300);
 
-    wxString folder = wxFileName::GetCwd() + "/screens";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     wxImage shot = grab(frame);
-    EXPECT_TRUE(shot.SaveFile(folder + "/controls.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(mireltest::saveScreen(shot, "controls.png"));
 
     frame->Destroy();
     mireltest::pumpFor(30);

@@ -45,44 +45,41 @@ TEST(SynchroFollower, RepaintsOnlyTheTwoBandLinesWhenTheMarkedLineMoves)
 {
     LinedText view;
     SynchroFollower follower(view);
-    follower.setMaxTime(40000);
-    follower.setCurTime(11000);
-    follower.setOn(true);
+    follower.setOn(true, 11000, 40000);
     EXPECT_TRUE(follower.showsBand());
     EXPECT_EQ(follower.bandPosition(), 0);
     const int wholeBefore = view.wholeRepaints;
 
     // 10.5 s lies on the first line still: nothing to scroll or repaint.
     view.scrollAsks = 0;
-    follower.setCurTime(10500);
+    follower.follow(10500, 40000);
     EXPECT_TRUE(view.bands.empty());
     EXPECT_EQ(view.scrollAsks, 0);
     // 13 s is position 30, on the second line: the old and the new band.
-    follower.setCurTime(13000);
+    follower.follow(13000, 40000);
     EXPECT_EQ(view.bands, (std::vector<long>{0, 20}));
     EXPECT_EQ(follower.bandPosition(), 20);
     // Past the upper stamp the bracket follows to (20 s, 100) .. (40 s, 300).
     view.scrolls = true;
     view.bands.clear();
-    follower.setCurTime(30000);
+    follower.follow(30000, 40000);
     EXPECT_EQ(follower.bandPosition(), 200);
     EXPECT_TRUE(view.bands.empty());
     EXPECT_EQ(view.wholeRepaints, wholeBefore + 1);
 }
 
-TEST(SynchroFollower, OffItOnlyKeepsTheTime)
+TEST(SynchroFollower, OffItFollowsNothing)
 {
     LinedText view;
     SynchroFollower follower(view);
-    follower.setMaxTime(40000);
+    follower.setOn(false, 0, 40000);
     view.wholeRepaints = 0;
-    follower.setCurTime(30000);
-    EXPECT_EQ(follower.curTime(), 30000);
+    follower.follow(30000, 40000);
     EXPECT_FALSE(follower.showsBand());
     EXPECT_TRUE(view.bands.empty());
     EXPECT_EQ(view.wholeRepaints, 0);
-    // Switched on later, it places the band for the kept time.
-    follower.setOn(true);
+    // Switched on later, it places the band for the time it is given.
+    follower.setOn(true, 30000, 40000);
     EXPECT_EQ(follower.bandPosition(), 200);
 }
 

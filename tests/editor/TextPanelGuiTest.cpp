@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <wx/caret.h>
 #include <wx/cmdproc.h>
-#include <wx/filename.h>
 #include <wx/settings.h>
 
 #include <functional>
@@ -239,6 +238,22 @@ TEST_F(Editor, UndoHistoryKeepsItsLastStepsAndTheyStillUndo)
     EXPECT_EQ(editor->GetValue().length(), 130u * 12);
 }
 
+TEST_F(Editor, StampsTakeThePlaybackTimeReportedInEitherMode)
+{
+    editor->setMaxTime(600000);
+    editor->setCurTime(83456);
+    editor->addTimeStamp(-1, false);
+    // In synchro mode the position still counts: for an auto-text's time
+    // now, for the stamps once the mode is off.
+    editor->setSynchro(true);
+    editor->setCurTime(12300);
+    EXPECT_EQ(editor->getCurTime(), 12300);
+    editor->addText("%time%", wxNullFont, wxNullColour, false);
+    editor->setSynchro(false);
+    editor->addTimeStamp(-1, false);
+    EXPECT_EQ(editor->GetValue(), "#00:01:23-4##00:00:12-3##00:00:12-3#");
+}
+
 TEST_F(Editor, SynchroModeInsertsNoStamps)
 {
     editor->setSynchro(true);
@@ -450,7 +465,7 @@ TEST_F(Editor, RepaintsAfterEditsMatchAWholeRepaint)
     EXPECT_EQ(differing, 0) << "at " << where.x << "," << where.y << " " << where.width << "x" << where.height;
 }
 
-// Saves screens/editor.png below the test's working folder: a transcript
+// Saves editor.png in the build's screens folder: a transcript
 // with stamps and speakers, a selection and the format bar over it.
 TEST_F(Editor, Screenshot)
 {
@@ -506,9 +521,7 @@ TEST_F(Editor, Screenshot)
     EXPECT_GT(highlighted, selected.width * selected.height / 2) << "the selection is not shown";
     EXPECT_GT(barFace, bar.width * bar.height / 4) << "the format bar is not shown";
 
-    const wxString folder = wxFileName::GetCwd() + "/screens";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(shot.SaveFile(folder + "/editor.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(mireltest::saveScreen(shot, "editor.png"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // What the editor paints under its text (margin band, paragraph numbers,
 // synchro band, search matches, the busy animation of a job) and how synchro
-// mode follows the playback, checked on the screen. The screenshots go to
-// screens/ below the test's working folder.
+// mode follows the playback, checked on the screen.
 #include "TextPanelTestKit.h"
 #include "app/Ids.h"
 #include "app/Message.h"
@@ -11,7 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/eventfilter.h>
-#include <wx/filename.h>
 
 using namespace editortest;
 
@@ -35,13 +33,6 @@ bool yellowish(const wxColour& c)
 wxColour pixel(const wxImage& image, const wxPoint& at)
 {
     return wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y));
-}
-
-void saveScreen(const wxImage& image, const wxString& name)
-{
-    const wxString folder = wxFileName::GetCwd() + "/screens";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(image.SaveFile(folder + "/" + name, wxBITMAP_TYPE_PNG));
 }
 
 class EditorPainting : public testing::Test {
@@ -108,7 +99,7 @@ TEST_F(EditorPainting, SynchroModeShowsTheBandAtTheInterpolatedLine)
     // Between the stamps of paragraphs 5 (50 s) and 6 (60 s): in paragraph 5.
     editor->setCurTime(52000);
     const wxImage image = shot();
-    saveScreen(image, "editor-synchro.png");
+    EXPECT_TRUE(mireltest::saveScreen(image, "editor-synchro.png"));
     const long inFifth = editor->GetBuffer().GetText().find("#00:00:50-0#");
     const wxPoint bandPoint = lineMiddle(inFifth, 45);
     EXPECT_TRUE(near(pixel(image, bandPoint), band)) << pixel(image, bandPoint).GetAsString();
@@ -119,6 +110,18 @@ TEST_F(EditorPainting, SynchroModeShowsTheBandAtTheInterpolatedLine)
 
     editor->setSynchro(false);
     EXPECT_FALSE(near(pixel(shot(), bandPoint), band));
+}
+
+TEST_F(EditorPainting, SwitchedOnSynchroModeMarksTheLineOfThePositionReportedBefore)
+{
+    writeInterview(12, 4);
+    editor->setMaxTime(130000);
+    editor->setCurTime(52000);
+    editor->setSynchro(true);
+    const wxImage image = shot();
+    const wxPoint bandPoint = lineMiddle(editor->GetBuffer().GetText().find("#00:00:50-0#"), 45);
+    EXPECT_TRUE(near(pixel(image, bandPoint), band)) << pixel(image, bandPoint).GetAsString();
+    EXPECT_FALSE(near(pixel(image, lineMiddle(0, 45)), band));
 }
 
 TEST_F(EditorPainting, ParagraphNumbersSkipEmptyParagraphs)
@@ -177,7 +180,7 @@ TEST_F(EditorPainting, HighlightsTheVisibleMatches)
     editor->GetCaretPositionForIndex(first + 3, right);
     const wxPoint inMatch = editor->GetPhysicalPoint(wxPoint((left.x + right.x) / 2, left.y + 2));
     const wxImage image = shot();
-    saveScreen(image, "editor-search.png");
+    EXPECT_TRUE(mireltest::saveScreen(image, "editor-search.png"));
     EXPECT_TRUE(yellowish(pixel(image, inMatch))) << pixel(image, inMatch).GetAsString();
     // Before the match the text has no highlighting.
     const wxPoint before = editor->GetPhysicalPoint(wxPoint(left.x - 30, left.y + 2));
@@ -260,7 +263,7 @@ TEST_F(EditorPainting, JobShowsTheBusyAnimationWithoutFreezingTheEditor)
         15000);
     EXPECT_TRUE(near(pixel(busy, wxPoint(10, 10)), loaderBackground)) << pixel(busy, wxPoint(10, 10)).GetAsString();
     EXPECT_FALSE(editor->IsFrozen());
-    saveScreen(busy, "editor-busy.png");
+    EXPECT_TRUE(mireltest::saveScreen(busy, "editor-busy.png"));
     EXPECT_NE(editor->getJobCode(), TextPanel::JOB_NONE);
 
     workerDone.release();

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/filename.h>
 #include <wx/textctrl.h>
 
 using namespace editortest;
@@ -150,12 +149,10 @@ TEST_F(Preset, PreviewShowsTheNoteGreyAndADisabledControlGrey)
     speaker->Enable(false);
     EXPECT_EQ(pixelOf(speaker, 200, 12), wxColour(200, 200, 200));
 
-    const wxString folder = wxFileName::GetCwd() + "/screens";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     formTextDlg* dialog = open(stamp);
     ASSERT_TRUE(dialog);
-    EXPECT_TRUE(mireltest::grabWindow(frame).SaveFile(folder + "/presets.png", wxBITMAP_TYPE_PNG));
-    EXPECT_TRUE(mireltest::grabWindow(dialog).SaveFile(folder + "/preset-dialog.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(mireltest::saveScreen(mireltest::grabWindow(frame), "presets.png"));
+    EXPECT_TRUE(mireltest::saveScreen(mireltest::grabWindow(dialog), "preset-dialog.png"));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -132,7 +131,7 @@ int markedPixels(wxRadioButton* radio)
     return count;
 }
 
-// Saves screens/rtf-question.png: both choices shown, the one in force marked.
+// Saves rtf-question.png: both choices shown, the one in force marked.
 TEST_F(RtfQuestion, Screenshot)
 {
     showQuestion();
@@ -147,9 +146,7 @@ TEST_F(RtfQuestion, Screenshot)
         << markedPixels(with) << " " << markedPixels(without());
     EXPECT_TRUE(with->IsShownOnScreen() && without()->IsShownOnScreen());
     EXPECT_GT(without()->GetScreenRect().GetTop(), with->GetScreenRect().GetBottom() - 2) << "the choices overlap";
-    const wxString folder = wxFileName::GetCwd() + "/screens";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(mireltest::grabWindow(question).SaveFile(folder + "/rtf-question.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(mireltest::saveScreen(mireltest::grabWindow(question), "rtf-question.png"));
 
     // The other choice, once clicked, is the one marked.
     clickAt(without(), wxPoint(6, without()->GetSize().y / 2));

@@ -11,7 +11,6 @@
 #include "playback/Waveform.h"
 #include "support/ScreenGrab.h"
 
-#include <wx/filename.h>
 
 namespace {
 
@@ -59,13 +58,11 @@ TEST_F(MainWindowTest, ScreenshotsOfTheWindowAtWork)
     ASSERT_TRUE(pumpUntil([&] { return !showsPlaying(); }, 3000));
     pumpFor(400);
 
-    const wxString folder = wxString(MIREL_SCREENS_DIR);
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     frame->Refresh();
     frame->Update();
     pumpFor(200);
     const wxImage shot = mireltest::grabWindow(frame);
-    ASSERT_TRUE(shot.SaveFile(folder + "/mainwindow.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(mireltest::saveScreen(shot, "mainwindow.png"));
     // The waveform's peaks and cursor and the transcript's text are on the
     // screen.
     const wxRect wave = areaOf(frame->getWaveform(), frame);
@@ -77,7 +74,7 @@ TEST_F(MainWindowTest, ScreenshotsOfTheWindowAtWork)
     click(ID_PREFERENCES);
     pumpFor(300);
     const wxImage settings = mireltest::grabWindow(frame);
-    ASSERT_TRUE(settings.SaveFile(folder + "/mainwindow-settings.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(mireltest::saveScreen(settings, "mainwindow-settings.png"));
     EXPECT_GT(frame->getBar(EdgeBar::Left)->GetSize().x, 300);
     // The playback panel, open as stored, shows its three sliders.
     EXPECT_GT(frame->getControlPanel()->getPlaybackPanel()->GetSize().y, 3 * 30);

@@ -60,8 +60,6 @@ TEST_F(MainWindowTest, ScreenshotsOfEachSettingsPanel)
                                       "AUTOTEXT_FONT_2=DejaVu Serif:11:0:0:1\r\nAUTOTEXT_COLOUR_2=128,128,128\r\n"
                                       "AUTOTEXT_3=(inaudible)\r\nAUTOTEXT_COLOUR_3=200,0,0\r\n"));
     build(wxSize(1200, 1000));
-    const wxString folder = wxString(MIREL_SCREENS_DIR);
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 
     struct Shot {
         const char* file;
@@ -98,7 +96,7 @@ TEST_F(MainWindowTest, ScreenshotsOfEachSettingsPanel)
         // their backgrounds anew after that.
         pumpFor(600);
         const wxImage image = mireltest::grabWindow(shot.panel);
-        ASSERT_TRUE(image.SaveFile(folder + "/" + shot.file, wxBITMAP_TYPE_PNG)) << shot.file;
+        ASSERT_TRUE(mireltest::saveScreen(image, shot.file)) << shot.file;
         EXPECT_EQ(misplacedChildren(shot.panel), std::vector<std::string>()) << shot.file;
         for (HidingPanel* nested : shot.nested)
             EXPECT_EQ(misplacedChildren(nested), std::vector<std::string>()) << shot.file;

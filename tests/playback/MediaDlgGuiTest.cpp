@@ -198,8 +198,7 @@ TEST_F(PlayerTest, VideoShowsTheWindowAtItsSizeInsideIt)
         for (int x = 0; x < picture.GetWidth(); x += 7)
             coloured += picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) > 150;
     EXPECT_GT(coloured, 100);
-    wxFileName::Mkdir(MIREL_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    mireltest::grabWindow(player).SaveFile(MIREL_SCREENS_DIR "/player-video.png", wxBITMAP_TYPE_PNG);
+    mireltest::saveScreen(mireltest::grabWindow(player), "player-video.png");
 }
 
 // A file may claim any picture size: one 1 pixel wide and sixteen million
@@ -271,8 +270,7 @@ TEST_F(PlayerTest, AudioAfterVideoHidesTheWindowAndLeavesNoPictureArea)
         return true;
     };
     EXPECT_TRUE(pumpUntil(stripShows, 10000));
-    wxFileName::Mkdir(MIREL_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    shownClientArea().SaveFile(MIREL_SCREENS_DIR "/player-audio-after-video.png", wxBITMAP_TYPE_PNG);
+    mireltest::saveScreen(shownClientArea(), "player-audio-after-video.png");
 }
 
 TEST_F(PlayerTest, FilesThatCannotPlayFailClearlyAndTheNextFilePlays)
@@ -322,8 +320,7 @@ TEST_F(PlayerTest, ReasonOfAFailedLoadStaysInsideTheStrip)
     ASSERT_EQ(shown.GetWidth(), 400);
     EXPECT_FALSE(textIn(shown, 0, 12));
     EXPECT_FALSE(textIn(shown, 388, 400));
-    wxFileName::Mkdir(MIREL_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    shown.SaveFile(MIREL_SCREENS_DIR "/player-failed-load.png", wxBITMAP_TYPE_PNG);
+    mireltest::saveScreen(shown, "player-failed-load.png");
 }
 
 TEST_F(PlayerTest, SoundFileOfNoLengthEndsWithoutAStorm)
@@ -841,9 +838,8 @@ TEST_F(PlayerTest, StripBeforeAndAfterALoad)
         for (int x = 0; x < std::min(empty.GetWidth(), loaded.GetWidth()); ++x)
             differing += empty.GetRed(x, y) != loaded.GetRed(x, y);
     EXPECT_GT(differing, 200);
-    wxFileName::Mkdir(MIREL_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    empty.SaveFile(MIREL_SCREENS_DIR "/player-empty.png", wxBITMAP_TYPE_PNG);
-    loaded.SaveFile(MIREL_SCREENS_DIR "/player-audio.png", wxBITMAP_TYPE_PNG);
+    mireltest::saveScreen(empty, "player-empty.png");
+    mireltest::saveScreen(loaded, "player-audio.png");
 }
 
 }  // namespace

@@ -221,9 +221,8 @@ TEST_F(TimeBarTest, ScreenshotOfBarAndDisplay)
     timeBar->setCurTime(240000);
     controltest::moveTo(timeBar, wxPoint(400, 13));
     pumpFor(200);
-    wxFileName::Mkdir(MIREL_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxImage shot = controltest::grab(panel);
-    shot.SaveFile(MIREL_SCREENS_DIR "/timebar.png", wxBITMAP_TYPE_PNG);
+    mireltest::saveScreen(shot, "timebar.png");
     // The label stands over the groove right of the pointer.
     EXPECT_TRUE(orange(at(shot, 415, 4 + 13)));
     area->Destroy();

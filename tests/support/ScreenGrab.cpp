@@ -1,5 +1,7 @@
 #include "ScreenGrab.h"
 
+#include <wx/filename.h>
+
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -24,6 +26,17 @@ wxImage grabScreen(const wxRect& area)
         }
     XDestroyImage(shot);
     return image;
+}
+
+wxString screensFolder()
+{
+    return MIREL_SCREENS_DIR;
+}
+
+bool saveScreen(const wxImage& image, const wxString& name)
+{
+    wxFileName::Mkdir(screensFolder(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return image.SaveFile(screensFolder() + "/" + name, wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace mireltest

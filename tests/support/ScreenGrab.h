@@ -16,4 +16,10 @@ inline wxImage grabWindow(wxWindow* window)
     return grabScreen(wxRect(window->GetScreenPosition(), window->GetSize()));
 }
 
+// Every test's screenshots go to one folder of the build (tests/screens),
+// wherever the binary runs from; never beside the sources.
+wxString screensFolder();
+// Saves the image as a PNG file of that name there; false when it fails.
+bool saveScreen(const wxImage& image, const wxString& name);
+
 }  // namespace mireltest

@@ -5,7 +5,6 @@
 
 #include "support/ScreenGrab.h"
 
-#include <wx/filename.h>
 
 using namespace wavetest;
 using controltest::pixel;
@@ -36,7 +35,6 @@ TEST_F(WaveformLook, ScreenshotsAtThreeZoomLevels)
     controltest::release();
     view->setCurTime(view->getSelectionEnd() + 2500);
 
-    wxFileName::Mkdir(SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     struct Step {
         const char* name;
         int clicksIn, clicksOut;
@@ -49,7 +47,7 @@ TEST_F(WaveformLook, ScreenshotsAtThreeZoomLevels)
             view->zoomOut();
         controltest::moveTo(view, wxPoint(600, 40));  // the hover label
         const wxImage image = mireltest::grabScreen(wxRect(view->GetScreenPosition(), view->GetSize()));
-        ASSERT_TRUE(image.SaveFile(wxString(SCREENSHOT_DIR) + "/" + step.name, wxBITMAP_TYPE_PNG));
+        ASSERT_TRUE(mireltest::saveScreen(image, step.name));
         int cursorPixels = 0, peakPixels = 0;
         for (int y = 14; y < 121; ++y)
             for (int x = 2; x < 858; ++x) {
