@@ -333,6 +333,11 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
     }
     const wxRect before = caretParagraphArea();
     const int lineBefore = caretLineTop();
+    // Marked for layout before the edit: the toolkit then leaves out its
+    // own notes for a narrow repaint (lookups from the start of the text),
+    // as the editor repaints the edited lines itself.
+    if (GetCaretPosition() >= 0)
+        GetBuffer().DoInvalidate(wxRichTextRange(GetCaretPosition(), GetCaretPosition()));
     narrowRefresh = true;
     wholeRefresh = false;
     edit();
@@ -385,8 +390,11 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
         return;
     dropSelection();
     editInPlace([&] {
-        // The editor takes no input while the sequence writes.
+        // The editor takes no input while the sequence writes. Frozen, its
+        // edits are laid out (and the caret placed) once at the end, not
+        // after each of them.
         Enable(false);
+        Freeze();
         BeginBatchUndo("new paragraph");
         if (!alt)
             insertOnParaEnd();
@@ -396,6 +404,8 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
             insertOnParaStart();
         }
         EndBatchUndo();
+        Thaw();
+        PositionCaret();
         Enable(true);
     });
     SetFocus();
@@ -414,6 +424,9 @@ void TextPanel::dropSelection()
 
 void TextPanel::showCaret()
 {
+    // A frozen text is laid out when thawed; the caret is shown after.
+    if (IsFrozen())
+        return;
     wxRect line;
     if (!caretLineArea(line))
         return;
