@@ -61,7 +61,10 @@ void moveDown(Node from, int by)
 void layOutParagraphs(wxRichTextBuffer& buffer, Node first, Node last, wxDC& dc, const wxRect& space, int flags)
 {
     const Node before = first->GetPrevious();
-    const int oldBottom = bottomOf(last->GetData());
+    const Node after = last->GetNext();
+    // Where the next paragraph begins: an edit takes the sizes of the
+    // paragraphs it changed away.
+    const int oldBottom = after ? after->GetData()->GetPosition().y : bottomOf(last->GetData());
     int width = 0;
     {
         LentParagraphs lent(buffer, first, last);
@@ -77,6 +80,21 @@ void layOutParagraphs(wxRichTextBuffer& buffer, Node first, Node last, wxDC& dc,
         width = lent.batch.GetCachedSize().x;
     }
     const int grown = bottomOf(last->GetData()) - oldBottom;
-    moveDown(last->GetNext(), grown);
+    moveDown(after, grown);
     buffer.SetCachedSize(wxSize(width, buffer.GetCachedSize().y + grown));
+}
+
+namespace {
+
+// The buffer's invalid range is its own (protected); a class derived from
+// it may name it.
+struct InvalidRange : wxRichTextParagraphLayoutBox {
+    static void clear(wxRichTextParagraphLayoutBox& box) { box.*(&InvalidRange::m_invalidRange) = wxRICHTEXT_NONE; }
+};
+
+}  // namespace
+
+void markLaidOut(wxRichTextParagraphLayoutBox& buffer)
+{
+    InvalidRange::clear(buffer);
 }

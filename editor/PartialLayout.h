@@ -9,7 +9,14 @@
 // Lays out the paragraphs first .. last of the buffer (list nodes, in order)
 // for the space as a layout of the whole buffer lays them out, moves the
 // paragraphs below them by what they grew or shrank, and keeps the buffer's
-// size in step. For a buffer without floating objects, whose other
-// paragraphs are laid out (for this width or an earlier one).
+// size in step (where an edit took it away, the caller puts it back). For a
+// buffer without floating objects, whose other paragraphs are laid out (for
+// this width or an earlier one).
 void layOutParagraphs(wxRichTextBuffer& buffer, wxRichTextObjectList::compatibility_iterator first,
                       wxRichTextObjectList::compatibility_iterator last, wxDC& dc, const wxRect& space, int flags);
+
+// Tells the buffer that nothing is left to lay out, after its invalid
+// paragraphs were laid out by layOutParagraphs. The buffer's own way to say
+// so (Invalidate with an empty range) walks every run of the text, and
+// only a layout of the whole buffer clears its invalid range.
+void markLaidOut(wxRichTextParagraphLayoutBox& buffer);

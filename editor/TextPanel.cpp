@@ -10,6 +10,7 @@
 #include "controls/MirelAutoToolTip.h"
 #include "editor/FileHandlers.h"
 #include "editor/LayoutDC.h"
+#include "editor/ParagraphLookup.h"
 #include "editor/RTFHandler.h"
 #include "editor/TextCtrlPanel.h"
 #include "editor/TranscriptRules.h"
@@ -300,7 +301,7 @@ void TextPanel::writeStyledText(const std::vector<StyledText>& runs)
 
 wxRect TextPanel::caretParagraphArea()
 {
-    wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(std::max(0L, GetCaretPosition()), true);
+    wxRichTextParagraph* paragraph = paragraphAt(GetBuffer(), std::max(0L, GetCaretPosition()), true);
     if (!paragraph)
         return wxRect();
     const wxRect area = paragraph->GetRect();
@@ -310,7 +311,7 @@ wxRect TextPanel::caretParagraphArea()
 bool TextPanel::caretLineArea(wxRect& area) const
 {
     // The line's own rectangle: the caret's x would cost a measure of the text.
-    wxRichTextLine* line = GetVisibleLineForCaretPosition(GetCaretPosition());
+    wxRichTextLine* line = visibleLineForCaret(*this, GetCaretPosition());
     if (!line)
         return false;
     area = wxRect(GetPhysicalPoint(line->GetAbsolutePosition()), line->GetSize());
@@ -332,6 +333,11 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
     }
     const wxRect before = caretParagraphArea();
     const int lineBefore = caretLineTop();
+    // Marked for layout before the edit: the toolkit then leaves out its
+    // own notes for a narrow repaint (lookups from the start of the text),
+    // as the editor repaints the edited lines itself.
+    if (GetCaretPosition() >= 0)
+        GetBuffer().DoInvalidate(wxRichTextRange(GetCaretPosition(), GetCaretPosition()));
     narrowRefresh = true;
     wholeRefresh = false;
     edit();
@@ -384,8 +390,11 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
         return;
     dropSelection();
     editInPlace([&] {
-        // The editor takes no input while the sequence writes.
+        // The editor takes no input while the sequence writes. Frozen, its
+        // edits are laid out (and the caret placed) once at the end, not
+        // after each of them.
         Enable(false);
+        Freeze();
         BeginBatchUndo("new paragraph");
         if (!alt)
             insertOnParaEnd();
@@ -395,6 +404,8 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
             insertOnParaStart();
         }
         EndBatchUndo();
+        Thaw();
+        PositionCaret();
         Enable(true);
     });
     SetFocus();
@@ -413,6 +424,9 @@ void TextPanel::dropSelection()
 
 void TextPanel::showCaret()
 {
+    // A frozen text is laid out when thawed; the caret is shown after.
+    if (IsFrozen())
+        return;
     wxRect line;
     if (!caretLineArea(line))
         return;
@@ -470,7 +484,12 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
         flags |= wxRICHTEXT_LAYOUT_SPECIFIED_RECT;
         space.SetPosition(GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))));
     }
-    const wxRichTextRange laidOut = onlyVisibleRect ? wxRICHTEXT_NONE : GetBuffer().GetInvalidRange(true);
+    // An edit of a few paragraphs: those alone.
+    if (merge && !onlyVisibleRect && layoutEditedParagraphs())
+        return true;
+    // Each ask for the range to lay out walks the paragraphs twice.
+    const wxRichTextRange invalidParagraphs = GetBuffer().GetInvalidRange(true);
+    const wxRichTextRange laidOut = onlyVisibleRect ? wxRICHTEXT_NONE : invalidParagraphs;
     // What a whole layout or a new width measures comes again at the next
     // width; what an edit measures is gone with the next key.
     measures.keepNewTexts(!merge || laidOut == wxRICHTEXT_ALL);
@@ -480,14 +499,19 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
     dc.SetUserScale(GetScale(), GetScale());
     wxRichTextDrawingContext context(&GetBuffer());
     if (merge) {
-        wxRichTextRange invalid = GetBuffer().GetInvalidRange(true);
+        wxRichTextRange invalid = invalidParagraphs;
         if (invalid.GetStart() < 0)
             invalid = wxRICHTEXT_ALL;
         GetBuffer().Defragment(context, invalid);
         GetBuffer().UpdateRanges();
     }
     DoLayoutBuffer(GetBuffer(), dc, context, space, space, flags);
-    GetBuffer().Invalidate(wxRICHTEXT_NONE);
+    // The buffer's layout leaves nothing to lay out; the buffer's own way to
+    // say so walks every run of the text.
+    if (GetBuffer().IsDirty())
+        GetBuffer().Invalidate(wxRICHTEXT_NONE);
+    if (!onlyVisibleRect)
+        noteSizeBeyondLast();
     if (!onlyVisibleRect) {
         if (laidOut == wxRICHTEXT_ALL)
             layoutWidth = GetUnscaledSize(GetClientSize()).x;
@@ -498,6 +522,71 @@ bool TextPanel::LayoutContent(bool onlyVisibleRect)
     if (!IsFrozen() && !onlyVisibleRect)
         SetupScrollbars();
     return true;
+}
+
+void TextPanel::PositionCaret(wxRichTextParagraphLayoutBox* container)
+{
+    if (!container)
+        container = GetFocusObject();
+    wxCaret* caret = GetCaret();
+    wxRichTextParagraph* paragraph = paragraphAt(*container, GetCaretPosition(), true);
+    if (!caret || !paragraph || container != &GetBuffer()) {
+        wxRichTextCtrl::PositionCaret(container);
+        return;
+    }
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetUserScale(GetScale(), GetScale());
+    dc.SetFont(GetFont());
+    wxRichTextDrawingContext context(&GetBuffer());
+    wxPoint at;
+    int height = 0;
+    // The caret stands in the paragraph that holds the character after it.
+    if (!paragraph->FindPosition(dc, context, GetCaretPosition(), at, &height, GetCaretAtLineStart()))
+        return;
+    if (height == 0)
+        height = dc.GetCharHeight();
+    // From here on as the toolkit places it: kept out of the margins.
+    wxPoint point = GetPhysicalPoint(GetScaledPoint(at));
+    wxSize size = GetScaledSize(wxSize(wxRICHTEXT_DEFAULT_CARET_WIDTH, height));
+    if (caret->GetPosition() == point && caret->GetSize() == size)
+        return;
+    caret->Hide();
+    if (caret->GetSize() != size)
+        caret->SetSize(size);
+    const int top = GetBuffer().GetTopMargin();
+    const int bottom = GetClientSize().y - GetBuffer().GetBottomMargin();
+    if (point.y + size.y <= top || point.y >= bottom) {
+        point = wxPoint(-200, -200);
+    } else if (point.y < top && point.y + size.y > top) {
+        size.y -= top - point.y;
+        if (size.y > 0) {
+            point.y = top;
+            caret->SetSize(size);
+        }
+    } else if (point.y < bottom && point.y + size.y > bottom) {
+        size.y = bottom - point.y;
+        caret->SetSize(size);
+    }
+    caret->Move(point);
+    caret->Show();
+}
+
+bool TextPanel::ScrollIntoView(long position, int keyCode)
+{
+    const bool pageKey = keyCode == WXK_PAGEUP || keyCode == WXK_PAGEDOWN || keyCode == WXK_NUMPAD_PAGEUP ||
+                         keyCode == WXK_NUMPAD_PAGEDOWN;
+    wxRichTextLine* line = visibleLineForCaret(*this, position);
+    if (!pageKey && line && GetFocusObject() == &GetBuffer()) {
+        const wxRect area(GetPhysicalPoint(GetScaledPoint(line->GetAbsolutePosition())),
+                          GetScaledSize(line->GetSize()));
+        if (area.y >= GetBuffer().GetTopMargin() &&
+            area.GetBottom() < GetClientSize().y - GetBuffer().GetBottomMargin()) {
+            PositionCaret();
+            return false;
+        }
+    }
+    return wxRichTextCtrl::ScrollIntoView(position, keyCode);
 }
 
 void TextPanel::OnIdle(wxIdleEvent& event)

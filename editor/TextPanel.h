@@ -198,6 +198,13 @@ public:
     // window's display each time costs a round trip to the X server.
     wxSize GetDPI() const override;
     bool LayoutContent(bool onlyVisibleRect = false) override;
+    // As the toolkit's, with the caret's paragraph found from the nearer
+    // end of the text: the toolkit's lookups walk it from the start, after
+    // every key.
+    void PositionCaret(wxRichTextParagraphLayoutBox* container = nullptr) override;
+    // A position whose line is in view needs no scroll: the toolkit finds
+    // that out with lookups from the start of the text, after every key.
+    bool ScrollIntoView(long position, int keyCode) override;
     // What the layouts have measured of the text.
     const TextMeasures& layoutMeasures() const { return measures; }
     // Paragraphs that still wait to be laid out for the current width (the
@@ -306,6 +313,18 @@ protected:
     // Lays out the paragraphs first .. last (list nodes, in order).
     void layoutParagraphs(wxRichTextObjectList::compatibility_iterator first,
                           wxRichTextObjectList::compatibility_iterator last);
+    // The same for a buffer with nothing else to lay out, without a layout
+    // of the buffer; keepNewTexts as for the layout context's measures.
+    void layOutLocally(wxRichTextObjectList::compatibility_iterator first,
+                       wxRichTextObjectList::compatibility_iterator last, bool keepNewTexts);
+    // After an edit of a few paragraphs (a key, a stamp, an Enter): merges
+    // their runs and lays them out alone. The toolkit's layout of the buffer
+    // walks every paragraph several times for it. False (and nothing done)
+    // where the edit needs the buffer's layout.
+    bool layoutEditedParagraphs();
+    // Notes how far the text's size reaches beyond its last paragraph after
+    // a layout of the buffer, which an edit's layout keeps.
+    void noteSizeBeyondLast();
     // The paragraph list node at the top of the view.
     wxRichTextObjectList::compatibility_iterator firstNodeInView() const;
     // A layout of the range gives its paragraphs the current width's lines.
@@ -369,6 +388,10 @@ protected:
     // Floating objects make the lines beside them give way: such a text is
     // laid out through the buffer's own layout for a new width.
     bool floatsInText = false;
+    // The text's width, and its height beyond the bottom of its last
+    // paragraph (margins), as the last layout made them; wxDefaultSize when
+    // not known.
+    wxSize sizeBeyondLast = wxDefaultSize;
     // Paragraphs per share, adjusted to the time a share takes.
     int shareParagraphs = 200;
     // Typed characters share undo steps; the history keeps its last steps.

@@ -9,6 +9,7 @@
 // edited one is laid out by its edit.
 #include "editor/TextPanel.h"
 
+#include "editor/ParagraphLookup.h"
 #include "editor/PartialLayout.h"
 
 #include <wx/time.h>
@@ -153,11 +154,29 @@ void TextPanel::layoutParagraphs(Node first, Node last)
         LayoutContent();
         return;
     }
+    // What a new width measures comes again at the next width.
+    layOutLocally(first, last, true);
+    noteSizeBeyondLast();
+    if (!IsFrozen())
+        SetupScrollbars();
+}
+
+void TextPanel::noteSizeBeyondLast()
+{
+    const wxSize size = GetBuffer().GetCachedSize();
+    if (GetBuffer().GetChildren().IsEmpty() || size.y < 0 || GetBuffer().IsDirty()) {
+        sizeBeyondLast = wxDefaultSize;
+        return;
+    }
+    sizeBeyondLast = wxSize(size.x, size.y - bottomOf(GetBuffer().GetChildren().GetLast()->GetData()));
+}
+
+void TextPanel::layOutLocally(Node first, Node last, bool keepNewTexts)
+{
     wxRect space(GetUnscaledSize(GetClientSize()));
     space.width = std::max(space.width, 10);
     space.height = std::max(space.height, 10);
-    // What a new width measures comes again at the next width.
-    measures.keepNewTexts(true);
+    measures.keepNewTexts(keepNewTexts);
     LayoutDC dc(this, &measures);
     PrepareDC(dc);
     dc.SetFont(GetFont());
@@ -168,8 +187,65 @@ void TextPanel::layoutParagraphs(Node first, Node last)
         if (node == last)
             break;
     }
+}
+
+bool TextPanel::layoutEditedParagraphs()
+{
+    // A longer edit (a paste, a replacement, an undo of many paragraphs)
+    // goes through the buffer's layout, which also lays out any paragraph
+    // that has no lines yet.
+    const int mostParagraphs = 20;
+    const wxRichTextRange invalid = GetBuffer().GetInvalidRange(false);
+    if (invalid == wxRICHTEXT_ALL || invalid.GetStart() < 0 || floatsInText || sizeBeyondLast == wxDefaultSize ||
+        GetBuffer().GetFloatingObjectCount() > 0)
+        return false;
+    const Node first = paragraphNodeAt(GetBuffer(), invalid.GetStart());
+    Node last = paragraphNodeAt(GetBuffer(), invalid.GetEnd());
+    if (!first || !last)
+        return false;
+    int count = 1;
+    for (Node node = first; node != last; node = node->GetNext()) {
+        if (!node || ++count > mostParagraphs)
+            return false;
+    }
+    // A paragraph split off by the edit has no lines yet.
+    auto linesMissing = [](Node node) {
+        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        return paragraph && paragraph->GetLines().empty();
+    };
+    while (last->GetNext() && linesMissing(last->GetNext())) {
+        if (++count > mostParagraphs)
+            return false;
+        last = last->GetNext();
+    }
+    wxRichTextDrawingContext context(&GetBuffer());
+    for (Node node = first;; node = node->GetNext()) {
+        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        if (!paragraph)
+            return false;
+        const wxRichTextRange before = paragraph->GetRange();
+        // Merging runs moves no character, so only the paragraph's own
+        // ranges change.
+        paragraph->Defragment(context);
+        long end = before.GetStart();
+        paragraph->CalculateRange(before.GetStart(), end);
+        if (end != before.GetEnd()) {
+            GetBuffer().UpdateRanges();
+            return false;
+        }
+        if (node == last)
+            break;
+    }
+    // What an edit measures is gone with the next key.
+    layOutLocally(first, last, false);
+    markLaidOut(GetBuffer());
+    // The edit took the text's size away: it reaches as far beyond the last
+    // paragraph as before.
+    const wxRichTextObject* lastOfText = GetBuffer().GetChildren().GetLast()->GetData();
+    GetBuffer().SetCachedSize(wxSize(sizeBeyondLast.x, bottomOf(lastOfText) + sizeBeyondLast.y));
     if (!IsFrozen())
         SetupScrollbars();
+    return true;
 }
 
 void TextPanel::forgetStale(const wxRichTextRange& laidOut)

@@ -4,10 +4,12 @@
 // lays it out.
 #include "TextPanelTestKit.h"
 #include "editor/FileHandlers.h"
+#include "editor/ParagraphLookup.h"
 #include "editor/RTFHandler.h"
 #include "editor/TextPanel.h"
 
 #include <gtest/gtest.h>
+#include <wx/caret.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -255,6 +257,88 @@ TEST_F(WidthChange, KeysWhileTheSharesRunLeaveTheLayoutRight)
     const LaidOut shares = layoutOf(editor->GetBuffer());
     EXPECT_TRUE(shares == wholeLayout());
     EXPECT_TRUE(editor->GetBuffer().GetText().Contains("xyz "));
+}
+
+// Each run's range, in the order of the text.
+std::vector<std::pair<long, long>> runRanges(wxRichTextBuffer& buffer)
+{
+    std::vector<std::pair<long, long>> ranges;
+    for (wxRichTextParagraph* paragraph : paragraphsOf(buffer)) {
+        ranges.emplace_back(paragraph->GetRange().GetStart(), paragraph->GetRange().GetEnd());
+        for (auto node = paragraph->GetChildren().GetFirst(); node; node = node->GetNext())
+            ranges.emplace_back(node->GetData()->GetRange().GetStart(), node->GetData()->GetRange().GetEnd());
+    }
+    return ranges;
+}
+
+TEST_F(WidthChange, KeysStampsAndEntersAreLaidOutAsAWholeLayoutWould)
+{
+    // At the end, in the middle and at the start of the text: typed keys,
+    // an Enter (stamp, new paragraph, label), a stamp, a key deleted, and
+    // a line that wraps anew.
+    for (const long at : {editor->GetLastPosition(), editor->GetLastPosition() / 2, 0L}) {
+        SCOPED_TRACE(at);
+        editor->SetInsertionPoint(at);
+        editor->ShowPosition(at);
+        mireltest::pumpFor(100);
+        typeText("ab c");
+        typeKey(WXK_RETURN);
+        typeText("de");
+        editor->addTimeStamp(61000, true);
+        typeText("fgh");
+        typeKey(WXK_BACK);
+        typeText(" a longer run of words that wraps the line it is typed into");
+        mireltest::pumpFor(100);
+        ASSERT_FALSE(editor->GetBuffer().IsDirty());
+        const long caret = editor->GetCaretPosition();
+        EXPECT_EQ(editor->GetRange(caret - 5, caret + 1), "d into");
+        // The ranges a walk over the whole text gives, and the lines and
+        // places a whole layout gives.
+        const auto ranges = runRanges(editor->GetBuffer());
+        const LaidOut typed = layoutOf(editor->GetBuffer());
+        const wxSize textSize = editor->GetVirtualSize();
+        const wxPoint caretPlace = editor->GetCaret()->GetPosition();
+        editor->GetBuffer().UpdateRanges();
+        EXPECT_EQ(ranges, runRanges(editor->GetBuffer()));
+        EXPECT_TRUE(typed == wholeLayout());
+        EXPECT_EQ(textSize, editor->GetVirtualSize());
+        // The caret where the toolkit puts it.
+        editor->wxRichTextCtrl::PositionCaret();
+        EXPECT_EQ(caretPlace, editor->GetCaret()->GetPosition());
+        // A click lands on the character drawn there.
+        clickAt(editor, pointBefore(editor, caret - 3));
+        EXPECT_EQ(editor->GetInsertionPoint(), caret - 3);
+    }
+    // The saved file holds the text as typed.
+    ASSERT_TRUE(editor->save(dir.file("typed.rtf")));
+    wxRichTextBuffer saved;
+    ASSERT_TRUE(saved.LoadFile(dir.file("typed.rtf"), wxRICHTEXT_TYPE_RTF));
+    EXPECT_EQ(saved.GetText(), editor->GetBuffer().GetText());
+}
+
+TEST_F(WidthChange, LookupsFromTheNearerEndFindWhatTheToolkitFinds)
+{
+    wxRichTextBuffer& buffer = editor->GetBuffer();
+    const long last = editor->GetLastPosition();
+    // Empty paragraphs and wrapped lines among them.
+    editor->SetInsertionPoint(last / 2);
+    editor->Newline();
+    editor->Newline();
+    mireltest::pumpFor(100);
+    std::vector<long> positions{-2, -1, last + 1, last + 2, last + 3};
+    for (const long from : {0L, last / 2 - 300, last - 300})
+        for (long pos = from; pos < from + 600; ++pos)
+            positions.push_back(pos);
+    for (const long pos : positions) {
+        SCOPED_TRACE(pos);
+        for (const bool caret : {false, true}) {
+            SCOPED_TRACE(caret);
+            EXPECT_EQ(paragraphAt(buffer, pos, caret), buffer.GetParagraphAtPosition(pos, caret));
+            EXPECT_EQ(lineAt(buffer, pos, caret), buffer.GetLineAtPosition(pos, caret));
+            editor->SetCaretAtLineStart(caret);
+            EXPECT_EQ(visibleLineForCaret(*editor, pos), editor->GetVisibleLineForCaretPosition(pos));
+        }
+    }
 }
 
 }  // namespace
