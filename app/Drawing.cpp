@@ -151,19 +151,28 @@ void drawGradiendRoundedRect(wxDC& dc, wxRect rect, int radius, const wxColour& 
 {
     if (rect.width <= 0 || rect.height <= 0)
         return;
+    // Only the part the dc lets through is shaped (a played part that grows
+    // by a pixel repaints a narrow strip of a long bar).
+    wxRect part = rect;
+    wxRect clip;
+    if (dc.GetClippingBox(clip))
+        part.Intersect(clip);
+    if (part.IsEmpty())
+        return;
     wxBitmap fill(rect.width, rect.height, 24);
     {
         wxMemoryDC memory(fill);
         memory.GradientFillLinear(wxRect(0, 0, rect.width, rect.height), first, second,
                                   direction);
     }
-    wxImage gradient = fill.ConvertToImage();
+    const wxPoint offset = part.GetPosition() - rect.GetPosition();
+    wxImage gradient = fill.GetSubBitmap(wxRect(offset, part.GetSize())).ConvertToImage();
     const PixelTest inside = roundedShape(dc, rect, radius);
     gradient.InitAlpha();
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x)
-            gradient.SetAlpha(x, y, inside(x, y) ? 255 : 0);
-    dc.DrawBitmap(wxBitmap(gradient), rect.x, rect.y, false);
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            gradient.SetAlpha(x, y, inside(x + offset.x, y + offset.y) ? 255 : 0);
+    dc.DrawBitmap(wxBitmap(gradient), part.x, part.y, false);
 }
 
 void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap)

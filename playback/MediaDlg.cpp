@@ -372,7 +372,10 @@ void MediaDlg::setCurTime(long ms)
 void MediaDlg::updateTime(long ms)
 {
     slider->setValue(ms);
-    Refresh();
+    // 25 times a second while playing; a hidden player (all sound files)
+    // is painted anew when it is shown.
+    if (IsShown())
+        Refresh();
 }
 
 int MediaDlg::getCurTime()

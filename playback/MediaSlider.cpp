@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
-#include <wx/utils.h>
 
 #include "app/Drawing.h"
 #include "app/Message.h"
@@ -104,7 +103,6 @@ void MediaSlider::draw(wxDC& dc, const wxSize& size, const wxPoint& pointer)
 void MediaSlider::OnPaint(wxPaintEvent&)
 {
     BufferedPaintDC dc(this);
-    const wxPoint pointer = wxGetMousePosition() - GetScreenPosition();
     draw(dc, GetClientSize(), pointer);
 }
 
@@ -124,6 +122,10 @@ void MediaSlider::OnClick(wxMouseEvent& event)
 
 void MediaSlider::OnMotion(wxMouseEvent& event)
 {
+    // Kept for the hover label: asking the X server where the pointer is
+    // at every paint costs two round trips, and playback repaints the bar
+    // several times a second.
+    pointer = event.GetPosition();
     if (maxTime > 0) {
         if (event.Dragging())
             seekTo(event.GetX());
@@ -136,6 +138,7 @@ void MediaSlider::OnMotion(wxMouseEvent& event)
 void MediaSlider::OnLeave(wxMouseEvent& event)
 {
     // The hover label follows the pointer out of the bar.
+    pointer = wxDefaultPosition;
     Refresh();
     event.Skip();
 }

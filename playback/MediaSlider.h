@@ -38,6 +38,8 @@ private:
     wxWindow* parent;
     long curTime = 0;
     long maxTime = 0;
+    // Where the pointer is over the bar, from its motion events; outside.
+    wxPoint pointer = wxDefaultPosition;
     wxBitmap tile;
     wxBitmap knob;
 };

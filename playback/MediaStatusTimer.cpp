@@ -55,12 +55,14 @@ void MediaStatusTimer::Notify()
     ++ticksAwake;
     if (!listeners)
         return;
+    // Made once: a text from a char array is converted anew at every use.
+    static const wxString timeChanged(msg::kTimeChanged);
     for (wxWindow* listener : *listeners) {
         if (!listener)
             continue;
         const long position = player->readPosition();
         ticksStill = position == lastPosition ? ticksStill + 1 : 0;
         lastPosition = position;
-        postMessage(listener->GetEventHandler(), ID_PLAYER_TIME, msg::kTimeChanged, position);
+        postMessage(listener->GetEventHandler(), ID_PLAYER_TIME, timeChanged, position);
     }
 }

@@ -10,7 +10,7 @@ MediaTimeCtrl::MediaTimeCtrl(wxWindow* parent, int id, wxColour background, wxBi
       parent(parent),
       background(background),
       tile(tile),
-      font(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT)
+      text(wxFont(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &MediaTimeCtrl::onPaint, this);
@@ -50,12 +50,8 @@ void MediaTimeCtrl::draw(wxDC& dc, const wxSize& size)
     if (tile && tile->IsOk())
         tileBitmap(dc, all, *tile);
 
-    const wxString text = timeText(curTime);
-    dc.SetTextForeground(wxColour(255, 255, 255));
-    dc.SetFont(font);
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(text, &w, &h);
-    dc.DrawText(text, (size.x - w) / 2, (size.y - h) / 2);
+    const wxSize extent = text.measure(dc, timeText(curTime));
+    text.draw(dc, (size.x - extent.x) / 2, (size.y - extent.y) / 2, wxColour(255, 255, 255));
 }
 
 void MediaTimeCtrl::onPaint(wxPaintEvent&)

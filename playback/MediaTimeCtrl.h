@@ -3,6 +3,8 @@
 // with setCurTime (or sets curTime and repaints it).
 #pragma once
 
+#include "app/RepeatedText.h"
+
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/font.h>
@@ -31,5 +33,6 @@ private:
     wxWindow* parent;
     wxColour background;
     wxBitmap* tile;
-    wxFont font;
+    // The time, new ten times a second while playing.
+    RepeatedText text;
 };

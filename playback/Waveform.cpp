@@ -11,11 +11,14 @@
 #include <cstdint>
 
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
+#include <cairo.h>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +27,38 @@ const wxColour overviewPeaks(100, 100, 100);
 wxBitmap* pictureOf(const wxImage* image)
 {
     return image ? new wxBitmap(*image) : new wxBitmap();
+}
+
+// Moves into the area the pixels of the dc's bitmap that lie `shift` columns
+// right of it (left for a negative shift), in place: a copy of the part that
+// moves, and turning the bitmap into a picture for the toolkit and back,
+// cost more than the move itself. False when the dc does not draw into
+// pixels in memory.
+bool moveColumnsInto(wxMemoryDC& dc, const wxRect& area, int shift)
+{
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    cairo_t* cairo = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+    cairo_surface_t* surface = cairo ? cairo_get_target(cairo) : nullptr;
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
+        return false;
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    if (area.x < 0 || area.y < 0 || area.GetRight() + shift >= width || area.GetBottom() >= height
+        || area.x + shift < 0)
+        return false;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    constexpr int pixelBytes = 4;
+    for (int y = area.y; y <= area.GetBottom(); ++y) {
+        unsigned char* row = data + static_cast<ptrdiff_t>(y) * stride;
+        std::memmove(row + area.x * pixelBytes, row + (area.x + shift) * pixelBytes,
+                     static_cast<size_t>(area.width) * pixelBytes);
+    }
+    cairo_surface_mark_dirty_rectangle(surface, area.x, area.y, area.width, area.height);
+    return true;
 }
 
 }  // namespace
@@ -288,9 +323,13 @@ bool Waveform::scrollPicture(const WaveformViewModel::PositionPicture& before,
         return false;
     const wxRect moved(scroll->moved.x, scroll->moved.y, scroll->moved.width, scroll->moved.height);
     {
-        const wxBitmap shown = picture.GetSubBitmap(wxRect(moved.x + scroll->shift, moved.y, moved.width, moved.height));
         wxMemoryDC dc(picture);
-        dc.DrawBitmap(shown, moved.GetPosition(), false);
+        if (!moveColumnsInto(dc, moved, scroll->shift)) {
+            dc.SelectObject(wxNullBitmap);
+            const wxBitmap shown = picture.GetSubBitmap(wxRect(moved.x + scroll->shift, moved.y, moved.width, moved.height));
+            dc.SelectObject(picture);
+            dc.DrawBitmap(shown, moved.GetPosition(), false);
+        }
     }
     for (const PixelRect& area : scroll->fresh)
         RefreshRect(wxRect(area.x, area.y, area.width, area.height), false);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/LoadingTimer.h"
+#include "app/RepeatedText.h"
 #include "controls/BitmapButton.h"
 #include "controls/MouseSaver.h"
 #include "controls/TransparentPanel.h"
@@ -106,6 +107,9 @@ public:
     // has already.
     static void drawTimeRect(wxDC& dc, const wxString& text, const wxSize& extent, int x, int y, int w,
                              int h, const wxColour& base);
+    // The plate alone; where the text goes on it.
+    static wxPoint drawTimePlate(wxDC& dc, const wxSize& extent, int x, int y, int w, int h,
+                                 const wxColour& base);
     static wxFont labelFont();
 
 protected:
@@ -198,4 +202,6 @@ private:
     wxBitmap frameOverlay;  // frames and their surround, per size
     wxBitmap lengthLabel;
     int32_t lengthLabelLength = 0;
+    // The cursor's label, new ten times a second while playing.
+    RepeatedText cursorLabel{labelFont()};
 };

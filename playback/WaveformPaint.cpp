@@ -348,10 +348,8 @@ void Waveform::paintFrames(wxDC& dc)
 void Waveform::paintLabels(wxDC& dc)
 {
     dc.SetTextForeground(*wxWHITE);
-    const wxString text = labelText(model.currentTime());
-    dc.SetFont(labelFont());
-    wxCoord tw = 0, th = 0;
-    dc.GetTextExtent(text, &tw, &th);
+    const wxSize extent = cursorLabel.measure(dc, labelText(model.currentTime()));
+    const int tw = extent.x, th = extent.y;
     const WaveformViewModel::Point at = model.cursorLabel(tw, th);
     const int cursor = static_cast<int>(std::clamp<int64_t>(model.cursorX(), -100, model.width() + 100));
 
@@ -362,7 +360,8 @@ void Waveform::paintLabels(wxDC& dc)
     dc.DrawPolygon(3, pointer, cursor, at.y + th + 8, wxODDEVEN_RULE);
     select(dc, labelDark);
     dc.DrawPolygon(3, pointer, cursor, at.y + th + 7, wxODDEVEN_RULE);
-    drawTimeRect(dc, text, wxSize(tw, th), at.x, at.y + 3, -1, -1, labelBase);
+    const wxPoint textAt = drawTimePlate(dc, extent, at.x, at.y + 3, -1, -1, labelBase);
+    cursorLabel.draw(dc, textAt.x, textAt.y, *wxWHITE);
 
     const int overviewWidth = overviewBitmap.IsOk() ? overviewBitmap.GetWidth() : 0;
     if (const auto hover = model.hoverLabel(overviewWidth))

@@ -35,6 +35,12 @@ wxFont Waveform::labelFont()
 
 void Waveform::drawTimeRect(wxDC& dc, const wxString& text, const wxSize& extent, int x, int y, int w,
                             int h, const wxColour& base) {
+    const wxPoint at = drawTimePlate(dc, extent, x, y, w, h, base);
+    dc.DrawText(text, at.x, at.y);
+}
+
+wxPoint Waveform::drawTimePlate(wxDC& dc, const wxSize& extent, int x, int y, int w, int h,
+                                const wxColour& base) {
     const wxColour light = shifted(base, 2, 44, 13);
     const wxColour dark = shifted(base, -14, -28, -23);
     const int tw = extent.x, th = extent.y;
@@ -48,6 +54,5 @@ void Waveform::drawTimeRect(wxDC& dc, const wxString& text, const wxSize& extent
     fillRounded(dc, dark, x + 1, top + 4, tw + 9, th);
     if (th > 3)
         dc.GradientFillLinear(wxRect(x + 1, top + 4, tw + 8, th - 3), base, dark, wxDOWN);
-
-    dc.DrawText(text, x + 5, top + 2);
+    return wxPoint(x + 5, top + 2);
 }

@@ -188,6 +188,29 @@ TEST(Drawing, GradientFillsTheRoundedShapeWithoutFringes)
     EXPECT_NEAR(last.Green(), bottom.Green(), 3);
 }
 
+TEST(Drawing, ClippedGradientIsTheWholeOneCutToTheClip)
+{
+    // Only the clipped part is made: it must match the whole gradient there,
+    // across the gradient's direction too.
+    const wxRect clips[] = {wxRect(20, 0, 3, H), wxRect(0, 0, 9, 12), wxRect(35, 20, 13, 12), wxRect(0, 0, W, H)};
+    for (const wxDirection direction : {wxSOUTH, wxEAST}) {
+        const wxImage whole = drawOnPattern([&](wxDC& dc) {
+            drawGradiendRoundedRect(dc, shape, radius, wxColour(250, 10, 40), wxColour(10, 200, 90), direction);
+        });
+        for (const wxRect& clip : clips) {
+            const wxImage out = drawOnPattern([&](wxDC& dc) {
+                dc.SetClippingRegion(clip);
+                drawGradiendRoundedRect(dc, shape, radius, wxColour(250, 10, 40), wxColour(10, 200, 90), direction);
+            });
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    ASSERT_EQ(pixel(out, x, y), clip.Contains(x, y) ? pixel(whole, x, y) : patternAt(x, y))
+                        << "at " << x << "," << y << " clip " << clip.x << "," << clip.y << " direction "
+                        << direction;
+        }
+    }
+}
+
 TEST(Drawing, OutlinedGradientDrawsOnlyTheOutline)
 {
     const wxImage out = drawOnPattern([&](wxDC& dc) {

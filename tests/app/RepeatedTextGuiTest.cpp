@@ -1,0 +1,96 @@
+// The kept text layout draws exactly what the dc's own text calls draw: the
+// same extent and the same pixels, for the fonts of the time displays, with
+// the text changed between paints and within a clipping region.
+#include "app/RepeatedText.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+
+#include <functional>
+
+namespace {
+
+const wxSize canvas(220, 60);
+
+wxImage paintOnGrey(const std::function<void(wxDC&)>& draw)
+{
+    wxBitmap bitmap(canvas, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(96, 120, 80)));
+        dc.Clear();
+        draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+void expectSamePixels(const wxImage& expected, const wxImage& actual, const wxString& what)
+{
+    ASSERT_EQ(expected.GetSize(), actual.GetSize());
+    int differing = 0;
+    for (int y = 0; y < expected.GetHeight(); ++y)
+        for (int x = 0; x < expected.GetWidth(); ++x)
+            if (expected.GetRed(x, y) != actual.GetRed(x, y) || expected.GetGreen(x, y) != actual.GetGreen(x, y)
+                || expected.GetBlue(x, y) != actual.GetBlue(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0) << what;
+}
+
+struct TextCase {
+    wxFont font;
+    wxString text;
+};
+
+}  // namespace
+
+TEST(RepeatedText, MeasuresAndDrawsAsTheDcDoes)
+{
+    const wxFont label(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxFont display(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
+    const TextCase cases[] = {
+        {label, "00:01:02-3"}, {label, "11:59:48-7"}, {display, "00:00:00-0"}, {display, "01:23:45-6"},
+        {display, "-00:00:01-0"},
+    };
+    const wxColour ink(255, 255, 255);
+    for (const wxFont& font : {label, display}) {
+        // One layout for all texts of the font, as a display keeps it.
+        RepeatedText repeated(font);
+        for (const TextCase& c : cases) {
+            if (!(c.font == font))
+                continue;
+            wxSize viaDc, kept;
+            const wxImage expected = paintOnGrey([&](wxDC& dc) {
+                dc.SetFont(font);
+                dc.SetTextForeground(ink);
+                viaDc = dc.GetTextExtent(c.text);
+                dc.DrawText(c.text, 7, 9);
+            });
+            const wxImage actual = paintOnGrey([&](wxDC& dc) {
+                kept = repeated.measure(dc, c.text);
+                repeated.draw(dc, 7, 9, ink);
+            });
+            EXPECT_EQ(kept, viaDc) << c.text;
+            EXPECT_GT(kept.x, 0) << c.text;
+            expectSamePixels(expected, actual, c.text);
+        }
+    }
+}
+
+TEST(RepeatedText, KeepsToTheClippingRegion)
+{
+    const wxFont display(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
+    const wxRect clip(30, 0, 25, 60);
+    RepeatedText repeated(display);
+    const wxImage expected = paintOnGrey([&](wxDC& dc) {
+        dc.SetClippingRegion(clip);
+        dc.SetFont(display);
+        dc.SetTextForeground(*wxWHITE);
+        dc.DrawText("88:88:88-8", 4, 12);
+    });
+    const wxImage actual = paintOnGrey([&](wxDC& dc) {
+        dc.SetClippingRegion(clip);
+        repeated.measure(dc, "88:88:88-8");
+        repeated.draw(dc, 4, 12, *wxWHITE);
+    });
+    expectSamePixels(expected, actual, "clipped");
+}
