@@ -662,9 +662,11 @@ TEST_F(CoordinationTest, ARecordingThatCannotPlaySaysWhyOnce)
     dialogs.messages.clear();
     EXPECT_TRUE(frame->openCommandLineMedia(silent));
     Waveform* waveform = frame->getWaveform();
-    ASSERT_TRUE(pumpUntil([&] { return waveform->getLoadState() == -1; }, 30000)) << "the waveform did not give up";
+    // The view reads "not loaded" (-1) before the player's queued news of the
+    // file has started its load: what is awaited is this file's outcome.
+    EXPECT_TRUE(pumpUntil([&] { return waveform->getLoadState() == -1 && waveform->isSoundless(); }, 30000))
+        << "the waveform did not say the video has no sound";
     pumpFor(300);
-    EXPECT_TRUE(waveform->isSoundless());
     EXPECT_TRUE(dialogs.messages.empty()) << utf8(dialogs.messages.empty() ? wxString() : dialogs.messages[0]);
     player()->Show(false);
 }
