@@ -452,7 +452,11 @@ public:
                 steps += move(to.x + step * 2, to.y) + "sleep 0.15";
             steps += " mouseup 1";
             layouttest::waitForChild(layouttest::startXdotool(steps), 20000);
-            asked = pumpUntil([&] { return reportHas("asked"); }, 3000);
+            asked = pumpUntil([&] { return reportHas("asked"); }, 15000);
+            // "asked" is noted before the other program has handed the data
+            // over: ended too soon, it would leave the drop without its files.
+            if (asked)
+                pumpUntil([&] { return reportHas("ended"); }, 15000);
         }
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
