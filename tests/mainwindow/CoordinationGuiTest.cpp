@@ -452,7 +452,11 @@ public:
                 steps += move(to.x + step * 2, to.y) + "sleep 0.15";
             steps += " mouseup 1";
             layouttest::waitForChild(layouttest::startXdotool(steps), 20000);
-            asked = pumpUntil([&] { return reportHas("asked"); }, 3000);
+            asked = pumpUntil([&] { return reportHas("asked"); }, 15000);
+            // "asked" is noted before the other program has handed the data
+            // over: ended too soon, it would leave the drop without its files.
+            if (asked)
+                pumpUntil([&] { return reportHas("ended"); }, 15000);
         }
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
@@ -662,9 +666,11 @@ TEST_F(CoordinationTest, ARecordingThatCannotPlaySaysWhyOnce)
     dialogs.messages.clear();
     EXPECT_TRUE(frame->openCommandLineMedia(silent));
     Waveform* waveform = frame->getWaveform();
-    ASSERT_TRUE(pumpUntil([&] { return waveform->getLoadState() == -1; }, 30000)) << "the waveform did not give up";
+    // The view reads "not loaded" (-1) before the player's queued news of the
+    // file has started its load: what is awaited is this file's outcome.
+    EXPECT_TRUE(pumpUntil([&] { return waveform->getLoadState() == -1 && waveform->isSoundless(); }, 30000))
+        << "the waveform did not say the video has no sound";
     pumpFor(300);
-    EXPECT_TRUE(waveform->isSoundless());
     EXPECT_TRUE(dialogs.messages.empty()) << utf8(dialogs.messages.empty() ? wxString() : dialogs.messages[0]);
     player()->Show(false);
 }

@@ -203,9 +203,10 @@ TEST_F(KeyDispatchTest, TimeAreaKeyWritesTheWaveformSelectionWithTheCaretBetween
     Waveform* wave = frame->getWaveform();
     ASSERT_TRUE(pumpUntil([&] { return wave->getLoadState() == 100; }, 20000));
     mireltest::dragBetween(wave, wxPoint(40, 60), wxPoint(80, 60));
+    // The drag's events reach a busy machine's window late.
+    ASSERT_TRUE(pumpUntil([&] { return wave->getSelectionStart() >= 0 && wave->getSelectionEnd() > wave->getSelectionStart(); }))
+        << "no selection";
     const int32_t start = wave->getSelectionStart(), end = wave->getSelectionEnd();
-    ASSERT_GE(start, 0);
-    ASSERT_GT(end, start);
     focusOn(editor());
     editor()->SetInsertionPointEnd();
     press(WXK_F7);

@@ -73,6 +73,8 @@ TEST_F(BroadcasterTest, WhilePlayingEveryTickTellsThePosition)
     // Well past the time a paused player would rest after.
     ASSERT_TRUE(pumpUntil([&] { return ticks().size() >= 60; }, 20000));
     EXPECT_TRUE(broadcaster.IsRunning());
+    EXPECT_EQ(broadcaster.GetInterval(), 40) << "a tick every 40 ms";
+    EXPECT_FALSE(broadcaster.IsOneShot());
     for (const playtest::Heard& tick : ticks()) {
         EXPECT_EQ(tick.text, "Time changed");
         EXPECT_EQ(tick.extra, 1234);
