@@ -138,11 +138,6 @@ void BitmapButton::onCaptureLost(wxMouseCaptureLostEvent&)
 
 void BitmapButton::onClicked()
 {
-    postClick();
-}
-
-void BitmapButton::postClick()
-{
     postCommand(parent->GetEventHandler(), wxEVT_BUTTON, GetId());
 }
 
@@ -150,7 +145,7 @@ void BitmapButton::onTimer(wxTimerEvent&)
 {
     // A repeat needs the button still held with the pointer over it.
     if (repeat && mouseOver && wxGetMouseState().LeftIsDown())
-        postClick();
+        BitmapButton::onClicked();
     else
         repeatTimer.Stop();
 }

@@ -34,9 +34,9 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
-    // A release inside the button: by default queues the click.
+    // A release inside the button. This one queues the click, also for the
+    // auto-repeat; a button that does more first calls it to report.
     virtual void onClicked();
-    void postClick();
 
     wxWindow* parent;
     wxColour colour;

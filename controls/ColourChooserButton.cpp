@@ -31,7 +31,7 @@ void ColourChooserButton::onClicked()
     }
     Refresh(false);
     // One report, after the choice: the owner reads the colour it brings.
-    postClick();
+    BitmapButton::onClicked();
 }
 
 void ColourChooserButton::onPaint(wxPaintEvent&)

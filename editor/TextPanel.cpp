@@ -46,7 +46,8 @@ TextPanel::TextPanel(wxPanel* parent)
     Bind(wxEVT_KEY_UP, &TextPanel::OnKeyUp, this);
     Bind(wxEVT_LEFT_UP, &TextPanel::OnLeftUp, this);
     Bind(wxEVT_LEFT_DOWN, &TextPanel::OnLeftDown, this);
-    Bind(wxEVT_TIMER, &TextPanel::OnAutosave, this, ID_AUTOSAVE_TIMER);
+    // The main window's autosave timer goes straight to the document.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { document->autosave(); }, ID_AUTOSAVE_TIMER);
     Bind(wxEVT_CLOSE_WINDOW, &TextPanel::OnClose, this);
     Bind(wxEVT_MOUSEWHEEL, &TextPanel::OnWheel, this);
     Bind(wxEVT_SIZE, &TextPanel::OnSize, this);

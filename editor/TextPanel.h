@@ -234,7 +234,6 @@ protected:
     void OnLeftDown(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
-    void OnAutosave(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
     void onFontChange(wxCommandEvent& event);
     void OnTextCommand(wxCommandEvent& event);

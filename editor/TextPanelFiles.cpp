@@ -54,11 +54,6 @@ void TextPanel::autosave()
     document->autosave();
 }
 
-void TextPanel::OnAutosave(wxTimerEvent&)
-{
-    document->autosave();
-}
-
 void TextPanel::mediaFileChange(wxString mediaPath)
 {
     document->mediaFileChange(mediaPath);

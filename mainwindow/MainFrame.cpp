@@ -640,7 +640,14 @@ bool MainFrame::Layout()
     } else {
         wxFrame::Layout();
     }
-    layoutChanged();
+    // Each change of a bar, a panel or the window's size comes through
+    // here: the layout goes into the settings as it changes. A panel on its
+    // way to another bar opens the bars and gaps in them for the drop: only
+    // where it lands counts.
+    if (layoutStoredOnChange && !HidingPanel::isDragRunning()) {
+        storeLayout();
+        storeWindowSize();
+    }
     return true;
 }
 

@@ -167,10 +167,8 @@ private:
     // Registers the hot key again with its new binding (MainFrameKeys.cpp).
     void hotkeyBindingChanged(int hotkeyId) override;
 
-    // The layout into the settings as it changes (MainFrameLayout.cpp):
-    // called by every layout of the frame, which each change of a bar, a
-    // panel or the window's size reaches, and by the editor's zoom.
-    void layoutChanged();
+    // The window's size into the settings (MainFrameLayout.cpp); with
+    // storeLayout, at every layout of the frame (Layout).
     void storeWindowSize();
 
     // Closing (MainFrameLayout.cpp).

@@ -93,16 +93,6 @@ void MainFrame::storeWindowSize()
     changeSetting(keys::WINDOW_HEIGHT, wxString::Format("%d", size.GetHeight()));
 }
 
-void MainFrame::layoutChanged()
-{
-    // A panel on its way to another bar opens the bars and gaps in them for
-    // the drop: only where it lands counts.
-    if (!layoutStoredOnChange || HidingPanel::isDragRunning())
-        return;
-    storeLayout();
-    storeWindowSize();
-}
-
 void MainFrame::DeInit()
 {
     wxLogMessage("=> MAINFRAME::DEINIT()");
