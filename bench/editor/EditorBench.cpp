@@ -26,7 +26,10 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/uiaction.h>
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <glib.h>
 #include <malloc.h>
 
@@ -172,12 +175,38 @@ void focus(const Subject& s)
     runLoopFor(150);
 }
 
+// Presses and releases a key through the X server (XTest) and returns at
+// once. wxUIActionSimulator::Char sleeps about 20 ms around its events here
+// while the event loop cannot run, which would be counted in every key.
+void pressKey(int key)
+{
+    KeySym symbol = NoSymbol;
+    if (key >= 'a' && key <= 'z')
+        symbol = XK_a + (key - 'a');
+    else if (key == ' ')
+        symbol = XK_space;
+    else if (key == WXK_F8)
+        symbol = XK_F8;
+    else if (key == WXK_RETURN)
+        symbol = XK_Return;
+    else if (key == WXK_PAGEDOWN)
+        symbol = XK_Next;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    if (code == 0) {
+        wxUIActionSimulator().Char(key);
+        return;
+    }
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+}
+
 // One key through the X server, until the change it makes is painted.
 double pressUntilPainted(const Subject& s, int key, const std::function<bool()>& changed)
 {
-    wxUIActionSimulator sim;
     const auto start = Clock::now();
-    sim.Char(key);
+    pressKey(key);
     return s.watch->waitFor(changed, start);
 }
 
@@ -185,6 +214,18 @@ double keyUntilPainted(const Subject& s, int key)
 {
     const long before = s.text->GetLastPosition();
     return pressUntilPainted(s, key, [&] { return s.text->GetLastPosition() != before; });
+}
+
+// The pause after a key is painted before the next is pressed: 3 ms by
+// default, right after the paint; MIREL_BENCH_KEY_GAP_MS sets another (a
+// typist at 10 keys a second leaves about 100 ms between keys).
+double keyGapMs()
+{
+    static const double gap = [] {
+        const char* text = getenv("MIREL_BENCH_KEY_GAP_MS");
+        return text ? std::atof(text) : 3.0;
+    }();
+    return gap;
 }
 
 // Keys one after the other, each as soon as the one before is painted, as
@@ -199,7 +240,7 @@ Figures keys(const Subject& s, int count, const std::function<int(int)>& keyAt)
             times.push_back(ms);
             cpu.push_back(threadCpuMs() - cpuStart);
         }
-        runLoopFor(3);
+        runLoopFor(keyGapMs());
     }
     return figuresOf(times, cpu);
 }
@@ -329,8 +370,7 @@ double Bench::keyAfter(const Subject& s, const std::function<void()>& change)
     const long before = s.text->GetLastPosition();
     const auto start = Clock::now();
     change();
-    wxUIActionSimulator sim;
-    sim.Char('x');
+    pressKey('x');
     const double ms = s.watch->waitFor([&] { return s.text->GetLastPosition() != before; }, start);
     runLoopFor(50);
     return ms;
