@@ -118,8 +118,9 @@ TEST(KeyCodeTable, AHotKeyComesBackAsTheKeyThatWasPressed)
         EXPECT_EQ(utf8(readableBinding(wxString::Format("%d", keyCodeOfVirtualKey(reported)))),
                   utf8(readableBinding(wxString::Format("%d", key))))
             << key;
-        if (key > 127)
+        if (key > 127) {
             EXPECT_EQ(lookUpVirtualKey(table, key), reported) << key;
+        }
     }
     // The main keyboard's arithmetic keys report as the number pad's.
     for (int key : {int(WXK_MULTIPLY), int(WXK_ADD), int(WXK_SUBTRACT), int(WXK_DIVIDE)})
