@@ -361,8 +361,11 @@ wxBoxSizer* MainFrame::createToolBar()
     auto button = [&](wxWindow* window) { toolButtons->Add(window, 0, wxALIGN_CENTER_VERTICAL); };
     auto space = [&](int n) { toolButtons->Add(n, n); };
     auto separator = [&] {
-        toolButtons->Add(new wxStaticBitmap(editorArea, wxID_ANY, wxBitmap(*images->seperator)), 0,
-                         wxALIGN_CENTER_VERTICAL);
+        // With its mask made an alpha channel: the toolkit's picture control
+        // never gives back its copy of a masked bitmap's picture.
+        wxImage picture = *images->seperator;
+        picture.InitAlpha();
+        toolButtons->Add(new wxStaticBitmap(editorArea, wxID_ANY, wxBitmap(picture)), 0, wxALIGN_CENTER_VERTICAL);
     };
     space(3);
     button(transcriptButton);
