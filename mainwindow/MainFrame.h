@@ -204,21 +204,22 @@ private:
     void rateStep(int delta);
     void insertAutoText(int number);
 
-    // The handlers of the children's messages (bindMessages). The position
+    // The handlers of the children's messages (bindMessages), each bound
+    // for its own text and passing any other on. The position
     // and seek messages carry a time in ms: "Time changed", the player's
     // position; "Value changed by User", a seek on the waveform or the time
     // bar; "Timestamp clicked", a stamp clicked in the editor; "Pause", the
     // end of a selection played on the waveform. The player's state: "New
     // Audio Loaded" and "New Video Loaded", "New Media is Loading => " and
     // the path, "playing" and "paused", "show" and "hide".
-    void onTimeChanged(const wxCommandEvent& message);
-    void onValueChangedByUser(const wxCommandEvent& message);
-    void onTimestampClicked(const wxCommandEvent& message);
-    void onSelectionPause(const wxCommandEvent& message);
-    void onMediaLoaded(const wxCommandEvent& message);
-    void onMediaLoading(const wxCommandEvent& message);
-    void onPlayingOrPaused(const wxCommandEvent& message);
-    void onPlayerShownOrHidden(const wxCommandEvent& message);
+    void onTimeChanged(wxCommandEvent& message);
+    void onValueChangedByUser(wxCommandEvent& message);
+    void onTimestampClicked(wxCommandEvent& message);
+    void onSelectionPause(wxCommandEvent& message);
+    void onMediaLoaded(wxCommandEvent& message);
+    void onMediaLoading(wxCommandEvent& message);
+    void onPlayingOrPaused(wxCommandEvent& message);
+    void onPlayerShownOrHidden(wxCommandEvent& message);
 
     // Coordination helpers (MainFrameCoordination.cpp).
     // Where playback has come, or (seek) where the user sent it.

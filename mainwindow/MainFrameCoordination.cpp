@@ -58,15 +58,34 @@ void MainFrame::writeTitle()
 
 namespace {
 
-// A message's handler: the sender's id, the text (or, for a prefix row, the
-// start of it) and the frame's member that takes it.
+// The text a message handler is bound for (a prefix row: the start of it),
+// handed to its binding as the binding's user data.
+class MessageText : public wxObject {
+public:
+    MessageText(const char* text, bool prefix) : text(text), prefix(prefix) {}
+    bool matches(const wxString& message) const { return prefix ? message.StartsWith(text) : message == text; }
+
+private:
+    wxString text;
+    bool prefix;
+};
+
+// A handler's first step: whether the message carries the text the handler
+// was bound for; any other text goes on to the next handler of its id.
+bool isOwnMessage(wxCommandEvent& message)
+{
+    const auto* bound = dynamic_cast<const MessageText*>(message.GetEventUserData());
+    if (bound && bound->matches(message.GetString()))
+        return true;
+    message.Skip();
+    return false;
+}
+
 struct MessageRoute {
     int id;
     const char* text;
-    void (MainFrame::*handler)(const wxCommandEvent&);
+    void (MainFrame::*handler)(wxCommandEvent&);
     bool prefix = false;
-
-    bool takes(const wxString& message) const { return prefix ? message.StartsWith(text) : message == text; }
 };
 
 }  // namespace
@@ -75,7 +94,7 @@ void MainFrame::bindMessages()
 {
     // The position and seek messages are taken from any of their senders.
     const int positionSenders[] = {ID_PLAYER_TIME, ID_WAVEFORM, ID_MEDIA_SLIDER, ID_TIMESTAMP_CLICK};
-    const std::pair<const char*, void (MainFrame::*)(const wxCommandEvent&)> positionMessages[] = {
+    const std::pair<const char*, void (MainFrame::*)(wxCommandEvent&)> positionMessages[] = {
         {msg::kTimeChanged, &MainFrame::onTimeChanged},
         {msg::kValueChangedByUser, &MainFrame::onValueChangedByUser},
         {msg::kTimestampClicked, &MainFrame::onTimestampClicked},
@@ -95,15 +114,11 @@ void MainFrame::bindMessages()
         {ID_PLAYER_STATE, msg::kHide, &MainFrame::onPlayerShownOrHidden},
     };
     routes.insert(routes.end(), std::begin(playerState), std::end(playerState));
-    // The toolkit tries the handlers bound for an id in turn while each
-    // passes the event on: a text that no row takes stays unhandled.
+    // The toolkit calls each handler bound for the id in turn while the
+    // ones before pass the event on (isOwnMessage): a text that no row
+    // takes stays unhandled.
     for (const MessageRoute& route : routes)
-        Bind(MIREL_EVT_MESSAGE, [this, route](wxCommandEvent& event) {
-            if (route.takes(event.GetString()))
-                (this->*route.handler)(event);
-            else
-                event.Skip();
-        }, route.id);
+        Bind(MIREL_EVT_MESSAGE, route.handler, this, route.id, wxID_ANY, new MessageText(route.text, route.prefix));
     // Bound last, so tried first: every state message is logged, whichever
     // row takes it.
     Bind(MIREL_EVT_MESSAGE, [](wxCommandEvent& event) {
@@ -112,8 +127,10 @@ void MainFrame::bindMessages()
     }, ID_PLAYER_STATE);
 }
 
-void MainFrame::onTimeChanged(const wxCommandEvent& message)
+void MainFrame::onTimeChanged(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     // Paused or stopped, the broadcast repeats the last position: one
     // comparison and nothing else. Shortly after a seek the control may
     // still report where it was; the displays stay at the seek's target.
@@ -128,16 +145,20 @@ void MainFrame::onTimeChanged(const wxCommandEvent& message)
         writeTitle();
 }
 
-void MainFrame::onValueChangedByUser(const wxCommandEvent& message)
+void MainFrame::onValueChangedByUser(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     const long ms = message.GetExtraLong();
     player->setCurTime(ms);
     showPosition(ms, true);
     writeTitle();
 }
 
-void MainFrame::onTimestampClicked(const wxCommandEvent& message)
+void MainFrame::onTimestampClicked(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     const long ms = message.GetExtraLong();
     player->setCurTime(ms);
     showPosition(ms, true);
@@ -146,15 +167,19 @@ void MainFrame::onTimestampClicked(const wxCommandEvent& message)
     writeTitle();
 }
 
-void MainFrame::onSelectionPause(const wxCommandEvent&)
+void MainFrame::onSelectionPause(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     // No automatic rewind, so the next play starts where the selection
     // began.
     player->Pause(false);
 }
 
-void MainFrame::onMediaLoaded(const wxCommandEvent& message)
+void MainFrame::onMediaLoaded(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     player->setVolume(volumeOfSetting(setting(keys::PLAYER_VOL)));
     player->setRate(rateOfSetting(setting(keys::PLAYER_RATE)));
     writeTitle();
@@ -170,8 +195,10 @@ void MainFrame::onMediaLoaded(const wxCommandEvent& message)
     }
 }
 
-void MainFrame::onMediaLoading(const wxCommandEvent& message)
+void MainFrame::onMediaLoading(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     const wxString path = message.GetString().Mid(sizeof(msg::kNewMediaLoadingPrefix) - 1);
     // A file the player refused has no waveform either: reading it would
     // only bring a second message about the same file.
@@ -183,13 +210,17 @@ void MainFrame::onMediaLoading(const wxCommandEvent& message)
     writeTitle();
 }
 
-void MainFrame::onPlayingOrPaused(const wxCommandEvent& message)
+void MainFrame::onPlayingOrPaused(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     playPauseButton->setSelected(message.GetString() == msg::kPlaying);
 }
 
-void MainFrame::onPlayerShownOrHidden(const wxCommandEvent& message)
+void MainFrame::onPlayerShownOrHidden(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     showPlayerButton->setSelected(message.GetString() == msg::kShow);
 }
 
