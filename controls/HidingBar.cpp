@@ -26,6 +26,14 @@ bool HidingBar::Show(bool show)
     return HidingPanel::Show(show);
 }
 
+void HidingBar::toggle()
+{
+    if (hiding)
+        Show(true);
+    else
+        collapse();
+}
+
 bool HidingBar::collapse()
 {
     hiding = true;
@@ -70,7 +78,7 @@ bool HidingBar::Layout()
     inLayout = true;
     if (GetSizer())
         GetSizer()->Layout();
-    refreshParents();
+    PanelDropTarget::relayoutUpwards(GetParent());
     placePanels();
     inLayout = false;
     return true;

@@ -31,6 +31,8 @@ public:
     void whenOpening(std::function<void()> listener) { openingListener = std::move(listener); }
 
     bool Show(bool show = true) override;
+    // Opens the folded bar, folds the open one.
+    void toggle();
 
     // The room the window leaves the bar across its thickness (its width
     // beside the editor, its height above or below it); -1 for all it wants.

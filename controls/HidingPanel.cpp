@@ -54,7 +54,8 @@ void HidingPanel::applySize(const wxSize& size)
     SetMinSize(size);
     SetMaxSize(size);
     SetSize(-1, -1, size.x, size.y, wxSIZE_USE_EXISTING);
-    refreshParents();
+    // The window rearranges around the changed size.
+    PanelDropTarget::relayoutUpwards(GetParent());
 }
 
 bool HidingPanel::Show(bool show)
@@ -78,11 +79,6 @@ bool HidingPanel::collapse()
     hiding = true;
     applySize(wxSize(expandedWidth, TITLE_HEIGHT));
     return true;
-}
-
-void HidingPanel::refreshParents()
-{
-    PanelDropTarget::relayoutUpwards(GetParent());
 }
 
 void HidingPanel::OnClick(wxMouseEvent& event)

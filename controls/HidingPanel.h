@@ -36,9 +36,6 @@ public:
     bool Show(bool show = true) override;
     // Collapses to the title bar (a bar: to its handle). Always true.
     virtual bool collapse();
-    // Lays out and repaints the parent and every ancestor up to the
-    // top-level window, so the window rearranges around a changed size.
-    void refreshParents();
 
     // Children that draw no background of their own show the tile.
     void paintBackground(wxDC& dc, const wxRect& area) override;

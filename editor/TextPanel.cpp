@@ -665,39 +665,6 @@ void TextPanel::ScrollWindow(int dx, int dy, const wxRect* rect)
     Refresh(false, rect);
 }
 
-// ---- Clicks ----
-
-bool TextPanel::isBelowText(const wxPoint& point) const
-{
-    const wxPoint logical = GetUnscaledPoint(GetLogicalPoint(point));
-    const wxRichTextParagraph* last = dynamic_cast<wxRichTextParagraph*>(GetBuffer().GetChildren().IsEmpty() ? nullptr : GetBuffer().GetChildren().GetLast()->GetData());
-    if (!last)
-        return true;
-    const wxRichTextLineVector& lines = last->GetLines();
-    if (lines.empty())
-        return logical.y >= last->GetPosition().y + last->GetCachedSize().y;
-    const wxRichTextLine* line = lines.back();
-    return logical.y >= line->GetAbsolutePosition().y + line->GetSize().y;
-}
-
-void TextPanel::postClickedStamp(const wxPoint& point)
-{
-    if (isBelowText(point))
-        return;
-    long hit = 0;
-    if (HitTest(point, &hit) == wxTE_HT_UNKNOWN)
-        return;
-    const wxString pattern = setting(keys::TIMESTAMP_FORMAT);
-    const TextWindow window = stampWindowAround(hit, static_cast<int>(pattern.length()));
-    if (window.to <= window.from)
-        return;
-    const long time = clickedStampTime(GetRange(window.from, window.to), pattern,
-                                       settingIsOn(keys::OFFSET), settingNumber(keys::OFFSET_TIME));
-    if (time < 0 || !GetParent())
-        return;
-    postMessage(GetParent()->GetEventHandler(), ID_TIMESTAMP_CLICK, msg::kTimestampClicked, time);
-}
-
 void TextPanel::speakerFromParagraph()
 {
     wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(GetCaretPosition(), true);

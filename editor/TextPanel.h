@@ -15,10 +15,11 @@
 //
 // The class spans several files:
 //   TextPanel.cpp      construction, insertion of stamps, auto-texts and
-//                      speaker labels, the stamp click, reading files with
-//                      the basic style kept
+//                      speaker labels, reading files with the basic style
+//                      kept
 //   TextPanelKeys.cpp   keys
-//   TextPanelMouse.cpp  mouse, wheel and context menu
+//   TextPanelMouse.cpp  mouse (the stamp click among it), wheel and context
+//                      menu
 //   TextPanelFormat.cpp the format bar's messages, zoom and font sizes
 //   TextPanelSync.cpp   synchro mode
 //   TextPanelPaint.cpp  painting and resizing

@@ -2,6 +2,9 @@
 // format bar over a selection, the context menu and the wheel's zoom.
 #include "editor/TextPanel.h"
 
+#include "app/Ids.h"
+#include "app/Message.h"
+#include "app/MessageNames.h"
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
 #include "editor/TextCtrlPanel.h"
@@ -27,6 +30,34 @@ void TextPanel::OnLeftUp(wxMouseEvent& event)
     if (mainPrefs && settingIsOn(keys::AUTOTEXTCTRL) && HasSelection())
         showFormatBarOverSelection();
     speakerFromParagraph();
+}
+
+bool TextPanel::isBelowText(const wxPoint& point) const
+{
+    const wxPoint logical = GetUnscaledPoint(GetLogicalPoint(point));
+    const wxRichTextParagraph* last = dynamic_cast<wxRichTextParagraph*>(GetBuffer().GetChildren().IsEmpty() ? nullptr : GetBuffer().GetChildren().GetLast()->GetData());
+    if (!last)
+        return true;
+    const wxRichTextLineVector& lines = last->GetLines();
+    if (lines.empty())
+        return logical.y >= last->GetPosition().y + last->GetCachedSize().y;
+    const wxRichTextLine* line = lines.back();
+    return logical.y >= line->GetAbsolutePosition().y + line->GetSize().y;
+}
+
+void TextPanel::postClickedStamp(const wxPoint& point)
+{
+    if (isBelowText(point))
+        return;
+    long hit = 0;
+    if (HitTest(point, &hit) == wxTE_HT_UNKNOWN)
+        return;
+    const long time = clickedStampTime(hit, setting(keys::TIMESTAMP_FORMAT), settingIsOn(keys::OFFSET),
+                                       settingNumber(keys::OFFSET_TIME),
+                                       [this](long from, long to) { return GetRange(from, to); });
+    if (time < 0 || !GetParent())
+        return;
+    postMessage(GetParent()->GetEventHandler(), ID_TIMESTAMP_CLICK, msg::kTimestampClicked, time);
 }
 
 void TextPanel::showFormatBarOverSelection()

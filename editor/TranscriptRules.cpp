@@ -24,24 +24,19 @@ wxString stampText(long ms, const wxString& pattern, bool offsetOn, long offsetM
     return timeToString(toMediaTime(time), pattern);
 }
 
-TextWindow stampWindowAround(long hit, int patternLength)
+long clickedStampTime(long hit, const wxString& pattern, bool offsetOn, long offsetMs,
+                      const std::function<wxString(long from, long to)>& textBetween)
 {
-    TextWindow window;
-    if (patternLength <= 0)
-        return window;
-    window.from = std::max(0L, hit - patternLength + 2);
-    window.to = std::max(window.from, hit + patternLength - 1);
-    return window;
-}
-
-long clickedStampTime(const wxString& window, const wxString& pattern, bool offsetOn,
-                      long offsetMs)
-{
-    if (pattern.empty())
+    const long length = static_cast<long>(pattern.length());
+    if (length == 0)
+        return -1;
+    const long from = std::max(0L, hit - length + 2);
+    const long to = std::max(from, hit + length - 1);
+    if (to <= from)
         return -1;
     wxString stamp;
     int32_t time = -1;
-    if (findTimeStamp(window, 0, pattern, stamp, time) < 0 || stamp.empty())
+    if (findTimeStamp(textBetween(from, to), 0, pattern, stamp, time) < 0 || stamp.empty())
         return -1;
     long long result = time;
     if (offsetOn)

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // ---- Time stamps ----
@@ -17,20 +18,14 @@
 // A time that would come out negative (a negative offset) is written as 0.
 wxString stampText(long ms, const wxString& pattern, bool offsetOn, long offsetMs);
 
-// The text window around a hit position in which a clicked stamp is looked
-// for: from hit - n + 2 up to (not including) hit + n - 1 for a pattern of n
-// characters, never before the start of the text. Empty for an empty pattern.
-struct TextWindow {
-    long from = 0;
-    long to = 0;
-};
-TextWindow stampWindowAround(long hit, int patternLength);
-
-// The time a click posts for the text of that window: the first stamp of the
-// pattern in it, less the offset when that is on, never below 0; -1 when the
-// window holds no stamp (or the pattern is empty).
-long clickedStampTime(const wxString& window, const wxString& pattern, bool offsetOn,
-                      long offsetMs);
+// The time a click at the hit position posts: the first stamp of the
+// pattern in the text window around the hit, less the offset when that is
+// on, never below 0; -1 when the window holds no stamp (or the pattern is
+// empty). For a pattern of n characters the window runs from hit - n + 2 up
+// to (not including) hit + n - 1, never before the start of the text;
+// textBetween reads it from the text.
+long clickedStampTime(long hit, const wxString& pattern, bool offsetOn, long offsetMs,
+                      const std::function<wxString(long from, long to)>& textBetween);
 
 // ---- Auto-texts ----
 

@@ -453,41 +453,24 @@ void MainFrame::connectHandlers()
         wxEventType type;
         void (MainFrame::*handler)(wxCommandEvent&);
     };
-    // One row per window id and event type; the messages of the children
-    // come as the program's own message type. The settings panels bind
-    // their own controls and tell the window what concerns it
-    // (SettingsHost).
+    // One row per window id and event type. The children's string messages
+    // (bindMessages) and the tool and transport buttons
+    // (bindCommandButtons) are bound each to their own handler. The
+    // settings panels bind their own controls and tell the window what
+    // concerns it (SettingsHost).
     const Wiring wiring[] = {
-        {ID_PLAYER_TIME, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
-        {ID_PLAYER_STATE, MIREL_EVT_MESSAGE, &MainFrame::onMediaStateChange},
-        {ID_WAVEFORM, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
-        {ID_MEDIA_SLIDER, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
-        {ID_TIMESTAMP_CLICK, MIREL_EVT_MESSAGE, &MainFrame::onTimeChange},
         {ID_FOOTSWITCH, MIREL_EVT_MESSAGE, &MainFrame::onFootswitch},
         {ID_FILE_DROP, wxEVT_COMMAND_ENTER, &MainFrame::onFileDrop},
         {ID_TOGGLE_TOP_BAR, wxEVT_BUTTON, &MainFrame::onTopBarButton},
         {ID_TOGGLE_BOTTOM_BAR, wxEVT_BUTTON, &MainFrame::onTopBarButton},
         {ID_TOGGLE_LEFT_BAR, wxEVT_BUTTON, &MainFrame::onTopBarButton},
-        {ID_NEW, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_LOAD, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_SAVE, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_SAVEAS, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_SYNCHRO, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_UNDO, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_REDO, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_PREFERENCES, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_FULLSCREEN, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_SHOW_PLAYER, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_ZOOM_IN, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_ZOOM_OUT, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_REWIND, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_PLAYPAUSE, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
-        {ID_FORWARD, wxEVT_BUTTON, &MainFrame::onTextBarCommand},
         {ID_POPUP_TRANSCRIPT, wxEVT_BUTTON, &MainFrame::onFileLoad},
         {ID_POPUP_MEDIA, wxEVT_BUTTON, &MainFrame::onFileLoad},
     };
     for (const Wiring& row : wiring)
         Bind(wxEventTypeTag<wxCommandEvent>(row.type), row.handler, this, row.id);
+    bindMessages();
+    bindCommandButtons();
     Bind(MIREL_EVT_HOTKEY, &MainFrame::onHotKey, this);
     Bind(wxEVT_ACTIVATE, &MainFrame::onActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnQuit, this);
@@ -615,43 +598,6 @@ HidingBar* MainFrame::getBar(EdgeBar bar) const
     case EdgeBar::Left: return leftBar;
     }
     return leftBar;
-}
-
-bool MainFrame::Layout()
-{
-    if (fittingToRoom)
-        return true;
-    const std::pair<HidingBar*, BitmapButton*> pairs[] = {
-        {topBar, topBarButton}, {bottomBar, bottomBarButton}, {leftBar, leftBarButton}};
-    for (const auto& pair : pairs) {
-        if (!pair.second)
-            continue;
-        wxSizer* sizer = pair.first ? pair.first->GetSizer() : nullptr;
-        // A hidden button keeps its place, so the editor does not move.
-        const bool wanted = sizer && sizer->GetItemCount() > 0;
-        if (wanted && !pair.second->IsShown())
-            pair.second->Show(true);
-        else if (!wanted && pair.second->IsShown())
-            pair.second->Hide();
-    }
-    // The frame's size events come through here. It is shared from its
-    // showing on: while it is built, its panels move many times.
-    if (mainPanel->GetSizer() && IsShown()) {
-        fittingToRoom = true;
-        fitToRoom();
-        fittingToRoom = false;
-    } else {
-        wxFrame::Layout();
-    }
-    // Each change of a bar, a panel or the window's size comes through
-    // here: the layout goes into the settings as it changes. A panel on its
-    // way to another bar opens the bars and gaps in them for the drop: only
-    // where it lands counts.
-    if (layoutStoredOnChange && !HidingPanel::isDragRunning()) {
-        storeLayout();
-        storeWindowSize();
-    }
-    return true;
 }
 
 void MainFrame::setTitleText(long currentMs, long lengthMs, const wxString& mediaName)

@@ -5,10 +5,13 @@
 // dispatches the bound keys and the system-wide hot keys.
 //
 // One class over several files: MainFrame.cpp builds the window,
-// MainFrameLayout.cpp docks the panels and stores the layout as it changes,
+// MainFrameLayout.cpp lays out the frame, docks the panels and stores the
+// layout as it changes,
 // MainFrameRoom.cpp shares a small window among the bars and the editor,
-// MainFrameCoordination.cpp keeps player, editor and displays in step,
-// MainFrameKeys.cpp dispatches keys, MainFrameSettings.cpp does what the
+// MainFrameCoordination.cpp keeps player, editor and displays in step
+// (the table of the children's messages and their handlers),
+// MainFrameKeys.cpp dispatches keys and binds the buttons to their
+// commands, MainFrameSettings.cpp does what the
 // settings panels ask of the window. Each settings panel is a class of its
 // own that owns its controls and binds their events.
 #pragma once
@@ -81,15 +84,12 @@ public:
     // keys' commands run. Always sets the event's skip flag.
     void onKeyDown(wxKeyEvent& event, const std::vector<const BoundKey*>& bound);
 
-    // Playback, file and editor coordination. The position and seek
-    // messages: each text goes to its own handler below.
-    void onTimeChange(wxCommandEvent& event);
-    void onMediaStateChange(wxCommandEvent& event);
+    // Playback, file and editor coordination. The children's string
+    // messages each reach their own handler below (bindMessages).
     void onFootswitch(wxCommandEvent& event);
     void onFileDrop(wxCommandEvent& event);
     void onFileLoad(wxCommandEvent& event);
     void onTopBarButton(wxCommandEvent& event);
-    void onTextBarCommand(wxCommandEvent& event);
     // The open dialog.
     void onLoadFile();
 
@@ -124,6 +124,12 @@ private:
     void fitToolBarRows();
     void startTimers();
     void connectHandlers();
+    // One binding per (sender, message text) with its handler
+    // (MainFrameCoordination.cpp).
+    void bindMessages();
+    // Each tool and transport button straight to its command
+    // (MainFrameKeys.cpp).
+    void bindCommandButtons();
     void assembleSizers();
     void applyStoredBarStates();
     void dockPanels();
@@ -198,15 +204,22 @@ private:
     void rateStep(int delta);
     void insertAutoText(int number);
 
-    // The handlers of the position and seek messages (onTimeChange), with
-    // the message's time in ms: "Time changed", the player's position;
-    // "Value changed by User", a seek on the waveform or the time bar;
-    // "Timestamp clicked", a stamp clicked in the editor; "Pause", the end
-    // of a selection played on the waveform.
-    void onTimeChanged(long ms);
-    void onValueChangedByUser(long ms);
-    void onTimestampClicked(long ms);
-    void onSelectionPause(long ms);
+    // The handlers of the children's messages (bindMessages), each bound
+    // for its own text and passing any other on. The position
+    // and seek messages carry a time in ms: "Time changed", the player's
+    // position; "Value changed by User", a seek on the waveform or the time
+    // bar; "Timestamp clicked", a stamp clicked in the editor; "Pause", the
+    // end of a selection played on the waveform. The player's state: "New
+    // Audio Loaded" and "New Video Loaded", "New Media is Loading => " and
+    // the path, "playing" and "paused", "show" and "hide".
+    void onTimeChanged(wxCommandEvent& message);
+    void onValueChangedByUser(wxCommandEvent& message);
+    void onTimestampClicked(wxCommandEvent& message);
+    void onSelectionPause(wxCommandEvent& message);
+    void onMediaLoaded(wxCommandEvent& message);
+    void onMediaLoading(wxCommandEvent& message);
+    void onPlayingOrPaused(wxCommandEvent& message);
+    void onPlayerShownOrHidden(wxCommandEvent& message);
 
     // Coordination helpers (MainFrameCoordination.cpp).
     // Where playback has come, or (seek) where the user sent it.
@@ -215,9 +228,7 @@ private:
     void stepBack();
     void stepForward();
     void writeTitle();
-    void toggleBar(HidingBar* bar);
     void syncPreferencesButton();
-    void takeLoadedMedia(bool video);
 
     const PanelLook look;
 

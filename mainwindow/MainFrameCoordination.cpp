@@ -1,10 +1,11 @@
 // Keeping player, waveform, time bar, time display, title and editor in step,
-// and opening files: the handlers of the children's messages; the tool and
-// transport buttons and the pedals look their commands up in the command
-// table (mainwindow/CommandTable.h).
+// and opening files: the table of the children's messages and their
+// handlers; the pedals look their commands up in the command table
+// (mainwindow/CommandTable.h).
 #include "mainwindow/MainFrame.h"
 
 #include "app/Ids.h"
+#include "app/Message.h"
 #include "app/MessageNames.h"
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
@@ -25,7 +26,9 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,29 +56,85 @@ void MainFrame::writeTitle()
     setTitleText(player->getCurTime(), player->getMaxTime(), player->getMediaName());
 }
 
-void MainFrame::onTimeChange(wxCommandEvent& event)
+namespace {
+
+// The text a message handler is bound for (a prefix row: the start of it),
+// handed to its binding as the binding's user data.
+class MessageText : public wxObject {
+public:
+    MessageText(const char* text, bool prefix) : text(text), prefix(prefix) {}
+    bool matches(const wxString& message) const { return prefix ? message.StartsWith(text) : message == text; }
+
+private:
+    wxString text;
+    bool prefix;
+};
+
+// A handler's first step: whether the message carries the text the handler
+// was bound for; any other text goes on to the next handler of its id.
+bool isOwnMessage(wxCommandEvent& message)
 {
-    // One handler per message; any other text is ignored.
-    static const std::pair<const char*, void (MainFrame::*)(long)> handlers[] = {
+    const auto* bound = dynamic_cast<const MessageText*>(message.GetEventUserData());
+    if (bound && bound->matches(message.GetString()))
+        return true;
+    message.Skip();
+    return false;
+}
+
+struct MessageRoute {
+    int id;
+    const char* text;
+    void (MainFrame::*handler)(wxCommandEvent&);
+    bool prefix = false;
+};
+
+}  // namespace
+
+void MainFrame::bindMessages()
+{
+    // The position and seek messages are taken from any of their senders.
+    const int positionSenders[] = {ID_PLAYER_TIME, ID_WAVEFORM, ID_MEDIA_SLIDER, ID_TIMESTAMP_CLICK};
+    const std::pair<const char*, void (MainFrame::*)(wxCommandEvent&)> positionMessages[] = {
         {msg::kTimeChanged, &MainFrame::onTimeChanged},
         {msg::kValueChangedByUser, &MainFrame::onValueChangedByUser},
         {msg::kTimestampClicked, &MainFrame::onTimestampClicked},
         {msg::kPause, &MainFrame::onSelectionPause},
     };
-    const wxString message = event.GetString();
-    for (const auto& [text, handler] : handlers) {
-        if (message == text) {
-            (this->*handler)(event.GetExtraLong());
-            return;
-        }
-    }
+    std::vector<MessageRoute> routes;
+    for (const int id : positionSenders)
+        for (const auto& [text, handler] : positionMessages)
+            routes.push_back({id, text, handler});
+    const MessageRoute playerState[] = {
+        {ID_PLAYER_STATE, msg::kNewAudioLoaded, &MainFrame::onMediaLoaded},
+        {ID_PLAYER_STATE, msg::kNewVideoLoaded, &MainFrame::onMediaLoaded},
+        {ID_PLAYER_STATE, msg::kNewMediaLoadingPrefix, &MainFrame::onMediaLoading, true},
+        {ID_PLAYER_STATE, msg::kPlaying, &MainFrame::onPlayingOrPaused},
+        {ID_PLAYER_STATE, msg::kPaused, &MainFrame::onPlayingOrPaused},
+        {ID_PLAYER_STATE, msg::kShow, &MainFrame::onPlayerShownOrHidden},
+        {ID_PLAYER_STATE, msg::kHide, &MainFrame::onPlayerShownOrHidden},
+    };
+    routes.insert(routes.end(), std::begin(playerState), std::end(playerState));
+    // The toolkit calls each handler bound for the id in turn while the
+    // ones before pass the event on (isOwnMessage): a text that no row
+    // takes stays unhandled.
+    for (const MessageRoute& route : routes)
+        Bind(MIREL_EVT_MESSAGE, route.handler, this, route.id, wxID_ANY, new MessageText(route.text, route.prefix));
+    // Bound last, so tried first: every state message is logged, whichever
+    // row takes it.
+    Bind(MIREL_EVT_MESSAGE, [](wxCommandEvent& event) {
+        wxLogMessage("%s", "onMediaStateChange - " + event.GetString());
+        event.Skip();
+    }, ID_PLAYER_STATE);
 }
 
-void MainFrame::onTimeChanged(long ms)
+void MainFrame::onTimeChanged(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     // Paused or stopped, the broadcast repeats the last position: one
     // comparison and nothing else. Shortly after a seek the control may
     // still report where it was; the displays stay at the seek's target.
+    const long ms = message.GetExtraLong();
     const long before = player->getCurTime();
     if (ms == before || player->isStalePosition(ms))
         return;
@@ -86,15 +145,21 @@ void MainFrame::onTimeChanged(long ms)
         writeTitle();
 }
 
-void MainFrame::onValueChangedByUser(long ms)
+void MainFrame::onValueChangedByUser(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
+    const long ms = message.GetExtraLong();
     player->setCurTime(ms);
     showPosition(ms, true);
     writeTitle();
 }
 
-void MainFrame::onTimestampClicked(long ms)
+void MainFrame::onTimestampClicked(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
+    const long ms = message.GetExtraLong();
     player->setCurTime(ms);
     showPosition(ms, true);
     waveform->deselect();
@@ -102,15 +167,19 @@ void MainFrame::onTimestampClicked(long ms)
     writeTitle();
 }
 
-void MainFrame::onSelectionPause(long)
+void MainFrame::onSelectionPause(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     // No automatic rewind, so the next play starts where the selection
     // began.
     player->Pause(false);
 }
 
-void MainFrame::takeLoadedMedia(bool video)
+void MainFrame::onMediaLoaded(wxCommandEvent& message)
 {
+    if (!isOwnMessage(message))
+        return;
     player->setVolume(volumeOfSetting(setting(keys::PLAYER_VOL)));
     player->setRate(rateOfSetting(setting(keys::PLAYER_RATE)));
     writeTitle();
@@ -118,7 +187,7 @@ void MainFrame::takeLoadedMedia(bool video)
     textPanel->setMaxTime(length);
     waveform->setMaxTime(length);
     timeBar->setMaxTime(length);
-    if (video)
+    if (message.GetString() == msg::kNewVideoLoaded)
         showPlayerButton->setSelected(player->IsShown());
     if (Slider* rateSlider = controlPanel->getRateSlider()) {
         rateSlider->Enable(player->canSetPlayback());
@@ -126,27 +195,33 @@ void MainFrame::takeLoadedMedia(bool video)
     }
 }
 
-void MainFrame::onMediaStateChange(wxCommandEvent& event)
+void MainFrame::onMediaLoading(wxCommandEvent& message)
 {
-    const wxString message = event.GetString();
-    wxLogMessage("%s", "onMediaStateChange - " + message);
-    if (message == msg::kNewAudioLoaded || message == msg::kNewVideoLoaded) {
-        takeLoadedMedia(message == msg::kNewVideoLoaded);
-    } else if (message.StartsWith(msg::kNewMediaLoadingPrefix)) {
-        const wxString path = message.Mid(sizeof(msg::kNewMediaLoadingPrefix) - 1);
-        // A file the player refused has no waveform either: reading it
-        // would only bring a second message about the same file.
-        if (path != refusedMedia)
-            waveform->loadWaveform(path);
-        textPanel->mediaFileChange(path);
-        // The new file starts at 0: no display keeps the old file's place.
-        showPosition(player->getCurTime());
-        writeTitle();
-    } else if (message == msg::kPaused || message == msg::kPlaying) {
-        playPauseButton->setSelected(message == msg::kPlaying);
-    } else if (message == msg::kShow || message == msg::kHide) {
-        showPlayerButton->setSelected(message == msg::kShow);
-    }
+    if (!isOwnMessage(message))
+        return;
+    const wxString path = message.GetString().Mid(sizeof(msg::kNewMediaLoadingPrefix) - 1);
+    // A file the player refused has no waveform either: reading it would
+    // only bring a second message about the same file.
+    if (path != refusedMedia)
+        waveform->loadWaveform(path);
+    textPanel->mediaFileChange(path);
+    // The new file starts at 0: no display keeps the old file's place.
+    showPosition(player->getCurTime());
+    writeTitle();
+}
+
+void MainFrame::onPlayingOrPaused(wxCommandEvent& message)
+{
+    if (!isOwnMessage(message))
+        return;
+    playPauseButton->setSelected(message.GetString() == msg::kPlaying);
+}
+
+void MainFrame::onPlayerShownOrHidden(wxCommandEvent& message)
+{
+    if (!isOwnMessage(message))
+        return;
+    showPlayerButton->setSelected(message.GetString() == msg::kShow);
 }
 
 void MainFrame::stepBack()
@@ -226,14 +301,6 @@ void MainFrame::onLoadFile()
         wxMessageBox(text("ERROR_NO_MEDIA_TRANSKRIPT"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP, this);
 }
 
-void MainFrame::toggleBar(HidingBar* bar)
-{
-    if (bar->isHiding())
-        bar->Show(true);
-    else
-        bar->Hide();
-}
-
 void MainFrame::syncPreferencesButton()
 {
     preferencesButton->setSelected(!leftBar->isHiding());
@@ -242,19 +309,13 @@ void MainFrame::syncPreferencesButton()
 void MainFrame::onTopBarButton(wxCommandEvent& event)
 {
     switch (event.GetId()) {
-    case ID_TOGGLE_TOP_BAR: toggleBar(topBar); break;
-    case ID_TOGGLE_BOTTOM_BAR: toggleBar(bottomBar); break;
+    case ID_TOGGLE_TOP_BAR: topBar->toggle(); break;
+    case ID_TOGGLE_BOTTOM_BAR: bottomBar->toggle(); break;
     case ID_TOGGLE_LEFT_BAR:
-        toggleBar(leftBar);
+        leftBar->toggle();
         syncPreferencesButton();
         break;
     default: break;
     }
     textPanel->Layout();
-}
-
-void MainFrame::onTextBarCommand(wxCommandEvent& event)
-{
-    if (const std::optional<Command> command = commandOfButton(event.GetId()))
-        runCommand(*command);
 }

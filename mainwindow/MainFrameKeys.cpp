@@ -5,6 +5,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/GlobalHotkey.h"
+#include "app/Ids.h"
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
 #include "app/Util.h"
@@ -188,6 +189,16 @@ void MainFrame::onHotKey(wxKeyEvent& event)
     event.Skip();
 }
 
+void MainFrame::bindCommandButtons()
+{
+    // The command of each button is looked up once, here: a click runs it.
+    for (const int id : {ID_NEW, ID_LOAD, ID_SAVE, ID_SAVEAS, ID_SYNCHRO, ID_UNDO, ID_REDO, ID_PREFERENCES,
+                         ID_FULLSCREEN, ID_SHOW_PLAYER, ID_ZOOM_IN, ID_ZOOM_OUT, ID_REWIND, ID_PLAYPAUSE,
+                         ID_FORWARD})
+        if (const std::optional<Command> command = commandOfButton(id))
+            Bind(wxEVT_BUTTON, [this, command = *command](wxCommandEvent&) { runCommand(command); }, id);
+}
+
 void MainFrame::runCommand(Command command, int number)
 {
     // Every command's action, written once: keys, hot keys, buttons and
@@ -217,7 +228,7 @@ void MainFrame::runCommand(Command command, int number)
     case Command::ZoomOut: textPanel->decreaseZoom(); break;
     case Command::Synchro: textPanel->setSynchro(synchroButton->isSelected()); break;
     case Command::Preferences:
-        toggleBar(leftBar);
+        leftBar->toggle();
         syncPreferencesButton();
         break;
     case Command::FullScreen:

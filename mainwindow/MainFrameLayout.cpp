@@ -1,9 +1,11 @@
-// The stored layout: docking the panels where they were last, and storing
-// it, with the window's size, whenever it changes and when the window closes.
+// The frame's layout and the stored one: laying the frame out, docking the
+// panels where they were last, and storing the layout, with the window's
+// size, whenever it changes and when the window closes.
 #include "mainwindow/MainFrame.h"
 
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
+#include "controls/BitmapButton.h"
 #include "controls/HidingBar.h"
 #include "controls/PanelDropTarget.h"
 #include "editor/TextPanel.h"
@@ -52,6 +54,43 @@ void MainFrame::savePanelPositions(wxWindow* bar, const wxString& barName)
                 changeSetting(place.second, barName + wxString::Format(":%i", index));
         ++index;
     }
+}
+
+bool MainFrame::Layout()
+{
+    if (fittingToRoom)
+        return true;
+    const std::pair<HidingBar*, BitmapButton*> pairs[] = {
+        {topBar, topBarButton}, {bottomBar, bottomBarButton}, {leftBar, leftBarButton}};
+    for (const auto& pair : pairs) {
+        if (!pair.second)
+            continue;
+        wxSizer* sizer = pair.first ? pair.first->GetSizer() : nullptr;
+        // A hidden button keeps its place, so the editor does not move.
+        const bool wanted = sizer && sizer->GetItemCount() > 0;
+        if (wanted && !pair.second->IsShown())
+            pair.second->Show(true);
+        else if (!wanted && pair.second->IsShown())
+            pair.second->Hide();
+    }
+    // The frame's size events come through here. It is shared from its
+    // showing on: while it is built, its panels move many times.
+    if (mainPanel->GetSizer() && IsShown()) {
+        fittingToRoom = true;
+        fitToRoom();
+        fittingToRoom = false;
+    } else {
+        wxFrame::Layout();
+    }
+    // Each change of a bar, a panel or the window's size comes through
+    // here: the layout goes into the settings as it changes. A panel on its
+    // way to another bar opens the bars and gaps in them for the drop: only
+    // where it lands counts.
+    if (layoutStoredOnChange && !HidingPanel::isDragRunning()) {
+        storeLayout();
+        storeWindowSize();
+    }
+    return true;
 }
 
 void MainFrame::storeLayout()

@@ -191,11 +191,6 @@ MediaDlg::~MediaDlg()
     delete loader;
 }
 
-void MediaDlg::post(const wxString& text)
-{
-    postMessage(parent ? parent->GetEventHandler() : nullptr, ID_PLAYER_STATE, text);
-}
-
 int32_t MediaDlg::seekTime() const
 {
     return clampToInt32(wholeNumber(keys::PLAYER_SEEK));
@@ -217,7 +212,7 @@ void MediaDlg::setPlaying(bool nowPlaying)
     }
     playing = nowPlaying;
     statusTimer->wake();
-    post(playing ? msg::kPlaying : msg::kPaused);
+    postMessage(parent->GetEventHandler(), ID_PLAYER_STATE, playing ? msg::kPlaying : msg::kPaused);
 }
 
 void MediaDlg::seekTo(long ms)
@@ -442,7 +437,7 @@ void MediaDlg::setVolume(int percent)
 bool MediaDlg::Show(bool show)
 {
     shownForVideo = false;
-    post(show ? msg::kShow : msg::kHide);
+    postMessage(parent->GetEventHandler(), ID_PLAYER_STATE, show ? msg::kShow : msg::kHide);
     shownByRequest = show;
     return wxDialog::Show(show);
 }
@@ -457,7 +452,7 @@ bool MediaDlg::loadMedia(const wxString& path)
     slider->Hide();
     // Every display starts the new file at 0, not at the old file's place.
     slider->setValue(0);
-    post(msg::kNewMediaLoadingPrefix + path);
+    postMessage(parent->GetEventHandler(), ID_PLAYER_STATE, msg::kNewMediaLoadingPrefix + path);
     mediaName = mediaNameOf(path);
 
     replaceControl();
@@ -516,14 +511,14 @@ void MediaDlg::onLoaded(wxMediaEvent&)
         fitVideo();
         Show(true);
         shownForVideo = true;
-        post(msg::kNewVideoLoaded);
+        postMessage(parent->GetEventHandler(), ID_PLAYER_STATE, msg::kNewVideoLoaded);
     } else {
         fitAudio();
         // The window that a video showed goes with it; one the user showed
         // stays.
         if (shownForVideo && IsShown())
             Show(false);
-        post(msg::kNewAudioLoaded);
+        postMessage(parent->GetEventHandler(), ID_PLAYER_STATE, msg::kNewAudioLoaded);
     }
     Refresh();
 }

@@ -125,7 +125,6 @@ private:
     bool hasMedia() const override { return mediaCtrl && mediaReady; }
     long readPosition() override;
     int32_t seekTime() const;
-    void post(const wxString& text);
     void failLoad(const wxString& path, const wxString& reason);
     void fitVideo();
     void fitAudio();
@@ -141,6 +140,7 @@ private:
     void onClose(wxCloseEvent& event);
     void onShowEvent(wxShowEvent& event);
 
+    // Takes the state messages and the broadcaster's positions.
     wxWindow* parent;
     wxBoxSizer* sizer = nullptr;
     Slider* slider = nullptr;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const wxString pattern = "#HH:MM:SS-m#";
@@ -19,41 +22,61 @@ TEST(StampText, FormatsWithTheOffsetAndNeverBelowZero)
     EXPECT_EQ(stampText(5000, "[HH:MM:SS]", false, 0), "[00:00:05]");
 }
 
+// The time a click at the hit posts, the window read from the text.
+long timeAt(const wxString& text, long hit, bool offsetOn = false, long offsetMs = 0)
+{
+    return clickedStampTime(hit, pattern, offsetOn, offsetMs,
+                            [&](long from, long to) { return text.Mid(from, to - from); });
+}
+
+// The time a click posts whose window holds that text.
+long timeOfWindow(const wxString& window, const wxString& stampPattern, bool offsetOn, long offsetMs)
+{
+    return clickedStampTime(5, stampPattern, offsetOn, offsetMs, [&](long, long) { return window; });
+}
+
 // A stamp of n characters at s counts for hits s+1 .. s+n-2 only.
 TEST(ClickedStamp, CountsOnTheStampsInnerCharacters)
 {
     const wxString text = "ab #00:01:23-4# cd";  // the stamp at 3, 12 characters
-    const int n = static_cast<int>(pattern.length());
     for (long hit = 0; hit < static_cast<long>(text.length()); ++hit) {
-        const TextWindow window = stampWindowAround(hit, n);
-        const wxString part = text.Mid(window.from, window.to - window.from);
-        const long time = clickedStampTime(part, pattern, false, 0);
         const bool inner = hit >= 4 && hit <= 13;
-        EXPECT_EQ(time, inner ? 83400 : -1) << "hit at " << hit;
+        EXPECT_EQ(timeAt(text, hit), inner ? 83400 : -1) << "hit at " << hit;
     }
 }
 
 TEST(ClickedStamp, WindowNeverReachesBeforeTheText)
 {
-    const TextWindow window = stampWindowAround(3, 12);
-    EXPECT_EQ(window.from, 0);
-    EXPECT_EQ(window.to, 14);
-    EXPECT_EQ(stampWindowAround(5, 0).to, 0);  // empty pattern: no window
+    std::vector<std::pair<long, long>> read;
+    const auto reader = [&](long from, long to) {
+        read.push_back({from, to});
+        return wxString();
+    };
+    clickedStampTime(3, pattern, false, 0, reader);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].first, 0);
+    EXPECT_EQ(read[0].second, 14);
+    clickedStampTime(20, pattern, false, 0, reader);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].first, 10);
+    EXPECT_EQ(read[1].second, 31);
+    EXPECT_EQ(clickedStampTime(5, "", false, 0, reader), -1);  // empty pattern: no window
+    EXPECT_EQ(read.size(), 2u);
 }
 
 TEST(ClickedStamp, SubtractsTheOffsetAndStopsAtZero)
 {
-    EXPECT_EQ(clickedStampTime("#00:00:03-0#", pattern, true, 2000), 1000);
-    EXPECT_EQ(clickedStampTime("#00:00:01-5#", pattern, true, 2000), 0);
-    EXPECT_EQ(clickedStampTime("#00:00:03-0#", pattern, false, 2000), 3000);
-    EXPECT_EQ(clickedStampTime("#00:00:03-0#", "", false, 0), -1);
-    EXPECT_EQ(clickedStampTime("0:00:03-0#", pattern, false, 0), -1);
+    EXPECT_EQ(timeOfWindow("#00:00:03-0#", pattern, true, 2000), 1000);
+    EXPECT_EQ(timeOfWindow("#00:00:01-5#", pattern, true, 2000), 0);
+    EXPECT_EQ(timeOfWindow("#00:00:03-0#", pattern, false, 2000), 3000);
+    EXPECT_EQ(timeOfWindow("#00:00:03-0#", "", false, 0), -1);
+    EXPECT_EQ(timeOfWindow("0:00:03-0#", pattern, false, 0), -1);
 }
 
 TEST(ClickedStamp, TheFirstOfTwoStampsCounts)
 {
-    EXPECT_EQ(clickedStampTime("1-0##00:00:02-0#", pattern, false, 0), 2000);
-    EXPECT_EQ(clickedStampTime("#00:00:01-0##00:00:02-0#", pattern, false, 0), 1000);
+    EXPECT_EQ(timeOfWindow("1-0##00:00:02-0#", pattern, false, 0), 2000);
+    EXPECT_EQ(timeOfWindow("#00:00:01-0##00:00:02-0#", pattern, false, 0), 1000);
 }
 
 using Piece = AutoTextPiece;

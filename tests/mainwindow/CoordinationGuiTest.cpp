@@ -22,11 +22,13 @@
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/mediactrl.h>
 #include <wx/regex.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -175,6 +177,73 @@ TEST_F(CoordinationTest, SeekFromTimeBarOrWaveformAndThePauseAtASelectionsEnd)
     const long before = frame->getTimeBar()->getCurTime();
     message(ID_MEDIA_SLIDER, "", 9000);
     EXPECT_EQ(frame->getTimeBar()->getCurTime(), before);
+}
+
+// The log lines of the GUI thread, kept.
+class LogLines : public wxLog {
+public:
+    bool has(const wxString& line) const
+    {
+        return std::any_of(lines.begin(), lines.end(), [&](const wxString& l) { return l.EndsWith(line); });
+    }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
+
+private:
+    std::vector<wxString> lines;
+};
+
+// Each message text of a sender has its own handler. A text none of them
+// takes changes nothing and is left unhandled for whoever else listens.
+TEST_F(CoordinationTest, AMessageNoHandlerTakesChangesNothingAndGoesOn)
+{
+    build();
+    auto* playPause = find<BitmapButton>(ID_PLAYPAUSE);
+    auto* showPlayer = find<BitmapButton>(ID_SHOW_PLAYER);
+    const auto handled = [&](int id, const wxString& text, long extra) {
+        wxCommandEvent event(MIREL_EVT_MESSAGE, id);
+        event.SetString(text);
+        event.SetExtraLong(extra);
+        return frame->GetEventHandler()->ProcessEvent(event);
+    };
+    LogLines log;
+    wxLog* before = wxLog::SetActiveTarget(&log);
+    frame->SetTitle("unchanged");
+    const std::pair<int, const char*> untaken[] = {
+        {ID_PLAYER_STATE, "New Media is Loading =>"},  // the prefix without its space
+        {ID_PLAYER_STATE, "Playing"},
+        {ID_PLAYER_STATE, "Time changed"},  // a position text under the player's state
+        {ID_TIMESTAMP_CLICK, "Timestamp clicked "},
+        {ID_MEDIA_SLIDER, ""},
+        {ID_WAVEFORM, "show"},  // a state text under a position sender
+    };
+    for (const auto& [id, text] : untaken)
+        EXPECT_FALSE(handled(id, text, 4000)) << id << " \"" << text << "\"";
+    pumpFor(200);
+    EXPECT_EQ(utf8(frame->GetTitle()), "unchanged");
+    expectDisplaysAt(0);
+    EXPECT_FALSE(playPause->isSelected());
+    EXPECT_FALSE(showPlayer->isSelected());
+
+    // The senders' own texts are taken, each by its handler.
+    EXPECT_TRUE(handled(ID_PLAYER_STATE, "playing", 0));
+    EXPECT_TRUE(playPause->isSelected());
+    EXPECT_TRUE(handled(ID_PLAYER_STATE, "show", 0));
+    EXPECT_TRUE(showPlayer->isSelected());
+    EXPECT_TRUE(handled(ID_WAVEFORM, "Value changed by User", 3000));
+    expectDisplaysAt(3000);
+    // The prefix row hands on the path after the prefix: the waveform
+    // reads that file.
+    EXPECT_TRUE(handled(ID_PLAYER_STATE, wxString("New Media is Loading => ") + mainwindowtest::toneWav(), 0));
+    EXPECT_TRUE(pumpUntil([&] { return frame->getWaveform()->getLoadState() == 100; }, 8000));
+    EXPECT_NE(utf8(frame->GetTitle()), "unchanged");
+
+    // Every state message is logged, taken or not.
+    wxLog::SetActiveTarget(before);
+    EXPECT_TRUE(log.has("onMediaStateChange - Playing"));
+    EXPECT_TRUE(log.has("onMediaStateChange - playing"));
+    EXPECT_TRUE(log.has("onMediaStateChange - New Media is Loading => " + mainwindowtest::toneWav()));
 }
 
 // A kept selection ends playback only where playback runs out of it: a
