@@ -220,6 +220,9 @@ private:
     void onMediaLoading(wxCommandEvent& message);
     void onPlayingOrPaused(wxCommandEvent& message);
     void onPlayerShownOrHidden(wxCommandEvent& message);
+    // Tried first for every state message: writes it to the log and passes
+    // it on to its handler.
+    void onMediaStateChange(wxCommandEvent& message);
 
     // Coordination helpers (MainFrameCoordination.cpp).
     // Where playback has come, or (seek) where the user sent it.

@@ -121,10 +121,13 @@ void MainFrame::bindMessages()
         Bind(MIREL_EVT_MESSAGE, route.handler, this, route.id, wxID_ANY, new MessageText(route.text, route.prefix));
     // Bound last, so tried first: every state message is logged, whichever
     // row takes it.
-    Bind(MIREL_EVT_MESSAGE, [](wxCommandEvent& event) {
-        wxLogMessage("%s", "onMediaStateChange - " + event.GetString());
-        event.Skip();
-    }, ID_PLAYER_STATE);
+    Bind(MIREL_EVT_MESSAGE, &MainFrame::onMediaStateChange, this, ID_PLAYER_STATE);
+}
+
+void MainFrame::onMediaStateChange(wxCommandEvent& message)
+{
+    wxLogMessage("%s", "onMediaStateChange - " + message.GetString());
+    message.Skip();
 }
 
 void MainFrame::onTimeChanged(wxCommandEvent& message)
