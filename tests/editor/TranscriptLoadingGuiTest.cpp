@@ -107,7 +107,7 @@ TEST_F(BackgroundLoad, ShowsHowFarItIsAndThenTheText)
             animationSeen = wxColour(seen.GetRed(x, y), seen.GetGreen(x, y), seen.GetBlue(x, y)) == palette::kNightBlue;
         }
         return false;
-    }, 60000));
+    }, 60000 * mireltest::slowBuildFactor));
     EXPECT_TRUE(animationSeen);
     ASSERT_FALSE(shares.empty());
     EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
@@ -127,7 +127,7 @@ TEST_F(BackgroundLoad, TextLaidOutInSharesStandsWhereAWholeLayoutPutsIt)
     // One turn of the main loop at a time, so that no paint comes between
     // the load's end and the look at the text.
     wxStopWatch watch;
-    while (editor->isLoading() && watch.Time() < 60000) {
+    while (editor->isLoading() && watch.Time() < 60000 * mireltest::slowBuildFactor) {
         g_main_context_iteration(nullptr, TRUE);
         wxTheApp->ProcessPendingEvents();
     }

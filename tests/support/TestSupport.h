@@ -7,6 +7,14 @@
 
 namespace mireltest {
 
+// Deadlines of the steps that take seconds in a normal build are this many
+// times longer in a sanitizer build, which runs several times slower.
+#ifdef MIREL_SANITIZED_TESTS
+constexpr int slowBuildFactor = 4;
+#else
+constexpr int slowBuildFactor = 1;
+#endif
+
 // Makes every toolkit assertion fail the running test instead of opening a
 // dialog that would hang an unattended run.
 void installAssertHandler();
