@@ -185,8 +185,13 @@ void PanelDropTarget::switchSizer(wxPanel* panel, wxWindow* target, int index)
     src->Detach(panel);
     // The toolkit wants a sizer's windows to be children of its window
     // before they join it.
-    if (panel->GetParent() != target)
+    if (panel->GetParent() != target) {
         panel->Reparent(target);
+        // Moved into a window that is shown, the toolkit keeps the panel
+        // hidden until the next idle round, which at start comes after the
+        // window's first paint: shown at once, it is painted with the rest.
+        panel->GTKShowFromOnIdle();
+    }
     if (index < 0)
         index = 0;
     if (size_t(index) < dst->GetItemCount())

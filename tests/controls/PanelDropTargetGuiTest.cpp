@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -92,6 +93,24 @@ TEST_F(Columns, SwitchSizerLeavesLooseWindowsAlone)
     PanelDropTarget::switchSizer(nullptr, second, 0);
     EXPECT_EQ(PanelDropTarget::getChildCount(first), 3);
     EXPECT_EQ(PanelDropTarget::getChildCount(plain), 0);
+}
+
+TEST_F(Columns, APanelMovedIntoAShownColumnIsOnTheScreenBeforeTheNextIdle)
+{
+    // Without this the toolkit keeps the moved panel hidden until an idle
+    // round: the first paint of a window would come without it, and a
+    // second paint would follow. A panel the program hid stays hidden.
+    struct { const char* panel; bool hidden; } cases[] = {{"A", false}, {"C", true}};
+    for (const auto& c : cases) {
+        wxPanel* panel = panels[c.panel];
+        if (c.hidden)
+            panel->Hide();
+        PanelDropTarget::switchSizer(panel, second, 0);
+        ASSERT_EQ(panel->GetParent(), second);
+        EXPECT_EQ(gtk_widget_get_visible(panel->GetHandle()) != 0, !c.hidden) << c.panel;
+        mireltest::pumpFor(20);
+        EXPECT_EQ(gtk_widget_get_visible(panel->GetHandle()) != 0, !c.hidden) << c.panel << " after the idle";
+    }
 }
 
 TEST_F(Columns, GapOpensOnceAndClosesOnLeave)
