@@ -199,6 +199,9 @@ void clickFirstRecentEntry(unsigned long window, pid_t pid, const Places& places
     moveTo(window, wxPoint(button.x, below + 3));
     const int row = popupRows::entryTop(commandCount, 1) + 9;
     clickAt(window, wxPoint(button.x, below + row));
+    // The entry is opened as the popup closes; keys sent before would go to
+    // the popup.
+    EXPECT_TRUE(becomes([&] { return visibleWindowsOf(pid) == windowsBefore; })) << "the popup did not close";
 }
 
 // The poll count and pedal code of the program's last read of the stand-in
