@@ -115,3 +115,36 @@ TEST_F(WaveformScroll, TheMovedPictureEqualsAWholeRepaint)
     const wxImage zoomed = steadyShot();
     EXPECT_EQ(differing(zoomed, wholeRepaint()), 0) << "at zoom 0.3";
 }
+
+TEST_F(WaveformScroll, TheCursorMovingRepaintsAllOfItsLabelAtTheEdges)
+{
+    // Only the band around the cursor is painted anew as it moves; at the
+    // view's ends the label stops at the edge while the cursor goes on
+    // under it, and must still be painted whole and removed whole.
+    const wxString path = noiseMp3(media.path(), "talk.mp3", 240);
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(loadAndWait(path, 60000));
+    ASSERT_EQ(view->getLoadState(), 100);
+    view->setMaxTime(240000);
+    controltest::parkPointer();
+    struct Case {
+        int32_t from;
+        int ticks;
+        const char* where;
+    } cases[] = {
+        {0, 30, "from the start, the label held at the left edge"},
+        {2000, 25, "leaving the left edge"},
+        {237500, 60, "to the end, the label held at the right edge"},
+    };
+    for (const Case& c : cases) {
+        int32_t time = c.from;
+        view->seekTo(time);
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return view->painted(); }, 10000));
+        steadyShot();
+        const int32_t first = view->getModel().firstVisible();
+        play(time, c.ticks);
+        EXPECT_EQ(view->getModel().firstVisible(), first) << c.where << ": the wave stood still";
+        const wxImage moved = steadyShot();
+        EXPECT_EQ(differing(moved, wholeRepaint()), 0) << c.where;
+    }
+}
