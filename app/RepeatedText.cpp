@@ -29,6 +29,9 @@ RepeatedText::~RepeatedText()
 
 wxSize RepeatedText::measure(wxDC& dc, const wxString& newText)
 {
+    // A repaint of the same text (a scrolled picture, the window exposed)
+    // keeps the layout's lines.
+    const bool same = layout && newText == text;
     text = newText;
     cairo_t* cairo = cairoOf(dc);
     if (!cairo) {
@@ -43,8 +46,10 @@ wxSize RepeatedText::measure(wxDC& dc, const wxString& newText)
         // resolution and font options.
         pango_cairo_update_layout(cairo, layout);
     }
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+    if (!same) {
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+    }
     int width = 0, height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
     return wxSize(width, height);

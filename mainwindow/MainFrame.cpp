@@ -71,6 +71,11 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         SetIcon(icon);
     }
     SetBackgroundColour(look.background);
+    // The frame and the main panel lie under every window that repaints
+    // (the waveform, the time display, the caret). Their coloured
+    // background is drawn by GTK; the default style would still make a dc
+    // at each repaint for an erase event that nothing handles.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     // The frame is drawn under every repaint of its windows, each time with
     // a dc that takes the frame's font and text colour: looked up in the
     // theme unless they are the frame's own.
@@ -106,6 +111,7 @@ void MainFrame::buildWindows()
     wxLogMessage("CREATE PANELS");
     mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     mainPanel->SetBackgroundColour(look.background);
+    mainPanel->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     fileDrop = new FileDropPanel(this, ID_FILE_DROP);
     mainPanel->SetDropTarget(fileDrop);
     createBars();

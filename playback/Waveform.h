@@ -204,4 +204,7 @@ private:
     int32_t lengthLabelLength = 0;
     // The cursor's label, new ten times a second while playing.
     RepeatedText cursorLabel{labelFont()};
+    // The label came out wider than any before, so the last paint's bound
+    // around the cursor may have cut it: all of the view is painted again.
+    bool labelCut = false;
 };

@@ -129,6 +129,10 @@ void Waveform::OnPaint(wxPaintEvent&)
         pictureStale.Clear();
     }
     dc.DrawBitmap(picture, 0, 0, false);
+    if (labelCut) {
+        labelCut = false;
+        Refresh(false);
+    }
 }
 
 void Waveform::redraw()
@@ -350,6 +354,8 @@ void Waveform::paintLabels(wxDC& dc)
     dc.SetTextForeground(*wxWHITE);
     const wxSize extent = cursorLabel.measure(dc, labelText(model.currentTime()));
     const int tw = extent.x, th = extent.y;
+    if (model.takeLabelTextWidth(tw))
+        labelCut = true;
     const WaveformViewModel::Point at = model.cursorLabel(tw, th);
     const int cursor = static_cast<int>(std::clamp<int64_t>(model.cursorX(), -100, model.width() + 100));
 

@@ -285,10 +285,23 @@ void addBand(std::vector<PixelRect>& areas, const PixelRect& band)
 
 void WaveformViewModel::addCursorBand(std::vector<PixelRect>& areas, int64_t a, int64_t b) const
 {
-    // The cursor, its label (at most 90 pixels to either side) and the
-    // played part between the two places, from the top margin down.
-    constexpr int labelReach = 90;
-    addBand(areas, columnsBand(a, b, labelReach, 0, wave_.y + wave_.height + 1, width_));
+    // The cursor with the pointer under its label, the label where it stands
+    // for either place, and the played part between the two places, from the
+    // top margin down. Before the label's width is known, 90 pixels to
+    // either side hold any label.
+    if (labelTextWidth_ <= 0) {
+        constexpr int labelReach = 90;
+        addBand(areas, columnsBand(a, b, labelReach, 0, wave_.y + wave_.height + 1, width_));
+        return;
+    }
+    // Antialiased edges may touch the column beside the plate or the pointer.
+    constexpr int pointerReach = 4 + 1, edge = 1;
+    const int plate = labelTextWidth_ + 10;
+    const int64_t left = std::min({std::min(a, b) - pointerReach, int64_t(labelLeft(a, labelTextWidth_)) - edge,
+                                   int64_t(labelLeft(b, labelTextWidth_)) - edge});
+    const int64_t right = std::max({std::max(a, b) + pointerReach, int64_t(labelLeft(a, labelTextWidth_)) + plate + edge,
+                                    int64_t(labelLeft(b, labelTextWidth_)) + plate + edge});
+    addBand(areas, columnsBand(left, right, 0, 0, wave_.y + wave_.height + 1, width_));
 }
 
 void WaveformViewModel::addSelectionEdges(std::vector<PixelRect>& areas,
@@ -362,14 +375,29 @@ std::optional<WaveformViewModel::ScrollRepaint> WaveformViewModel::scrollRepaint
     return scroll;
 }
 
-WaveformViewModel::Point WaveformViewModel::cursorLabel(int tw, int th) const
+int WaveformViewModel::labelLeft(int64_t cursor, int tw) const
 {
-    int left = toInt(cursorX()) - tw / 2 - 5;
+    int left = toInt(cursor) - tw / 2 - 5;
     if (left < 0)
         left = 0;
     if (left + tw + 10 > wave_.width)
         left = wave_.width - (tw + 10);
-    return {left, wave_.y + 3 - th};
+    return left;
+}
+
+WaveformViewModel::Point WaveformViewModel::cursorLabel(int tw, int th) const
+{
+    return {labelLeft(cursorX(), tw), wave_.y + 3 - th};
+}
+
+bool WaveformViewModel::takeLabelTextWidth(int tw)
+{
+    if (tw <= labelTextWidth_)
+        return false;
+    // Unknown, the bound was 90 pixels to either side of the cursor.
+    const bool cut = labelTextWidth_ > 0 || tw + 10 > 180;
+    labelTextWidth_ = tw;
+    return cut;
 }
 
 std::optional<WaveformViewModel::HoverLabel> WaveformViewModel::hoverLabel(int overviewWidth) const

@@ -178,6 +178,10 @@ public:
         int x = 0, y = 0;
     };
     Point cursorLabel(int tw, int th) const;
+    // The widest text the cursor label has shown, which bounds what a new
+    // position repaints around the cursor. True when it grew: what was
+    // painted with the narrower bound may have cut the label off.
+    bool takeLabelTextWidth(int tw);
     // The hover label at the last pointer position: where it stands and the
     // time it shows, when the pointer is over the wave area or the overview.
     struct HoverLabel {
@@ -189,6 +193,7 @@ public:
 private:
     int32_t clampFirst(int64_t first) const;
     void addCursorBand(std::vector<PixelRect>& areas, int64_t a, int64_t b) const;
+    int labelLeft(int64_t cursor, int tw) const;
     void addSelectionEdges(std::vector<PixelRect>& areas, const std::optional<std::pair<int, int>>& selection) const;
     void addOverviewBands(std::vector<PixelRect>& areas, const PositionPicture& before,
                           const PositionPicture& after) const;
@@ -200,6 +205,7 @@ private:
     int32_t currentTime_ = 0;
     int32_t firstVisible_ = 0;
     int32_t cursorOffset_ = -1;
+    int labelTextWidth_ = 0;  // 0 until the label is first painted
     bool userScrolled_ = false;
     bool selectionDrag_ = false;
     bool hover_ = false;

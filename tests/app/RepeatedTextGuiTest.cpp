@@ -48,12 +48,13 @@ TEST(RepeatedText, MeasuresAndDrawsAsTheDcDoes)
     const wxFont label(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     const wxFont display(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
     const TextCase cases[] = {
-        {label, "00:01:02-3"}, {label, "11:59:48-7"}, {display, "00:00:00-0"}, {display, "01:23:45-6"},
-        {display, "-00:00:01-0"},
+        {label, "00:01:02-3"}, {label, "00:01:02-3"}, {label, "11:59:48-7"}, {display, "00:00:00-0"},
+        {display, "01:23:45-6"}, {display, "01:23:45-6"}, {display, "-00:00:01-0"},
     };
     const wxColour ink(255, 255, 255);
     for (const wxFont& font : {label, display}) {
-        // One layout for all texts of the font, as a display keeps it.
+        // One layout for all texts of the font, as a display keeps it; a
+        // text painted twice in a row is a repaint.
         RepeatedText repeated(font);
         for (const TextCase& c : cases) {
             if (!(c.font == font))

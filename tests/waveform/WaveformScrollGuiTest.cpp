@@ -47,6 +47,15 @@ protected:
         EXPECT_TRUE(mireltest::pumpUntil([&] { return view->painted(); }, 10000));
         return steadyShot();
     }
+    // Four minutes of noise, loaded and shown at the loaded zoom.
+    bool loadTalk()
+    {
+        const wxString path = noiseMp3(media.path(), "talk.mp3", 240);
+        if (path.empty() || !loadAndWait(path, 60000) || view->getLoadState() != 100)
+            return false;
+        view->setMaxTime(240000);
+        return true;
+    }
     // Playback goes on by 40 ms a tick, each painted before the next, as
     // the program's ticks are on a quiet machine.
     void play(int32_t& time, int ticks)
@@ -63,11 +72,7 @@ protected:
 
 TEST_F(WaveformScroll, TheMovedPictureEqualsAWholeRepaint)
 {
-    const wxString path = noiseMp3(media.path(), "talk.mp3", 240);
-    ASSERT_FALSE(path.empty());
-    ASSERT_TRUE(loadAndWait(path, 60000));
-    ASSERT_EQ(view->getLoadState(), 100);
-    view->setMaxTime(240000);
+    ASSERT_TRUE(loadTalk());
     // Off the columns' grid: the selection's edges then move a tick apart from
     // the picture.
     int32_t time = 60020;
@@ -114,4 +119,33 @@ TEST_F(WaveformScroll, TheMovedPictureEqualsAWholeRepaint)
     EXPECT_GE(view->getModel().firstVisible() - zoomedBefore, 600) << "a few columns";
     const wxImage zoomed = steadyShot();
     EXPECT_EQ(differing(zoomed, wholeRepaint()), 0) << "at zoom 0.3";
+}
+
+TEST_F(WaveformScroll, TheCursorMovingRepaintsAllOfItsLabelAtTheEdges)
+{
+    // Only the band around the cursor is painted anew as it moves; at the
+    // view's ends the label stops at the edge while the cursor goes on
+    // under it, and must still be painted whole and removed whole.
+    ASSERT_TRUE(loadTalk());
+    controltest::parkPointer();
+    struct Case {
+        int32_t from;
+        int ticks;
+        const char* where;
+    } cases[] = {
+        {0, 30, "from the start, the label held at the left edge"},
+        {2000, 25, "leaving the left edge"},
+        {237500, 60, "to the end, the label held at the right edge"},
+    };
+    for (const Case& c : cases) {
+        int32_t time = c.from;
+        view->seekTo(time);
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return view->painted(); }, 10000));
+        steadyShot();
+        const int32_t first = view->getModel().firstVisible();
+        play(time, c.ticks);
+        EXPECT_EQ(view->getModel().firstVisible(), first) << c.where << ": the wave stood still";
+        const wxImage moved = steadyShot();
+        EXPECT_EQ(differing(moved, wholeRepaint()), 0) << c.where;
+    }
 }

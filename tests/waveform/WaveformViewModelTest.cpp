@@ -118,6 +118,49 @@ TEST(WaveformViewModel, APositionRepaintsOnlyWhatItChangesInThePicture)
     EXPECT_EQ(later.labelTenths, nearEnd.labelTenths + 4);
 }
 
+TEST(WaveformViewModel, ACursorMoveRepaintsItsLabelWhereverItStands)
+{
+    // A 600-s recording, 800 px: the view stands still near either end.
+    WaveformViewModel model = loaded(600000);
+    const int picture = 6000, overview = 660, tw = 60, th = 13;
+    EXPECT_FALSE(model.takeLabelTextWidth(tw)) << "the first width only narrows the bound";
+    EXPECT_FALSE(model.takeLabelTextWidth(tw - 4)) << "a narrower text keeps it";
+    // The label's plate and the pointer under it, for the model's place now,
+    // within the view.
+    const auto labelArea = [&] {
+        const WaveformViewModel::Point at = model.cursorLabel(tw, th);
+        const int cursor = static_cast<int>(model.cursorX());
+        return std::make_pair(std::max(std::min(at.x, cursor - 4), 0), std::min(std::max(at.x + tw + 10, cursor + 5), 800));
+    };
+    const auto covered = [](const std::vector<PixelRect>& areas, std::pair<int, int> span) {
+        for (const PixelRect& area : areas)
+            if (area.x <= span.first && area.x + area.width >= span.second && area.y == 0)
+                return true;
+        return false;
+    };
+    struct Case {
+        int32_t from, to;
+        const char* where;
+    } cases[] = {
+        {0, 400, "at the start, the label held at the left edge"},
+        {1500, 2300, "leaving the left edge"},
+        {598000, 599900, "at the end, the label held at the right edge"},
+    };
+    for (const Case& c : cases) {
+        model.setCurTime(c.from, true);
+        const auto was = labelArea();
+        const WaveformViewModel::PositionPicture before = model.positionPicture(picture, overview);
+        model.setCurTime(c.to, true);
+        const auto is = labelArea();
+        const std::vector<PixelRect> areas = model.positionRepaints(before, model.positionPicture(picture, overview));
+        EXPECT_TRUE(covered(areas, was)) << c.where << ": where the label stood";
+        EXPECT_TRUE(covered(areas, is)) << c.where << ": where it stands";
+        EXPECT_TRUE(covered(areas, {std::min(was.first, is.first), std::max(was.second, is.second)}))
+            << c.where << ": the played part between";
+    }
+    EXPECT_TRUE(model.takeLabelTextWidth(tw + 8)) << "a wider text than any before";
+}
+
 TEST(WaveformViewModel, PressesInTheWaveAreaAndInTheStripRow)
 {
     WaveformViewModel model = loaded(660000);
