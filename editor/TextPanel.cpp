@@ -242,6 +242,7 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
         runs.push_back({after, caret});
         writeStyledText(runs);
         showCaret();
+        paintEditNow();
         return;
     }
     // One undo step takes the whole insertion back.
@@ -361,6 +362,12 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
         RefreshRect(wxRect(0, top, client.x, bottom - top), false);
 }
 
+void TextPanel::paintEditNow()
+{
+    if (!IsFrozen() && IsShownOnScreen())
+        Update();
+}
+
 void TextPanel::insertOnParaEnd()
 {
     if (settingIsOn(keys::TIMESTAMP_ON_PARAEND))
@@ -410,8 +417,10 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
         Enable(true);
     });
     SetFocus();
-    if (fromKey)
+    if (fromKey) {
         showCaret();
+        paintEditNow();
+    }
 }
 
 void TextPanel::dropSelection()

@@ -253,6 +253,10 @@ protected:
     // below it when its height changed): the control's own repaint after an
     // edit often takes the whole window.
     void editInPlace(const std::function<void()>& edit);
+    // Paints what an edit from a key changed at once, as the toolkit's
+    // control does after a typed key: left to the window's frame clock, the
+    // paint waits for the next frame, up to 16 ms after the one before.
+    void paintEditNow();
     // The window rectangle of the paragraph that holds the caret.
     wxRect caretParagraphArea();
     int caretLineTop() const;

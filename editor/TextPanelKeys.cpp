@@ -78,13 +78,14 @@ void TextPanel::OnChar(wxKeyEvent& event)
     if (GetLastPosition() != lengthBefore + 1)
         return;
     keepCaretAwayFromBottom();
-    if (!typingStyleSet)
-        return;
-    const long written = GetCaretPosition();
-    typingHistory.interrupted();
-    SetStyle(written, written + 1, typingStyle);
-    SetDefaultStyleToCursorStyle();
-    typingStyleSet = false;
+    if (typingStyleSet) {
+        const long written = GetCaretPosition();
+        typingHistory.interrupted();
+        SetStyle(written, written + 1, typingStyle);
+        SetDefaultStyleToCursorStyle();
+        typingStyleSet = false;
+    }
+    paintEditNow();
 }
 
 void TextPanel::OnKeyUp(wxKeyEvent& event)
