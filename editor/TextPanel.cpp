@@ -38,6 +38,12 @@ TextPanel::TextPanel(wxPanel* parent)
                      wxBORDER_NONE | wxWANTS_CHARS)
 {
     SetFocus();
+    // Without a font of its own the window looks the theme's font up in a
+    // GTK style at every drawing context made on it, several per key. Kept
+    // as its own (the buffer's style stays as it is); its children keep
+    // their own defaults.
+    wxControl::SetFont(GetFont());
+    m_inheritFont = false;
     loader = new Loader(this);
     toolTip = new MirelAutoToolTip(this);
     Bind(wxEVT_PAINT, &TextPanel::OnPaint, this);
