@@ -16,6 +16,7 @@
 #include "editor/TranscriptRules.h"
 #include "editor/rtfDlg.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/log.h>
 #include <wx/timer.h>
@@ -61,6 +62,7 @@ TextPanel::TextPanel(wxPanel* parent)
     // to the windows that ask for them.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Bind(wxEVT_IDLE, &TextPanel::OnIdle, this);
+    keyPause.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); });
     Bind(wxEVT_CONTEXT_MENU, &TextPanel::OnContextMenu, this);
 
     // Every edit the control makes (typing, undo and redo included) reports
@@ -339,6 +341,7 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
         edit();
         return;
     }
+    keyCame();
     const wxRect before = caretParagraphArea();
     const int lineBefore = caretLineTop();
     // Marked for layout before the edit: the toolkit then leaves out its
@@ -609,7 +612,7 @@ void TextPanel::OnIdle(wxIdleEvent& event)
 {
     // The paragraphs still laid out for an earlier width, a share at a
     // time: a key waits at most for one share.
-    if (!staleParagraphs.empty() && !IsFrozen() && !jobRunning() && layoutShare(15))
+    if (!staleParagraphs.empty() && !IsFrozen() && !jobRunning() && keysPaused() && layoutShare(15))
         event.RequestMore();
     if (!jobRunning())
         typingHistory.bound();

@@ -41,7 +41,9 @@
 #include "editor/TypingHistory.h"
 
 #include <wx/richtext/richtextctrl.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -332,6 +334,12 @@ protected:
     wxRichTextObjectList::compatibility_iterator firstNodeInView() const;
     // A layout of the range gives its paragraphs the current width's lines.
     void forgetStale(const wxRichTextRange& laidOut);
+    // The shares wait while keys come (a key that came during a share
+    // waited for it) and go on once the keys have paused for a moment.
+    void keyCame() { lastKey = std::chrono::steady_clock::now(); }
+    // Whether the keys have paused long enough for a share; when not, the
+    // idle time comes again once they have.
+    bool keysPaused();
 
     // ---- Files (TextPanelFiles.cpp): what the document asks of the editor ----
     void clearText() override;
@@ -397,6 +405,8 @@ protected:
     wxSize sizeBeyondLast = wxDefaultSize;
     // Paragraphs per share, adjusted to the time a share takes.
     int shareParagraphs = 200;
+    std::chrono::steady_clock::time_point lastKey;
+    wxTimer keyPause;
     // Typed characters share undo steps; the history keeps its last steps.
     TypingHistory typingHistory{*GetBuffer().GetCommandProcessor()};
     bool scrollbarsOnly = false;

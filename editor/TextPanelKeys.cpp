@@ -21,6 +21,7 @@ bool bound(const char* key, const wxKeyEvent& event)
 
 void TextPanel::OnKey(wxKeyEvent& event)
 {
+    keyCame();
     if (bound(keys::FONTBIGGER_KEY.key, event)) {
         if (HasSelection())
             increaseSize(1);
