@@ -259,6 +259,37 @@ TEST_F(WidthChange, KeysWhileTheSharesRunLeaveTheLayoutRight)
     EXPECT_TRUE(editor->GetBuffer().GetText().Contains("xyz "));
 }
 
+TEST_F(WidthChange, SharesWaitWhileKeysComeAndGoOnOnceTheyPause)
+{
+    editor->SetInsertionPointEnd();
+    editor->ShowPosition(editor->GetLastPosition());
+    mireltest::pumpFor(200);
+    const long typedFrom = editor->GetLastPosition();
+    auto typeOne = [&] {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = key.m_uniChar = 'k';
+        key.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(key);
+    };
+    // Keys come one after the other while the window is widened and its
+    // new width is laid out: only what is in view and the caret's
+    // paragraph get the new lines.
+    typeOne();
+    const int width = editor->GetSize().x + 250;
+    window->SetSize(window->GetSize() + wxSize(250, 0));
+    int keys = 1;
+    ASSERT_TRUE(mireltest::pumpUntil([&] {
+        typeOne();
+        return ++keys >= 40 && editor->GetSize().x == width;
+    }));
+    EXPECT_GT(editor->paragraphsAwaitingLayout(), static_cast<size_t>(shortTurns / 2));
+    EXPECT_EQ(editor->GetLastPosition(), typedFrom + keys);
+    // Once the keys pause, the idle time lays the rest out.
+    settleLayout();
+    const LaidOut shares = layoutOf(editor->GetBuffer());
+    EXPECT_TRUE(shares == wholeLayout());
+}
+
 // Each run's range, in the order of the text.
 std::vector<std::pair<long, long>> runRanges(wxRichTextBuffer& buffer)
 {
