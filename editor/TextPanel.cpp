@@ -71,6 +71,7 @@ TextPanel::TextPanel(wxPanel* parent)
          {wxEVT_RICHTEXT_CONTENT_INSERTED, wxEVT_RICHTEXT_CONTENT_DELETED, wxEVT_RICHTEXT_STYLE_CHANGED,
           wxEVT_RICHTEXT_PROPERTIES_CHANGED, wxEVT_RICHTEXT_BUFFER_RESET}) {
         Bind(edit, [this](wxRichTextEvent& event) {
+            forgetNumberMark();
             if (document)
                 document->edited();
             event.Skip();

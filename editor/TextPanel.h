@@ -180,6 +180,14 @@ public:
     int getJobCode() const { return jobs.jobCode(); }
     bool isTypingStyleSet() const { return typingStyleSet; }
     const wxString& getFilePath() const { return document->path(); }
+    // The numbers the margin shows for the paragraphs between top and
+    // bottom (unscrolled), each with the place of the paragraph's first line.
+    struct MarginNumber {
+        int number;
+        int lineTop;
+        int lineHeight;
+    };
+    std::vector<MarginNumber> numbersInView(int top, int bottom);
     // The floating format bar, made at its first use.
     TextCtrlPanel* getFormatBar();
     rtfDlg* getRtfQuestion() { return document->rtfQuestion(); }
@@ -301,6 +309,19 @@ protected:
     // The synchro band of the line of pos, in window coordinates.
     wxRect bandOnWindow(long pos);
     void paintParagraphNumbers(wxDC& dc, int top, int bottom);
+    // The paragraph the last paint numbered first and how many numbered
+    // paragraphs come before it: the next paint counts on from there, not
+    // from the start of the text. Any edit, load or job makes it void.
+    struct NumberMark {
+        wxRichTextObjectList::compatibility_iterator node;
+        int before = 0;
+        unsigned long edits = 0;
+        size_t paragraphs = 0;
+        long length = -1;
+    };
+    NumberMark numberMark;
+    unsigned long edits = 0;
+    void forgetNumberMark() { ++edits; }
     void paintMatches(wxDC& dc, int bottom);
 
     // ---- Layout for a new width (TextPanelLayout.cpp) ----
