@@ -16,6 +16,7 @@
 #include "editor/TranscriptRules.h"
 #include "editor/rtfDlg.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/log.h>
 #include <wx/timer.h>
@@ -38,6 +39,12 @@ TextPanel::TextPanel(wxPanel* parent)
                      wxBORDER_NONE | wxWANTS_CHARS)
 {
     SetFocus();
+    // Without a font of its own the window looks the theme's font up in a
+    // GTK style at every drawing context made on it, several per key. Kept
+    // as its own (the buffer's style stays as it is); its children keep
+    // their own defaults.
+    wxControl::SetFont(GetFont());
+    m_inheritFont = false;
     loader = new Loader(this);
     toolTip = new MirelAutoToolTip(this);
     Bind(wxEVT_PAINT, &TextPanel::OnPaint, this);
@@ -55,6 +62,7 @@ TextPanel::TextPanel(wxPanel* parent)
     // to the windows that ask for them.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Bind(wxEVT_IDLE, &TextPanel::OnIdle, this);
+    keyPause.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); });
     Bind(wxEVT_CONTEXT_MENU, &TextPanel::OnContextMenu, this);
 
     // Every edit the control makes (typing, undo and redo included) reports
@@ -63,6 +71,7 @@ TextPanel::TextPanel(wxPanel* parent)
          {wxEVT_RICHTEXT_CONTENT_INSERTED, wxEVT_RICHTEXT_CONTENT_DELETED, wxEVT_RICHTEXT_STYLE_CHANGED,
           wxEVT_RICHTEXT_PROPERTIES_CHANGED, wxEVT_RICHTEXT_BUFFER_RESET}) {
         Bind(edit, [this](wxRichTextEvent& event) {
+            forgetNumberMark();
             if (document)
                 document->edited();
             event.Skip();
@@ -242,6 +251,7 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
         runs.push_back({after, caret});
         writeStyledText(runs);
         showCaret();
+        paintEditNow();
         return;
     }
     // One undo step takes the whole insertion back.
@@ -332,6 +342,7 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
         edit();
         return;
     }
+    keyCame();
     const wxRect before = caretParagraphArea();
     const int lineBefore = caretLineTop();
     // Marked for layout before the edit: the toolkit then leaves out its
@@ -359,6 +370,12 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
     const int bottom = moved ? client.y : std::min(client.y, after.GetBottom() + 1);
     if (bottom > top)
         RefreshRect(wxRect(0, top, client.x, bottom - top), false);
+}
+
+void TextPanel::paintEditNow()
+{
+    if (!IsFrozen() && IsShownOnScreen())
+        Update();
 }
 
 void TextPanel::insertOnParaEnd()
@@ -410,8 +427,10 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
         Enable(true);
     });
     SetFocus();
-    if (fromKey)
+    if (fromKey) {
         showCaret();
+        paintEditNow();
+    }
 }
 
 void TextPanel::dropSelection()
@@ -594,7 +613,7 @@ void TextPanel::OnIdle(wxIdleEvent& event)
 {
     // The paragraphs still laid out for an earlier width, a share at a
     // time: a key waits at most for one share.
-    if (!staleParagraphs.empty() && !IsFrozen() && !jobRunning() && layoutShare(15))
+    if (!staleParagraphs.empty() && !IsFrozen() && !jobRunning() && keysPaused() && layoutShare(15))
         event.RequestMore();
     if (!jobRunning())
         typingHistory.bound();

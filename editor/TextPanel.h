@@ -42,7 +42,9 @@
 #include "editor/TypingHistory.h"
 
 #include <wx/richtext/richtextctrl.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -179,6 +181,14 @@ public:
     int getJobCode() const { return jobs.jobCode(); }
     bool isTypingStyleSet() const { return typingStyleSet; }
     const wxString& getFilePath() const { return document->path(); }
+    // The numbers the margin shows for the paragraphs between top and
+    // bottom (unscrolled), each with the place of the paragraph's first line.
+    struct MarginNumber {
+        int number;
+        int lineTop;
+        int lineHeight;
+    };
+    std::vector<MarginNumber> numbersInView(int top, int bottom);
     // The floating format bar, made at its first use.
     TextCtrlPanel* getFormatBar();
     rtfDlg* getRtfQuestion() { return document->rtfQuestion(); }
@@ -254,6 +264,10 @@ protected:
     // below it when its height changed): the control's own repaint after an
     // edit often takes the whole window.
     void editInPlace(const std::function<void()>& edit);
+    // Paints what an edit from a key changed at once, as the toolkit's
+    // control does after a typed key: left to the window's frame clock, the
+    // paint waits for the next frame, up to 16 ms after the one before.
+    void paintEditNow();
     // The window rectangle of the paragraph that holds the caret.
     wxRect caretParagraphArea();
     int caretLineTop() const;
@@ -296,6 +310,19 @@ protected:
     // The synchro band of the line of pos, in window coordinates.
     wxRect bandOnWindow(long pos);
     void paintParagraphNumbers(wxDC& dc, int top, int bottom);
+    // The paragraph the last paint numbered first and how many numbered
+    // paragraphs come before it: the next paint counts on from there, not
+    // from the start of the text. Any edit, load or job makes it void.
+    struct NumberMark {
+        wxRichTextObjectList::compatibility_iterator node;
+        int before = 0;
+        unsigned long edits = 0;
+        size_t paragraphs = 0;
+        long length = -1;
+    };
+    NumberMark numberMark;
+    unsigned long edits = 0;
+    void forgetNumberMark() { ++edits; }
     void paintMatches(wxDC& dc, int bottom);
 
     // ---- Layout for a new width (TextPanelLayout.cpp) ----
@@ -329,6 +356,12 @@ protected:
     wxRichTextObjectList::compatibility_iterator firstNodeInView() const;
     // A layout of the range gives its paragraphs the current width's lines.
     void forgetStale(const wxRichTextRange& laidOut);
+    // The shares wait while keys come (a key that came during a share
+    // waited for it) and go on once the keys have paused for a moment.
+    void keyCame() { lastKey = std::chrono::steady_clock::now(); }
+    // Whether the keys have paused long enough for a share; when not, the
+    // idle time comes again once they have.
+    bool keysPaused();
 
     // ---- Files (TextPanelFiles.cpp): what the document asks of the editor ----
     void clearText() override;
@@ -394,6 +427,8 @@ protected:
     wxSize sizeBeyondLast = wxDefaultSize;
     // Paragraphs per share, adjusted to the time a share takes.
     int shareParagraphs = 200;
+    std::chrono::steady_clock::time_point lastKey;
+    wxTimer keyPause;
     // Typed characters share undo steps; the history keeps its last steps.
     TypingHistory typingHistory{*GetBuffer().GetCommandProcessor()};
     bool scrollbarsOnly = false;

@@ -114,6 +114,7 @@ void TextPanel::takeLoadedText(wxRichTextBuffer& loaded, int laidOutWidth)
 {
     // Laid out at the width the window has: the text stands as it is.
     const bool laidOut = laidOutWidth > 0 && laidOutWidth == GetUnscaledSize(GetClientSize()).x;
+    forgetNumberMark();
     SelectNone();
     wxRichTextBuffer& buffer = GetBuffer();
     // The old text and its undo history go; the paragraphs move over as
@@ -231,6 +232,7 @@ void TextPanel::loadEnds()
 
 void TextPanel::clearText()
 {
+    forgetNumberMark();
     SetCaretPosition(-1);
     GetBuffer().ResetAndClearCommands();
     restoreBasicStyle();

@@ -41,12 +41,15 @@ wxString TextPanel::jobText()
 
 void TextPanel::jobBegins()
 {
+    forgetNumberMark();
     synchroBeforeJob = isSynchro();
     setSynchro(false);
 }
 
 void TextPanel::jobEnds()
 {
+    // The worker edited the buffer without the edits' messages.
+    forgetNumberMark();
     setSynchro(synchroBeforeJob);
 }
 

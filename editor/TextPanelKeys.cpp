@@ -21,6 +21,7 @@ bool bound(const char* key, const wxKeyEvent& event)
 
 void TextPanel::OnKey(wxKeyEvent& event)
 {
+    keyCame();
     if (bound(keys::FONTBIGGER_KEY.key, event)) {
         if (HasSelection())
             increaseSize(1);
@@ -78,13 +79,14 @@ void TextPanel::OnChar(wxKeyEvent& event)
     if (GetLastPosition() != lengthBefore + 1)
         return;
     keepCaretAwayFromBottom();
-    if (!typingStyleSet)
-        return;
-    const long written = GetCaretPosition();
-    typingHistory.interrupted();
-    SetStyle(written, written + 1, typingStyle);
-    SetDefaultStyleToCursorStyle();
-    typingStyleSet = false;
+    if (typingStyleSet) {
+        const long written = GetCaretPosition();
+        typingHistory.interrupted();
+        SetStyle(written, written + 1, typingStyle);
+        SetDefaultStyleToCursorStyle();
+        typingStyleSet = false;
+    }
+    paintEditNow();
 }
 
 void TextPanel::OnKeyUp(wxKeyEvent& event)

@@ -248,6 +248,18 @@ bool TextPanel::layoutEditedParagraphs()
     return true;
 }
 
+bool TextPanel::keysPaused()
+{
+    // Longer than the pause between a typist's keys.
+    const double pauseMs = 300;
+    const double since = msSince(lastKey);
+    if (since >= pauseMs)
+        return true;
+    if (!keyPause.IsRunning())
+        keyPause.StartOnce(static_cast<int>(pauseMs - since) + 1);
+    return false;
+}
+
 void TextPanel::forgetStale(const wxRichTextRange& laidOut)
 {
     if (staleParagraphs.empty())

@@ -103,17 +103,45 @@ void TextPanel::paintParagraphNumbers(wxDC& dc, int top, int bottom)
     dc.SetPen(*wxBLACK_PEN);
     dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     dc.SetTextForeground(numberColour);
+    const int charHeight = dc.GetCharHeight();
+    for (const MarginNumber& shown : numbersInView(top, bottom)) {
+        const int lineHeight = shown.lineHeight ? shown.lineHeight : charHeight;
+        dc.DrawText(wxString::Format("%d", shown.number), 4, shown.lineTop + (lineHeight - charHeight) / 2);
+    }
+}
+
+std::vector<TextPanel::MarginNumber> TextPanel::numbersInView(int top, int bottom)
+{
+    std::vector<MarginNumber> shown;
+    const wxRichTextObjectList& children = GetBuffer().GetChildren();
+    auto node = children.GetFirst();
     int number = 0;
-    for (auto node = GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
+    // Counted on from the mark while nothing before it can be in view.
+    const bool markHolds = numberMark.node && numberMark.edits == edits &&
+                           numberMark.paragraphs == children.GetCount() &&
+                           numberMark.length == GetBuffer().GetOwnRange().GetEnd();
+    if (markHolds) {
+        const auto previous = numberMark.node->GetPrevious();
+        if (!previous || previous->GetData()->GetPosition().y + 10 < top) {
+            node = numberMark.node;
+            number = numberMark.before;
+        }
+    }
+    bool marked = false;
+    for (; node; node = node->GetNext()) {
         auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             continue;
+        const int y = paragraph->GetPosition().y;
+        if (!marked && y + 10 >= top) {
+            numberMark = {node, number, edits, children.GetCount(), GetBuffer().GetOwnRange().GetEnd()};
+            marked = true;
+        }
         const wxRichTextRange range = paragraph->GetRange();
         // Empty paragraphs get no number.
         if (range.GetEnd() <= range.GetStart())
             continue;
         ++number;
-        const int y = paragraph->GetPosition().y;
         if (y > bottom)
             break;
         if (y + 10 < top)
@@ -124,10 +152,9 @@ void TextPanel::paintParagraphNumbers(wxDC& dc, int top, int bottom)
         if (lines.empty())
             continue;
         const wxRichTextLine* first = lines.front();
-        const int lineTop = first->GetAbsolutePosition().y;
-        const int lineHeight = first->GetSize().y ? first->GetSize().y : dc.GetCharHeight();
-        dc.DrawText(wxString::Format("%d", number), 4, lineTop + (lineHeight - dc.GetCharHeight()) / 2);
+        shown.push_back({number, first->GetAbsolutePosition().y, first->GetSize().y});
     }
+    return shown;
 }
 
 void TextPanel::paintMatches(wxDC& dc, int bottom)

@@ -259,6 +259,109 @@ TEST_F(WidthChange, KeysWhileTheSharesRunLeaveTheLayoutRight)
     EXPECT_TRUE(editor->GetBuffer().GetText().Contains("xyz "));
 }
 
+TEST_F(WidthChange, SharesWaitWhileKeysComeAndGoOnOnceTheyPause)
+{
+    editor->SetInsertionPointEnd();
+    editor->ShowPosition(editor->GetLastPosition());
+    mireltest::pumpFor(200);
+    const long typedFrom = editor->GetLastPosition();
+    auto typeOne = [&] {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = key.m_uniChar = 'k';
+        key.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(key);
+    };
+    // Keys come one after the other while the window is widened and its
+    // new width is laid out: only what is in view and the caret's
+    // paragraph get the new lines.
+    typeOne();
+    const int width = editor->GetSize().x + 250;
+    window->SetSize(window->GetSize() + wxSize(250, 0));
+    int keys = 1;
+    ASSERT_TRUE(mireltest::pumpUntil([&] {
+        typeOne();
+        return ++keys >= 40 && editor->GetSize().x == width;
+    }));
+    EXPECT_GT(editor->paragraphsAwaitingLayout(), static_cast<size_t>(shortTurns / 2));
+    EXPECT_EQ(editor->GetLastPosition(), typedFrom + keys);
+    // Once the keys pause, the idle time lays the rest out.
+    settleLayout();
+    const LaidOut shares = layoutOf(editor->GetBuffer());
+    EXPECT_TRUE(shares == wholeLayout());
+}
+
+// The margin's numbers as counted from the start of the text: empty
+// paragraphs have none.
+std::vector<std::pair<int, int>> numbersFromTheStart(TextPanel* editor, int top, int bottom)
+{
+    std::vector<std::pair<int, int>> numbers;
+    int number = 0;
+    for (wxRichTextParagraph* paragraph : paragraphsOf(editor->GetBuffer())) {
+        if (paragraph->GetRange().GetLength() <= 1)
+            continue;
+        ++number;
+        const int y = paragraph->GetPosition().y;
+        if (y > bottom)
+            break;
+        if (y + 10 >= top && !paragraph->GetLines().empty())
+            numbers.emplace_back(number, paragraph->GetLines().front()->GetAbsolutePosition().y);
+    }
+    return numbers;
+}
+
+TEST_F(WidthChange, MarginNumbersCountOnAsFromTheStartAfterScrollsAndEdits)
+{
+    auto expectNumbersRight = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const int top = editor->CalcUnscrolledPosition(wxPoint(0, -2)).y;
+        const int bottom = top + editor->GetClientSize().y + 4;
+        const auto expected = numbersFromTheStart(editor, top, bottom);
+        ASSERT_FALSE(expected.empty());
+        // Twice: the second counts on from what the first noted.
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<std::pair<int, int>> shown;
+            for (const TextPanel::MarginNumber& number : editor->numbersInView(top, bottom))
+                shown.emplace_back(number.number, number.lineTop);
+            EXPECT_EQ(shown, expected);
+        }
+    };
+    const long middle = editor->GetLastPosition() / 2;
+    editor->ShowPosition(middle);
+    mireltest::pumpFor(100);
+    expectNumbersRight("in the middle");
+    editor->ScrollPages(1);
+    mireltest::pumpFor(100);
+    expectNumbersRight("a page further");
+    // The fifth paragraph emptied and as many characters written at the
+    // end, with no paint between: the text's length and its paragraphs
+    // stay, the numbers in view go down by one.
+    const wxRichTextRange fifth = paragraphsOf(editor->GetBuffer())[4]->GetRange();
+    editor->Remove(fifth.GetStart(), fifth.GetEnd());
+    editor->SetInsertionPointEnd();
+    editor->WriteText(wxString('x', fifth.GetLength() - 1));
+    ASSERT_EQ(paragraphsOf(editor->GetBuffer())[4]->GetRange().GetLength(), 1);
+    expectNumbersRight("an earlier paragraph emptied");
+    editor->SetInsertionPoint(editor->GetFirstVisiblePosition() + 3);
+    editor->Newline();
+    editor->Newline();
+    mireltest::pumpFor(100);
+    expectNumbersRight("paragraphs split in view");
+    editor->Undo();
+    editor->Undo();
+    editor->Undo();
+    mireltest::pumpFor(100);
+    expectNumbersRight("undone");
+    editor->Scroll(0, 0);
+    mireltest::pumpFor(100);
+    expectNumbersRight("at the top");
+    editor->ShowPosition(editor->GetLastPosition());
+    mireltest::pumpFor(100);
+    expectNumbersRight("at the end");
+    ASSERT_NO_FATAL_FAILURE(changeWidth(-200));
+    settleLayout();
+    expectNumbersRight("at a new width");
+}
+
 // Each run's range, in the order of the text.
 std::vector<std::pair<long, long>> runRanges(wxRichTextBuffer& buffer)
 {

@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 #include <wx/caret.h>
 #include <wx/cmdproc.h>
+#include <wx/region.h>
 #include <wx/settings.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace editortest;
 
@@ -463,6 +466,49 @@ TEST_F(Editor, RepaintsAfterEditsMatchAWholeRepaint)
                 where.Union(wxRect(x, y, 1, 1));
             }
     EXPECT_EQ(differing, 0) << "at " << where.x << "," << where.y << " " << where.width << "x" << where.height;
+}
+
+// A typed key, a stamp and an Enter are painted while the key is handled,
+// as the toolkit's control paints a typed key, not at the window's next
+// frame: the paint has the edited text and covers the caret's line.
+TEST_F(Editor, KeysArePaintedBeforeTheEventLoopRunsAgain)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    editor->WriteText("words before the keys");
+    mireltest::pumpFor(150);
+    wxRegion painted;
+    long paintedLength = -1;
+    editor->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        painted.Union(editor->GetUpdateRegion());
+        paintedLength = editor->GetLastPosition();
+        event.Skip();
+    });
+    auto send = [&](wxEventType type, int code) {
+        wxKeyEvent key(type);
+        key.m_keyCode = code;
+        key.m_uniChar = code;
+        key.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(key);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> keys{
+        {"typed key", [&] { send(wxEVT_CHAR, 'q'); }},
+        {"stamp", [&] { editor->addTimeStamp(-1, true); }},
+        {"Enter", [&] { send(wxEVT_KEY_DOWN, WXK_RETURN); }},
+        {"typed key in the new paragraph", [&] { send(wxEVT_CHAR, 'z'); }},
+    };
+    for (const auto& [what, press] : keys) {
+        SCOPED_TRACE(what);
+        mireltest::pumpFor(100);
+        const long before = editor->GetLastPosition();
+        painted.Clear();
+        paintedLength = -1;
+        press();
+        ASSERT_GT(editor->GetLastPosition(), before);
+        EXPECT_EQ(paintedLength, editor->GetLastPosition());
+        ASSERT_TRUE(editor->GetCaret());
+        const wxRect caret(editor->GetCaret()->GetPosition(), editor->GetCaret()->GetSize());
+        EXPECT_EQ(painted.Contains(caret), wxInRegion) << caret.x << "," << caret.y;
+    }
 }
 
 // Saves editor.png in the build's screens folder: a transcript
