@@ -10,7 +10,7 @@ namespace mireltest {
 // Deadlines of the steps that take seconds in a normal build are this many
 // times longer in a sanitizer build, which runs several times slower.
 #ifdef MIREL_SANITIZED_TESTS
-constexpr int slowBuildFactor = 4;
+constexpr int slowBuildFactor = 8;
 #else
 constexpr int slowBuildFactor = 1;
 #endif
