@@ -376,6 +376,9 @@ void TextPanel::paintEditNow()
 {
     if (!IsFrozen() && IsShownOnScreen())
         Update();
+    // The key is handled: the pause before the next one counts from here,
+    // not from its start, so a slow key is no pause.
+    keyCame();
 }
 
 void TextPanel::insertOnParaEnd()

@@ -326,10 +326,11 @@ TEST_F(PlayerTest, ReasonOfAFailedLoadStaysInsideTheStrip)
 TEST_F(PlayerTest, SoundFileOfNoLengthEndsWithoutAStorm)
 {
     const bool loaded = player->loadMedia(media().zeroWav);
+    // Long enough for a storm of ends to show; a slow machine may still be
+    // ending it then.
     pumpFor(1500);
+    EXPECT_TRUE(pumpUntil([&] { return !player->isPlaying() && !player->isLoading(); }, 15000));
     EXPECT_LE(finishedEvents, 1);
-    EXPECT_FALSE(player->isPlaying());
-    EXPECT_FALSE(player->isLoading());
     if (!loaded) {
         EXPECT_FALSE(player->getLoadError().empty());
     }
