@@ -9,6 +9,7 @@
 #include "app/Util.h"
 #include "controls/MirelAutoToolTip.h"
 #include "editor/FileHandlers.h"
+#include "editor/InsertionPiece.h"
 #include "editor/LayoutDC.h"
 #include "editor/ParagraphLookup.h"
 #include "editor/RTFHandler.h"
@@ -224,36 +225,17 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
         return;
     }
     dropSelection();
-    const AutoTextPlan plan =
-        planAutoText(text, stampText(getCurTime(), setting(keys::TIMESTAMP_FORMAT), false, 0));
-    const bool ownStyle = font.IsOk();
-    const bool textOnly = std::all_of(plan.pieces.begin(), plan.pieces.end(), [](const AutoTextPiece& p) {
-        return p.kind == AutoTextPiece::Text;
-    });
-    if (textOnly) {
+    std::vector<StyledText> runs;
+    if (autoTextRuns(text, font, colour, spaces, runs)) {
         // Stamps, labels and most auto-texts: one edit, laid out once.
-        wxString body;
-        for (const AutoTextPiece& piece : plan.pieces)
-            body += piece.text;
-        wxRichTextAttr caret = GetDefaultStyleEx();
-        caret.GetTextBoxAttr().Reset();
-        wxRichTextAttr own = caret;
-        if (ownStyle) {
-            own.SetFont(font);
-            own.SetTextColour(colour.IsOk() ? colour : *wxBLACK);
-        }
-        std::vector<StyledText> runs;
-        if (spaces)
-            runs.push_back({" ", caret});
-        runs.push_back({body, own});
-        wxString after = spaces ? " " : "";
-        after += wxString(' ', plan.trailingBlanks);
-        runs.push_back({after, caret});
         writeStyledText(runs);
         showCaret();
         paintEditNow();
         return;
     }
+    const AutoTextPlan plan =
+        planAutoText(text, stampText(getCurTime(), setting(keys::TIMESTAMP_FORMAT), false, 0));
+    const bool ownStyle = font.IsOk();
     // One undo step takes the whole insertion back.
     BeginBatchUndo("insert");
     if (spaces)
@@ -282,23 +264,61 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
     showCaret();
 }
 
+bool TextPanel::autoTextRuns(const wxString& text, const wxFont& font, const wxColour& colour, bool spaces,
+                             std::vector<StyledText>& runs)
+{
+    const AutoTextPlan plan =
+        planAutoText(text, stampText(getCurTime(), setting(keys::TIMESTAMP_FORMAT), false, 0));
+    const bool textOnly = std::all_of(plan.pieces.begin(), plan.pieces.end(), [](const AutoTextPiece& p) {
+        return p.kind == AutoTextPiece::Text;
+    });
+    if (!textOnly)
+        return false;
+    wxString body;
+    for (const AutoTextPiece& piece : plan.pieces)
+        body += piece.text;
+    wxRichTextAttr caret = GetDefaultStyleEx();
+    caret.GetTextBoxAttr().Reset();
+    wxRichTextAttr own = caret;
+    if (font.IsOk()) {
+        own.SetFont(font);
+        own.SetTextColour(colour.IsOk() ? colour : *wxBLACK);
+    }
+    if (spaces)
+        runs.push_back({" ", caret});
+    runs.push_back({body, own});
+    wxString after = spaces ? " " : "";
+    after += wxString(' ', plan.trailingBlanks);
+    runs.push_back({after, caret});
+    return true;
+}
+
+std::vector<TextPanel::StyledText> TextPanel::stampRuns(bool spaces)
+{
+    std::vector<StyledText> runs;
+    if (isSynchro())
+        return runs;
+    const wxString stamp = stampText(getCurTime(), setting(keys::TIMESTAMP_FORMAT), settingIsOn(keys::OFFSET),
+                                     settingNumber(keys::OFFSET_TIME));
+    autoTextRuns(stamp, textToFont(setting(keys::TIMESTAMP_FONT)), textToColour(setting(keys::TIMESTAMP_COLOUR)),
+                 spaces, runs);
+    return runs;
+}
+
 void TextPanel::writeStyledText(const std::vector<StyledText>& runs)
 {
-    wxRichTextParagraphLayoutBox fragment;
-    fragment.SetPartialParagraph(true);
-    auto* paragraph = new wxRichTextParagraph(&fragment);
-    fragment.AppendChild(paragraph);
-    long length = 0;
-    for (const StyledText& run : runs) {
-        if (run.text.empty())
-            continue;
-        wxRichTextAttr style = run.style;
-        paragraph->AppendChild(new wxRichTextPlainText(run.text, paragraph, &style));
-        length += static_cast<long>(run.text.length());
-    }
+    InsertionPiece piece{wxRichTextAttr(), wxRichTextAttr()};
+    for (const StyledText& run : runs)
+        piece.addText(run.text, run.style);
+    writePiece(piece);
+}
+
+void TextPanel::writePiece(InsertionPiece& piece)
+{
+    const long length = piece.length();
     if (length == 0)
         return;
-    fragment.UpdateRanges();
+    const wxRichTextParagraphLayoutBox& fragment = piece.fragment();
     const long at = GetCaretPosition() + 1;
     // What is typed next keeps the caret's style, not that of an inserted
     // stamp, label or auto-text.
@@ -405,16 +425,37 @@ void TextPanel::insertSpeaker()
     speakerToggle = nextSpeakerToggle(speakerToggle);
 }
 
-void TextPanel::enterSequence(bool alt, bool fromKey)
+bool TextPanel::enterPiece(bool alt, InsertionPiece& piece)
 {
-    if (jobRunning())
-        return;
-    dropSelection();
+    auto add = [&piece](const std::vector<StyledText>& runs) {
+        for (const StyledText& run : runs)
+            piece.addText(run.text, run.style);
+    };
+    if (!alt && settingIsOn(keys::TIMESTAMP_ON_PARAEND))
+        add(stampRuns(true));
+    if (!alt && settingIsOn(keys::NEWLINE_ON_PARAEND))
+        piece.addParagraph();
+    piece.addParagraph();
+    if (alt)
+        return true;
+    if (settingIsOn(keys::SPEAKERCHANGE)) {
+        const SpeakerKeys& speaker = speakerKeys(speakerToggle);
+        std::vector<StyledText> label;
+        if (!autoTextRuns(setting(speaker.text), textToFont(setting(speaker.font)),
+                          textToColour(setting(speaker.colour)), false, label))
+            return false;
+        add(label);
+    }
+    if (settingIsOn(keys::TIMESTAMP_ON_PARASTART))
+        add(stampRuns(true));
+    return true;
+}
+
+void TextPanel::enterEditByEdit(bool alt)
+{
     editInPlace([&] {
-        // The editor takes no input while the sequence writes. Frozen, its
-        // edits are laid out (and the caret placed) once at the end, not
-        // after each of them.
-        Enable(false);
+        // Frozen, the edits are laid out (and the caret placed) once at the
+        // end, not after each of them.
         Freeze();
         BeginBatchUndo("new paragraph");
         if (!alt)
@@ -427,8 +468,33 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
         EndBatchUndo();
         Thaw();
         PositionCaret();
-        Enable(true);
     });
+}
+
+void TextPanel::enterSequence(bool alt, bool fromKey)
+{
+    if (jobRunning())
+        return;
+    dropSelection();
+    // The paragraphs take the style of the one the caret splits with the
+    // typing style over it, as a typed paragraph break gives them.
+    const wxRichTextParagraph* split = paragraphAt(GetBuffer(), GetCaretPosition(), true);
+    wxRichTextAttr paragraphStyle = split ? split->GetAttributes() : wxRichTextAttr();
+    wxRichTextAttr caretStyle = GetDefaultStyleEx();
+    caretStyle.GetTextBoxAttr().Reset();
+    paragraphStyle.Apply(caretStyle);
+    InsertionPiece piece{paragraphStyle, caretStyle};
+    if (enterPiece(alt, piece)) {
+        // All of it as one insertion: the toolkit walks the text once, and
+        // no input can come between its parts.
+        BeginBatchUndo("new paragraph");
+        writePiece(piece);
+        EndBatchUndo();
+        if (!alt && settingIsOn(keys::SPEAKERCHANGE))
+            speakerToggle = nextSpeakerToggle(speakerToggle);
+    } else {
+        enterEditByEdit(alt);
+    }
     SetFocus();
     if (fromKey) {
         showCaret();

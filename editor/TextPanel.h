@@ -50,6 +50,7 @@
 #include <unordered_set>
 #include <vector>
 
+class InsertionPiece;
 class Loader;
 class MirelAutoToolTip;
 class TextCtrlPanel;
@@ -260,6 +261,22 @@ protected:
         wxRichTextAttr style;
     };
     void writeStyledText(const std::vector<StyledText>& runs);
+    // The runs of an auto-text: its text in its font and colour (the
+    // caret's style with wxNullFont), the blanks in the caret's style.
+    // False when it holds paragraphs, line breaks or Enters, which go in
+    // edit by edit.
+    bool autoTextRuns(const wxString& text, const wxFont& font, const wxColour& colour, bool spaces,
+                      std::vector<StyledText>& runs);
+    // The runs of a stamp for the current time; none in synchro mode.
+    std::vector<StyledText> stampRuns(bool spaces);
+    // Fills the piece with what the Enter writes. False when the speaker
+    // label needs the edits one by one (a label with paragraphs in it).
+    bool enterPiece(bool alt, InsertionPiece& piece);
+    // The Enter as separate edits, for a label that cannot be one piece.
+    void enterEditByEdit(bool alt);
+    // Writes the piece at the caret as one edit (one layout, one undo step),
+    // leaves the caret after it and the typing style as it was.
+    void writePiece(InsertionPiece& piece);
     // Runs the edit and repaints only the caret's paragraph (and what lies
     // below it when its height changed): the control's own repaint after an
     // edit often takes the whole window.

@@ -415,6 +415,189 @@ TEST_F(Editor, TranscriptSavedAndReadBackKeepsEveryStyle)
     other->Destroy();
 }
 
+// A style as text, to show where two differ.
+std::string describe(const wxRichTextAttr& a)
+{
+    auto n = [](long value) { return std::to_string(value); };
+    return "flags " + n(a.GetFlags()) + ", " + a.GetFontFaceName().ToStdString() + " " + n(a.GetFontSize()) +
+           " w" + n(static_cast<long>(a.GetFontWeight())) + (a.GetFontStyle() == wxFONTSTYLE_ITALIC ? " i" : " -") +
+           (a.GetFontUnderlined() ? "u " : "- ") + a.GetTextColour().GetAsString(wxC2S_HTML_SYNTAX).ToStdString() +
+           " on " + a.GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX).ToStdString() + ", indent " +
+           n(a.GetLeftIndent()) + "/" + n(a.GetLeftSubIndent()) + ", margins " +
+           n(a.GetTextBoxAttr().GetMargins().GetLeft().GetValue()) + " " +
+           n(a.GetTextBoxAttr().GetMargins().GetTop().GetValue());
+}
+
+// What an edit leaves in the editor: the paragraphs with their styles, each
+// character's own style, the caret, the typing style and the next speaker.
+struct EditorState {
+    std::vector<std::string> paragraphs, paragraphStyles, characters;
+    long caret = 0;
+    std::string typing;
+    int speaker = 0;
+};
+
+EditorState stateOf(TextPanel* editor)
+{
+    EditorState state;
+    for (auto node = editor->GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
+        wxString text;
+        for (auto child = paragraph->GetChildren().GetFirst(); child; child = child->GetNext()) {
+            auto* run = dynamic_cast<wxRichTextPlainText*>(child->GetData());
+            text += run->GetText();
+            for (wxUniChar c : run->GetText())
+                state.characters.push_back(wxString(c).ToStdString() + ": " + describe(run->GetAttributes()));
+        }
+        state.paragraphs.push_back(text.ToStdString());
+        state.paragraphStyles.push_back(describe(paragraph->GetAttributes()));
+    }
+    state.caret = editor->GetCaretPosition();
+    state.typing = describe(editor->GetDefaultStyleEx());
+    state.speaker = editor->getSpeakerToggle();
+    return state;
+}
+
+void expectSameState(const EditorState& got, const EditorState& want, const std::string& where)
+{
+    EXPECT_EQ(got.paragraphs, want.paragraphs) << where;
+    EXPECT_EQ(got.paragraphStyles, want.paragraphStyles) << where;
+    EXPECT_EQ(got.characters, want.characters) << where;
+    EXPECT_EQ(got.caret, want.caret) << where;
+    EXPECT_EQ(got.typing, want.typing) << where;
+    EXPECT_EQ(got.speaker, want.speaker) << where;
+}
+
+// The editor's Enter, called as its key handler calls it.
+void enter(TextPanel* editor, bool alt)
+{
+    struct Keys : TextPanel {
+        using TextPanel::enterSequence;
+    };
+    (editor->*&Keys::enterSequence)(alt, true);
+}
+
+// The Enter writes its stamps, paragraphs and label in one insertion; the
+// text must be as the same parts written one by one leave it, and one Undo
+// and one Redo must take it all back and bring it back.
+TEST_F(Editor, EnterWritesWhatItsPartsWrittenOneByOneWrite)
+{
+    const std::vector<std::pair<const char*, const char*>> labels = {
+        {"SPEAKERCHANGE", "1"}, {"SPEAKER02_FONT", "Liberation Mono:11:0:0:1"}, {"SPEAKER02_COLOUR", "0,0,160"}};
+    auto twoParagraphs = [](TextPanel* e) {
+        e->WriteText("First words");
+        e->Newline();
+        e->WriteText("second paragraph");
+        e->SetInsertionPoint(3);
+    };
+    auto afterALabel = [](TextPanel* e) {
+        e->WriteText("Intro");
+        enter(e, false);
+        e->WriteText("answer");
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> settings;
+        std::function<void(TextPanel*)> setUp;
+        bool alt;
+    };
+    const Case cases[] = {
+        {"at the end", {}, [](TextPanel* e) { e->WriteText("Hello world"); }, false},
+        {"in the middle", {}, twoParagraphs, false},
+        {"empty text", {{"TIMESTAMP_ON_PARASTART", "1"}}, [](TextPanel*) {}, false},
+        {"Alt", {}, twoParagraphs, true},
+        {"after a typed style",
+         {},
+         [](TextPanel* e) {
+             e->WriteText("plain ");
+             e->BeginBold();
+             e->BeginTextColour(wxColour(0, 128, 0));
+             e->WriteText("bold");
+         },
+         false},
+        {"second label in its own font, every stamp on", {{"TIMESTAMP_ON_PARASTART", "1"}}, afterALabel, false},
+        {"in a label, no paragraph-end stamp or blank paragraph",
+         {{"TIMESTAMP_ON_PARAEND", "0"}, {"NEWLINE_ON_PARAEND", "0"}},
+         [&](TextPanel* e) {
+             afterALabel(e);
+             e->SetInsertionPoint(10);
+         },
+         false},
+        {"labels switched off after one", {{"SPEAKERCHANGE", "0"}}, afterALabel, false},
+        {"empty label", {{"SPEAKER01_TEXT", ""}, {"TIMESTAMP_ON_PARASTART", "1"}},
+         [](TextPanel* e) { e->WriteText("Hello"); }, false},
+    };
+    mireltest::TempDir dir;
+    for (const auto& [key, value] : labels)
+        prefs().ChangePref(key, value);
+    for (const Case& c : cases) {
+        std::vector<std::pair<wxString, wxString>> defaults;
+        for (const auto& [key, value] : c.settings) {
+            defaults.push_back({key, prefs().GetPref(key)});
+            prefs().ChangePref(key, value);
+        }
+        auto* byParts = new EditorWindow();
+        auto* asOne = new EditorWindow();
+        showAndSettle(byParts);
+        showAndSettle(asOne);
+        TextPanel* parts = byParts->editor;
+        TextPanel* one = asOne->editor;
+        for (TextPanel* e : {parts, one}) {
+            e->setCurTime(5000);
+            c.setUp(e);
+            e->GetCommandProcessor()->ClearCommands();
+            e->setCurTime(83456);
+        }
+        const EditorState before = stateOf(one);
+        expectSameState(stateOf(parts), before, c.name);
+
+        parts->Freeze();
+        parts->BeginBatchUndo("new paragraph");
+        if (!c.alt)
+            parts->insertOnParaEnd();
+        parts->Newline();
+        if (!c.alt) {
+            parts->insertSpeaker();
+            parts->insertOnParaStart();
+        }
+        parts->EndBatchUndo();
+        parts->Thaw();
+        parts->PositionCaret();
+        enter(one, c.alt);
+        const EditorState after = stateOf(parts);
+        expectSameState(stateOf(one), after, std::string(c.name) + ", Enter");
+        ASSERT_TRUE(parts->writeFile(dir.file("parts.rtf"), true));
+        ASSERT_TRUE(one->writeFile(dir.file("one.rtf"), true));
+        EXPECT_EQ(mireltest::readBytes(dir.file("one.rtf")), mireltest::readBytes(dir.file("parts.rtf"))) << c.name;
+
+        // What is typed next takes the same style in both.
+        for (TextPanel* e : {parts, one})
+            e->WriteText("typed");
+        expectSameState(stateOf(one), stateOf(parts), std::string(c.name) + ", typed");
+
+        // The toolkit's own undo of the parts leaves the split paragraph
+        // with the style its break gave it, and its redo moves paragraph
+        // styles about: the editor's steps are held to the text as it was.
+        one->Undo();
+        one->Undo();
+        EditorState undone = stateOf(one);
+        EXPECT_EQ(undone.paragraphs, before.paragraphs) << c.name;
+        EXPECT_EQ(undone.paragraphStyles, before.paragraphStyles) << c.name;
+        EXPECT_EQ(undone.characters, before.characters) << c.name;
+        EXPECT_EQ(undone.caret, before.caret) << c.name;
+        EXPECT_FALSE(one->CanUndo()) << c.name;
+        one->Redo();
+        EditorState redone = stateOf(one);
+        EXPECT_EQ(redone.paragraphs, after.paragraphs) << c.name;
+        EXPECT_EQ(redone.paragraphStyles, after.paragraphStyles) << c.name;
+        EXPECT_EQ(redone.characters, after.characters) << c.name;
+        byParts->Destroy();
+        asOne->Destroy();
+        for (const auto& [key, value] : defaults)
+            prefs().ChangePref(key, value);
+    }
+}
+
 // The editor repaints only the lines an insertion touched: what the screen
 // shows after many edits must equal a repaint of the whole window.
 TEST_F(Editor, RepaintsAfterEditsMatchAWholeRepaint)
