@@ -468,13 +468,37 @@ void expectSameState(const EditorState& got, const EditorState& want, const std:
     EXPECT_EQ(got.speaker, want.speaker) << where;
 }
 
+// The editor's own steps of an Enter.
+struct EnterSteps : TextPanel {
+    using TextPanel::enterSequence;
+    using TextPanel::paintEditNow;
+    using TextPanel::showCaret;
+};
+
 // The editor's Enter, called as its key handler calls it.
 void enter(TextPanel* editor, bool alt)
 {
-    struct Keys : TextPanel {
-        using TextPanel::enterSequence;
-    };
-    (editor->*&Keys::enterSequence)(alt, true);
+    (editor->*&EnterSteps::enterSequence)(alt, true);
+}
+
+// The Enter's parts written one by one, then shown as after a key.
+void enterByParts(TextPanel* editor, bool alt)
+{
+    editor->Freeze();
+    editor->BeginBatchUndo("new paragraph");
+    if (!alt)
+        editor->insertOnParaEnd();
+    editor->Newline();
+    if (!alt) {
+        editor->insertSpeaker();
+        editor->insertOnParaStart();
+    }
+    editor->EndBatchUndo();
+    editor->Thaw();
+    editor->PositionCaret();
+    editor->SetFocus();
+    (editor->*&EnterSteps::showCaret)();
+    (editor->*&EnterSteps::paintEditNow)();
 }
 
 // The Enter writes its stamps, paragraphs and label in one insertion; the
@@ -526,6 +550,13 @@ TEST_F(Editor, EnterWritesWhatItsPartsWrittenOneByOneWrite)
         {"labels switched off after one", {{"SPEAKERCHANGE", "0"}}, afterALabel, false},
         {"empty label", {{"SPEAKER01_TEXT", ""}, {"TIMESTAMP_ON_PARASTART", "1"}},
          [](TextPanel* e) { e->WriteText("Hello"); }, false},
+        {"synchro mode",
+         {{"TIMESTAMP_ON_PARASTART", "1"}},
+         [](TextPanel* e) {
+             e->setSynchro(true);
+             e->WriteText("Hello");
+         },
+         false},
     };
     mireltest::TempDir dir;
     for (const auto& [key, value] : labels)
@@ -551,18 +582,7 @@ TEST_F(Editor, EnterWritesWhatItsPartsWrittenOneByOneWrite)
         const EditorState before = stateOf(one);
         expectSameState(stateOf(parts), before, c.name);
 
-        parts->Freeze();
-        parts->BeginBatchUndo("new paragraph");
-        if (!c.alt)
-            parts->insertOnParaEnd();
-        parts->Newline();
-        if (!c.alt) {
-            parts->insertSpeaker();
-            parts->insertOnParaStart();
-        }
-        parts->EndBatchUndo();
-        parts->Thaw();
-        parts->PositionCaret();
+        enterByParts(parts, c.alt);
         enter(one, c.alt);
         const EditorState after = stateOf(parts);
         expectSameState(stateOf(one), after, std::string(c.name) + ", Enter");
