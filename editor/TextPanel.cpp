@@ -324,9 +324,15 @@ void TextPanel::writePiece(InsertionPiece& piece)
     // stamp, label or auto-text.
     const wxRichTextAttr typing = GetDefaultStyleEx();
     editInPlace([&] {
+        // Frozen, the toolkit leaves out its notes for a repaint after the
+        // insertion (searches of the paragraph list from its start); the
+        // editor repaints the edited lines itself.
+        Freeze();
         GetFocusObject()->InsertParagraphsWithUndo(&GetBuffer(), at, fragment, this, 0);
         SetCaretPosition(at + length - 1);
         SetDefaultStyle(typing);
+        Thaw();
+        PositionCaret();
     });
 }
 
