@@ -8,7 +8,7 @@
 #include "controls/PanelDropObject.h"
 #include "controls/PanelDropTarget.h"
 
-#include <wx/dcclient.h>
+#include <wx/dcbuffer.h>
 #include <wx/dnd.h>
 #include <wx/log.h>
 
@@ -206,9 +206,7 @@ void HidingPanel::OnPaint(wxPaintEvent&)
     // A child that repaints itself makes its parents repaint the same area.
     if (updateCoveredByChildren(this))
         return;
-    // Drawn straight: a buffer would copy all of the panel's pixels to the X
-    // server, where its few steps need little more than the tile.
-    wxPaintDC dc(this);
+    BufferedPaintDC dc(this);
     wxSize size = GetSize();
     const int w = size.x, h = size.y;
     tileBackground(dc, wxRect(0, 0, w, h));
