@@ -146,11 +146,15 @@ std::vector<Waveform::FramePiece> framePiecesFor(const wxRect& part, const Pixel
     return pieces;
 }
 
-void drawFramePieces(wxDC& dc, const std::vector<Waveform::FramePiece>& pieces)
+// Only the pieces that meet the region (all of them for an empty one): a
+// moving cursor repaints a narrow strip of the view many times a second.
+void drawFramePieces(wxDC& dc, const std::vector<Waveform::FramePiece>& pieces, const wxRegion& within)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(surround));
     for (const Waveform::FramePiece& piece : pieces) {
+        if (!within.IsEmpty() && within.Contains(piece.rect) == wxOutRegion)
+            continue;
         if (!piece.picture.IsOk())
             dc.DrawRectangle(piece.rect);
         else
@@ -254,7 +258,7 @@ void Waveform::paintBackground(wxDC& dc, const wxRect& area)
     const wxRect part = area.Intersect(wxRect(GetClientSize()));
     if (part.IsEmpty())
         return;
-    drawFramePieces(dc, framePiecesFor(part, model.waveArea(), model.stripArea()));
+    drawFramePieces(dc, framePiecesFor(part, model.waveArea(), model.stripArea()), wxRegion());
 }
 
 void Waveform::paintLengthLabel(wxDC& dc)
@@ -398,7 +402,7 @@ void Waveform::paintFrames(wxDC& dc)
         framePieces = framePiecesFor(wxRect(size), model.waveArea(), model.stripArea());
         framePiecesSize = size;
     }
-    drawFramePieces(dc, framePieces);
+    drawFramePieces(dc, framePieces, paintRegion);
 }
 
 void Waveform::paintLabels(wxDC& dc)
