@@ -2,6 +2,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -181,6 +182,18 @@ void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap)
     if (!bitmap.IsOk() || bw <= 0 || bh <= 0 || rect.IsEmpty())
         return;
     wxDCClipper clip(dc, rect);
+    // One fill with the bitmap as a repeating pattern: a copy of the bitmap
+    // for each tile cost a conversion and a composite each, dozens of them
+    // for every window with a tiled background.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        gc->PushState();
+        gc->Translate(rect.x, rect.y);
+        gc->SetPen(wxNullGraphicsPen);
+        gc->SetBrush(wxBrush(bitmap));
+        gc->DrawRectangle(0, 0, rect.width, rect.height);
+        gc->PopState();
+        return;
+    }
     for (int y = rect.y; y < rect.GetBottom() + 1; y += bh)
         for (int x = rect.x; x < rect.GetRight() + 1; x += bw)
             dc.DrawBitmap(bitmap, x, y, true);

@@ -4,7 +4,7 @@
 #include "app/images.h"
 #include "controls/PanelDropTarget.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
@@ -163,7 +163,10 @@ void HidingBar::OnPaint(wxPaintEvent&)
     // A child that repaints itself makes its parents repaint the same area.
     if (updateCoveredByChildren(this))
         return;
-    BufferedPaintDC dc(this);
+    // Patterned fills and one picture, drawn straight: a buffer would copy
+    // all of the bar's pixels to the X server, where a fill needs only its
+    // tile.
+    wxPaintDC dc(this);
     wxSize size = GetSize();
     const int w = size.x, h = size.y;
     tileBackground(dc, wxRect(0, 0, w, h));

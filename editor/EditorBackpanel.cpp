@@ -3,7 +3,7 @@
 #include "app/Drawing.h"
 #include "app/images.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 
 EditorBackpanel::EditorBackpanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -34,7 +34,9 @@ void EditorBackpanel::onPaint(wxPaintEvent&)
     // A child that repaints itself makes its parents repaint the same area.
     if (updateCoveredByChildren(this))
         return;
-    BufferedPaintDC dc(this);
+    // One patterned fill, drawn straight: a buffer would copy all of the
+    // panel's pixels to the X server, where the fill needs only the tile.
+    wxPaintDC dc(this);
     const wxSize size = GetClientSize();
     tileBitmap(dc, wxRect(0, 0, size.x, size.y), wxBitmap(*images->dark_bg));
 }

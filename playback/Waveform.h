@@ -35,6 +35,13 @@ class wxSizerItem;
 
 class Waveform : public MouseSavePanel, public BackgroundPainter {
 public:
+    // A rectangle of the frames' layer: all surround grey, or a picture
+    // drawn over the view, transparent where the view shows through.
+    struct FramePiece {
+        wxRect rect;
+        wxBitmap picture;  // none: all surround
+    };
+
     static constexpr int FULL_HEIGHT = 160;
     // The overview strip and a band of the wave: the least a small window
     // shrinks the view to.
@@ -199,7 +206,10 @@ private:
     // While the stale part is painted: where it lies.
     wxRegion paintRegion;
     wxBitmap overviewBitmap;
-    wxBitmap frameOverlay;  // frames and their surround, per size
+    // The frames and their surround, per size: plain grey rectangles, and
+    // pictures of the areas' rims where the rounded frames lie.
+    std::vector<FramePiece> framePieces;
+    wxSize framePiecesSize;
     wxBitmap lengthLabel;
     int32_t lengthLabelLength = 0;
     // The cursor's label, new ten times a second while playing.

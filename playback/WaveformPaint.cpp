@@ -41,6 +41,8 @@ const wxColour labelShadow(90, 90, 90);
 const wxColour labelDark = palette::kOrangeDeep;
 const wxColour labelBase = palette::kOrange;
 const wxColour lengthBase(96, 96, 96);
+// The corner radius of the areas' frames.
+constexpr int frameRadius = 5;
 
 void select(wxDC& dc, const wxColour& colour)
 {
@@ -75,11 +77,11 @@ wxString labelText(int32_t time)
 // frame, with a dark line just inside its top and left edge.
 wxBitmap frameOverlayFor(const wxRect& part, const PixelRect& wave, const PixelRect& strip)
 {
+    constexpr int radius = frameRadius;
     RasterImage overlay(part.GetWidth(), part.GetHeight());
     std::vector<PixelRect> areas{wave};
     if (strip.height > 0 && strip.width > 0)
         areas.push_back(strip);
-    constexpr int radius = 5;
     for (int y = 0; y < overlay.height; ++y)
         for (int x = 0; x < overlay.width; ++x) {
             bool inside = false;
@@ -103,6 +105,61 @@ wxBitmap frameOverlayFor(const wxRect& part, const PixelRect& wave, const PixelR
                 overlay.put(x, y, rgbOf(surround));
         }
     return toBitmap(overlay);
+}
+
+// The part of the area's box that the frame leaves transparent, well inside
+// its rounded rectangle (the bound frameOverlayFor tests first).
+wxRect interiorOf(const PixelRect& area)
+{
+    constexpr int radius = frameRadius;
+    return wxRect(area.x + radius + 2, area.y + radius + 2, area.width - 2 * radius - 4,
+                  area.height - 2 * radius - 4);
+}
+
+// The frames' layer over the part, in pieces: the surround outside every
+// area's box is plain grey, and only the rims of the boxes around their
+// interiors are computed pixel by pixel. A picture of the whole view cost a
+// pass over every pixel, a conversion and a blend of it all at the first
+// paint, where the interiors, most of the view, hold nothing.
+std::vector<Waveform::FramePiece> framePiecesFor(const wxRect& part, const PixelRect& wave,
+                                                 const PixelRect& strip)
+{
+    wxRegion surround(part), rims;
+    for (const PixelRect& area : {wave, strip}) {
+        if (area.width <= 0 || area.height <= 0)
+            continue;
+        const wxRect box = wxRect(area.x, area.y, area.width, area.height).Intersect(part);
+        if (box.IsEmpty())
+            continue;
+        surround.Subtract(box);
+        wxRegion rim(box);
+        const wxRect interior = interiorOf(area);
+        if (interior.width > 0 && interior.height > 0)
+            rim.Subtract(interior);
+        rims.Union(rim);
+    }
+    std::vector<Waveform::FramePiece> pieces;
+    for (wxRegionIterator piece(surround); piece; ++piece)
+        pieces.push_back({piece.GetRect(), wxBitmap()});
+    for (wxRegionIterator piece(rims); piece; ++piece)
+        pieces.push_back({piece.GetRect(), frameOverlayFor(piece.GetRect(), wave, strip)});
+    return pieces;
+}
+
+// Only the pieces that meet the region (all of them for an empty one): a
+// moving cursor repaints a narrow strip of the view many times a second.
+void drawFramePieces(wxDC& dc, const std::vector<Waveform::FramePiece>& pieces, const wxRegion& within)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(surround));
+    for (const Waveform::FramePiece& piece : pieces) {
+        if (!within.IsEmpty() && within.Contains(piece.rect) == wxOutRegion)
+            continue;
+        if (!piece.picture.IsOk())
+            dc.DrawRectangle(piece.rect);
+        else
+            dc.DrawBitmap(piece.picture, piece.rect.GetPosition(), true);
+    }
 }
 
 }  // namespace
@@ -201,9 +258,7 @@ void Waveform::paintBackground(wxDC& dc, const wxRect& area)
     const wxRect part = area.Intersect(wxRect(GetClientSize()));
     if (part.IsEmpty())
         return;
-    const wxBitmap frames = frameOverlayFor(part, model.waveArea(), model.stripArea());
-    if (frames.IsOk())
-        dc.DrawBitmap(frames, part.GetPosition(), true);
+    drawFramePieces(dc, framePiecesFor(part, model.waveArea(), model.stripArea()), wxRegion());
 }
 
 void Waveform::paintLengthLabel(wxDC& dc)
@@ -343,10 +398,11 @@ void Waveform::paintLoading(wxDC& dc)
 void Waveform::paintFrames(wxDC& dc)
 {
     const wxSize size = GetClientSize();
-    if (!frameOverlay.IsOk() || frameOverlay.GetSize() != size)
-        frameOverlay = frameOverlayFor(wxRect(size), model.waveArea(), model.stripArea());
-    if (frameOverlay.IsOk())
-        dc.DrawBitmap(frameOverlay, 0, 0, true);
+    if (framePiecesSize != size) {
+        framePieces = framePiecesFor(wxRect(size), model.waveArea(), model.stripArea());
+        framePiecesSize = size;
+    }
+    drawFramePieces(dc, framePieces, paintRegion);
 }
 
 void Waveform::paintLabels(wxDC& dc)

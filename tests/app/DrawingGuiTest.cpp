@@ -236,21 +236,55 @@ TEST(Drawing, EmptyRectanglesDrawNothing)
             ASSERT_EQ(pixel(out, x, y), patternAt(x, y));
 }
 
-TEST(Drawing, TileRepeatsFromTheTopLeftAndStaysInTheRectangle)
+TEST(Drawing, TileRepeatsFromTheTopLeftAndStaysInTheRectangleAndTheClip)
 {
     wxImage tile(3, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             tile.SetRGB(x, y, 10 + x * 40, 20 + y * 90, 7);
-    const wxRect area(2, 3, 8, 5);
-    const wxImage out = drawOnPattern([&](wxDC& dc) { tileBitmap(dc, area, wxBitmap(tile)); });
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const wxColour expected = area.Contains(x, y)
-                ? pixel(tile, (x - area.x) % 3, (y - area.y) % 2)
-                : patternAt(x, y);
-            ASSERT_EQ(pixel(out, x, y), expected) << "at " << x << "," << y;
-        }
+    struct Case {
+        wxRect area, clip;
+    };
+    const wxRect everywhere(0, 0, W, H);
+    const Case cases[] = {
+        {wxRect(2, 3, 8, 5), everywhere},
+        {wxRect(0, 0, W, H), everywhere},             // tiles from the dc's origin
+        {wxRect(-4, -1, 20, 9), everywhere},          // starting outside the dc
+        {wxRect(1, 2, 30, 20), wxRect(7, 6, 9, 11)},  // inside a clip the caller set
+    };
+    for (const Case& c : cases) {
+        const wxRect drawn = c.area.Intersect(c.clip);
+        const wxImage out = drawOnPattern([&](wxDC& dc) {
+            dc.SetClippingRegion(c.clip);
+            tileBitmap(dc, c.area, wxBitmap(tile));
+            dc.DestroyClippingRegion();
+        });
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const wxColour expected = drawn.Contains(x, y)
+                    ? pixel(tile, (x - c.area.x) % 3, (y - c.area.y) % 2)
+                    : patternAt(x, y);
+                ASSERT_EQ(pixel(out, x, y), expected)
+                    << "at " << x << "," << y << " area " << c.area.x << "," << c.area.y;
+            }
+    }
+}
+
+TEST(Drawing, TheDcDrawsOnWithItsOwnPenAndBrushAfterATile)
+{
+    wxImage tile(4, 4);
+    tile.SetRGB(wxRect(0, 0, 4, 4), 200, 30, 30);
+    const wxImage out = drawOnPattern([&](wxDC& dc) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(5, 250, 60)));
+        tileBitmap(dc, wxRect(3, 2, 8, 8), wxBitmap(tile));
+        dc.DrawRectangle(20, 10, 6, 6);
+    });
+    EXPECT_EQ(pixel(out, 5, 5), wxColour(200, 30, 30));
+    EXPECT_EQ(pixel(out, 20, 10), wxColour(5, 250, 60));
+    EXPECT_EQ(pixel(out, 25, 15), wxColour(5, 250, 60));
+    EXPECT_EQ(pixel(out, 19, 12), patternAt(19, 12)) << "no pen";
+    EXPECT_EQ(pixel(out, 26, 16), patternAt(26, 16));
 }
 
 // A borderless frame that paints the translucent shape over its ground.

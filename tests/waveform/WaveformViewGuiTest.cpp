@@ -4,6 +4,7 @@
 // clicks and drags make it post.
 #include "WaveformFixture.h"
 
+#include "app/Drawing.h"
 #include "app/Ids.h"
 #include "app/Message.h"
 #include "playback/WaveformCache.h"
@@ -522,6 +523,39 @@ TEST_F(WaveformView, StoppingTheRealLibraryMidDecodeIsPrompt)
     view = nullptr;
     EXPECT_LT(otherThreadsCpuMs() - before, fifth) << "destroying the view waited for the decode (ms)";
     EXPECT_FALSE(wxFileName::FileExists(cacheOf(path)));
+}
+
+TEST_F(WaveformView, TheFramesLieOnTheRoundedOutlinesAndTheSurroundOutsideThem)
+{
+    // Each area (the wave, the overview strip) has a light rounded frame
+    // with a darker line just inside its top and left edge; all outside the
+    // areas is the grey surround, all well inside them the background.
+    mireltest::pumpFor(100);
+    const wxSize size = view->GetClientSize();
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        view->paintBackground(dc, wxRect(size));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const WaveformViewModel& model = view->getModel();
+    ASSERT_GT(model.stripArea().height, 0);
+    auto expected = [&](int x, int y) {
+        for (const PixelRect& area : {model.waveArea(), model.stripArea()}) {
+            const int ix = x - area.x - 1, iy = y - area.y - 1, w = area.width - 2, h = area.height - 2;
+            if (!insideRoundedRect(ix, iy, w, h, 5))
+                continue;
+            if (onRoundedOutline(ix, iy, w, h, 5))
+                return wxColour(220, 220, 220);
+            if (onRoundedOutline(ix - 1, iy - 1, w, h, 5))
+                return wxColour(159, 159, 159);
+            return background;
+        }
+        return surround;
+    };
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            ASSERT_EQ(pixel(image, x, y), expected(x, y)) << "at " << x << "," << y;
 }
 
 TEST_F(WaveformView, TheBackgroundOfAPartIsTheWholeBackgroundThere)
