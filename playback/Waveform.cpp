@@ -1,5 +1,6 @@
 #include "playback/Waveform.h"
 
+#include "app/Drawing.h"
 #include "app/Ids.h"
 #include "app/Message.h"
 #include "app/MessageNames.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -36,8 +36,7 @@ wxBitmap* pictureOf(const wxImage* image)
 // pixels in memory.
 bool moveColumnsInto(wxMemoryDC& dc, const wxRect& area, int shift)
 {
-    wxGraphicsContext* context = dc.GetGraphicsContext();
-    cairo_t* cairo = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+    cairo_t* cairo = cairoOf(dc);
     cairo_surface_t* surface = cairo ? cairo_get_target(cairo) : nullptr;
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
@@ -333,6 +332,7 @@ bool Waveform::scrollPicture(const WaveformViewModel::PositionPicture& before,
     }
     for (const PixelRect& area : scroll->fresh)
         RefreshRect(wxRect(area.x, area.y, area.width, area.height), false);
+    screenCopy.moveColumns(moved, scroll->shift);
     // The moved part is up to date in the picture; only the screen is not.
     MouseSavePanel::Refresh(false, &moved);
     return true;

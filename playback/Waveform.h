@@ -15,6 +15,7 @@
 
 #include "app/LoadingTimer.h"
 #include "app/RepeatedText.h"
+#include "app/ScreenPicture.h"
 #include "controls/BitmapButton.h"
 #include "controls/MouseSaver.h"
 #include "controls/TransparentPanel.h"
@@ -166,6 +167,10 @@ private:
     void paintLabels(wxDC& dc);
     void paintFrames(wxDC& dc);
     void paintLengthLabel(wxDC& dc);
+    // The cursor label but its text, for a text of that extent and the
+    // cursor at pointerX from the label's left edge: made anew only when
+    // either changes.
+    const wxBitmap& labelPlate(const wxSize& extent, int pointerX);
     const WaveTile& tileAt(int firstColumn);
 
     wxWindow* parentPanel;
@@ -196,6 +201,9 @@ private:
     // scroll moves the part that scrolled along with the wave.
     wxBitmap picture;
     wxRegion pictureStale;
+    // The picture where the window's pixels are, so that a scroll or an
+    // expose sends no pixels but the changed ones.
+    ScreenPicture screenCopy;
     // While the stale part is painted: where it lies.
     wxRegion paintRegion;
     wxBitmap overviewBitmap;
@@ -204,6 +212,11 @@ private:
     int32_t lengthLabelLength = 0;
     // The cursor's label, new ten times a second while playing.
     RepeatedText cursorLabel{labelFont()};
+    wxBitmap labelPlatePicture;
+    wxSize labelPlateExtent;
+    int labelPlatePointer = 0;
+    // From the label's top-left corner: where the picture and the text go.
+    wxPoint labelPlateOrigin, labelTextAt;
     // The label came out wider than any before, so the last paint's bound
     // around the cursor may have cut it: all of the view is painted again.
     bool labelCut = false;
