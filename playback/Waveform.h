@@ -29,9 +29,11 @@
 #include <wx/region.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <vector>
 
 class WaveformLoaderThread;
+class wxMemoryDC;
 class wxSizerItem;
 
 class Waveform : public MouseSavePanel, public BackgroundPainter {
@@ -90,7 +92,7 @@ public:
     // Marks the area (all when none) for painting anew.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Every repaint asked for has been painted.
-    bool painted() const { return pictureStale.IsEmpty(); }
+    bool painted() const { return pictureStale.IsEmpty() && !pendingMove; }
 
     // Makes the bitmap a picture of the peaks in the colour: the overview
     // (the whole recording in at most `width` columns, channels merged), or
@@ -148,6 +150,12 @@ private:
     // marks what else changed; false when the view must be painted anew.
     bool scrollPicture(const WaveformViewModel::PositionPicture& before,
                        const WaveformViewModel::PositionPicture& after);
+    // A scroll's move of the kept picture, made at the next paint.
+    struct ColumnMove {
+        wxRect area;
+        int shift;
+    };
+    void movePicture(wxMemoryDC& canvas, const ColumnMove& move);
     void centerMarcPos();
     void post(const wxString& text, int32_t time);
     static wxString interfaceText(const char* key);
@@ -204,6 +212,7 @@ private:
     // The picture where the window's pixels are, so that a scroll or an
     // expose sends no pixels but the changed ones.
     ScreenPicture screenCopy;
+    std::optional<ColumnMove> pendingMove;
     // While the stale part is painted: where it lies.
     wxRegion paintRegion;
     wxBitmap overviewBitmap;

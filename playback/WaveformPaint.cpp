@@ -119,9 +119,14 @@ void Waveform::OnPaint(wxPaintEvent&)
     if (!picture.IsOk() || picture.GetSize() != size) {
         picture = wxBitmap(size);
         pictureStale = wxRegion(wxRect(size));
+        pendingMove.reset();
     }
-    if (!pictureStale.IsEmpty() || !screenCopy.holds(size)) {
+    if (pendingMove || !pictureStale.IsEmpty() || !screenCopy.holds(size)) {
         wxMemoryDC canvas(picture);
+        if (pendingMove) {
+            movePicture(canvas, *pendingMove);
+            pendingMove.reset();
+        }
         if (!pictureStale.IsEmpty()) {
             paintRegion = pictureStale;
             canvas.SetDeviceClippingRegion(paintRegion);
