@@ -1,6 +1,7 @@
 #include "app/Drawing.h"
 
 #include <wx/bitmap.h>
+#include <wx/graphics.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -197,6 +198,12 @@ void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap)
     for (int y = rect.y; y < rect.GetBottom() + 1; y += bh)
         for (int x = rect.x; x < rect.GetRight() + 1; x += bw)
             dc.DrawBitmap(bitmap, x, y, true);
+}
+
+cairo_t* cairoOf(wxDC& dc)
+{
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    return context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
 }
 
 wxSize paintBufferSize(const wxSize& area)

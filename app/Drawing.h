@@ -9,6 +9,8 @@
 #include <wx/gdicmn.h>
 #include <wx/region.h>
 
+typedef struct _cairo cairo_t;
+
 // Blends the colour into the pixel at the point: each channel becomes
 // (1 - alpha) * old + alpha * colour, truncated and capped at 255, drawn with
 // a solid 1-pixel pen of the result, which the dc keeps.
@@ -38,6 +40,9 @@ void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap);
 // on that shape's 1-pixel outline.
 bool insideRoundedRect(int x, int y, int width, int height, int radius);
 bool onRoundedOutline(int x, int y, int width, int height, int radius);
+
+// The cairo context the dc draws through (every dc of GTK 3), or none.
+cairo_t* cairoOf(wxDC& dc);
 
 // The size of a paint buffer for an area: the area, but never less than one
 // pixel each way. Copying an empty buffer to the window scales by 0/0, which

@@ -1,21 +1,11 @@
 #include "app/RepeatedText.h"
 
+#include "app/Drawing.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <wx/fontutil.h>
-#include <wx/graphics.h>
-
-namespace {
-
-// The dc's cairo context, when it draws through one (every dc of GTK 3).
-cairo_t* cairoOf(wxDC& dc)
-{
-    wxGraphicsContext* context = dc.GetGraphicsContext();
-    return context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
-}
-
-}  // namespace
 
 RepeatedText::RepeatedText(const wxFont& font) : font(font)
 {

@@ -1,5 +1,6 @@
 #include "playback/Waveform.h"
 
+#include "app/Drawing.h"
 #include "app/Ids.h"
 #include "app/Message.h"
 #include "app/MessageNames.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -36,8 +36,7 @@ wxBitmap* pictureOf(const wxImage* image)
 // pixels in memory.
 bool moveColumnsInto(wxMemoryDC& dc, const wxRect& area, int shift)
 {
-    wxGraphicsContext* context = dc.GetGraphicsContext();
-    cairo_t* cairo = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+    cairo_t* cairo = cairoOf(dc);
     cairo_surface_t* surface = cairo ? cairo_get_target(cairo) : nullptr;
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
@@ -312,7 +311,8 @@ void Waveform::refreshPosition(const WaveformViewModel::PositionPicture& before,
 bool Waveform::pictureCurrent() const
 {
     const bool loaded = haveWavePicture() && loadState == 100 && !busy->IsRunning();
-    return loaded && picture.IsOk() && picture.GetSize() == GetClientSize() && pictureStale.IsEmpty();
+    return loaded && picture.IsOk() && picture.GetSize() == GetClientSize() && pictureStale.IsEmpty()
+        && !pendingMove;
 }
 
 bool Waveform::scrollPicture(const WaveformViewModel::PositionPicture& before,
@@ -322,25 +322,32 @@ bool Waveform::scrollPicture(const WaveformViewModel::PositionPicture& before,
     if (!scroll || !pictureCurrent())
         return false;
     const wxRect moved(scroll->moved.x, scroll->moved.y, scroll->moved.width, scroll->moved.height);
-    {
-        wxMemoryDC dc(picture);
-        if (!moveColumnsInto(dc, moved, scroll->shift)) {
-            dc.SelectObject(wxNullBitmap);
-            const wxBitmap shown = picture.GetSubBitmap(wxRect(moved.x + scroll->shift, moved.y, moved.width, moved.height));
-            dc.SelectObject(picture);
-            dc.DrawBitmap(shown, moved.GetPosition(), false);
-        }
-    }
+    // Moved at the paint, where the picture has its dc anyway.
+    pendingMove = ColumnMove{moved, scroll->shift};
     for (const PixelRect& area : scroll->fresh)
         RefreshRect(wxRect(area.x, area.y, area.width, area.height), false);
-    // The moved part is up to date in the picture; only the screen is not.
+    // The moved part needs no painting, only to reach the screen.
     MouseSavePanel::Refresh(false, &moved);
     return true;
+}
+
+void Waveform::movePicture(wxMemoryDC& canvas, const ColumnMove& move)
+{
+    if (!moveColumnsInto(canvas, move.area, move.shift)) {
+        canvas.SelectObject(wxNullBitmap);
+        const wxBitmap shown =
+            picture.GetSubBitmap(wxRect(move.area.x + move.shift, move.area.y, move.area.width, move.area.height));
+        canvas.SelectObject(picture);
+        canvas.DrawBitmap(shown, move.area.GetPosition(), false);
+    }
+    screenCopy.moveColumns(move.area, move.shift);
 }
 
 void Waveform::Refresh(bool eraseBackground, const wxRect* rect)
 {
     pictureStale.Union(rect ? *rect : wxRect(GetClientSize()));
+    if (!rect)
+        pendingMove.reset();  // all of it is painted anew
     MouseSavePanel::Refresh(eraseBackground, rect);
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/LoadingTimer.h"
 #include "app/RepeatedText.h"
+#include "app/ScreenPicture.h"
 #include "controls/BitmapButton.h"
 #include "controls/MouseSaver.h"
 #include "controls/TransparentPanel.h"
@@ -28,9 +29,11 @@
 #include <wx/region.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <vector>
 
 class WaveformLoaderThread;
+class wxMemoryDC;
 class wxSizerItem;
 
 class Waveform : public MouseSavePanel, public BackgroundPainter {
@@ -96,7 +99,7 @@ public:
     // Marks the area (all when none) for painting anew.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Every repaint asked for has been painted.
-    bool painted() const { return pictureStale.IsEmpty(); }
+    bool painted() const { return pictureStale.IsEmpty() && !pendingMove; }
 
     // Makes the bitmap a picture of the peaks in the colour: the overview
     // (the whole recording in at most `width` columns, channels merged), or
@@ -154,6 +157,12 @@ private:
     // marks what else changed; false when the view must be painted anew.
     bool scrollPicture(const WaveformViewModel::PositionPicture& before,
                        const WaveformViewModel::PositionPicture& after);
+    // A scroll's move of the kept picture, made at the next paint.
+    struct ColumnMove {
+        wxRect area;
+        int shift;
+    };
+    void movePicture(wxMemoryDC& canvas, const ColumnMove& move);
     void centerMarcPos();
     void post(const wxString& text, int32_t time);
     static wxString interfaceText(const char* key);
@@ -173,6 +182,10 @@ private:
     void paintLabels(wxDC& dc);
     void paintFrames(wxDC& dc);
     void paintLengthLabel(wxDC& dc);
+    // The cursor label but its text, for a text of that extent and the
+    // cursor at pointerX from the label's left edge: made anew only when
+    // either changes.
+    const wxBitmap& labelPlate(const wxSize& extent, int pointerX);
     const WaveTile& tileAt(int firstColumn);
 
     wxWindow* parentPanel;
@@ -203,6 +216,10 @@ private:
     // scroll moves the part that scrolled along with the wave.
     wxBitmap picture;
     wxRegion pictureStale;
+    // The picture where the window's pixels are, so that a scroll or an
+    // expose sends no pixels but the changed ones.
+    ScreenPicture screenCopy;
+    std::optional<ColumnMove> pendingMove;
     // While the stale part is painted: where it lies.
     wxRegion paintRegion;
     wxBitmap overviewBitmap;
@@ -214,6 +231,11 @@ private:
     int32_t lengthLabelLength = 0;
     // The cursor's label, new ten times a second while playing.
     RepeatedText cursorLabel{labelFont()};
+    wxBitmap labelPlatePicture;
+    wxSize labelPlateExtent;
+    int labelPlatePointer = 0;
+    // From the label's top-left corner: where the picture and the text go.
+    wxPoint labelPlateOrigin, labelTextAt;
     // The label came out wider than any before, so the last paint's bound
     // around the cursor may have cut it: all of the view is painted again.
     bool labelCut = false;

@@ -176,16 +176,25 @@ void Waveform::OnPaint(wxPaintEvent&)
     if (!picture.IsOk() || picture.GetSize() != size) {
         picture = wxBitmap(size);
         pictureStale = wxRegion(wxRect(size));
+        pendingMove.reset();
     }
-    if (!pictureStale.IsEmpty()) {
+    if (pendingMove || !pictureStale.IsEmpty() || !screenCopy.holds(size)) {
         wxMemoryDC canvas(picture);
-        paintRegion = pictureStale;
-        canvas.SetDeviceClippingRegion(paintRegion);
-        Paint(canvas);
+        if (pendingMove) {
+            movePicture(canvas, *pendingMove);
+            pendingMove.reset();
+        }
+        if (!pictureStale.IsEmpty()) {
+            paintRegion = pictureStale;
+            canvas.SetDeviceClippingRegion(paintRegion);
+            Paint(canvas);
+        }
+        screenCopy.update(dc, canvas, pictureStale);
         paintRegion.Clear();
         pictureStale.Clear();
     }
-    dc.DrawBitmap(picture, 0, 0, false);
+    if (!screenCopy.show(dc))
+        dc.DrawBitmap(picture, 0, 0, false);
     if (labelCut) {
         labelCut = false;
         Refresh(false);
@@ -405,6 +414,38 @@ void Waveform::paintFrames(wxDC& dc)
     drawFramePieces(dc, framePieces, paintRegion);
 }
 
+const wxBitmap& Waveform::labelPlate(const wxSize& extent, int pointerX)
+{
+    if (labelPlatePicture.IsOk() && extent == labelPlateExtent && pointerX == labelPlatePointer)
+        return labelPlatePicture;
+    // From the label's top-left corner: the plate with its shadow, and the
+    // pointer wherever the cursor stands, with a pixel for the edges'
+    // antialiasing.
+    const int tw = extent.x, th = extent.y;
+    const wxRect bounds = wxRect(wxPoint(std::min(0, pointerX - 5) - 1, -1),
+                                 wxPoint(std::max(tw + 10, pointerX + 5) + 1, th + 9));
+    wxImage clear(bounds.width, bounds.height);
+    clear.InitAlpha();
+    std::memset(clear.GetAlpha(), 0, static_cast<size_t>(bounds.width) * bounds.height);
+    labelPlatePicture = wxBitmap(clear, 32);
+    {
+        wxMemoryDC dc(labelPlatePicture);
+        dc.SetDeviceOrigin(-bounds.x, -bounds.y);
+        // A pointer below the plate, towards the cursor line.
+        const wxPoint pointer[] = {wxPoint(0, 0), wxPoint(-4, -3), wxPoint(4, -3)};
+        select(dc, labelShadow);
+        dc.DrawRoundedRectangle(0, 1, tw + 10, th + 4, 3);
+        dc.DrawPolygon(3, pointer, pointerX, th + 8, wxODDEVEN_RULE);
+        select(dc, labelDark);
+        dc.DrawPolygon(3, pointer, pointerX, th + 7, wxODDEVEN_RULE);
+        labelTextAt = drawTimePlate(dc, extent, 0, 3, -1, -1, labelBase);
+    }
+    labelPlateOrigin = bounds.GetPosition();
+    labelPlateExtent = extent;
+    labelPlatePointer = pointerX;
+    return labelPlatePicture;
+}
+
 void Waveform::paintLabels(wxDC& dc)
 {
     dc.SetTextForeground(*wxWHITE);
@@ -415,15 +456,9 @@ void Waveform::paintLabels(wxDC& dc)
     const WaveformViewModel::Point at = model.cursorLabel(tw, th);
     const int cursor = static_cast<int>(std::clamp<int64_t>(model.cursorX(), -100, model.width() + 100));
 
-    // A pointer below the plate, towards the cursor line.
-    const wxPoint pointer[] = {wxPoint(0, 0), wxPoint(-4, -3), wxPoint(4, -3)};
-    select(dc, labelShadow);
-    dc.DrawRoundedRectangle(at.x, at.y + 1, tw + 10, th + 4, 3);
-    dc.DrawPolygon(3, pointer, cursor, at.y + th + 8, wxODDEVEN_RULE);
-    select(dc, labelDark);
-    dc.DrawPolygon(3, pointer, cursor, at.y + th + 7, wxODDEVEN_RULE);
-    const wxPoint textAt = drawTimePlate(dc, extent, at.x, at.y + 3, -1, -1, labelBase);
-    cursorLabel.draw(dc, textAt.x, textAt.y, *wxWHITE);
+    const wxBitmap& plate = labelPlate(extent, cursor - at.x);
+    dc.DrawBitmap(plate, at.x + labelPlateOrigin.x, at.y + labelPlateOrigin.y, true);
+    cursorLabel.draw(dc, at.x + labelTextAt.x, at.y + labelTextAt.y, *wxWHITE);
 
     const int overviewWidth = overviewBitmap.IsOk() ? overviewBitmap.GetWidth() : 0;
     if (const auto hover = model.hoverLabel(overviewWidth))

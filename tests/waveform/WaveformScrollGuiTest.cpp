@@ -6,6 +6,10 @@
 
 #include "support/ScreenGrab.h"
 
+#include <wx/frame.h>
+
+#include <functional>
+
 using namespace wavetest;
 
 namespace {
@@ -147,5 +151,55 @@ TEST_F(WaveformScroll, TheCursorMovingRepaintsAllOfItsLabelAtTheEdges)
         EXPECT_EQ(view->getModel().firstVisible(), first) << c.where << ": the wave stood still";
         const wxImage moved = steadyShot();
         EXPECT_EQ(differing(moved, wholeRepaint()), 0) << c.where;
+    }
+}
+
+TEST_F(WaveformScroll, AfterACoverOrANewSizeTheViewEqualsAWholeRepaint)
+{
+    // The painted view is kept where the window's pixels are and moved there
+    // with the wave: what a cover leaves to be shown again, and a new size,
+    // must come from a copy that followed every scroll.
+    ASSERT_TRUE(loadTalk());
+    controltest::parkPointer();
+    int32_t time = 60000;
+    view->seekTo(time);
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return view->painted(); }, 10000));
+
+    // A window of a colour the view never shows lies over it while the wave
+    // scrolls under it by a dozen columns, and goes.
+    const wxColour coverColour(0, 255, 0);
+    auto playCovered = [&] {
+        auto* cover = new wxFrame(nullptr, wxID_ANY, "cover", view->GetScreenPosition(), view->GetSize(),
+                                  wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+        cover->SetBackgroundColour(coverColour);
+        cover->Show();
+        const wxPoint middle(view->GetClientSize().x / 2, 60);
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return controltest::pixel(screen(), middle.x, middle.y) == coverColour; }, 10000));
+        play(time, 30);
+        cover->Destroy();
+        const wxRect all(view->GetClientSize());
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return countOf(screen(), all, coverColour) == 0; }, 10000));
+    };
+    auto resize = [&](int width) {
+        view->SetSize(wxSize(width, view->GetSize().y));
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return view->painted() && screen().GetWidth() == width; }, 10000));
+        play(time, 30);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> disturb;
+    } cases[] = {
+        {"covered while scrolling, then shown again", playCovered},
+        {"wider", [&] { resize(880); }},
+        {"narrower", [&] { resize(600); }},
+    };
+    for (const Case& c : cases) {
+        play(time, 30);
+        c.disturb();
+        play(time, 30);
+        const wxImage shown = steadyShot();
+        EXPECT_EQ(differing(shown, wholeRepaint()), 0) << c.what;
+        // The view's right end is painted too: the surround beside the frame.
+        EXPECT_EQ(controltest::pixel(shown, shown.GetWidth() - 1, 60), surround) << c.what;
     }
 }
