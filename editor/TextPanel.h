@@ -241,6 +241,10 @@ protected:
     void OnChar(wxKeyEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    // A typed character written into its paragraph and laid out there, as
+    // the toolkit's typing writes it but without its walks over the whole
+    // text. False, with nothing done, where the toolkit's typing is needed.
+    bool typeInPlace(const wxKeyEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);

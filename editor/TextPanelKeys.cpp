@@ -6,6 +6,7 @@
 #include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "editor/TranscriptRules.h"
+#include "editor/TypedText.h"
 
 namespace {
 
@@ -65,11 +66,14 @@ void TextPanel::OnChar(wxKeyEvent& event)
 {
     const long lengthBefore = GetLastPosition();
     const wxChar typed = event.GetUnicodeKey();
-    const bool plainCharacter = typed >= 32 && typed != 127 && !event.ControlDown() && !event.AltDown()
-                                && !HasSelection();
+    const bool plainCharacter = typed >= 32 && typed != 127 && event.GetKeyCode() < WXK_START &&
+                                !event.ControlDown() && !event.AltDown() && !HasSelection();
     if (plainCharacter) {
         const wxCommand* newestStep = typingHistory.newest();
-        editInPlace([&] { wxRichTextCtrl::OnChar(event); });
+        editInPlace([&] {
+            if (!typeInPlace(event))
+                wxRichTextCtrl::OnChar(event);
+        });
         typingHistory.typed(newestStep);
     } else {
         typingHistory.interrupted();
@@ -87,6 +91,41 @@ void TextPanel::OnChar(wxKeyEvent& event)
         typingStyleSet = false;
     }
     paintEditNow();
+}
+
+bool TextPanel::typeInPlace(const wxKeyEvent& event)
+{
+    // The toolkit's typing refuses a read-only text and lays a frozen one
+    // out when thawed.
+    if (!IsEditable() || IsFrozen() || !insertTypedText(*this, wxString(event.GetUnicodeKey())))
+        return false;
+    const long typedAt = GetCaretPosition();
+    // From here on as the toolkit goes on after its insertion: layout, caret,
+    // the edit's events, the typed character's style for the next one, and
+    // the caret kept in view. The edit's repaint is editInPlace's.
+    LayoutContent();
+    PositionCaret();
+    wxTextEntryBase::SendTextUpdatedEvent(this);
+    wxRichTextEvent inserted(wxEVT_RICHTEXT_CONTENT_INSERTED, GetId());
+    inserted.SetEventObject(this);
+    inserted.SetRange(wxRichTextRange(typedAt, typedAt));
+    inserted.SetPosition(typedAt);
+    inserted.SetContainer(&GetBuffer());
+    GetBuffer().SendEvent(inserted);
+    wxRichTextAttr style;
+    if (styleBeforeCaret(*this, style))
+        SetDefaultStyle(style);
+    else
+        SetDefaultStyleToCursorStyle();
+    ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
+    wxRichTextEvent character(wxEVT_RICHTEXT_CHARACTER, GetId());
+    character.SetEventObject(this);
+    character.SetFlags(event.ShiftDown() ? wxRICHTEXT_SHIFT_DOWN : 0);
+    character.SetCharacter(event.GetUnicodeKey());
+    character.SetPosition(GetCaretPosition());
+    character.SetContainer(GetFocusObject());
+    GetEventHandler()->ProcessEvent(character);
+    return true;
 }
 
 void TextPanel::OnKeyUp(wxKeyEvent& event)
