@@ -327,6 +327,9 @@ protected:
     NumberMark numberMark;
     unsigned long edits = 0;
     void forgetNumberMark() { ++edits; }
+    // Whether the mark still tells how many numbered paragraphs come before
+    // its paragraph.
+    bool numberMarkHolds() const;
     void paintMatches(wxDC& dc, int bottom);
 
     // ---- Layout for a new width (TextPanelLayout.cpp) ----

@@ -97,7 +97,11 @@ bool TextPanel::typeInPlace(const wxKeyEvent& event)
 {
     // The toolkit's typing refuses a read-only text and lays a frozen one
     // out when thawed.
-    if (!IsEditable() || IsFrozen() || !insertTypedText(*this, wxString(event.GetUnicodeKey())))
+    if (!IsEditable() || IsFrozen())
+        return false;
+    const bool markHeld = numberMarkHolds();
+    const wxRichTextParagraph* paragraph = insertTypedText(*this, wxString(event.GetUnicodeKey()));
+    if (!paragraph)
         return false;
     const long typedAt = GetCaretPosition();
     // From here on as the toolkit goes on after its insertion: layout, caret,
@@ -112,6 +116,13 @@ bool TextPanel::typeInPlace(const wxKeyEvent& event)
     inserted.SetPosition(typedAt);
     inserted.SetContainer(&GetBuffer());
     GetBuffer().SendEvent(inserted);
+    // A character in a paragraph that had text before numbers no paragraph
+    // anew: the margin's numbers count on from the mark, not from the start
+    // of the text at every key.
+    if (markHeld && paragraph->GetRange().GetLength() > 2) {
+        numberMark.edits = edits;
+        numberMark.length = GetBuffer().GetOwnRange().GetEnd();
+    }
     wxRichTextAttr style;
     if (styleBeforeCaret(*this, style))
         SetDefaultStyle(style);

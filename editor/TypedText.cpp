@@ -25,17 +25,17 @@ void rangesFrom(wxRichTextParagraphLayoutBox& box, Node node, long start)
 
 }  // namespace
 
-bool insertTypedText(wxRichTextCtrl& control, const wxString& text)
+wxRichTextParagraph* insertTypedText(wxRichTextCtrl& control, const wxString& text)
 {
     wxRichTextBuffer& buffer = control.GetBuffer();
     if (text.empty() || text.find('\n') != wxString::npos || control.GetFocusObject() != &buffer ||
         buffer.BatchingUndo() || buffer.SuppressingUndo())
-        return false;
+        return nullptr;
     const long pos = control.GetCaretPosition() + 1;
     const Node node = paragraphNodeAt(buffer, pos);
     auto* paragraph = node ? wxDynamicCast(node->GetData(), wxRichTextParagraph) : nullptr;
     if (!paragraph)
-        return false;
+        return nullptr;
     const long length = static_cast<long>(text.length());
 
     // The undo step as the control's insertion makes it: the text as a part
@@ -72,7 +72,7 @@ bool insertTypedText(wxRichTextCtrl& control, const wxString& text)
     buffer.Modify(true);
     buffer.GetCommandProcessor()->Store(step);
     control.SetCaretPosition(pos + length - 1);
-    return true;
+    return paragraph;
 }
 
 bool styleBeforeCaret(const wxRichTextCtrl& control, wxRichTextAttr& style)

@@ -12,15 +12,16 @@
 
 class wxRichTextAttr;
 class wxRichTextCtrl;
+class wxRichTextParagraph;
 
 // Inserts text (no paragraph break) at the caret of the control's buffer
 // in the buffer's default style, stores the undo step the control's own
 // insertion makes (its undo and redo are the toolkit's), marks the text
 // modified and the edited paragraph for layout, and puts the caret after
-// the text. The layout is the caller's. False, with nothing done, where the
-// control's own insertion is needed (the focus in a text box, a table, no
-// paragraph at the caret).
-bool insertTypedText(wxRichTextCtrl& control, const wxString& text);
+// the text. The layout is the caller's. Returns the paragraph written
+// into; null, with nothing done, where the control's own insertion is
+// needed (the focus in a text box, a table, no paragraph at the caret).
+wxRichTextParagraph* insertTypedText(wxRichTextCtrl& control, const wxString& text);
 
 // The style the control takes as its default after a typed key: that of
 // the character before the caret, as its own lookup from the start of the

@@ -311,10 +311,12 @@ std::vector<std::pair<int, int>> numbersFromTheStart(TextPanel* editor, int top,
 
 TEST_F(WidthChange, MarginNumbersCountOnAsFromTheStartAfterScrollsAndEdits)
 {
-    auto expectNumbersRight = [&](const char* step) {
+    // From the top of the view, or from a window row on (as a paint of an
+    // edited line numbers them).
+    auto expectNumbersRight = [&](const char* step, int fromRow = -2) {
         SCOPED_TRACE(step);
-        const int top = editor->CalcUnscrolledPosition(wxPoint(0, -2)).y;
-        const int bottom = top + editor->GetClientSize().y + 4;
+        const int top = editor->CalcUnscrolledPosition(wxPoint(0, fromRow)).y;
+        const int bottom = editor->CalcUnscrolledPosition(wxPoint(0, editor->GetClientSize().y + 2)).y;
         const auto expected = numbersFromTheStart(editor, top, bottom);
         ASSERT_FALSE(expected.empty());
         // Twice: the second counts on from what the first noted.
@@ -341,6 +343,23 @@ TEST_F(WidthChange, MarginNumbersCountOnAsFromTheStartAfterScrollsAndEdits)
     editor->WriteText(wxString('x', fifth.GetLength() - 1));
     ASSERT_EQ(paragraphsOf(editor->GetBuffer())[4]->GetRange().GetLength(), 1);
     expectNumbersRight("an earlier paragraph emptied");
+    // Keys typed into a paragraph in view and into the emptied one (which
+    // gets a number again), each painted at once.
+    editor->ShowPosition(middle);
+    mireltest::pumpFor(100);
+    for (const long at : {editor->GetFirstVisiblePosition() + 3, fifth.GetStart()}) {
+        editor->SetCaretPosition(at - 1);
+        for (const wxChar c : {'q', 'r'}) {
+            wxKeyEvent key(wxEVT_CHAR);
+            key.m_keyCode = key.m_uniChar = c;
+            key.SetEventObject(editor);
+            editor->GetEventHandler()->ProcessEvent(key);
+        }
+        ASSERT_EQ(editor->GetRange(at, at + 2), "qr");
+        // The key's paint numbered the lines from the caret's line down.
+        expectNumbersRight("from the typed line", editor->GetCaret()->GetPosition().y);
+        expectNumbersRight("a key typed");
+    }
     editor->SetInsertionPoint(editor->GetFirstVisiblePosition() + 3);
     editor->Newline();
     editor->Newline();
