@@ -608,6 +608,16 @@ bool TextPanel::ScrollIntoView(long position, int keyCode)
             PositionCaret();
             return false;
         }
+        // A line partly in a margin: what the toolkit answered for the same
+        // line, view and window the last time it answers again.
+        const ScrollAsked asked{area, GetViewStart().y, GetClientSize(), GetVirtualSize().y, keyCode};
+        if (asked == leftInPlace) {
+            PositionCaret();
+            return false;
+        }
+        const bool scrolled = wxRichTextCtrl::ScrollIntoView(position, keyCode);
+        leftInPlace = !scrolled && GetViewStart().y == asked.viewStart ? asked : ScrollAsked();
+        return scrolled;
     }
     return wxRichTextCtrl::ScrollIntoView(position, keyCode);
 }

@@ -216,6 +216,20 @@ public:
     // A position whose line is in view needs no scroll: the toolkit finds
     // that out with lookups from the start of the text, after every key.
     bool ScrollIntoView(long position, int keyCode) override;
+    // A line the toolkit left where it stood, and the view it stood in.
+    struct ScrollAsked {
+        wxRect line;
+        int viewStart = -1;
+        wxSize client;
+        int textHeight = -1;
+        int keyCode = 0;
+        bool operator==(const ScrollAsked& other) const
+        {
+            return line == other.line && viewStart == other.viewStart && client == other.client &&
+                   textHeight == other.textHeight && keyCode == other.keyCode;
+        }
+    };
+    ScrollAsked leftInPlace;
     // What the layouts have measured of the text.
     const TextMeasures& layoutMeasures() const { return measures; }
     // Paragraphs that still wait to be laid out for the current width (the

@@ -5,6 +5,7 @@
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
 #include "app/Util.h"
+#include "editor/NearbyParagraph.h"
 #include "editor/TranscriptRules.h"
 #include "editor/TypedText.h"
 
@@ -70,10 +71,15 @@ void TextPanel::OnChar(wxKeyEvent& event)
                                 !event.ControlDown() && !event.AltDown() && !HasSelection();
     if (plainCharacter) {
         const wxCommand* newestStep = typingHistory.newest();
-        editInPlace([&] {
-            if (!typeInPlace(event))
-                wxRichTextCtrl::OnChar(event);
-        });
+        {
+            // No paragraph leaves the text while a character goes in: the
+            // key's lookups start at its paragraph.
+            const NearbyParagraph nearby(GetBuffer(), GetCaretPosition() + 1);
+            editInPlace([&] {
+                if (!typeInPlace(event))
+                    wxRichTextCtrl::OnChar(event);
+            });
+        }
         typingHistory.typed(newestStep);
     } else {
         typingHistory.interrupted();
