@@ -610,7 +610,8 @@ bool TextPanel::ScrollIntoView(long position, int keyCode)
         }
         // A line partly in a margin: what the toolkit answered for the same
         // line, view and window the last time it answers again.
-        const ScrollAsked asked{area, GetViewStart().y, GetClientSize(), GetVirtualSize().y, keyCode};
+        // Its width grows with every key and does not count.
+        const ScrollAsked asked{area.y, area.height, GetViewStart().y, GetClientSize(), GetVirtualSize().y, keyCode};
         if (asked == leftInPlace) {
             PositionCaret();
             return false;

@@ -218,14 +218,15 @@ public:
     bool ScrollIntoView(long position, int keyCode) override;
     // A line the toolkit left where it stood, and the view it stood in.
     struct ScrollAsked {
-        wxRect line;
+        int lineTop = 0;
+        int lineHeight = -1;
         int viewStart = -1;
         wxSize client;
         int textHeight = -1;
         int keyCode = 0;
         bool operator==(const ScrollAsked& other) const
         {
-            return line == other.line && viewStart == other.viewStart && client == other.client &&
+            return lineTop == other.lineTop && lineHeight == other.lineHeight && viewStart == other.viewStart && client == other.client &&
                    textHeight == other.textHeight && keyCode == other.keyCode;
         }
     };

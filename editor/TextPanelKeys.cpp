@@ -9,6 +9,8 @@
 #include "editor/TranscriptRules.h"
 #include "editor/TypedText.h"
 
+#include <optional>
+
 namespace {
 
 
@@ -69,17 +71,16 @@ void TextPanel::OnChar(wxKeyEvent& event)
     const wxChar typed = event.GetUnicodeKey();
     const bool plainCharacter = typed >= 32 && typed != 127 && event.GetKeyCode() < WXK_START &&
                                 !event.ControlDown() && !event.AltDown() && !HasSelection();
+    // No paragraph leaves the text while a character goes in (up to the
+    // typing style's change): the key's lookups start at its paragraph.
+    std::optional<NearbyParagraph> nearby;
     if (plainCharacter) {
         const wxCommand* newestStep = typingHistory.newest();
-        {
-            // No paragraph leaves the text while a character goes in: the
-            // key's lookups start at its paragraph.
-            const NearbyParagraph nearby(GetBuffer(), GetCaretPosition() + 1);
-            editInPlace([&] {
-                if (!typeInPlace(event))
-                    wxRichTextCtrl::OnChar(event);
-            });
-        }
+        nearby.emplace(GetBuffer(), GetCaretPosition() + 1);
+        editInPlace([&] {
+            if (!typeInPlace(event))
+                wxRichTextCtrl::OnChar(event);
+        });
         typingHistory.typed(newestStep);
     } else {
         typingHistory.interrupted();
@@ -89,6 +90,7 @@ void TextPanel::OnChar(wxKeyEvent& event)
     if (GetLastPosition() != lengthBefore + 1)
         return;
     keepCaretAwayFromBottom();
+    nearby.reset();
     if (typingStyleSet) {
         const long written = GetCaretPosition();
         typingHistory.interrupted();
