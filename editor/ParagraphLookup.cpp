@@ -1,5 +1,7 @@
 #include "editor/ParagraphLookup.h"
 
+#include "editor/NearbyParagraph.h"
+
 #include <wx/richtext/richtextctrl.h>
 
 using Node = wxRichTextObjectList::compatibility_iterator;
@@ -9,6 +11,8 @@ Node paragraphNodeAt(const wxRichTextParagraphLayoutBox& box, long pos)
     const wxRichTextObjectList& children = box.GetChildren();
     if (children.IsEmpty())
         return Node();
+    if (const Node near = NearbyParagraph::find(box, pos))
+        return near;
     // The paragraphs' ranges follow one another, so the position tells
     // which end of the list is nearer.
     const long start = children.GetFirst()->GetData()->GetRange().GetStart();

@@ -680,6 +680,17 @@ bool TextPanel::ScrollIntoView(long position, int keyCode)
             PositionCaret();
             return false;
         }
+        // A line partly in a margin: what the toolkit answered for the same
+        // line, view and window the last time it answers again.
+        // Its width grows with every key and does not count.
+        const ScrollAsked asked{area.y, area.height, GetViewStart().y, GetClientSize(), GetVirtualSize().y, keyCode};
+        if (asked == leftInPlace) {
+            PositionCaret();
+            return false;
+        }
+        const bool scrolled = wxRichTextCtrl::ScrollIntoView(position, keyCode);
+        leftInPlace = !scrolled && GetViewStart().y == asked.viewStart ? asked : ScrollAsked();
+        return scrolled;
     }
     return wxRichTextCtrl::ScrollIntoView(position, keyCode);
 }

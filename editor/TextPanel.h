@@ -235,6 +235,22 @@ public:
 
 
 protected:
+    // A line the toolkit left where it stood, and the view it stood in.
+    struct ScrollAsked {
+        int lineTop = 0;
+        int lineHeight = -1;
+        int viewStart = -1;
+        wxSize client;
+        int textHeight = -1;
+        int keyCode = 0;
+        bool operator==(const ScrollAsked& other) const
+        {
+            return lineTop == other.lineTop && lineHeight == other.lineHeight && viewStart == other.viewStart && client == other.client &&
+                   textHeight == other.textHeight && keyCode == other.keyCode;
+        }
+    };
+    ScrollAsked leftInPlace;
+
     // ---- Event handlers ----
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -242,6 +258,10 @@ protected:
     void OnChar(wxKeyEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    // A typed character written into its paragraph and laid out there, as
+    // the toolkit's typing writes it but without its walks over the whole
+    // text. False, with nothing done, where the toolkit's typing is needed.
+    bool typeInPlace(const wxKeyEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
@@ -340,6 +360,9 @@ protected:
     NumberMark numberMark;
     unsigned long edits = 0;
     void forgetNumberMark() { ++edits; }
+    // Whether the mark still tells how many numbered paragraphs come before
+    // its paragraph.
+    bool numberMarkHolds() const;
     void paintMatches(wxDC& dc, int bottom);
 
     // ---- Layout for a new width (TextPanelLayout.cpp) ----

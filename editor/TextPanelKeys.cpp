@@ -5,7 +5,11 @@
 #include "app/PreferenceManager.h"
 #include "app/SettingKeys.h"
 #include "app/Util.h"
+#include "editor/NearbyParagraph.h"
 #include "editor/TranscriptRules.h"
+#include "editor/TypedText.h"
+
+#include <optional>
 
 namespace {
 
@@ -65,11 +69,18 @@ void TextPanel::OnChar(wxKeyEvent& event)
 {
     const long lengthBefore = GetLastPosition();
     const wxChar typed = event.GetUnicodeKey();
-    const bool plainCharacter = typed >= 32 && typed != 127 && !event.ControlDown() && !event.AltDown()
-                                && !HasSelection();
+    const bool plainCharacter = typed >= 32 && typed != 127 && event.GetKeyCode() < WXK_START &&
+                                !event.ControlDown() && !event.AltDown() && !HasSelection();
+    // No paragraph leaves the text while a character goes in (up to the
+    // typing style's change): the key's lookups start at its paragraph.
+    std::optional<NearbyParagraph> nearby;
     if (plainCharacter) {
         const wxCommand* newestStep = typingHistory.newest();
-        editInPlace([&] { wxRichTextCtrl::OnChar(event); });
+        nearby.emplace(GetBuffer(), GetCaretPosition() + 1);
+        editInPlace([&] {
+            if (!typeInPlace(event))
+                wxRichTextCtrl::OnChar(event);
+        });
         typingHistory.typed(newestStep);
     } else {
         typingHistory.interrupted();
@@ -79,6 +90,7 @@ void TextPanel::OnChar(wxKeyEvent& event)
     if (GetLastPosition() != lengthBefore + 1)
         return;
     keepCaretAwayFromBottom();
+    nearby.reset();
     if (typingStyleSet) {
         const long written = GetCaretPosition();
         typingHistory.interrupted();
@@ -87,6 +99,52 @@ void TextPanel::OnChar(wxKeyEvent& event)
         typingStyleSet = false;
     }
     paintEditNow();
+}
+
+bool TextPanel::typeInPlace(const wxKeyEvent& event)
+{
+    // The toolkit's typing refuses a read-only text and lays a frozen one
+    // out when thawed.
+    if (!IsEditable() || IsFrozen())
+        return false;
+    const bool markHeld = numberMarkHolds();
+    const wxRichTextParagraph* paragraph = insertTypedText(*this, wxString(event.GetUnicodeKey()));
+    if (!paragraph)
+        return false;
+    const long typedAt = GetCaretPosition();
+    // From here on as the toolkit goes on after its insertion: layout, caret,
+    // the edit's events, the typed character's style for the next one, and
+    // the caret kept in view. The edit's repaint is editInPlace's.
+    LayoutContent();
+    PositionCaret();
+    wxTextEntryBase::SendTextUpdatedEvent(this);
+    wxRichTextEvent inserted(wxEVT_RICHTEXT_CONTENT_INSERTED, GetId());
+    inserted.SetEventObject(this);
+    inserted.SetRange(wxRichTextRange(typedAt, typedAt));
+    inserted.SetPosition(typedAt);
+    inserted.SetContainer(&GetBuffer());
+    GetBuffer().SendEvent(inserted);
+    // A character in a paragraph that had text before numbers no paragraph
+    // anew: the margin's numbers count on from the mark, not from the start
+    // of the text at every key.
+    if (markHeld && paragraph->GetRange().GetLength() > 2) {
+        numberMark.edits = edits;
+        numberMark.length = GetBuffer().GetOwnRange().GetEnd();
+    }
+    wxRichTextAttr style;
+    if (styleBeforeCaret(*this, style))
+        SetDefaultStyle(style);
+    else
+        SetDefaultStyleToCursorStyle();
+    ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
+    wxRichTextEvent character(wxEVT_RICHTEXT_CHARACTER, GetId());
+    character.SetEventObject(this);
+    character.SetFlags(event.ShiftDown() ? wxRICHTEXT_SHIFT_DOWN : 0);
+    character.SetCharacter(event.GetUnicodeKey());
+    character.SetPosition(GetCaretPosition());
+    character.SetContainer(GetFocusObject());
+    GetEventHandler()->ProcessEvent(character);
+    return true;
 }
 
 void TextPanel::OnKeyUp(wxKeyEvent& event)

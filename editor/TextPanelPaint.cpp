@@ -110,6 +110,13 @@ void TextPanel::paintParagraphNumbers(wxDC& dc, int top, int bottom)
     }
 }
 
+bool TextPanel::numberMarkHolds() const
+{
+    return numberMark.node && numberMark.edits == edits &&
+           numberMark.paragraphs == GetBuffer().GetChildren().GetCount() &&
+           numberMark.length == GetBuffer().GetOwnRange().GetEnd();
+}
+
 std::vector<TextPanel::MarginNumber> TextPanel::numbersInView(int top, int bottom)
 {
     std::vector<MarginNumber> shown;
@@ -117,10 +124,7 @@ std::vector<TextPanel::MarginNumber> TextPanel::numbersInView(int top, int botto
     auto node = children.GetFirst();
     int number = 0;
     // Counted on from the mark while nothing before it can be in view.
-    const bool markHolds = numberMark.node && numberMark.edits == edits &&
-                           numberMark.paragraphs == children.GetCount() &&
-                           numberMark.length == GetBuffer().GetOwnRange().GetEnd();
-    if (markHolds) {
+    if (numberMarkHolds()) {
         const auto previous = numberMark.node->GetPrevious();
         if (!previous || previous->GetData()->GetPosition().y + 10 < top) {
             node = numberMark.node;

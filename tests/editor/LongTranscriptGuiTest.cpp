@@ -4,6 +4,7 @@
 // lays it out.
 #include "TextPanelTestKit.h"
 #include "editor/FileHandlers.h"
+#include "editor/NearbyParagraph.h"
 #include "editor/ParagraphLookup.h"
 #include "editor/RTFHandler.h"
 #include "editor/TextPanel.h"
@@ -12,6 +13,8 @@
 #include <wx/caret.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+
+#include <optional>
 
 
 using namespace editortest;
@@ -311,10 +314,12 @@ std::vector<std::pair<int, int>> numbersFromTheStart(TextPanel* editor, int top,
 
 TEST_F(WidthChange, MarginNumbersCountOnAsFromTheStartAfterScrollsAndEdits)
 {
-    auto expectNumbersRight = [&](const char* step) {
+    // From the top of the view, or from a window row on (as a paint of an
+    // edited line numbers them).
+    auto expectNumbersRight = [&](const char* step, int fromRow = -2) {
         SCOPED_TRACE(step);
-        const int top = editor->CalcUnscrolledPosition(wxPoint(0, -2)).y;
-        const int bottom = top + editor->GetClientSize().y + 4;
+        const int top = editor->CalcUnscrolledPosition(wxPoint(0, fromRow)).y;
+        const int bottom = editor->CalcUnscrolledPosition(wxPoint(0, editor->GetClientSize().y + 2)).y;
         const auto expected = numbersFromTheStart(editor, top, bottom);
         ASSERT_FALSE(expected.empty());
         // Twice: the second counts on from what the first noted.
@@ -341,6 +346,23 @@ TEST_F(WidthChange, MarginNumbersCountOnAsFromTheStartAfterScrollsAndEdits)
     editor->WriteText(wxString('x', fifth.GetLength() - 1));
     ASSERT_EQ(paragraphsOf(editor->GetBuffer())[4]->GetRange().GetLength(), 1);
     expectNumbersRight("an earlier paragraph emptied");
+    // Keys typed into a paragraph in view and into the emptied one (which
+    // gets a number again), each painted at once.
+    editor->ShowPosition(middle);
+    mireltest::pumpFor(100);
+    for (const long at : {editor->GetFirstVisiblePosition() + 3, fifth.GetStart()}) {
+        editor->SetCaretPosition(at - 1);
+        for (const wxChar c : {'q', 'r'}) {
+            wxKeyEvent key(wxEVT_CHAR);
+            key.m_keyCode = key.m_uniChar = c;
+            key.SetEventObject(editor);
+            editor->GetEventHandler()->ProcessEvent(key);
+        }
+        ASSERT_EQ(editor->GetRange(at, at + 2), "qr");
+        // The key's paint numbered the lines from the caret's line down.
+        expectNumbersRight("from the typed line", editor->GetCaret()->GetPosition().y);
+        expectNumbersRight("a key typed");
+    }
     editor->SetInsertionPoint(editor->GetFirstVisiblePosition() + 3);
     editor->Newline();
     editor->Newline();
@@ -419,6 +441,56 @@ TEST_F(WidthChange, KeysStampsAndEntersAreLaidOutAsAWholeLayoutWould)
     EXPECT_EQ(saved.GetText(), editor->GetBuffer().GetText());
 }
 
+TEST_F(WidthChange, KeysOnALineInTheTopMarginScrollAsTheToolkitScrolls)
+{
+    auto typeOne = [&](wxChar c) {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = key.m_uniChar = c;
+        key.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(key);
+    };
+    int unitX = 0, unitY = 0;
+    editor->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitY, 0);
+    // A paragraph from the middle on whose first line the view can put 8 or
+    // 9 pixels below the window's top (the toolkit scrolls a line at 5).
+    long at = -1;
+    for (wxRichTextParagraph* paragraph : paragraphsOf(editor->GetBuffer())) {
+        const int top = paragraph->GetLines().empty() ? 0 : paragraph->GetLines().front()->GetAbsolutePosition().y;
+        if (paragraph->GetRange().GetStart() > editor->GetLastPosition() / 2 && top % unitY >= 3) {
+            at = paragraph->GetRange().GetStart() + 3;
+            break;
+        }
+    }
+    ASSERT_GE(at, 0);
+    editor->SetInsertionPoint(at);
+    editor->ShowPosition(at);
+    mireltest::pumpFor(100);
+    typeOne('a');
+    const int lineTop = editor->GetBuffer().GetLineAtPosition(editor->GetCaretPosition(), true)->GetAbsolutePosition().y;
+    const int margin = editor->GetBuffer().GetTopMargin();
+    ASSERT_GE(margin, 2 * unitY);
+    // The caret's line just inside the top margin: the keys leave the view
+    // where the toolkit leaves it.
+    const int inMargin = (lineTop - unitY) / unitY;
+    editor->Scroll(0, inMargin);
+    mireltest::pumpFor(50);
+    const int lineY = editor->GetPhysicalPoint(wxPoint(0, lineTop)).y;
+    ASSERT_TRUE(lineY >= 0 && lineY < margin) << lineY;
+    for (const wxChar c : {'b', 'c'})
+        typeOne(c);
+    const int viewStart = editor->GetViewStart().y;
+    editor->wxRichTextCtrl::ScrollIntoView(editor->GetCaretPosition(), WXK_RIGHT);
+    EXPECT_EQ(editor->GetViewStart().y, viewStart);
+    // Scrolled on, the line above the window: the next key brings it back.
+    editor->Scroll(0, inMargin + 2 * margin / unitY + 2);
+    mireltest::pumpFor(50);
+    ASSERT_LT(editor->GetPhysicalPoint(wxPoint(0, lineTop)).y, 0);
+    typeOne('d');
+    EXPECT_GE(editor->GetPhysicalPoint(wxPoint(0, lineTop)).y, 0);
+    EXPECT_EQ(editor->GetRange(at, at + 4), "abcd");
+}
+
 TEST_F(WidthChange, LookupsFromTheNearerEndFindWhatTheToolkitFinds)
 {
     wxRichTextBuffer& buffer = editor->GetBuffer();
@@ -432,14 +504,22 @@ TEST_F(WidthChange, LookupsFromTheNearerEndFindWhatTheToolkitFinds)
     for (const long from : {0L, last / 2 - 300, last - 300})
         for (long pos = from; pos < from + 600; ++pos)
             positions.push_back(pos);
-    for (const long pos : positions) {
-        SCOPED_TRACE(pos);
-        for (const bool caret : {false, true}) {
-            SCOPED_TRACE(caret);
-            EXPECT_EQ(paragraphAt(buffer, pos, caret), buffer.GetParagraphAtPosition(pos, caret));
-            EXPECT_EQ(lineAt(buffer, pos, caret), buffer.GetLineAtPosition(pos, caret));
-            editor->SetCaretAtLineStart(caret);
-            EXPECT_EQ(visibleLineForCaret(*editor, pos), editor->GetVisibleLineForCaretPosition(pos));
+    // Also while a typed key's paragraph is noted (the empty paragraphs
+    // beside it, the positions around it and far from it).
+    for (const bool nearby : {false, true}) {
+        SCOPED_TRACE(nearby);
+        std::optional<NearbyParagraph> noted;
+        if (nearby)
+            noted.emplace(buffer, last / 2 + 1);
+        for (const long pos : positions) {
+            SCOPED_TRACE(pos);
+            for (const bool caret : {false, true}) {
+                SCOPED_TRACE(caret);
+                EXPECT_EQ(paragraphAt(buffer, pos, caret), buffer.GetParagraphAtPosition(pos, caret));
+                EXPECT_EQ(lineAt(buffer, pos, caret), buffer.GetLineAtPosition(pos, caret));
+                editor->SetCaretAtLineStart(caret);
+                EXPECT_EQ(visibleLineForCaret(*editor, pos), editor->GetVisibleLineForCaretPosition(pos));
+            }
         }
     }
 }

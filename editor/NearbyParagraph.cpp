@@ -1,0 +1,34 @@
+#include "editor/NearbyParagraph.h"
+
+#include "editor/ParagraphLookup.h"
+
+namespace {
+
+// The GUI thread's noted paragraph; lookups on other threads never see it.
+thread_local NearbyParagraph* noted = nullptr;
+
+}  // namespace
+
+NearbyParagraph::NearbyParagraph(const wxRichTextParagraphLayoutBox& box, long pos)
+    : box(&box), node(paragraphNodeAt(box, pos)), outer(noted)
+{
+    noted = this;
+}
+
+NearbyParagraph::~NearbyParagraph()
+{
+    noted = outer;
+}
+
+wxRichTextObjectList::compatibility_iterator NearbyParagraph::find(const wxRichTextParagraphLayoutBox& box, long pos)
+{
+    using Node = wxRichTextObjectList::compatibility_iterator;
+    if (!noted || noted->box != &box || !noted->node)
+        return Node();
+    const Node near = noted->node;
+    const Node candidates[] = {near, near->GetPrevious(), near->GetNext()};
+    for (const Node& candidate : candidates)
+        if (candidate && candidate->GetData()->GetRange().Contains(pos))
+            return candidate;
+    return Node();
+}
