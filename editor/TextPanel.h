@@ -222,6 +222,10 @@ public:
     // Paragraphs that still wait to be laid out for the current width (the
     // idle time lays them out in shares).
     size_t paragraphsAwaitingLayout() const { return staleParagraphs.size(); }
+    // How long the keys must pause before those paragraphs are laid out:
+    // longer than the pause between a typist's keys (300 ms). A build that
+    // runs many times slower than a user's needs a longer one.
+    void setTypingPause(int ms) { typingPauseMs = ms; }
     // The text scrolls on by half a window beyond its end (so that the caret
     // can stay clear of the bottom edge while the text grows there), and a
     // new text height alone repaints nothing but the scroll bar.
@@ -469,6 +473,7 @@ protected:
     int shareParagraphs = 200;
     std::chrono::steady_clock::time_point lastKey;
     wxTimer keyPause;
+    int typingPauseMs = 300;
     // Typed characters share undo steps; the history keeps its last steps.
     TypingHistory typingHistory{*GetBuffer().GetCommandProcessor()};
     bool scrollbarsOnly = false;

@@ -250,8 +250,7 @@ bool TextPanel::layoutEditedParagraphs()
 
 bool TextPanel::keysPaused()
 {
-    // Longer than the pause between a typist's keys.
-    const double pauseMs = 300;
+    const double pauseMs = typingPauseMs;
     const double since = msSince(lastKey);
     if (since >= pauseMs)
         return true;

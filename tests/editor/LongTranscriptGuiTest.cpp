@@ -264,6 +264,9 @@ TEST_F(WidthChange, KeysWhileTheSharesRunLeaveTheLayoutRight)
 
 TEST_F(WidthChange, SharesWaitWhileKeysComeAndGoOnOnceTheyPause)
 {
+    // Between two keys the test lets the event loop run; in a sanitizer
+    // build that alone can take longer than a typist's pause.
+    editor->setTypingPause(300 * mireltest::slowBuildFactor);
     editor->SetInsertionPointEnd();
     editor->ShowPosition(editor->GetLastPosition());
     mireltest::pumpFor(200);
