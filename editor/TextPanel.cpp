@@ -371,6 +371,7 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
     keyCame();
     const wxRect before = caretParagraphArea();
     const int lineBefore = caretLineTop();
+    const Numbering numberingBefore = numberingAtCaret();
     // Marked for layout before the edit: the toolkit then leaves out its
     // own notes for a narrow repaint (lookups from the start of the text),
     // as the editor repaints the edited lines itself.
@@ -396,6 +397,18 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
     const int bottom = moved ? client.y : std::min(client.y, after.GetBottom() + 1);
     if (bottom > top)
         RefreshRect(wxRect(0, top, client.x, bottom - top), false);
+    // A character in an empty paragraph numbers every paragraph below anew.
+    renumberAfterEdit(numberingBefore);
+}
+
+void TextPanel::toolkitEdit(const std::function<void()>& edit)
+{
+    const long lengthBefore = GetLastPosition();
+    const Numbering numberingBefore = numberingAtCaret();
+    edit();
+    // Keys that only move the caret number nothing anew.
+    if (GetLastPosition() != lengthBefore)
+        renumberAfterEdit(numberingBefore);
 }
 
 void TextPanel::paintEditNow()
@@ -636,9 +649,11 @@ void TextPanel::PositionCaret(wxRichTextParagraphLayoutBox* container)
     wxRichTextDrawingContext context(&GetBuffer());
     wxPoint at;
     int height = 0;
-    // The caret stands in the paragraph that holds the character after it.
-    if (!paragraph->FindPosition(dc, context, GetCaretPosition(), at, &height, GetCaretAtLineStart()))
+    // Left where it stands, the caret would go on blinking at its old place.
+    if (!caretPlaceIn(*paragraph, dc, context, at, height)) {
+        wxRichTextCtrl::PositionCaret(container);
         return;
+    }
     if (height == 0)
         height = dc.GetCharHeight();
     // From here on as the toolkit places it: kept out of the margins.
@@ -665,6 +680,24 @@ void TextPanel::PositionCaret(wxRichTextParagraphLayoutBox* container)
     }
     caret->Move(point);
     caret->Show();
+}
+
+bool TextPanel::caretPlaceIn(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context,
+                             wxPoint& at, int& height)
+{
+    // The caret stands in the paragraph that holds the character after it.
+    // Before its first character, the character before the caret is the
+    // previous paragraph's end, which this paragraph's search does not find.
+    const long position = GetCaretPosition();
+    if (position + 1 == paragraph.GetRange().GetStart()) {
+        const wxRichTextLineVector& lines = paragraph.GetLines();
+        if (lines.empty())
+            return false;
+        at = lines.front()->GetAbsolutePosition();
+        height = lines.front()->GetSize().y;
+        return true;
+    }
+    return paragraph.FindPosition(dc, context, position, at, &height, GetCaretAtLineStart());
 }
 
 bool TextPanel::ScrollIntoView(long position, int keyCode)

@@ -166,6 +166,8 @@ public:
     void Redo() override;
     bool CanUndo() const override;
     bool CanRedo() const override;
+    // As the toolkit's, with the margin's numbers below kept right.
+    void Paste() override;
 
     // ---- State the main window and the tests read ----
     double getZoom() const { return zoom; }
@@ -305,6 +307,9 @@ protected:
     // below it when its height changed): the control's own repaint after an
     // edit often takes the whole window.
     void editInPlace(const std::function<void()>& edit);
+    // Runs one of the toolkit's edits (a deleting key, undo, redo or paste):
+    // it repaints the lines it changed, not the numbers below them.
+    void toolkitEdit(const std::function<void()>& edit);
     // Paints what an edit from a key changed at once, as the toolkit's
     // control does after a typed key: left to the window's frame clock, the
     // paint waits for the next frame, up to 16 ms after the one before.
@@ -314,6 +319,10 @@ protected:
     int caretLineTop() const;
     // The window rectangle of the caret's line.
     bool caretLineArea(wxRect& area) const;
+    // Where the caret stands in its paragraph (unscrolled, unscaled) and
+    // how high it is; false when the paragraph cannot tell.
+    bool caretPlaceIn(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context, wxPoint& at,
+                      int& height);
     // Once the caret reaches the last visible line, the text scrolls so that
     // the caret stands in the middle: the control repaints the whole window
     // for every scroll, so scrolling by one line at each new line would make
@@ -367,6 +376,26 @@ protected:
     // Whether the mark still tells how many numbered paragraphs come before
     // its paragraph.
     bool numberMarkHolds() const;
+    // What the numbers of the paragraphs below the caret's hang on: how many
+    // paragraphs there are, which paragraph holds the caret and whether it
+    // has text (an empty one gets no number); and where that paragraph
+    // starts in the window.
+    struct Numbering {
+        size_t paragraphs = 0;
+        long caretParagraph = -1;
+        bool caretParagraphNumbered = false;
+        int top = 0;
+        bool renumbers(const Numbering& after) const
+        {
+            return paragraphs != after.paragraphs || caretParagraph != after.caretParagraph ||
+                   caretParagraphNumbered != after.caretParagraphNumbered;
+        }
+    };
+    Numbering numberingAtCaret();
+    // After an edit: repaints the margin's numbers below the caret's
+    // paragraph when the edit changed what they hang on, though none of the
+    // paragraphs below moved.
+    void renumberAfterEdit(const Numbering& before);
     void paintMatches(wxDC& dc, int bottom);
 
     // ---- Layout for a new width (TextPanelLayout.cpp) ----

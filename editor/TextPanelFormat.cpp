@@ -96,6 +96,11 @@ void TextPanel::OnTextCommand(wxCommandEvent& event)
     }
 }
 
+void TextPanel::Paste()
+{
+    toolkitEdit([this] { wxRichTextCtrl::Paste(); });
+}
+
 // ---- Zoom and sizes ----
 
 void TextPanel::doZoom(double factor)

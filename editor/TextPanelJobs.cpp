@@ -62,14 +62,14 @@ void TextPanel::Undo()
 {
     typingHistory.interrupted();
     if (!jobRunning())
-        wxRichTextCtrl::Undo();
+        toolkitEdit([this] { wxRichTextCtrl::Undo(); });
 }
 
 void TextPanel::Redo()
 {
     typingHistory.interrupted();
     if (!jobRunning())
-        wxRichTextCtrl::Redo();
+        toolkitEdit([this] { wxRichTextCtrl::Redo(); });
 }
 
 bool TextPanel::CanUndo() const

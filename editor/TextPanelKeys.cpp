@@ -84,7 +84,7 @@ void TextPanel::OnChar(wxKeyEvent& event)
         typingHistory.typed(newestStep);
     } else {
         typingHistory.interrupted();
-        wxRichTextCtrl::OnChar(event);
+        toolkitEdit([&] { wxRichTextCtrl::OnChar(event); });
     }
     // Keys that moved the caret or deleted wrote no character.
     if (GetLastPosition() != lengthBefore + 1)

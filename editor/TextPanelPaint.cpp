@@ -6,13 +6,18 @@
 
 #include "app/LoadingTimer.h"
 #include "app/PreferenceManager.h"
+#include "editor/ParagraphLookup.h"
 #include "editor/TextSearch.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
 
+#include <algorithm>
+
 namespace {
 
+// The grey band at the left edge that holds the paragraph numbers.
+const int marginBandWidth = 40;
 const wxColour marginColour(237, 237, 237);
 const wxColour numberColour(147, 147, 147);
 const wxColour bandColour(226, 236, 249);
@@ -85,7 +90,7 @@ void TextPanel::PaintBackground(wxDC& dc)
     wxRichTextCtrl::PaintBackground(dc);
     const wxPoint origin = CalcUnscrolledPosition(wxPoint(-2, -2));
     const int visibleHeight = GetClientSize().y + 4;
-    fill(dc, wxRect(origin.x, origin.y, 40, visibleHeight), marginColour);
+    fill(dc, wxRect(origin.x, origin.y, marginBandWidth, visibleHeight), marginColour);
     paintParagraphNumbers(dc, origin.y, origin.y + visibleHeight);
 
     if (synchroFollower.showsBand()) {
@@ -115,6 +120,30 @@ bool TextPanel::numberMarkHolds() const
     return numberMark.node && numberMark.edits == edits &&
            numberMark.paragraphs == GetBuffer().GetChildren().GetCount() &&
            numberMark.length == GetBuffer().GetOwnRange().GetEnd();
+}
+
+TextPanel::Numbering TextPanel::numberingAtCaret()
+{
+    Numbering numbering;
+    numbering.paragraphs = GetBuffer().GetChildren().GetCount();
+    if (const wxRichTextParagraph* paragraph = paragraphAt(GetBuffer(), GetCaretPosition(), true)) {
+        const wxRichTextRange range = paragraph->GetRange();
+        numbering.caretParagraph = range.GetStart();
+        numbering.caretParagraphNumbered = range.GetEnd() > range.GetStart();
+        numbering.top = GetPhysicalPoint(paragraph->GetPosition()).y;
+    }
+    return numbering;
+}
+
+void TextPanel::renumberAfterEdit(const Numbering& before)
+{
+    const Numbering after = numberingAtCaret();
+    if (!before.renumbers(after))
+        return;
+    const int top = std::max(0, std::min(before.top, after.top));
+    const int height = GetClientSize().y - top;
+    if (height > 0)
+        RefreshRect(wxRect(0, top, marginBandWidth, height), false);
 }
 
 std::vector<TextPanel::MarginNumber> TextPanel::numbersInView(int top, int bottom)

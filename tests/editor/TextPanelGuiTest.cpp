@@ -38,6 +38,34 @@ int countColour(const wxImage& image, const wxRect& area, const wxColour& colour
     return count;
 }
 
+// Where the editor's picture differs from a repaint of the whole window; an
+// empty rectangle where it does not. The caret, which blinks, is hidden for
+// both pictures and shown again after them.
+wxRect differenceFromWholeRepaint(TextPanel* editor)
+{
+    wxCaret* caret = editor->GetCaret();
+    if (caret)
+        caret->Hide();
+    // What the edits left to paint, painted now.
+    editor->Update();
+    const wxImage edited = mireltest::grabWindow(editor);
+    editor->Refresh();
+    editor->Update();
+    const wxImage whole = mireltest::grabWindow(editor);
+    if (caret)
+        caret->Show();
+    if (edited.GetSize() != whole.GetSize())
+        return wxRect(wxPoint(0, 0), whole.GetSize());
+    wxRect where;
+    // GTK's overlay scroll bar at the right edge fades on its own.
+    for (int y = 0; y < whole.GetHeight(); ++y)
+        for (int x = 0; x < whole.GetWidth() - 12; ++x)
+            if (edited.GetRed(x, y) != whole.GetRed(x, y) || edited.GetGreen(x, y) != whole.GetGreen(x, y) ||
+                edited.GetBlue(x, y) != whole.GetBlue(x, y))
+                where.Union(wxRect(x, y, 1, 1));
+    return where;
+}
+
 TEST_F(Editor, TypesAndInsertsAStampByTheBoundKeyInTheCaretsStyle)
 {
     typeText("Hello");
@@ -647,28 +675,64 @@ TEST_F(Editor, RepaintsAfterEditsMatchAWholeRepaint)
     typeKey(WXK_BACK);
     editor->SetInsertionPointEnd();
     typeText("last");
-    mireltest::pumpFor(150);
-    // The caret blinks: it is hidden while the screen is read.
-    ASSERT_TRUE(editor->GetCaret());
-    editor->GetCaret()->Hide();
-    mireltest::pumpFor(150);
-    const wxImage edited = mireltest::grabWindow(editor);
-    editor->Refresh();
-    editor->Update();
-    mireltest::pumpFor(150);
-    const wxImage whole = mireltest::grabWindow(editor);
-    ASSERT_EQ(edited.GetSize(), whole.GetSize());
-    int differing = 0;
-    wxRect where;
-    // GTK's overlay scroll bar at the right edge fades on its own.
-    for (int y = 0; y < whole.GetHeight(); ++y)
-        for (int x = 0; x < whole.GetWidth() - 12; ++x)
-            if (edited.GetRed(x, y) != whole.GetRed(x, y) || edited.GetGreen(x, y) != whole.GetGreen(x, y)
-                || edited.GetBlue(x, y) != whole.GetBlue(x, y)) {
-                ++differing;
-                where.Union(wxRect(x, y, 1, 1));
-            }
-    EXPECT_EQ(differing, 0) << "at " << where.x << "," << where.y << " " << where.width << "x" << where.height;
+    const wxRect stale = differenceFromWholeRepaint(editor);
+    EXPECT_TRUE(stale.IsEmpty()) << "at " << stale.x << "," << stale.y << " " << stale.width << "x" << stale.height;
+}
+
+// The user's path through a LibreOffice file: a word typed at the end of
+// its second paragraph, End, Enter (an empty paragraph and a new one) and
+// a word in the new paragraph, which numbers every paragraph below anew;
+// then that word cut, pasted back and deleted by Backspace, and a letter
+// typed, undone from the empty paragraph above and redone. After each step
+// the caret stands where the toolkit places it and the window shows what a
+// repaint of the whole window shows: no caret left at an old place, the
+// numbers below right. In a window tall enough for the new paragraph and in
+// one that scrolls to it.
+TEST_F(Editor, PictureAfterAnEnterAndEditsInTheNewParagraphMatchesAWholeRepaint)
+{
+    auto cutWord = [&] {
+        editor->SetSelection(editor->GetCaretPosition() - 2, editor->GetCaretPosition() + 1);
+        editor->Cut();
+    };
+    // The undo takes the caret back from the empty paragraph above.
+    auto typeAndUndo = [&] {
+        typeText("q");
+        typeKey(WXK_UP);
+        editor->Undo();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"End, Enter", [] { typeKey(WXK_END); typeKey(WXK_RETURN); }},
+        {"a word in the new paragraph", [] { typeText("xyz"); }},
+        {"the word cut", cutWord},
+        {"the word pasted back", [&] { editor->Paste(); }},
+        {"the word deleted by Backspace", [] { for (int n = 0; n < 3; ++n) typeKey(WXK_BACK); }},
+        {"a letter typed and undone from the paragraph above", typeAndUndo},
+        {"the letter redone", [&] { editor->Redo(); }},
+    };
+    for (const auto& [height, scrolls] : {std::pair{520, false}, std::pair{200, true}}) {
+        SCOPED_TRACE(height);
+        window->SetSize(wxSize(760, height));
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return window->GetSize().y == height; }));
+        editor->DiscardEdits();
+        ASSERT_TRUE(editor->load(MIREL_EDITOR_TEST_DATA "/libreoffice-odt.rtf"));
+        ASSERT_TRUE(mireltest::pumpUntil([&] { return !editor->isLoading() && editor->GetLastPosition() > 100; }));
+        wxRichTextParagraph* second = editor->GetBuffer().GetParagraphAtPosition(editor->GetValue().Find('\n') + 1);
+        ASSERT_TRUE(second);
+        clickAt(editor, pointBefore(editor, second->GetRange().GetEnd()) + wxPoint(40, 0));
+        typeText("abc");
+        for (const auto& [what, step] : steps) {
+            SCOPED_TRACE(what);
+            step();
+            ASSERT_TRUE(editor->GetCaret());
+            wxRect placed;
+            ASSERT_TRUE(editor->GetCaretPositionForIndex(editor->GetCaretPosition(), placed));
+            EXPECT_EQ(editor->GetCaret()->GetPosition(), editor->GetPhysicalPoint(placed.GetPosition()));
+            const wxRect stale = differenceFromWholeRepaint(editor);
+            EXPECT_TRUE(stale.IsEmpty()) << "at " << stale.x << "," << stale.y << " " << stale.width << "x"
+                                         << stale.height;
+        }
+        EXPECT_EQ(editor->GetViewStart().y > 0, scrolls);
+    }
 }
 
 // A typed key, a stamp and an Enter are painted while the key is handled,
