@@ -16,6 +16,7 @@
 #include "mainwindow/PresetsPanel.h"
 #include "mainwindow/SearchPanel.h"
 #include "playback/FootCtrl.h"
+#include "playback/MediaDlg.h"
 
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -165,6 +166,13 @@ void MainFrame::OnQuit(wxCloseEvent& event)
     layoutStoredOnChange = false;
     stopTimers();
     releaseHotkeys();
+    // The player's media controls must not go with the window while
+    // GStreamer may still call them: the windows are hidden meanwhile.
+    Hide();
+    if (player)
+        player->Hide();
+    if (player && !player->releaseMediaWithin(12000))
+        wxLogMessage("\tthe player did not stop in time");
     event.Skip();
     wxLogMessage("=> MAINFRAME::ONQUIT() - DONE");
 }

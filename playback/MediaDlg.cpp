@@ -7,6 +7,7 @@
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -181,6 +182,31 @@ void MediaDlg::insertVideoArea()
         sizer->Insert(0, mediaCtrl, 1, wxEXPAND | wxFIXED_MINSIZE, 0);
     else
         sizer->InsertStretchSpacer(0, 1);
+}
+
+void MediaDlg::releaseMedia()
+{
+    if (mediaCtrl) {
+        loader->Stop();
+        setPlaying(false);
+        mediaReady = false;
+        installControl(nullptr);
+    }
+    controlTried = true;
+}
+
+bool MediaDlg::releaseMediaWithin(long ms)
+{
+    releaseMedia();
+    wxStopWatch watch;
+    while (!mediaReleased() && watch.Time() < ms) {
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (!loop)
+            break;
+        loop->YieldFor(wxEVT_CATEGORY_TIMER);
+        wxMilliSleep(10);
+    }
+    return mediaReleased();
 }
 
 MediaDlg::~MediaDlg()

@@ -91,6 +91,16 @@ public:
     // the window is built without it.
     void prepareControl();
     const SkipState& getSkipState() const { return skip; }
+    // Before the window goes: its control is stopped and retired like a
+    // replaced one, and no new one is made. GStreamer's player calls into
+    // its control for a while after a stop, and the toolkit's control does
+    // not disconnect itself when deleted: deleting a playing one lets those
+    // calls write into freed memory. The window may go once mediaReleased().
+    void releaseMedia();
+    bool mediaReleased() const { return !mediaCtrl && retired.empty(); }
+    // Releases and lets timers and GStreamer's calls run (no input) until
+    // the controls have gone or the time is up; true when they have gone.
+    bool releaseMediaWithin(long ms);
 
     // Mouse handlers bound to no event: play/pause, and an open dialog.
     void onPlayPause(wxMouseEvent& event);

@@ -24,6 +24,8 @@ public:
     // Takes the control, out of any sizer and with no handler of its
     // owner's left, and lets it go.
     void retire(wxMediaCtrl* control);
+    // Whether every control taken has gone.
+    bool empty() const { return kept.empty(); }
 
 private:
     struct Kept {

@@ -86,11 +86,7 @@ protected:
         frame = new playtest::ListenerFrame;
         frame->Show();
     }
-    void TearDown() override
-    {
-        frame->Destroy();
-        pumpFor(20);
-    }
+    void TearDown() override { playtest::destroyAfterPlayer(frame, player); }
     std::vector<int> postedCodes()
     {
         wxTheApp->ProcessPendingEvents();
@@ -104,6 +100,7 @@ protected:
         return codes;
     }
     playtest::ListenerFrame* frame = nullptr;
+    MediaDlg* player = nullptr;  // the one a test plays on, if any
 };
 
 TEST_F(FootSwitchTest, DriverIsLookedForBesideTheProgram)
@@ -256,7 +253,7 @@ TEST_F(FootSwitchTest, PedalsDriveTheFourStatesOfThePlayer)
 {
     playtest::PlayerSettings prefs;
     auto* receiver = new PedalReceiver(frame->listener);
-    MediaDlg* player = new MediaDlg(frame->listener);
+    player = new MediaDlg(frame->listener);
     receiver->player = player;
     auto position = [&] { return static_cast<long>(player->getMediaCtrl()->Tell()); };
     ASSERT_TRUE(player->loadMedia(playtest::media().wav));

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -55,11 +56,7 @@ protected:
             e.Skip();
         });
     }
-    void TearDown() override
-    {
-        frame->Destroy();
-        pumpFor(30);
-    }
+    void TearDown() override { playtest::destroyAfterPlayer(frame, player); }
 
     playtest::Listener& heard() { return *frame->listener; }
     int said(const wxString& text) const { return frame->listener->count(ID_PLAYER_STATE, text); }
@@ -500,6 +497,42 @@ TEST_F(PlayerTest, RateChangesTheSpeedWithPitchCorrectionInThePipeline)
     g_signal_remove_emission_hook(signal, hook);
     std::lock_guard<std::mutex> guard(lock);
     EXPECT_EQ(added.count("scaletempo"), 1u) << "the pitch would change with the rate";
+}
+
+// GStreamer's player goes on reporting its states to the control for a while
+// after a stop, and the toolkit's control does not disconnect itself when it
+// is deleted. Released while a file is still starting (its reports to come),
+// the player deletes the control only after it has reported the stop.
+TEST_F(PlayerTest, ReleasedControlGoesOnlyAfterItHasReportedItsStop)
+{
+    ASSERT_TRUE(player->loadMedia(media().wav)) << player->getLoadError();
+    wxMediaCtrl* control = player->getMediaCtrl();
+    bool released = false;
+    int reportsAfterRelease = 0;
+    wxMediaState lastReported = wxMEDIASTATE_PLAYING;
+    std::optional<wxMediaState> stateWhenGone;
+    // The events reach the control itself: only their way up to the window
+    // is blocked once it is released.
+    const auto report = [&, control](wxMediaEvent& e) {
+        lastReported = control->GetState();
+        reportsAfterRelease += released ? 1 : 0;
+        e.Skip();
+    };
+    control->Bind(wxEVT_MEDIA_STATECHANGED, report);
+    control->Bind(wxEVT_MEDIA_STOP, report);
+    control->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+        stateWhenGone = lastReported;
+        e.Skip();
+    });
+
+    player->releaseMedia();
+    released = true;
+    EXPECT_FALSE(player->hasMediaCtrl());
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(pumpUntil([&] { return player->mediaReleased(); }, 15000));
+    ASSERT_TRUE(stateWhenGone.has_value()) << "the control was not deleted";
+    EXPECT_GT(reportsAfterRelease, 0) << "deleted before GStreamer reported anything";
+    EXPECT_EQ(*stateWhenGone, wxMEDIASTATE_STOPPED);
 }
 
 TEST_F(PlayerTest, VolumeAndRateBeforeAnyLoadDoNoHarm)

@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 
 #include "app/LanguageTexts.h"
 #include "app/Message.h"
 #include "app/images.h"
+#include "playback/MediaDlg.h"
+#include "support/TestSupport.h"
 
 namespace playtest {
 
@@ -72,6 +75,17 @@ ListenerFrame::ListenerFrame() : wxFrame(nullptr, wxID_ANY, "player test", wxPoi
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(listener, 1, wxEXPAND);
     SetSizer(sizer);
+}
+
+void destroyAfterPlayer(wxFrame* frame, MediaDlg* player)
+{
+    if (player) {
+        player->releaseMedia();
+        EXPECT_TRUE(mireltest::pumpUntil([&] { return player->mediaReleased(); }, 15000))
+            << "the player's media controls did not go";
+    }
+    frame->Destroy();
+    mireltest::pumpFor(20);
 }
 
 void ensurePrivateRuntimeDir()

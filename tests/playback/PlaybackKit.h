@@ -12,6 +12,8 @@
 
 #include "app/PreferenceManager.h"
 
+class MediaDlg;
+
 namespace playtest {
 
 struct Heard {
@@ -56,6 +58,11 @@ public:
     ListenerFrame();
     Listener* listener;
 };
+
+// Destroys the frame once the player in it (null: none) has let its media
+// controls go, as the program does at its close: GStreamer still calls a
+// control for a while after its stop, and must not find it deleted.
+void destroyAfterPlayer(wxFrame* frame, MediaDlg* player);
 
 // Keeps the sound and video sinks quiet about a missing session folder.
 void ensurePrivateRuntimeDir();
