@@ -65,6 +65,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     // events, which the program does not use, to none.
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+    awaitImageStore();
     if (images) {
         wxIcon icon;
         icon.CopyFromBitmap(wxBitmap(*images->dialog_logo));
