@@ -2,6 +2,8 @@
 
 #include "app/XpmDecoder.h"
 
+#include <thread>
+
 // The XPM data, one file per picture.
 #include "app/images/grey_bg.xpm"
 #include "app/images/dark_bg.xpm"
@@ -97,6 +99,28 @@
 
 ImageDB* images = nullptr;
 
+namespace {
+
+std::thread imageStoreBuilder;
+ImageDB* builtImages = nullptr;
+
+}  // namespace
+
+void startImageStore()
+{
+    wxInitAllImageHandlers();  // the toolkit's lists: on this thread
+    imageStoreBuilder = std::thread([] { builtImages = new ImageDB(ImageDB::PicturesOnly{}); });
+}
+
+void awaitImageStore()
+{
+    if (!imageStoreBuilder.joinable())
+        return;
+    imageStoreBuilder.join();
+    images = builtImages;
+    builtImages = nullptr;
+}
+
 wxImage* ImageDB::make(const char* const* xpm)
 {
     auto* image = new wxImage(decodeXpm(xpm));
@@ -105,9 +129,13 @@ wxImage* ImageDB::make(const char* const* xpm)
     return image;
 }
 
-ImageDB::ImageDB()
+ImageDB::ImageDB() : ImageDB(PicturesOnly{})
 {
     wxInitAllImageHandlers();
+}
+
+ImageDB::ImageDB(PicturesOnly)
+{
     grey_bg = make(grey_bg_xpm);
     dark_bg = make(dark_bg_xpm);
     media_bg = make(media_bg_xpm);

@@ -10,6 +10,11 @@ class ImageDB {
 public:
     // Registers the toolkit's image handlers, then builds every picture.
     ImageDB();
+    // Builds the pictures alone: the built-in ones are all of the generated
+    // form, which is read without any state of the toolkit, so this may run
+    // on another thread once the handlers are registered.
+    struct PicturesOnly {};
+    explicit ImageDB(PicturesOnly);
     ~ImageDB();
     ImageDB(const ImageDB&) = delete;
     ImageDB& operator=(const ImageDB&) = delete;
@@ -113,3 +118,11 @@ private:
 
 // The one store, made at start-up before any window and deleted at exit.
 extern ImageDB* images;
+
+// At start-up the pictures are decoded on a thread of their own while the
+// settings are read and the toolkit makes its first window.
+void startImageStore();
+// Makes them the store once decoded; each window that may be the first to
+// show them calls it before it does. Without a start it leaves the store as
+// it is.
+void awaitImageStore();

@@ -15,6 +15,7 @@
 LanguageDlg::LanguageDlg(const wxString& title)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(440, -1), wxSTAY_ON_TOP)
 {
+    awaitImageStore();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(palette::kPanelGrey);
     const wxFont promptFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);

@@ -83,11 +83,6 @@ CommandLine parseCommandLine(int argc, wxChar** argv)
 
 // Steps given in full by other parts of the program.
 
-void buildImageStore()
-{
-    images = new ImageDB;
-}
-
 void freeImageStore()
 {
     delete images;
@@ -274,6 +269,7 @@ int filterBoundKey(wxEvent& event, MainFrame* frame)
 
 bool MirelApp::OnInit()
 {
+    startImageStore();
     openLog();
     keepPooledThreadsUntilExit();
     installFileHandlers();
@@ -281,7 +277,6 @@ bool MirelApp::OnInit()
     if (!args.file.empty())
         probeMediaAhead(args.file);
     const wxString prefFolder = createSettingsStore();
-    buildImageStore();
     createKeyBindingStore(prefFolder);
     loadSettings(prefFolder);
     writeSoonAfterChanges();
@@ -293,6 +288,7 @@ bool MirelApp::OnInit()
     layInInterfaceTexts();
     const WindowSize size = storedWindowSize(*mainPrefs);
     if (!runUpdateCheck()) {
+        awaitImageStore();
         stopWritingAfterChanges();
         return false;
     }

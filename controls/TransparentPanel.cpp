@@ -96,8 +96,9 @@ void TransparentPanel::OnPaint(wxPaintEvent&)
 
 void TransparentPanel::OnSize(wxSizeEvent&)
 {
-    // The new rectangle stands on other pixels of the parent. Unlike a hide
-    // and show, this keeps a hidden panel hidden.
-    setBackground();
+    // The new rectangle stands on other pixels of the parent: taken at the
+    // next paint, once, as a layout of the window sends many size events.
+    // Unlike a hide and show, this keeps a hidden panel hidden.
+    background = wxBitmap();
     Refresh(false);
 }

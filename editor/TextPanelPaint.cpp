@@ -10,7 +10,6 @@
 #include "editor/TextSearch.h"
 
 #include <wx/dcclient.h>
-#include <wx/log.h>
 
 #include <algorithm>
 
@@ -64,7 +63,6 @@ void TextPanel::OnPaint(wxPaintEvent& event)
 
 void TextPanel::OnSize(wxSizeEvent& event)
 {
-    wxLogMessage("TextPanel::OnSize");
     resizeRepaints = 2;
     // Not the toolkit's own handling: it lays a long text out from its start
     // down to the view at once and all of it again a moment later.
@@ -105,11 +103,17 @@ void TextPanel::PaintBackground(wxDC& dc)
 
 void TextPanel::paintParagraphNumbers(wxDC& dc, int top, int bottom)
 {
+    const std::vector<MarginNumber> numbers = numbersInView(top, bottom);
+    // The font is looked up only for numbers to draw: the first lookup of a
+    // size costs a search through the system's fonts, and an empty
+    // transcript, as at the start, has none.
+    if (numbers.empty())
+        return;
     dc.SetPen(*wxBLACK_PEN);
     dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     dc.SetTextForeground(numberColour);
     const int charHeight = dc.GetCharHeight();
-    for (const MarginNumber& shown : numbersInView(top, bottom)) {
+    for (const MarginNumber& shown : numbers) {
         const int lineHeight = shown.lineHeight ? shown.lineHeight : charHeight;
         dc.DrawText(wxString::Format("%d", shown.number), 4, shown.lineTop + (lineHeight - charHeight) / 2);
     }

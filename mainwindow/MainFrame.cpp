@@ -65,6 +65,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     // events, which the program does not use, to none.
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+    awaitImageStore();
     if (images) {
         wxIcon icon;
         icon.CopyFromBitmap(wxBitmap(*images->dialog_logo));
@@ -417,10 +418,9 @@ wxBoxSizer* MainFrame::createToolBar()
     toolBar = new wxBoxSizer(wxHORIZONTAL);
     toolBar->Add(toolButtons, 0, wxALIGN_CENTER_VERTICAL);
     toolBar->Add(transportRow, 1, wxEXPAND);
-    editorArea->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        event.Skip();
-        fitToolBarRows();
-    });
+    // The rows are fitted with a layout of the area, which is all its own
+    // handling of the size would do again.
+    editorArea->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { fitToolBarRows(); });
     return toolBar;
 }
 

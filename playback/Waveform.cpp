@@ -127,7 +127,12 @@ wxString Waveform::interfaceText(const char* key)
 void Waveform::recalcSize()
 {
     const wxSize size = GetClientSize();
+    const int oldWidth = model.width(), oldWaveHeight = model.waveArea().height;
     model.recalcSize(size.GetWidth(), size.GetHeight());
+    // Each layout of the window sends a size event, most of them at the same
+    // size: only a new one goes into the log.
+    if (model.width() == oldWidth && model.waveArea().height == oldWaveHeight)
+        return;
     wxLogMessage("recalc Waveformsize: %d %d => %d %d %d %d ", size.GetWidth(), size.GetHeight(),
                  model.width(), model.waveArea().height, model.stripArea().width,
                  WaveformViewModel::stripHeight);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -71,37 +72,75 @@ wxString labelText(int32_t time)
     return timeToString(time, "HH:MM:SS-m");
 }
 
+enum class FramePixel { Clear, Inner, Outer, Surround };
+
+// The frame's pixel at (ix, iy) from the top-left corner of the area's
+// rounded rectangle of w by h; nullopt outside that rectangle.
+std::optional<FramePixel> framePixelOf(int ix, int iy, int w, int h)
+{
+    constexpr int radius = frameRadius;
+    if (ix > radius && iy > radius && ix < w - radius - 1 && iy < h - radius - 1)
+        return FramePixel::Clear;  // well inside: nothing to draw
+    if (!insideRoundedRect(ix, iy, w, h, radius))
+        return std::nullopt;
+    if (onRoundedOutline(ix, iy, w, h, radius))
+        return FramePixel::Inner;
+    if (onRoundedOutline(ix - 1, iy - 1, w, h, radius))
+        return FramePixel::Outer;
+    return FramePixel::Clear;
+}
+
+// Along a straight edge, away from the corners, the frame is the same at
+// every step: a coordinate there stands for all of them. The tests above
+// look at most two pixels back and one ahead, so the corners' share of the
+// edge ends two pixels past the radius.
+int edgeClassOf(int c, int length)
+{
+    constexpr int straightFrom = frameRadius + 2;
+    return c > straightFrom && c < length - straightFrom - 1 ? straightFrom : c;
+}
+
 // The frames of the wave area and the overview strip, and the grey
 // surround outside them, for the part of the view given in its client
 // coordinates: transparent inside the frames. Each area has a light rounded
 // frame, with a dark line just inside its top and left edge.
 wxBitmap frameOverlayFor(const wxRect& part, const PixelRect& wave, const PixelRect& strip)
 {
-    constexpr int radius = frameRadius;
     RasterImage overlay(part.GetWidth(), part.GetHeight());
     std::vector<PixelRect> areas{wave};
     if (strip.height > 0 && strip.width > 0)
         areas.push_back(strip);
+    // The rims are long straight runs: a pixel of the same class as the one
+    // before it takes its value instead of testing the geometry again.
+    struct Seen {
+        size_t area;
+        int x, y;
+        FramePixel pixel;
+    };
+    std::optional<Seen> last;
     for (int y = 0; y < overlay.height; ++y)
         for (int x = 0; x < overlay.width; ++x) {
-            bool inside = false;
-            for (const PixelRect& area : areas) {
+            FramePixel pixel = FramePixel::Surround;
+            for (size_t a = 0; a < areas.size(); ++a) {
+                const PixelRect& area = areas[a];
                 const int ix = part.x + x - (area.x + 1), iy = part.y + y - (area.y + 1);
                 const int w = area.width - 2, h = area.height - 2;
-                if (ix > radius && iy > radius && ix < w - radius - 1 && iy < h - radius - 1) {
-                    inside = true;  // well inside: nothing to draw
+                const int cx = edgeClassOf(ix, w), cy = edgeClassOf(iy, h);
+                if (last && last->area == a && last->x == cx && last->y == cy) {
+                    pixel = last->pixel;
                     break;
                 }
-                if (!insideRoundedRect(ix, iy, w, h, radius))
-                    continue;
-                inside = true;
-                if (onRoundedOutline(ix, iy, w, h, radius))
-                    overlay.put(x, y, rgbOf(frameInner));
-                else if (onRoundedOutline(ix - 1, iy - 1, w, h, radius))
-                    overlay.put(x, y, rgbOf(frameOuter));
-                break;
+                if (const std::optional<FramePixel> found = framePixelOf(ix, iy, w, h)) {
+                    pixel = *found;
+                    last = Seen{a, cx, cy, pixel};
+                    break;
+                }
             }
-            if (!inside)
+            if (pixel == FramePixel::Inner)
+                overlay.put(x, y, rgbOf(frameInner));
+            else if (pixel == FramePixel::Outer)
+                overlay.put(x, y, rgbOf(frameOuter));
+            else if (pixel == FramePixel::Surround)
                 overlay.put(x, y, rgbOf(surround));
         }
     return toBitmap(overlay);

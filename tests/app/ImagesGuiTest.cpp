@@ -205,3 +205,30 @@ TEST_F(ImageStore, TilesAreDrawnFullyOpaque)
                 ASSERT_EQ(drawn.GetRed(x, y), tile->GetRed(x, y));
     }
 }
+
+// At start-up the store is decoded on a thread of its own and handed over
+// when the first window needs it: the same pictures, byte for byte; a wait
+// without a start leaves the store as it was.
+TEST_F(ImageStore, TheStoreDecodedOnItsOwnThreadHoldsTheSamePictures)
+{
+    ImageDB* const before = images;
+    images = &store;
+    awaitImageStore();
+    EXPECT_EQ(images, &store) << "nothing was started";
+
+    images = nullptr;
+    startImageStore();
+    awaitImageStore();
+    ASSERT_NE(images, nullptr);
+    for (const Row& row : allImages) {
+        SCOPED_TRACE(row.name);
+        const wxImage& decoded = *(images->*row.member);
+        const wxImage& expected = *(store.*row.member);
+        ASSERT_EQ(decoded.GetSize(), expected.GetSize());
+        EXPECT_TRUE(std::equal(decoded.GetData(), decoded.GetData() + 3 * decoded.GetWidth() * decoded.GetHeight(),
+                               expected.GetData()));
+        EXPECT_TRUE(decoded.HasMask());
+    }
+    delete images;
+    images = before;
+}
