@@ -28,7 +28,7 @@ namespace {
 
 wxString timeText(long ms)
 {
-    return timeToString(static_cast<int32_t>(ms), "HH:MM:SS-m");
+    return displayTime(static_cast<int32_t>(ms));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ Rgb rgbOf(const wxColour& colour)
 
 wxString labelText(int32_t time)
 {
-    return timeToString(time, "HH:MM:SS-m");
+    return displayTime(time);
 }
 
 // The frames of the wave area and the overview strip, and the grey
