@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -177,6 +179,47 @@ void drawGradiendRoundedRect(wxDC& dc, wxRect rect, int radius, const wxColour& 
     dc.DrawBitmap(wxBitmap(gradient), part.x, part.y, false);
 }
 
+namespace {
+
+// The repeating brush of a tile, made once: making it converts all of the
+// bitmap's pixels, and the backgrounds behind the time bar and the time
+// display are tiled again at every new position they show. A kept bitmap
+// shares the tile's data, so a tile that is drawn into afterwards gets data
+// of its own and is not mistaken for the kept one.
+const wxGraphicsBrush& tileBrush(wxGraphicsContext& gc, const wxBitmap& bitmap)
+{
+    struct KeptBrush {
+        wxBitmap bitmap;
+        wxGraphicsRenderer* renderer;
+        wxGraphicsBrush brush;
+    };
+    constexpr size_t kept = 4;  // the program tiles two or three pictures
+    static std::vector<KeptBrush> brushes;
+    static size_t next = 0;
+    for (const KeptBrush& known : brushes)
+        if (known.bitmap.IsSameAs(bitmap) && known.renderer == gc.GetRenderer())
+            return known.brush;
+    KeptBrush made{bitmap, gc.GetRenderer(), gc.CreateBrush(wxBrush(bitmap))};
+    if (brushes.size() < kept) {
+        brushes.push_back(made);
+        return brushes.back().brush;
+    }
+    next = (next + 1) % kept;
+    brushes[next] = made;
+    return brushes[next].brush;
+}
+
+}  // namespace
+
+const wxBitmap& keptBitmap(const wxImage* image)
+{
+    static std::map<const wxImage*, wxBitmap> kept;
+    auto found = kept.find(image);
+    if (found == kept.end())
+        found = kept.emplace(image, wxBitmap(*image)).first;
+    return found->second;
+}
+
 void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap)
 {
     const int bw = bitmap.GetWidth(), bh = bitmap.GetHeight();
@@ -190,7 +233,7 @@ void tileBitmap(wxDC& dc, const wxRect& rect, const wxBitmap& bitmap)
         gc->PushState();
         gc->Translate(rect.x, rect.y);
         gc->SetPen(wxNullGraphicsPen);
-        gc->SetBrush(wxBrush(bitmap));
+        gc->SetBrush(tileBrush(*gc, bitmap));
         gc->DrawRectangle(0, 0, rect.width, rect.height);
         gc->PopState();
         return;

@@ -7,6 +7,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/region.h>
 
 typedef struct _cairo cairo_t;
@@ -30,6 +31,11 @@ void drawTransRect(wxDC& dc, wxRect rect, wxColour colour, double alpha);
 // towards the direction; pen and brush stay as they were.
 void drawGradiendRoundedRect(wxDC& dc, wxRect rect, int radius, const wxColour& first,
                              const wxColour& second, wxDirection direction);
+
+// The picture as a bitmap, converted at its first use and kept: a bitmap
+// made anew at each paint costs a conversion, and a tile's brush is kept
+// only for a bitmap that is used again.
+const wxBitmap& keptBitmap(const wxImage* image);
 
 // Repeats the bitmap over the rectangle, starting at its top-left corner;
 // copies at the far edges are cut off there.

@@ -170,6 +170,18 @@ wxString timeToString(int32_t time, const wxString& pattern)
     return text;
 }
 
+wxString displayTime(int32_t time)
+{
+    // A negative time's fields are negative each, as the pattern's
+    // replacement writes them.
+    if (time < 0)
+        return timeToString(time, "HH:MM:SS-m");
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d-%d", time / 3600000, (time / 60000) % 60, (time / 1000) % 60,
+                  (time % 1000) / 100);
+    return wxString::FromAscii(text);
+}
+
 namespace {
 
 // One attempt to match the pattern from the character at begin on. Characters

@@ -21,6 +21,10 @@ int hexDigitValue(int c);
 // The pattern with H, M, S and m replaced by the parts of the time
 // (milliseconds): HH/H hours, MM/M minutes, SS/S seconds, mmm/mm/m fraction.
 wxString timeToString(int32_t time, const wxString& pattern);
+// The time as the displays and the title show it, HH:MM:SS-m: the text that
+// timeToString gives for that pattern, made without searching the pattern,
+// as it is made several times at every tenth of a second of playback.
+wxString displayTime(int32_t time);
 // Finds the first stamp of the pattern in the text at or after start. Returns
 // its index and sets stamp and time (ms); -1, "" and -1 when there is none.
 // A caller walking a text continues at the result plus the stamp's length.

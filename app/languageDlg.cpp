@@ -79,7 +79,7 @@ void LanguageDlg::onPaint(wxPaintEvent&)
 {
     BufferedPaintDC dc(this);
     const wxSize size = GetSize();
-    tileBitmap(dc, wxRect(wxPoint(0, 0), size), wxBitmap(*images->grey_bg));
+    tileBitmap(dc, wxRect(wxPoint(0, 0), size), keptBitmap(images->grey_bg));
     const wxBitmap logo(*images->dialog_logo);
     dc.DrawBitmap(logo, (120 - logo.GetWidth()) / 2, 20, true);
 }

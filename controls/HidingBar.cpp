@@ -196,11 +196,11 @@ void HidingBar::OnPaint(wxPaintEvent&)
         at = wxPoint(0, (h - 150) / 2);
         break;
     }
-    const wxBitmap& dark = bitmapOf(images->dark_bg);
+    const wxBitmap& dark = keptBitmap(images->dark_bg);
     {
         // Whole dark tiles from the strip's corner, cut only at the strip.
         wxDCClipper clip(dc, strip);
         tileBitmap(dc, strip, dark);
     }
-    dc.DrawBitmap(bitmapOf(arrow), at.x, at.y, true);
+    dc.DrawBitmap(keptBitmap(arrow), at.x, at.y, true);
 }

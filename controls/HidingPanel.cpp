@@ -12,7 +12,6 @@
 #include <wx/dnd.h>
 #include <wx/log.h>
 
-#include <map>
 
 namespace {
 
@@ -21,15 +20,6 @@ const wxColour TITLE_HOVER = palette::kOrange;
 const int GRIP_STEP = 4;
 
 }  // namespace
-
-const wxBitmap& HidingPanel::bitmapOf(const wxImage* image)
-{
-    static std::map<const wxImage*, wxBitmap> cache;
-    auto found = cache.find(image);
-    if (found == cache.end())
-        found = cache.emplace(image, wxBitmap(*image)).first;
-    return found->second;
-}
 
 bool HidingPanel::dragRunning = false;
 
@@ -187,7 +177,7 @@ void HidingPanel::tileBackground(wxDC& dc, const wxRect& area)
 {
     if (!images)
         return;
-    const wxBitmap& tile = bitmapOf(images->grey_bg);
+    const wxBitmap& tile = keptBitmap(images->grey_bg);
     // Whole tiles from the panel's origin, so children see the same pixels.
     int tw = tile.GetWidth(), th = tile.GetHeight();
     int x0 = area.x / tw * tw;
@@ -233,7 +223,7 @@ void HidingPanel::OnPaint(wxPaintEvent&)
         const wxImage* picture = hiding
             ? (mouseOverTitle ? images->hidePanelUp_active : images->hidePanelUp)
             : (mouseOverTitle ? images->hidePanelDown_active : images->hidePanelDown);
-        const wxBitmap& bitmap = bitmapOf(picture);
+        const wxBitmap& bitmap = keptBitmap(picture);
         dc.DrawBitmap(bitmap, 8, (25 - bitmap.GetHeight()) / 2, true);
         pw = bitmap.GetWidth();
     }
@@ -245,7 +235,7 @@ void HidingPanel::OnPaint(wxPaintEvent&)
     dc.DrawText(title, pw + 16, (25 - text.y) / 2);
 
     if (!fixedPanel) {
-        const wxBitmap& grip = bitmapOf(images->hidingPanelBar);
+        const wxBitmap& grip = keptBitmap(images->hidingPanelBar);
         for (int x = titleZoneWidth; x < w; x += GRIP_STEP)
             dc.DrawBitmap(grip, x, 10, true);
     }

@@ -57,8 +57,6 @@ protected:
     // True for a point of the title bar's rows (0 < y <= 21).
     static bool inTitleRows(int y) { return y > 0 && y < TITLE_HEIGHT; }
     void tileBackground(wxDC& dc, const wxRect& area);
-    // A picture of the image store as a bitmap, made once.
-    static const wxBitmap& bitmapOf(const wxImage* image);
     void applySize(const wxSize& size);
     // The size the panel takes when expanded.
     virtual wxSize expandedSize() const { return wxSize(expandedWidth, expandedHeight); }

@@ -135,7 +135,7 @@ void KeyPicker::onPaint(wxPaintEvent&)
 {
     BufferedPaintDC dc(this);
     wxSize size = GetClientSize();
-    tileBitmap(dc, wxRect(size), wxBitmap(*images->grey_bg));
+    tileBitmap(dc, wxRect(size), keptBitmap(images->grey_bg));
 
     int x0 = 0;
     int fieldWidth = size.x;

@@ -166,7 +166,7 @@ void Slider::Paint(wxDC& target)
     wxBufferedDC dc(&target, paintBufferSize(size));
     wxRect r = GetSliderRect();
 
-    tileBitmap(dc, wxRect(size), wxBitmap(*images->grey_bg));
+    tileBitmap(dc, wxRect(size), keptBitmap(images->grey_bg));
     dc.SetBrush(*wxWHITE_BRUSH);
     if (r.width > 0 && r.height > 0)
         drawGradiendRoundedRect(dc, r, 4, wxColour(156, 156, 156), wxColour(200, 200, 200),

@@ -19,7 +19,7 @@ EditorBackpanel::~EditorBackpanel() = default;
 void EditorBackpanel::paintBackground(wxDC& dc, const wxRect& area)
 {
     // Tiles start at the panel's origin, so any part lines up with the rest.
-    const wxBitmap tile(*images->dark_bg);
+    const wxBitmap& tile = keptBitmap(images->dark_bg);
     const int w = tile.GetWidth();
     const int h = tile.GetHeight();
     const int x0 = area.x - ((area.x % w) + w) % w;
@@ -38,5 +38,5 @@ void EditorBackpanel::onPaint(wxPaintEvent&)
     // panel's pixels to the X server, where the fill needs only the tile.
     wxPaintDC dc(this);
     const wxSize size = GetClientSize();
-    tileBitmap(dc, wxRect(0, 0, size.x, size.y), wxBitmap(*images->dark_bg));
+    tileBitmap(dc, wxRect(0, 0, size.x, size.y), keptBitmap(images->dark_bg));
 }

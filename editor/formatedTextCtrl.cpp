@@ -97,7 +97,7 @@ void formTextCtrl::OnPaint(wxPaintEvent&)
     dc.SetFont(font);
     const int textWidth = dc.GetTextExtent(shown).x;
 
-    tileBitmap(dc, wxRect(0, 0, w, h), wxBitmap(*images->grey_bg));
+    tileBitmap(dc, wxRect(0, 0, w, h), keptBitmap(images->grey_bg));
     if (IsEnabled()) {
         dc.SetPen(wxPen(palette::kPanelGrey));
         dc.SetBrush(*wxWHITE_BRUSH);

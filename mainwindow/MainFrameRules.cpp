@@ -123,8 +123,7 @@ wxString titleText(long currentMs, long lengthMs, const wxString& mediaName)
 {
     // Written ten times a second while playing: the version is formatted once.
     static const wxString version = wxString::Format(" Mirel v%d.%02d.%d", kVersionMajor, kVersionMinor, kVersionPatch);
-    return timeToString(int32_t(currentMs), "HH:MM:SS-m") + timeToString(int32_t(lengthMs), " / HH:MM:SS-m") +
-           " - " + mediaName + version;
+    return displayTime(int32_t(currentMs)) + " / " + displayTime(int32_t(lengthMs)) + " - " + mediaName + version;
 }
 
 bool transcriptOfLoadedRecording(const wxString& transcriptPath, const wxString& mediaName)

@@ -1,6 +1,7 @@
 #include "playback/MediaTimeCtrl.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 
 #include "app/Drawing.h"
 #include "app/PlainUtil.h"
@@ -27,7 +28,7 @@ namespace {
 
 wxString timeText(long ms)
 {
-    return timeToString(static_cast<int32_t>(ms), "HH:MM:SS-m");
+    return displayTime(static_cast<int32_t>(ms));
 }
 
 }  // namespace
@@ -43,12 +44,19 @@ void MediaTimeCtrl::setCurTime(long ms)
 
 void MediaTimeCtrl::draw(wxDC& dc, const wxSize& size)
 {
-    const wxRect all(0, 0, size.x, size.y);
-    dc.SetBrush(wxBrush(background));
-    dc.SetPen(wxPen(background, 1));
-    dc.DrawRectangle(all);
-    if (tile && tile->IsOk())
-        tileBitmap(dc, all, *tile);
+    // The background changes only with the size: a picture of it is kept,
+    // and a new time costs a copy of it, not a fill and a tiling.
+    if (!backgroundPicture.IsOk() || backgroundPicture.GetSize() != size) {
+        backgroundPicture = wxBitmap(paintBufferSize(size), 24);
+        wxMemoryDC picture(backgroundPicture);
+        const wxRect all(0, 0, size.x, size.y);
+        picture.SetBrush(wxBrush(background));
+        picture.SetPen(wxPen(background, 1));
+        picture.DrawRectangle(all);
+        if (tile && tile->IsOk())
+            tileBitmap(picture, all, *tile);
+    }
+    dc.DrawBitmap(backgroundPicture, 0, 0, false);
 
     const wxSize extent = text.measure(dc, timeText(curTime));
     text.draw(dc, (size.x - extent.x) / 2, (size.y - extent.y) / 2, wxColour(255, 255, 255));

@@ -35,4 +35,6 @@ private:
     wxBitmap* tile;
     // The time, new ten times a second while playing.
     RepeatedText text;
+    // The background as drawn for the size it has.
+    wxBitmap backgroundPicture;
 };

@@ -69,7 +69,7 @@ Rgb rgbOf(const wxColour& colour)
 
 wxString labelText(int32_t time)
 {
-    return timeToString(time, "HH:MM:SS-m");
+    return displayTime(time);
 }
 
 enum class FramePixel { Clear, Inner, Outer, Surround };

@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -267,6 +268,30 @@ TEST(Drawing, TileRepeatsFromTheTopLeftAndStaysInTheRectangleAndTheClip)
                 ASSERT_EQ(pixel(out, x, y), expected)
                     << "at " << x << "," << y << " area " << c.area.x << "," << c.area.y;
             }
+    }
+}
+
+TEST(Drawing, ATileDrawnIntoSinceItWasTiledShowsItsNewPixels)
+{
+    // Each of the tiles is tiled once before and once after it changes; a
+    // changed tile must not be filled with the brush kept for its old
+    // pixels, whichever tiles were used in between.
+    std::vector<wxBitmap> tiles;
+    for (int i = 0; i < 6; ++i) {
+        wxImage red(4, 4);
+        red.SetRGB(wxRect(0, 0, 4, 4), 200, 30 + i, 30);
+        tiles.emplace_back(red);
+    }
+    for (wxBitmap& tile : tiles) {
+        const wxColour was = pixel(tile.ConvertToImage(), 0, 0);
+        EXPECT_EQ(pixel(drawOnPattern([&](wxDC& dc) { tileBitmap(dc, wxRect(3, 2, 8, 8), tile); }), 5, 5), was);
+        {
+            wxMemoryDC into(tile);
+            into.SetBackground(wxBrush(wxColour(20, 40, 220)));
+            into.Clear();
+        }
+        EXPECT_EQ(pixel(drawOnPattern([&](wxDC& dc) { tileBitmap(dc, wxRect(3, 2, 8, 8), tile); }), 5, 5),
+                  wxColour(20, 40, 220));
     }
 }
 

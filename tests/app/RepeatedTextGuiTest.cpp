@@ -3,10 +3,14 @@
 // the text changed between paints and within a clipping region.
 #include "app/RepeatedText.h"
 
+#include "app/Drawing.h"
+
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,89 @@ TEST(RepeatedText, MeasuresAndDrawsAsTheDcDoes)
             EXPECT_GT(kept.x, 0) << c.text;
             expectSamePixels(expected, actual, c.text);
         }
+    }
+}
+
+TEST(RepeatedText, ATimeAfterAnotherComesOutAsItsOwnLayout)
+{
+    // One layout through a run of times as playback shows them: figures
+    // change in every place and to every figure, the sign comes and goes,
+    // and a longer text and one of letters stand between them.
+    const wxFont label(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxFont display(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
+    std::vector<wxString> times;
+    for (int step = 0; step < 12; ++step) {
+        const int figure = (step * 7) % 10;
+        wxString time = wxString::Format("%d%d:%d%d:%d%d-%d", figure, 9 - figure, (figure + 3) % 10, figure,
+                                         (figure + 5) % 10, 9 - figure, figure);
+        times.push_back(time);
+        if (step == 4)
+            times.push_back("-" + time);
+        if (step == 7)
+            times.push_back("100:00:00-0");
+        if (step == 9)
+            times.push_back("Mirel 11:11");
+    }
+    const wxColour ink(255, 255, 255);
+    for (const wxFont& font : {label, display}) {
+        RepeatedText repeated(font);
+        for (const wxString& time : times) {
+            wxSize viaDc, kept;
+            const wxImage expected = paintOnGrey([&](wxDC& dc) {
+                dc.SetFont(font);
+                dc.SetTextForeground(ink);
+                viaDc = dc.GetTextExtent(time);
+                dc.DrawText(time, 7, 9);
+            });
+            const wxImage actual = paintOnGrey([&](wxDC& dc) {
+                kept = repeated.measure(dc, time);
+                repeated.draw(dc, 7, 9, ink);
+            });
+            EXPECT_EQ(kept, viaDc) << time;
+            expectSamePixels(expected, actual, time);
+        }
+    }
+}
+
+TEST(RepeatedText, FollowsTheFontOptionsOfEachDc)
+{
+    // The layout is kept from dc to dc; one whose context renders text
+    // otherwise (without antialiasing, or with other hinting) must get that
+    // rendering, and the next plain one the plain rendering again.
+    const wxFont display(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
+    auto setOptions = [](wxDC& dc, cairo_antialias_t antialias, cairo_hint_style_t hinting) {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, antialias);
+        cairo_font_options_set_hint_style(options, hinting);
+        cairo_set_font_options(cairoOf(dc), options);
+        cairo_font_options_destroy(options);
+    };
+    struct Look {
+        cairo_antialias_t antialias;
+        cairo_hint_style_t hinting;
+    };
+    const Look looks[] = {{CAIRO_ANTIALIAS_DEFAULT, CAIRO_HINT_STYLE_DEFAULT},
+                          {CAIRO_ANTIALIAS_NONE, CAIRO_HINT_STYLE_DEFAULT},
+                          {CAIRO_ANTIALIAS_DEFAULT, CAIRO_HINT_STYLE_DEFAULT},
+                          {CAIRO_ANTIALIAS_GRAY, CAIRO_HINT_STYLE_NONE},
+                          {CAIRO_ANTIALIAS_DEFAULT, CAIRO_HINT_STYLE_DEFAULT}};
+    RepeatedText repeated(display);
+    int step = 0;
+    for (const Look& look : looks) {
+        const wxString time = wxString::Format("01:2%d:45-%d", step, 9 - step);
+        ++step;
+        const wxImage expected = paintOnGrey([&](wxDC& dc) {
+            setOptions(dc, look.antialias, look.hinting);
+            dc.SetFont(display);
+            dc.SetTextForeground(*wxWHITE);
+            dc.DrawText(time, 6, 8);
+        });
+        const wxImage actual = paintOnGrey([&](wxDC& dc) {
+            setOptions(dc, look.antialias, look.hinting);
+            repeated.measure(dc, time);
+            repeated.draw(dc, 6, 8, *wxWHITE);
+        });
+        expectSamePixels(expected, actual, time);
     }
 }
 

@@ -45,6 +45,13 @@ TEST(TimeToString, ReplacesEachFieldOfThePattern)
         EXPECT_EQ(utf8(timeToString(c.time, c.pattern)), c.expected) << c.time << " " << c.pattern;
 }
 
+TEST(Util, DisplayTimeIsTheTimeOfTheDisplaysPattern)
+{
+    for (const int32_t time : {0, 99, 100, 1999, 59999, 3599999, 3723456, 216000000, 360000000, INT32_MAX, -1,
+                               -1500, -3723456, INT32_MIN})
+        EXPECT_EQ(utf8(displayTime(time)), utf8(timeToString(time, "HH:MM:SS-m"))) << time;
+}
+
 // ---- time stamps: finding ----
 
 struct FindCase {

@@ -230,13 +230,13 @@ TEST_F(TimeBarTest, ScreenshotOfBarAndDisplay)
 
 // ---- the time display
 
-wxImage drawDisplay(MediaTimeCtrl& display, long time)
+wxImage drawDisplay(MediaTimeCtrl& display, long time, const wxSize& size = wxSize(150, 20))
 {
     display.curTime = time;
-    wxBitmap bitmap(150, 20, 24);
+    wxBitmap bitmap(size, 24);
     {
         wxMemoryDC dc(bitmap);
-        display.draw(dc, wxSize(150, 20));
+        display.draw(dc, size);
     }
     return bitmap.ConvertToImage();
 }
@@ -264,6 +264,40 @@ TEST_F(TimeBarTest, TimeDisplayCentresTheTimeOnItsBackground)
                                     new wxBitmap(*images->dark_bg));
     const wxImage onTile = drawDisplay(*tiled, 0);
     EXPECT_NE(at(onTile, 0, 0), wxColour(20, 60, 90));
+}
+
+TEST_F(TimeBarTest, TheDisplayOnScreenIsWhatItDraws)
+{
+    // The display keeps its background as a picture and draws each time
+    // over it: the screen must show the whole drawing, time after time and
+    // after a change of size.
+    auto* display = new MediaTimeCtrl(frame->host, ID_TIME_DISPLAY, wxColour(20, 60, 90),
+                                      new wxBitmap(*images->dark_bg));
+    display->SetPosition(wxPoint(20, 60));
+    struct Step {
+        long time;
+        wxSize size;
+    };
+    const Step steps[] = {{3723400, wxSize(150, 20)}, {3723500, wxSize(150, 20)}, {5999900, wxSize(150, 20)},
+                          {12345600, wxSize(190, 30)}, {0, wxSize(190, 30)}};
+    for (const Step& step : steps) {
+        display->SetSize(step.size);
+        display->setCurTime(step.time);
+        display->Refresh();
+        // Drawn by a display that has drawn nothing before.
+        auto* fresh = new MediaTimeCtrl(frame->host, ID_TIME_DISPLAY, wxColour(20, 60, 90),
+                                        new wxBitmap(*images->dark_bg));
+        fresh->Hide();
+        const wxImage drawn = drawDisplay(*fresh, step.time, step.size);
+        fresh->Destroy();
+        EXPECT_TRUE(mireltest::pumpUntil(
+            [&] {
+                const wxImage shown = controltest::grab(display);
+                return shown.GetSize() == step.size && differingColumns(shown, drawn).first == -1;
+            },
+            10000))
+            << step.time;
+    }
 }
 
 // ---- the control bar
