@@ -192,6 +192,8 @@ void MediaDlg::releaseMedia()
         mediaReady = false;
         installControl(nullptr);
     }
+    // A seek asked before has no control left to land in.
+    seekRecent = false;
     controlTried = true;
 }
 
@@ -272,7 +274,7 @@ bool MediaDlg::seekHasLanded()
     // the control reads as 0; on a loaded machine that lasts for seconds,
     // and a step taken from it would jump to the start.
     constexpr long nearStart = 300;  // ms; a target this close to 0 may read 0
-    return seekTarget <= nearStart || mediaCtrl->Tell() > 0;
+    return !mediaCtrl || seekTarget <= nearStart || mediaCtrl->Tell() > 0;
 }
 
 long MediaDlg::stepBase()

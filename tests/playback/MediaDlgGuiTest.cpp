@@ -535,6 +535,28 @@ TEST_F(PlayerTest, ReleasedControlGoesOnlyAfterItHasReportedItsStop)
     EXPECT_EQ(*stateWhenGone, wxMEDIASTATE_STOPPED);
 }
 
+TEST_F(PlayerTest, AfterTheReleaseASeekJustAskedAndTheOperationsDoNoHarm)
+{
+    // The main window closes right after a click on a stamp: the position
+    // it was told before still waits on the event loop.
+    ASSERT_TRUE(player->loadMedia(media().wav)) << player->getLoadError();
+    const wxStopWatch sinceSeek;
+    player->setCurTime(5000);
+    player->releaseMedia();
+    // The loop stands still, as on a busy machine, until the seek is older
+    // than a landing takes: from then on the player asks its control.
+    while (sinceSeek.Time() <= 1100)
+        wxMilliSleep(10);
+    EXPECT_FALSE(player->isStalePosition(4000));
+    player->PlayPause();
+    player->Forward(1000);
+    player->setCurTime(2000);
+    player->Stop();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->getMaxTime(), 0);
+    EXPECT_TRUE(pumpUntil([&] { return player->mediaReleased(); }, 15000));
+}
+
 TEST_F(PlayerTest, VolumeAndRateBeforeAnyLoadDoNoHarm)
 {
     // The main window sets both right after making the player.
