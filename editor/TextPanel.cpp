@@ -361,6 +361,12 @@ int TextPanel::caretLineTop() const
     return caretLineArea(line) ? line.y : 0;
 }
 
+int TextPanel::caretLineHeight() const
+{
+    wxRect line;
+    return caretLineArea(line) ? line.height : 0;
+}
+
 void TextPanel::editInPlace(const std::function<void()>& edit)
 {
     // Within another such edit, the outer one repaints.
@@ -393,8 +399,12 @@ void TextPanel::editInPlace(const std::function<void()>& edit)
     int top = std::min(lineBefore, caretLineTop());
     if (after.y != before.y)
         top = std::min({top, after.y, before.y});
-    top = std::max(0, top);
-    const int bottom = moved ? client.y : std::min(client.y, after.GetBottom() + 1);
+    // Glyphs reach out of their line's box (descenders into the line below,
+    // accents into the line above): a repaint that began or ended at a
+    // line's edge would wipe what hangs over it.
+    const int overhang = caretLineHeight() / 2;
+    top = std::max(0, top - overhang);
+    const int bottom = moved ? client.y : std::min(client.y, after.GetBottom() + 1 + overhang);
     if (bottom > top)
         RefreshRect(wxRect(0, top, client.x, bottom - top), false);
     // A character in an empty paragraph numbers every paragraph below anew.

@@ -317,6 +317,7 @@ protected:
     // The window rectangle of the paragraph that holds the caret.
     wxRect caretParagraphArea();
     int caretLineTop() const;
+    int caretLineHeight() const;
     // The window rectangle of the caret's line.
     bool caretLineArea(wxRect& area) const;
     // Where the caret stands in its paragraph (unscrolled, unscaled) and

@@ -117,8 +117,11 @@ bool TextPanel::layoutShare(double budgetMs)
     for (int n = 1; n < shareParagraphs && last->GetNext() && !(above && last->GetNext() == view); ++n)
         last = last->GetNext();
     // Above the view, the text in view moves by what the paragraphs laid
-    // out grow or shrink: the view follows it.
+    // out grow or shrink: the view follows it, from where it stood. The
+    // layout's new scroll range may already have pulled a view at the end
+    // of a shorter text up.
     const int viewTop = view ? view->GetData()->GetPosition().y : 0;
+    const int viewStart = GetViewStart().y;
     layoutParagraphs(first, last);
     if (above && view) {
         const int moved = view->GetData()->GetPosition().y - viewTop;
@@ -127,7 +130,7 @@ bool TextPanel::layoutShare(double budgetMs)
         if (moved != 0 && unitY > 0) {
             const int units = static_cast<int>(std::lround(moved * GetScale() / unitY));
             if (units != 0)
-                Scroll(-1, std::max(0, GetViewStart().y + units));
+                Scroll(-1, std::max(0, viewStart + units));
         }
     }
     // Every share also walks the whole paragraph list (the toolkit moves the

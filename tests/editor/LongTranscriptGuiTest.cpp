@@ -262,6 +262,27 @@ TEST_F(WidthChange, KeysWhileTheSharesRunLeaveTheLayoutRight)
     EXPECT_TRUE(editor->GetBuffer().GetText().Contains("xyz "));
 }
 
+// At the end of the text the view can scroll no further down: while the
+// shares lay out the paragraphs above it for a wider window, which makes
+// the text shorter, the view still shows the caret, as a whole layout
+// leaves it.
+TEST_F(WidthChange, ViewAtTheEndKeepsTheCaretWhileTheSharesLayOutTheTextAbove)
+{
+    editor->SetInsertionPointEnd();
+    editor->ShowPosition(editor->GetLastPosition());
+    mireltest::pumpFor(200);
+    for (int change : {300, -300}) {
+        SCOPED_TRACE(change);
+        ASSERT_NO_FATAL_FAILURE(changeWidth(change));
+        settleLayout();
+        wxRect caret;
+        ASSERT_TRUE(editor->GetCaretPositionForIndex(editor->GetCaretPosition(), caret));
+        const wxPoint shown = editor->GetPhysicalPoint(caret.GetPosition());
+        EXPECT_GE(shown.y, 0);
+        EXPECT_LE(shown.y + caret.height, editor->GetClientSize().y);
+    }
+}
+
 TEST_F(WidthChange, SharesWaitWhileKeysComeAndGoOnOnceTheyPause)
 {
     // Between two keys the test lets the event loop run; in a sanitizer

@@ -735,6 +735,50 @@ TEST_F(Editor, PictureAfterAnEnterAndEditsInTheNewParagraphMatchesAWholeRepaint)
     }
 }
 
+// A transcriber's edits in a file pandoc wrote, in a window narrow enough
+// that its paragraphs wrap: in every second paragraph words typed from its
+// middle on until they wrap, deleted by Backspace, a stamp, an Enter with
+// its label, the paragraphs joined by Backspace at a start and by Delete at
+// an end, two undos and a redo. After each the window shows what a repaint
+// of the whole window shows: letters that hang out of their line (the
+// descenders of the Greek line above the one typed into) are not wiped by
+// the repaint of the edited line.
+TEST_F(Editor, PictureAfterEditsInAFileOfAnotherProgramMatchesAWholeRepaint)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    window->SetSize(wxSize(420, 420));
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return window->GetSize() == wxSize(420, 420); }));
+    ASSERT_TRUE(editor->load(MIREL_EDITOR_TEST_DATA "/pandoc-interview.rtf"));
+    mireltest::pumpFor(100);
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"words typed until they wrap", [] { typeText("more words here to wrap"); }},
+        {"Backspace", [] { for (int n = 0; n < 12; ++n) typeKey(WXK_BACK); }},
+        {"a stamp", [] { typeKey(WXK_F8); }},
+        {"Enter", [] { typeKey(WXK_RETURN); }},
+        {"Backspace at the start", [] { typeKey(WXK_HOME); typeKey(WXK_BACK); }},
+        {"Delete at the end", [] { typeKey(WXK_END); typeKey(WXK_DELETE); }},
+        {"undone", [&] { editor->Undo(); }},
+        {"undone again", [&] { editor->Undo(); }},
+        {"redone", [&] { editor->Redo(); }},
+    };
+    // The steps add and join paragraphs: the count is taken anew.
+    for (size_t n = 0; n < editor->GetBuffer().GetChildren().GetCount(); n += 2) {
+        SCOPED_TRACE(n);
+        const wxRichTextRange range = editor->GetBuffer().GetChildren().Item(n)->GetData()->GetRange();
+        const long middle = (range.GetStart() + range.GetEnd()) / 2;
+        editor->SetInsertionPoint(middle);
+        editor->ShowPosition(middle);
+        mireltest::pumpFor(30);
+        for (const auto& [what, step] : steps) {
+            SCOPED_TRACE(what);
+            step();
+            const wxRect stale = differenceFromWholeRepaint(editor);
+            EXPECT_TRUE(stale.IsEmpty()) << "at " << stale.x << "," << stale.y << " " << stale.width << "x"
+                                         << stale.height;
+        }
+    }
+}
+
 // A typed key, a stamp and an Enter are painted while the key is handled,
 // as the toolkit's control paints a typed key, not at the window's next
 // frame: the paint has the edited text and covers the caret's line.
