@@ -245,7 +245,9 @@ void TextPanel::clearText()
 void TextPanel::textLoaded()
 {
     speakerToggle = 0;
-    SetCaretPosition(0);
+    // Before the first character: the toolkit's caret position 0 stands
+    // after it, where the first typed key would land.
+    SetCaretPosition(-1);
     setSynchro(isSynchro());
 }
 

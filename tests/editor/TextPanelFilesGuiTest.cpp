@@ -236,6 +236,8 @@ TEST_F(EditorFiles, SavesAndReloadsPlainText)
     editor->Clear();
     ASSERT_TRUE(editor->load(dir.file("t.txt")));
     EXPECT_EQ(value(), text);
+    // What the user types first goes before the text's first character.
+    EXPECT_EQ(editor->GetInsertionPoint(), 0);
 }
 
 TEST_F(EditorFiles, SubRipSaveIsAnExport)
