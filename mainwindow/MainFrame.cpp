@@ -35,7 +35,6 @@
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
-#include <wx/statbmp.h>
 
 #include <algorithm>
 #ifdef MIREL_BENCH_EXIT_AFTER_FIRST_PAINT
@@ -377,11 +376,10 @@ wxBoxSizer* MainFrame::createToolBar()
     auto button = [&](wxWindow* window) { toolButtons->Add(window, 0, wxALIGN_CENTER_VERTICAL); };
     auto space = [&](int n) { toolButtons->Add(n, n); };
     auto separator = [&] {
-        // With its mask made an alpha channel: the toolkit's picture control
-        // never gives back its copy of a masked bitmap's picture.
-        wxImage picture = *images->seperator;
-        picture.InitAlpha();
-        toolButtons->Add(new wxStaticBitmap(editorArea, wxID_ANY, wxBitmap(picture)), 0, wxALIGN_CENTER_VERTICAL);
+        // Drawn by the area itself in a spacer's place.
+        const wxBitmap picture(*images->seperator);
+        editorArea->addPicture(toolButtons->Add(picture.GetWidth(), picture.GetHeight(), 0, wxALIGN_CENTER_VERTICAL),
+                               picture);
     };
     space(3);
     button(transcriptButton);
