@@ -234,9 +234,21 @@ void HidingPanel::OnPaint(wxPaintEvent&)
     titleZoneWidth = text.x + pw + 22;
     dc.DrawText(title, pw + 16, (25 - text.y) / 2);
 
-    if (!fixedPanel) {
-        const wxBitmap& grip = keptBitmap(images->hidingPanelBar);
-        for (int x = titleZoneWidth; x < w; x += GRIP_STEP)
-            dc.DrawBitmap(grip, x, 10, true);
-    }
+    if (!fixedPanel && titleZoneWidth < w)
+        dc.DrawBitmap(gripOfWidth(w - titleZoneWidth), titleZoneWidth, 10, true);
+}
+
+const wxBitmap& HidingPanel::gripOfWidth(int width)
+{
+    if (grip.IsOk() && grip.GetWidth() == width)
+        return grip;
+    const wxImage& mark = *images->hidingPanelBar;
+    wxImage marks(width, mark.GetHeight());
+    const unsigned char r = mark.GetMaskRed(), g = mark.GetMaskGreen(), b = mark.GetMaskBlue();
+    marks.SetRGB(wxRect(0, 0, width, mark.GetHeight()), r, g, b);
+    marks.SetMaskColour(r, g, b);
+    for (int x = 0; x < width; x += GRIP_STEP)
+        marks.Paste(mark, x, 0);
+    grip = wxBitmap(marks);
+    return grip;
 }

@@ -74,6 +74,10 @@ protected:
 private:
     static bool dragRunning;
     void runDrag();
+    // The grip's marks over the width, one picture drawn in one step: the
+    // marks one by one took a drawing call every few pixels.
+    const wxBitmap& gripOfWidth(int width);
+    wxBitmap grip;
     void onPaintEvent(wxPaintEvent& event) { OnPaint(event); }
     void onLeftUp(wxMouseEvent& event) { OnClick(event); }
     void onMotionEvent(wxMouseEvent& event) { OnMotion(event); }

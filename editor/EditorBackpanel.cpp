@@ -4,6 +4,7 @@
 #include "app/images.h"
 
 #include <wx/dcclient.h>
+#include <wx/sizer.h>
 
 EditorBackpanel::EditorBackpanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -39,4 +40,35 @@ void EditorBackpanel::onPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     const wxSize size = GetClientSize();
     tileBitmap(dc, wxRect(0, 0, size.x, size.y), keptBitmap(images->dark_bg));
+    paintPictures(dc);
+}
+
+void EditorBackpanel::addPicture(wxSizerItem* place, const wxBitmap& picture)
+{
+    pictures.push_back({place, picture, wxRect()});
+}
+
+void EditorBackpanel::paintPictures(wxDC& dc)
+{
+    for (Picture& picture : pictures) {
+        picture.drawnAt = picture.place->IsShown() ? picture.place->GetRect() : wxRect();
+        if (!picture.drawnAt.IsEmpty())
+            dc.DrawBitmap(picture.bitmap, picture.drawnAt.GetPosition(), true);
+    }
+}
+
+bool EditorBackpanel::Layout()
+{
+    const bool laidOut = wxPanel::Layout();
+    for (Picture& picture : pictures) {
+        const wxRect place = picture.place->IsShown() ? picture.place->GetRect() : wxRect();
+        if (place == picture.drawnAt)
+            continue;
+        if (!picture.drawnAt.IsEmpty())
+            RefreshRect(picture.drawnAt, false);
+        if (!place.IsEmpty())
+            RefreshRect(place, false);
+        picture.drawnAt = place;
+    }
+    return laidOut;
 }

@@ -36,9 +36,10 @@ const int kTextMargin = 10;
 }  // namespace
 
 TextPanel::TextPanel(wxPanel* parent)
-    : wxRichTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                     wxBORDER_NONE | wxWANTS_CHARS)
 {
+    // Made here, not by the base's constructor, so that the control's own
+    // making asks this class for the theme's attributes (kept once).
+    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS);
     SetFocus();
     // Without a font of its own the window looks the theme's font up in a
     // GTK style at every drawing context made on it, several per key. Kept
@@ -117,6 +118,13 @@ TextCtrlPanel* TextPanel::getFormatBar()
         formatBar->setFont(formatBarStyle.GetFont(), formatBarStyle.GetTextColour(), 0);
     }
     return formatBar;
+}
+
+wxVisualAttributes TextPanel::GetDefaultAttributes() const
+{
+    if (!themeAttributes)
+        themeAttributes = wxRichTextCtrl::GetDefaultAttributes();
+    return *themeAttributes;
 }
 
 void TextPanel::showOnFormatBar(const wxRichTextAttr& style)

@@ -47,6 +47,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -238,6 +239,10 @@ public:
     // and message bubble too, and refuses that for a hidden one with a
     // critical error. The bar and the bubble float over the view anyway.
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+    // The theme's colours and font for the control, looked up once: the
+    // toolkit makes a widget of its own to answer, and each drawing context
+    // made on the editor (several per layout and paint) asks for them.
+    wxVisualAttributes GetDefaultAttributes() const override;
 
 
 protected:
@@ -256,6 +261,7 @@ protected:
         }
     };
     ScrollAsked leftInPlace;
+    mutable std::optional<wxVisualAttributes> themeAttributes;
 
     // ---- Event handlers ----
     void OnPaint(wxPaintEvent& event);

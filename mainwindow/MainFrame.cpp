@@ -35,9 +35,11 @@
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
-#include <wx/statbmp.h>
 
 #include <algorithm>
+#ifdef MIREL_BENCH_EXIT_AFTER_FIRST_PAINT
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -99,9 +101,14 @@ void MainFrame::onFirstEditorPaint(wxPaintEvent& event)
 {
     event.Skip();
     textPanel->Unbind(wxEVT_PAINT, &MainFrame::onFirstEditorPaint, this);
+#ifdef MIREL_BENCH_EXIT_AFTER_FIRST_PAINT
+    // A bench build that counts the start's instructions ends here.
+    CallAfter([] { _exit(0); });
+#else
     // GStreamer starts once the window stands painted: the window does not
     // wait for it, and the first recording opened does not either.
     CallAfter([this] { player->prepareControl(); });
+#endif
 }
 
 void MainFrame::buildWindows()
@@ -321,6 +328,9 @@ void MainFrame::createEditorArea()
     // The control's own drop target takes only its own text: files dropped
     // on the text are opened like those dropped anywhere else.
     textPanel->SetDropTarget(new EditorDropTarget(textPanel, this, ID_FILE_DROP));
+    // Zoomed before the sizers give it its width: its text is laid out in
+    // the zoomed font alone, the unzoomed one never looked up.
+    textPanel->doZoom(zoomOfSetting(setting(keys::TEXTZOOM)));
 
     transcriptButton = make({ID_LOAD, &ImageDB::doc_load, &ImageDB::doc_load_active, false, false});
     mediaButton = make({ID_LOAD, &ImageDB::media_load, &ImageDB::media_load_active, false, false});
@@ -358,8 +368,6 @@ void MainFrame::createEditorArea()
     row->Add(12, 12);
     row->SetSizeHints(editorArea);
     editorArea->SetSizerAndFit(row);
-
-    textPanel->doZoom(zoomOfSetting(setting(keys::TEXTZOOM)));
 }
 
 wxBoxSizer* MainFrame::createToolBar()
@@ -368,11 +376,10 @@ wxBoxSizer* MainFrame::createToolBar()
     auto button = [&](wxWindow* window) { toolButtons->Add(window, 0, wxALIGN_CENTER_VERTICAL); };
     auto space = [&](int n) { toolButtons->Add(n, n); };
     auto separator = [&] {
-        // With its mask made an alpha channel: the toolkit's picture control
-        // never gives back its copy of a masked bitmap's picture.
-        wxImage picture = *images->seperator;
-        picture.InitAlpha();
-        toolButtons->Add(new wxStaticBitmap(editorArea, wxID_ANY, wxBitmap(picture)), 0, wxALIGN_CENTER_VERTICAL);
+        // Drawn by the area itself in a spacer's place.
+        const wxBitmap picture(*images->seperator);
+        editorArea->addPicture(toolButtons->Add(picture.GetWidth(), picture.GetHeight(), 0, wxALIGN_CENTER_VERTICAL),
+                               picture);
     };
     space(3);
     button(transcriptButton);

@@ -146,13 +146,20 @@ wxBitmap frameOverlayFor(const wxRect& part, const PixelRect& wave, const PixelR
     return toBitmap(overlay);
 }
 
-// The part of the area's box that the frame leaves transparent, well inside
-// its rounded rectangle (the bound frameOverlayFor tests first).
-wxRect interiorOf(const PixelRect& area)
+// The part of the area's box that the frame leaves transparent: all but a
+// band along its straight edges (the surround's pixel, the outline and the
+// dark line inside it) and a square at each rounded corner, the only pixels
+// that frameOverlayFor tests one by one.
+wxRegion clearOf(const PixelRect& area)
 {
-    constexpr int radius = frameRadius;
-    return wxRect(area.x + radius + 2, area.y + radius + 2, area.width - 2 * radius - 4,
-                  area.height - 2 * radius - 4);
+    constexpr int band = 3;
+    constexpr int corner = frameRadius + band;
+    wxRegion clear;
+    if (area.width > 2 * corner && area.height > 2 * band)
+        clear.Union(wxRect(area.x + corner, area.y + band, area.width - 2 * corner, area.height - 2 * band));
+    if (area.width > 2 * band && area.height > 2 * corner)
+        clear.Union(wxRect(area.x + band, area.y + corner, area.width - 2 * band, area.height - 2 * corner));
+    return clear;
 }
 
 // The frames' layer over the part, in pieces: the surround outside every
@@ -172,9 +179,9 @@ std::vector<Waveform::FramePiece> framePiecesFor(const wxRect& part, const Pixel
             continue;
         surround.Subtract(box);
         wxRegion rim(box);
-        const wxRect interior = interiorOf(area);
-        if (interior.width > 0 && interior.height > 0)
-            rim.Subtract(interior);
+        const wxRegion clear = clearOf(area);
+        if (!clear.IsEmpty())
+            rim.Subtract(clear);
         rims.Union(rim);
     }
     std::vector<Waveform::FramePiece> pieces;

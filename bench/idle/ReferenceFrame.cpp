@@ -5,6 +5,10 @@
 #include <wx/frame.h>
 #include <wx/richtext/richtextctrl.h>
 
+#ifdef MIREL_BENCH_EXIT_AFTER_FIRST_PAINT
+#include <unistd.h>
+#endif
+
 namespace {
 
 class ReferenceApp : public wxApp {
@@ -16,6 +20,13 @@ public:
         frame->Show(true);
         // The caret blinks in the text, as in the program's editor.
         text->SetFocus();
+#ifdef MIREL_BENCH_EXIT_AFTER_FIRST_PAINT
+        // A bench build that counts the start's instructions ends here.
+        text->Bind(wxEVT_PAINT, [text](wxPaintEvent& event) {
+            event.Skip();
+            text->CallAfter([] { _exit(0); });
+        });
+#endif
         SetTopWindow(frame);
         return true;
     }

@@ -283,12 +283,30 @@ TEST_F(Docking, PaintShowsGripHoverAndHandle)
     const wxColour gripColour(grip->GetRed(1, 1), grip->GetGreen(1, 1), grip->GetBlue(1, 1));
     ASSERT_NE(gripColour, tileAt(search->getTitleZoneWidth() + 1, 11));
 
+    // The marks stand every four pixels from the title to the right edge,
+    // the tile showing through their masked pixels, also at a new width.
+    auto expectMarksToTheEdge = [&](HidingPanel* panel) {
+        const wxImage shown = controltest::grab(panel);
+        const int from = panel->getTitleZoneWidth();
+        ASSERT_GT(shown.GetWidth(), from + 8);
+        for (int x = from; x + 2 < shown.GetWidth(); x += 4) {
+            EXPECT_EQ(controltest::pixel(shown, x + 1, 11), gripColour) << x;
+            EXPECT_EQ(controltest::pixel(shown, x + 2, 10), tileAt(x + 2, 10)) << x;
+        }
+    };
+    expectMarksToTheEdge(search);
+    auto* growing = new HidingPanel("growing", window->bottom, false, wxPoint(0, 0), wxSize(120, 40));
+    expectMarksToTheEdge(growing);
+    growing->SetSize(wxSize(240, 40));
+    expectMarksToTheEdge(growing);
+    growing->Destroy();
+
     wxImage shown = controltest::grab(search);
-    EXPECT_EQ(controltest::pixel(shown, search->getTitleZoneWidth() + 1, 11), gripColour);
     EXPECT_EQ(orangePixels(shown, search->getTitleZoneWidth()), 0);
     wxImage fixed = controltest::grab(nested);
     EXPECT_EQ(controltest::pixel(fixed, nested->getTitleZoneWidth() + 1, 11),
               tileAt(nested->getTitleZoneWidth() + 1, 11)) << "a fixed panel has no grip";
+
 
     send(search, wxEVT_MOTION, 5, 10);
     EXPECT_GT(orangePixels(controltest::grab(search), search->getTitleZoneWidth()), 0)

@@ -175,4 +175,36 @@ TEST(EditorArea, TilesTheDarkBackgroundAfterEveryResize)
     mireltest::pumpFor(50);
 }
 
+// The separators of the tool bar are pictures the area draws at their
+// spacers' places: they follow a layout, and the old place shows the tile.
+TEST(EditorArea, DrawsItsPicturesWhereTheLayoutPlacesThem)
+{
+    EditorSettings settings;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "area", wxPoint(30, 30), wxSize(300, 200));
+    auto* area = new EditorBackpanel(frame);
+    wxImage red(4, 10);
+    red.SetRGB(wxRect(0, 0, 4, 10), 255, 0, 0);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    area->addPicture(row->Add(4, 10, 0, wxALIGN_CENTER_VERTICAL), wxBitmap(red));
+    row->Add(20, 20);
+    area->SetSizer(row);
+    showAndSettle(frame);
+    auto redAt = [&](const wxPoint& point) {
+        const wxImage shown = mireltest::grabScreen(wxRect(area->ClientToScreen(point), wxSize(1, 1)));
+        return shown.GetRed(0, 0) == 255 && shown.GetGreen(0, 0) == 0 && shown.GetBlue(0, 0) == 0;
+    };
+    const wxPoint first = row->GetItem(1)->GetRect().GetPosition() + wxPoint(2, 5);
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return redAt(first); })) << first.x << "," << first.y;
+
+    // A layout at the same size: nothing but the panel redraws the places.
+    row->GetItem(2)->AssignSpacer(60, 20);
+    area->Layout();
+    const wxPoint moved = row->GetItem(1)->GetRect().GetPosition() + wxPoint(2, 5);
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return redAt(moved) && !redAt(first); }))
+        << moved.x << "," << moved.y << " " << redAt(moved) << " " << redAt(first);
+    frame->Destroy();
+    mireltest::pumpFor(50);
+}
+
 }  // namespace
