@@ -433,7 +433,10 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
     EXPECT_NE(rtf.find("Hello world."), std::string::npos) << rtf;
     EXPECT_TRUE(wxRegEx("#00:00:0[0-9]-[0-9]#").Matches(wxString::FromUTF8(rtf))) << rtf;
 
-    // The layout changed: the bottom bar folded, a larger window.
+    // The layout changed: the bottom bar folded, a larger window. A click
+    // while the question is still on the screen would go to it.
+    EXPECT_TRUE(becomes([&] { return program->waitForWindow("^Save transcript$", 0) == 0; }))
+        << "the question did not close";
     clickAt(window, places.bottomToggle);
     xdo("windowsize --sync " + std::to_string(window) + " 1100 600");
     // Closed once the program has taken the new size: the X server has it
