@@ -12,6 +12,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#ifdef MIREL_BENCH_EXIT_AFTER_FIRST_PAINT
+#include <unistd.h>
+#endif
+
 LanguageDlg::LanguageDlg(const wxString& title)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(440, -1), wxSTAY_ON_TOP)
 {
@@ -82,6 +86,10 @@ void LanguageDlg::onPaint(wxPaintEvent&)
     tileBitmap(dc, wxRect(wxPoint(0, 0), size), keptBitmap(images->grey_bg));
     const wxBitmap logo(*images->dialog_logo);
     dc.DrawBitmap(logo, (120 - logo.GetWidth()) / 2, 20, true);
+#ifdef MIREL_BENCH_EXIT_AFTER_FIRST_PAINT
+    // A bench build that counts the start's instructions ends here.
+    CallAfter([] { _exit(0); });
+#endif
 }
 
 void LanguageDlg::onErase(wxEraseEvent&)

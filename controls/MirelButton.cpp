@@ -65,11 +65,14 @@ wxBitmap MirelButton::composeFace(const wxImage& source, int width, const wxColo
     dc.SetPen(wxPen(under));
     dc.DrawRectangle(0, 0, face.GetWidth(), height);
     const wxBitmap left(source.GetSubImage(wxRect(0, 0, 3, height)));
-    const wxBitmap middle(source.GetSubImage(wxRect(3, 0, 1, height)));
     const wxBitmap right(source.GetSubImage(wxRect(4, 0, 3, height)));
     dc.DrawBitmap(left, 0, 0, true);
-    for (int x = 3; x < width - 2; ++x)
-        dc.DrawBitmap(middle, x, 0, true);
+    // The middle column repeated, drawn at once: a draw per column made the
+    // buttons the slowest part of the first paint.
+    if (width > 5) {
+        const wxImage middle = source.GetSubImage(wxRect(3, 0, 1, height)).Scale(width - 5, height);
+        dc.DrawBitmap(wxBitmap(middle), 3, 0, true);
+    }
     dc.DrawBitmap(right, width - 3, 0, true);
     dc.SelectObject(wxNullBitmap);
     return face;
@@ -84,12 +87,13 @@ void MirelButton::onPaint(wxPaintEvent&)
     wxCoord textWidth = 0, textHeight = 0;
     dc.GetTextExtent(label, &textWidth, &textHeight);
 
-    if (!normalBitmap || !hoverBitmap) {
+    // The hover face is made when the pointer first comes.
+    if (!normalBitmap || (mouseOver && !hoverBitmap)) {
         const int width = size.GetWidth() > 0 ? size.GetWidth() : textWidth + 6;
         if (!normalBitmap)
             normalBitmap = std::make_unique<wxBitmap>(
                 composeFace(lightText ? *images->but_orange : *images->but_grey, width, colour));
-        if (!hoverBitmap)
+        if (mouseOver && !hoverBitmap)
             hoverBitmap = std::make_unique<wxBitmap>(composeFace(*images->but_orange, width, colour));
         InvalidateBestSize();
     }

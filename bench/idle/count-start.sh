@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Counts the instructions of a start, from the exec until the first call
 # after the first paint (valgrind --tool=callgrind), of the program with its
-# main window and of the idle reference, in a build that ends both there
-# (MIREL_BENCH_EXIT_AFTER_FIRST_PAINT). Unlike the wall-clock start, the
-# count hardly moves with the machine's load. The font and GStreamer caches
-# are filled by a first start of each before counting.
+# main window, of the program with an empty configuration (the first start's
+# language chooser) and of the idle reference, in a build that ends all
+# three there (MIREL_BENCH_EXIT_AFTER_FIRST_PAINT). Unlike the wall-clock
+# start, the count hardly moves with the machine's load. The font and
+# GStreamer caches are filled by a first start of each before counting.
 # Usage: bench/idle/count-start.sh [COUNT_BUILD_FOLDER] [RUNS]
 #   (defaults: build-count, 1 count each); the profiles stay in the folder
-#   (start-program.N.out, start-reference.N.out) for callgrind_annotate.
+#   (start-program.N.out, start-chooser.N.out, start-reference.N.out) for
+#   callgrind_annotate.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build-count}"
@@ -24,12 +26,12 @@ count() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$work/home"
-  run() {  # run <output file or -> <command...>
-    local out=$1 cfg
-    shift
+  run() {  # run <lang|empty> <output file or -> <command...>
+    local kind=$1 out=$2 cfg
+    shift 2
     cfg=$(mktemp -d "$work/cfg.XXXX")
     mkdir -p "$cfg/Mirel" "$cfg/runtime"
-    printf 'LANGUAGE=en\r\n' >"$cfg/Mirel/prefs.pref"
+    [[ "$kind" == lang ]] && printf 'LANGUAGE=en\r\n' >"$cfg/Mirel/prefs.pref"
     if [[ "$out" == - ]]; then
       HOME="$work/home" XDG_CONFIG_HOME="$cfg" XDG_RUNTIME_DIR="$cfg/runtime" "$@" >/dev/null 2>&1
     else
@@ -38,14 +40,17 @@ count() {
       sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$out"
     fi
   }
-  run - "$build/bin/idle_reference"
-  run - "$build/bin/mirel"
+  run lang - "$build/bin/idle_reference"
+  run lang - "$build/bin/mirel"
   echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
   for ((i = 1; i <= runs; i++)); do
-    ref=$(run "$build/start-reference.$i.out" "$build/bin/idle_reference")
-    program=$(run "$build/start-program.$i.out" "$build/bin/mirel")
-    printf 'start to the first paint, count %s: reference %s, program %s instructions (%s x)\n' \
+    ref=$(run lang "$build/start-reference.$i.out" "$build/bin/idle_reference")
+    program=$(run lang "$build/start-program.$i.out" "$build/bin/mirel")
+    chooser=$(run empty "$build/start-chooser.$i.out" "$build/bin/mirel")
+    printf 'start to the first paint, count %s: reference %s, program %s instructions (%s x), ' \
       "$i" "$ref" "$program" "$(echo "scale=3; $program / $ref" | bc -l)"
+    printf 'empty configuration (the language chooser) %s (%s x)\n' \
+      "$chooser" "$(echo "scale=3; $chooser / $ref" | bc -l)"
   done
 }
 export -f count

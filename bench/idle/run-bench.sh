@@ -149,6 +149,10 @@ measure() {
       "$work/bin/idle_paint_probe" "$@" 2>/dev/null | sed -n 's/^paint_ms=\([0-9.]*\).*/\1/p'
   }
   local ref=() lang=() empty=()
+  # The virtual display's pointer stands at its middle, where the language
+  # chooser's "English" button comes up: its hover face would count as the
+  # start's last paint. The pointer waits in a corner, off every window.
+  xdotool mousemove 0 0
   probe lang 20000 -- "$work/bin/idle_reference" >/dev/null
   probe lang 20000 -- "$work/bin/mirel" >/dev/null
   for ((i = 0; i < runs; i++)); do
