@@ -331,5 +331,18 @@ int MirelApp::OnExit()
 
 int MirelApp::FilterEvent(wxEvent& event)
 {
+    handleQueuedBeforeInput(event);
     return filterBoundKey(event, frame.get());
+}
+
+void handleQueuedBeforeInput(wxEvent& event)
+{
+    // The toolkit handles queued events only once no input waits. On a busy
+    // machine the keys typed right after a recent file was picked went into
+    // the text it was to replace, which then asked to be saved.
+    const wxEventType type = event.GetEventType();
+    const bool press = type == wxEVT_KEY_DOWN || type == wxEVT_LEFT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+                       type == wxEVT_RIGHT_DOWN;
+    if (press && wxTheApp && wxTheApp->HasPendingEvents())
+        wxTheApp->ProcessPendingEvents();
 }

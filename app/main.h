@@ -28,3 +28,8 @@ wxDECLARE_APP(MirelApp);
 // and the main window exists, it is handed to the window's dispatcher with
 // the keys it matched and 1 returned; otherwise -1.
 int filterBoundKey(wxEvent& event, MainFrame* frame);
+
+// The filter's first step: before a key or a mouse button goes down, the
+// events that earlier input queued (a row picked in a popup, a slider's
+// value) are handled, in the order the user gave them.
+void handleQueuedBeforeInput(wxEvent& event);

@@ -29,6 +29,7 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -551,6 +552,37 @@ TEST(KeyFilterEvents, OnlyKeyDownsOfBoundKeysAreTaken)
     EXPECT_EQ(filterBoundKey(command, frame), -1);
     frame->Destroy();
     pumpFor(30);
+}
+
+// A recent file picked in a popup is a queued command: a key or a click
+// that follows it is handled after it, even while input keeps coming.
+TEST(KeyFilterEvents, QueuedCommandsRunBeforeTheNextPress)
+{
+    wxEvtHandler owner;
+    int handled = 0;
+    owner.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++handled; });
+    struct Case { wxEventType type; bool runsFirst; };
+    const Case cases[] = {
+        {wxEVT_KEY_DOWN, true},   {wxEVT_LEFT_DOWN, true}, {wxEVT_RIGHT_DOWN, true},
+        {wxEVT_MIDDLE_DOWN, true}, {wxEVT_KEY_UP, false},  {wxEVT_CHAR, false},
+        {wxEVT_MOTION, false},     {wxEVT_LEFT_UP, false}, {wxEVT_SIZE, false},
+    };
+    auto eventOf = [](wxEventType type) -> std::unique_ptr<wxEvent> {
+        if (type == wxEVT_SIZE)
+            return std::make_unique<wxSizeEvent>();
+        if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP || type == wxEVT_CHAR)
+            return std::make_unique<wxKeyEvent>(type);
+        return std::make_unique<wxMouseEvent>(type);
+    };
+    for (const Case& c : cases) {
+        handled = 0;
+        wxCommandEvent pick(wxEVT_BUTTON, ID_POPUP_TRANSCRIPT);
+        owner.AddPendingEvent(pick);
+        handleQueuedBeforeInput(*eventOf(c.type));
+        EXPECT_EQ(handled, c.runsFirst ? 1 : 0) << "event type " << c.type;
+        pumpUntil([&] { return handled == 1; });
+        EXPECT_EQ(handled, 1) << "event type " << c.type;
+    }
 }
 
 }  // namespace
