@@ -11,6 +11,7 @@ child=""
 
 stop() {
   [ -n "$child" ] && kill "$child" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
   if [ -n "$server" ]; then
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
@@ -36,6 +37,27 @@ fi
 # MIREL_TEST_DISPLAY tells a GUI test binary that the display is its own.
 export DISPLAY=":$number" MIREL_TEST_DISPLAY=":$number" GDK_BACKEND=x11 NO_AT_BRIDGE=1
 unset WAYLAND_DISPLAY
+# A window manager on the display, as users have one: MIREL_TEST_WM names it
+# (openbox), empty for a bare server. A size or a place is then a request that
+# the manager answers later, as on a desktop. The tests start only once it has
+# taken the screen.
+wm=""
+if [ -n "${MIREL_TEST_WM:-}" ]; then
+  if ! command -v "$MIREL_TEST_WM" >/dev/null; then
+    echo "with-display: the window manager $MIREL_TEST_WM is not installed" >&2
+    exit 1
+  fi
+  setpriv --pdeathsig KILL "$MIREL_TEST_WM" >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 1 600); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "with-display: the window manager $MIREL_TEST_WM did not take the screen" >&2
+    exit 1
+  fi
+fi
 # In the background, so that a signal reaches the traps at once.
 setpriv --pdeathsig TERM "$@" &
 child=$!
