@@ -32,7 +32,7 @@ Node paragraphNodeAt(const wxRichTextParagraphLayoutBox& box, long pos)
 wxRichTextParagraph* paragraphAt(const wxRichTextParagraphLayoutBox& box, long pos, bool caretPosition)
 {
     const Node node = paragraphNodeAt(box, caretPosition ? pos + 1 : pos);
-    return node ? wxDynamicCast(node->GetData(), wxRichTextParagraph) : nullptr;
+    return node ? dynamic_cast<wxRichTextParagraph*>(node->GetData()) : nullptr;
 }
 
 wxRichTextLine* lineAt(const wxRichTextParagraphLayoutBox& box, long pos, bool caretPosition)

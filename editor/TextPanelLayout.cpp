@@ -213,7 +213,7 @@ bool TextPanel::layoutEditedParagraphs()
     }
     // A paragraph split off by the edit has no lines yet.
     auto linesMissing = [](Node node) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         return paragraph && paragraph->GetLines().empty();
     };
     while (last->GetNext() && linesMissing(last->GetNext())) {
@@ -223,7 +223,7 @@ bool TextPanel::layoutEditedParagraphs()
     }
     wxRichTextDrawingContext context(&GetBuffer());
     for (Node node = first;; node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             return false;
         const wxRichTextRange before = paragraph->GetRange();

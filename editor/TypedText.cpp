@@ -33,7 +33,7 @@ wxRichTextParagraph* insertTypedText(wxRichTextCtrl& control, const wxString& te
         return nullptr;
     const long pos = control.GetCaretPosition() + 1;
     const Node node = paragraphNodeAt(buffer, pos);
-    auto* paragraph = node ? wxDynamicCast(node->GetData(), wxRichTextParagraph) : nullptr;
+    auto* paragraph = node ? dynamic_cast<wxRichTextParagraph*>(node->GetData()) : nullptr;
     if (!paragraph)
         return nullptr;
     const long length = static_cast<long>(text.length());
@@ -52,7 +52,7 @@ wxRichTextParagraph* insertTypedText(wxRichTextCtrl& control, const wxString& te
     // Its runs go in where the paragraph is split at the position.
     const long paragraphStart = paragraph->GetRange().GetStart();
     wxRichTextObject* next = paragraph->SplitAt(pos);
-    auto* source = wxDynamicCast(inserted.GetChild(0), wxRichTextParagraph);
+    auto* source = dynamic_cast<wxRichTextParagraph*>(inserted.GetChild(0));
     for (Node run = source->GetChildren().GetFirst(); run; run = run->GetNext()) {
         wxRichTextObject* copy = run->GetData()->Clone();
         if (next)
@@ -79,7 +79,7 @@ bool styleBeforeCaret(const wxRichTextCtrl& control, wxRichTextAttr& style)
 {
     const long pos = control.GetCaretPosition();
     const Node node = paragraphNodeAt(*control.GetFocusObject(), pos);
-    auto* paragraph = node ? wxDynamicCast(node->GetData(), wxRichTextParagraph) : nullptr;
+    auto* paragraph = node ? dynamic_cast<wxRichTextParagraph*>(node->GetData()) : nullptr;
     if (!paragraph)
         return false;
     for (Node run = paragraph->GetChildren().GetFirst(); run; run = run->GetNext()) {

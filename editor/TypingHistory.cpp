@@ -9,20 +9,20 @@ namespace {
 // with that run; null otherwise.
 wxRichTextAction* textInsertion(wxObject* step, wxRichTextPlainText** run)
 {
-    auto* command = wxDynamicCast(step, wxRichTextCommand);
+    auto* command = dynamic_cast<wxRichTextCommand*>(step);
     if (!command || command->GetActions().GetCount() != 1)
         return nullptr;
-    auto* action = wxDynamicCast(command->GetActions().GetFirst()->GetData(), wxRichTextAction);
+    auto* action = dynamic_cast<wxRichTextAction*>(command->GetActions().GetFirst()->GetData());
     // An insertion brings new paragraphs and takes none away.
     if (!action || action->GetOldParagraphs().GetChildCount() != 0)
         return nullptr;
     wxRichTextParagraphLayoutBox& inserted = action->GetNewParagraphs();
     if (!inserted.GetPartialParagraph() || inserted.GetChildCount() != 1)
         return nullptr;
-    auto* paragraph = wxDynamicCast(inserted.GetChild(0), wxRichTextParagraph);
+    auto* paragraph = dynamic_cast<wxRichTextParagraph*>(inserted.GetChild(0));
     if (!paragraph || paragraph->GetChildCount() != 1)
         return nullptr;
-    *run = wxDynamicCast(paragraph->GetChild(0), wxRichTextPlainText);
+    *run = dynamic_cast<wxRichTextPlainText*>(paragraph->GetChild(0));
     return *run ? action : nullptr;
 }
 

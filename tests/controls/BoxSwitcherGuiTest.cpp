@@ -137,7 +137,7 @@ TEST(BoxSwitcherClass, IsKnownToTheToolkitByName)
 {
     wxObject* made = wxCreateDynamicObject("BoxSwitcher");
     ASSERT_NE(made, nullptr);
-    EXPECT_NE(wxDynamicCast(made, BoxSwitcher), nullptr);
+    EXPECT_NE(dynamic_cast<BoxSwitcher*>(made), nullptr);
     EXPECT_EQ(static_cast<BoxSwitcher*>(made)->GetHandle(), nullptr);
     delete made;
 }

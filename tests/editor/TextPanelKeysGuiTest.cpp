@@ -376,7 +376,7 @@ TEST_F(EditorKeys, BarChangesStyleTheSelection)
     dragBetween(editor, pointBefore(editor, 0), pointBefore(editor, 5));
     ASSERT_TRUE(bar()->IsShown());
     mireltest::pumpFor(100);
-    auto* bold = wxDynamicCast(bar()->FindWindow(ID_FONT_BOLD), BitmapButton);
+    auto* bold = dynamic_cast<BitmapButton*>(bar()->FindWindow(ID_FONT_BOLD));
     ASSERT_TRUE(bold);
     clickAt(bold, wxPoint(13, 13));
     mireltest::pumpFor(100);
@@ -386,7 +386,7 @@ TEST_F(EditorKeys, BarChangesStyleTheSelection)
     EXPECT_TRUE(editor->HasFocus());
 
     // Cut and paste through the bar's buttons.
-    auto* cut = wxDynamicCast(bar()->FindWindow(ID_CUT), BitmapButton);
+    auto* cut = dynamic_cast<BitmapButton*>(bar()->FindWindow(ID_CUT));
     ASSERT_TRUE(cut);
     clickAt(cut, wxPoint(13, 13));
     mireltest::pumpFor(100);

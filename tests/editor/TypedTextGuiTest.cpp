@@ -55,13 +55,13 @@ std::vector<Piece> piecesOf(wxRichTextParagraphLayoutBox& box)
 {
     std::vector<Piece> pieces;
     for (auto node = box.GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             continue;
         const wxRichTextRange range = paragraph->GetRange();
         pieces.push_back({"<paragraph>", range.GetStart(), range.GetEnd(), paragraph->GetAttributes()});
         for (auto run = paragraph->GetChildren().GetFirst(); run; run = run->GetNext()) {
-            auto* text = wxDynamicCast(run->GetData(), wxRichTextPlainText);
+            auto* text = dynamic_cast<wxRichTextPlainText*>(run->GetData());
             if (text && text->GetText().empty())
                 continue;
             const wxRichTextRange runRange = run->GetData()->GetRange();
@@ -110,10 +110,10 @@ void sendChar(wxRichTextCtrl& control, wxChar c)
 wxRichTextAction* newestAction(wxRichTextCtrl& control)
 {
     wxList& steps = control.GetCommandProcessor()->GetCommands();
-    auto* step = steps.IsEmpty() ? nullptr : wxDynamicCast(steps.GetLast()->GetData(), wxRichTextCommand);
+    auto* step = steps.IsEmpty() ? nullptr : dynamic_cast<wxRichTextCommand*>(steps.GetLast()->GetData());
     if (!step || step->GetActions().GetCount() != 1)
         return nullptr;
-    return wxDynamicCast(step->GetActions().GetFirst()->GetData(), wxRichTextAction);
+    return dynamic_cast<wxRichTextAction*>(step->GetActions().GetFirst()->GetData());
 }
 
 class TypedText : public testing::Test {

@@ -100,7 +100,7 @@ TEST_F(RtfQuestion, HoldsAllItsControlsAndReturnConfirms)
     EXPECT_GE(client.y, needed.y);
     EXPECT_GE(question->GetSize().x, 320);
     EXPECT_GE(question->GetSize().y, 150);
-    auto* ok = wxDynamicCast(question->FindWindow(wxID_OK), wxButton);
+    auto* ok = dynamic_cast<wxButton*>(question->FindWindow(wxID_OK));
     ASSERT_TRUE(ok);
     EXPECT_TRUE(wxRect(client).Contains(ok->GetRect())) << "the button lies outside";
 
@@ -138,7 +138,7 @@ TEST_F(RtfQuestion, Screenshot)
     wxRadioButton* with = nullptr;
     for (wxWindow* box : question->GetChildren())
         for (wxWindow* child : box->GetChildren())
-            if (auto* radio = wxDynamicCast(child, wxRadioButton))
+            if (auto* radio = dynamic_cast<wxRadioButton*>(child))
                 if (radio != without())
                     with = radio;
     ASSERT_TRUE(with && without());
