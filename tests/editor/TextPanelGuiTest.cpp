@@ -245,6 +245,23 @@ TEST_F(Editor, TypingUndoesInWordBoundedStepsAndAStampInOne)
     EXPECT_EQ(utf8(editor->GetValue()), utf8(first + "kappa lambda"));
 }
 
+// Typing on in another style starts a step of its own: one step over both
+// styles would redo all of it in the last one.
+TEST_F(Editor, TypingInAnotherStyleUndoesAndRedoesApart)
+{
+    typeText("ab");
+    typeKey('B', wxMOD_CONTROL);
+    typeText("c");
+    ASSERT_EQ(runAt(editor->GetBuffer(), 2).attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    editor->Undo();
+    EXPECT_EQ(utf8(editor->GetValue()), "ab");
+    editor->Redo();
+    ASSERT_EQ(utf8(editor->GetValue()), "abc");
+    EXPECT_NE(runAt(editor->GetBuffer(), 0).attr.GetFontWeight(), wxFONTWEIGHT_BOLD) << "a";
+    EXPECT_NE(runAt(editor->GetBuffer(), 1).attr.GetFontWeight(), wxFONTWEIGHT_BOLD) << "b";
+    EXPECT_EQ(runAt(editor->GetBuffer(), 2).attr.GetFontWeight(), wxFONTWEIGHT_BOLD) << "c";
+}
+
 TEST_F(Editor, UndoHistoryKeepsItsLastStepsAndTheyStillUndo)
 {
     for (int i = 0; i < 130; ++i) {
