@@ -65,7 +65,7 @@ void PanelDropTarget::passFilesTo(wxWindow* handler, int id)
 
 wxDragResult PanelDropTarget::fileDragResult() const
 {
-    return fileHandler ? wxDragCopy : wxDragNone;
+    return fileHandler ? copyOfFiles(*this) : wxDragNone;
 }
 
 wxDragResult PanelDropTarget::OnEnter(wxCoord, wxCoord, wxDragResult def)
@@ -121,11 +121,18 @@ void PanelDropTarget::OnLeave()
     target->Refresh(true);
 }
 
+bool PanelDropTarget::OnDrop(wxCoord x, wxCoord y)
+{
+    if (!carriesOurPanel() && fileDragResult() != wxDragCopy)
+        return false;
+    return wxDropTarget::OnDrop(x, y);
+}
+
 wxDragResult PanelDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def)
 {
     wxLogMessage("on Drag Data");
     if (!carriesOurPanel()) {
-        if (!fileHandler || !GetData() || received->GetReceivedFormat() != wxDF_FILENAME)
+        if (fileDragResult() != wxDragCopy || !GetData() || received->GetReceivedFormat() != wxDF_FILENAME)
             return wxDragNone;
         postDroppedFiles(fileHandler, fileId, fileObject->GetFilenames());
         return wxDragCopy;

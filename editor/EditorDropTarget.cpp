@@ -22,15 +22,21 @@ wxDragResult EditorDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult def)
 
 wxDragResult EditorDropTarget::OnDragOver(wxCoord, wxCoord, wxDragResult def)
 {
-    // Files are always copied: a file manager told "moved" would delete
-    // them. The text of a drag within the editor moves or copies as the
-    // keys say.
+    // Files are copied (see copyOfFiles); the text of a drag within the
+    // editor moves or copies as the keys say.
     const wxDataFormat format = GetMatchingPair();
     if (format == wxDF_FILENAME)
-        return wxDragCopy;
+        return copyOfFiles(*this);
     if (format == wxDF_INVALID)
         return wxDragNone;
     return def;
+}
+
+bool EditorDropTarget::OnDrop(wxCoord x, wxCoord y)
+{
+    if (GetMatchingPair() == wxDF_FILENAME && copyOfFiles(*this) != wxDragCopy)
+        return false;
+    return wxDropTarget::OnDrop(x, y);
 }
 
 wxDragResult EditorDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def)

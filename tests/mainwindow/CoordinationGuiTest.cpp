@@ -496,8 +496,9 @@ private:
 class OtherProgramDrag {
 public:
     explicit OtherProgramDrag(const wxString& folder) : report(folder + "/drag-report.txt") {}
-    // True when the drop target asked the other program for its data.
-    bool drop(const wxString& file, wxWindow* place, const wxPoint& at)
+    // True when the drop target asked the other program for its data. With
+    // Shift held the other program offers to move the file.
+    bool drop(const wxString& file, wxWindow* place, const wxPoint& at, bool shift = false)
     {
         wxRemoveFile(report);
         const wxPoint source(1100, 60);  // right of the main window
@@ -514,18 +515,20 @@ public:
             pumpFor(300);
             const wxPoint to = place->ClientToScreen(at);
             auto move = [](int x, int y) { return " mousemove " + std::to_string(x) + " " + std::to_string(y) + " "; };
-            std::string steps = move(source.x + 40, source.y + 30) + "sleep 0.3 mousedown 1 sleep 0.1";
+            std::string steps = move(source.x + 40, source.y + 30) + "sleep 0.3" + (shift ? " keydown shift" : "") +
+                                " mousedown 1 sleep 0.1";
             for (int step = 1; step <= 6; ++step)
                 steps += move(source.x + 40 - 5 * step, source.y + 30) + "sleep 0.05";
             for (int step = 0; step <= 4; ++step)
                 steps += move(to.x + step * 2, to.y) + "sleep 0.15";
             steps += " mouseup 1";
+            if (shift)
+                steps += " keyup shift";
             layouttest::waitForChild(layouttest::startXdotool(steps), 20000);
-            asked = pumpUntil([&] { return reportHas("asked"); }, 15000);
             // "asked" is noted before the other program has handed the data
             // over: ended too soon, it would leave the drop without its files.
-            if (asked)
-                pumpUntil([&] { return reportHas("ended"); }, 15000);
+            pumpUntil([&] { return reportHas("ended"); }, 15000);
+            asked = reportHas("asked");
         }
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
@@ -565,6 +568,18 @@ TEST_F(CoordinationTest, FilesDraggedFromAnotherProgramOntoTheEditorAreOpened)
         EXPECT_TRUE(pumpUntil([&] { return utf8(mainwindowtest::textOf(editor)) == words; }, 10000))
             << place.name << ": " << utf8(mainwindowtest::textOf(editor));
         editor->DiscardEdits();
+    }
+    // A drag that offers only a move (Shift held in the file manager) is
+    // refused on the editor and on the rest of the window: told that the
+    // file was moved, the file manager would delete it.
+    const wxString shown = mainwindowtest::textOf(editor);
+    for (wxWindow* place : {static_cast<wxWindow*>(editor), static_cast<wxWindow*>(frame->getWaveform())}) {
+        const wxString moved = dir->file("moved.rtf");
+        ASSERT_TRUE(mireltest::writeBytes(moved, rtfOf("Moved")));
+        drag.drop(moved, place, wxPoint(60, 40), true);
+        EXPECT_TRUE(wxFileExists(moved)) << place->GetName() << ": the other program was told the file was moved";
+        pumpFor(300);
+        EXPECT_EQ(mainwindowtest::textOf(editor), shown);
     }
 }
 
