@@ -1,7 +1,7 @@
-// The characters of an RTF document's \'hh escapes: bytes in the Windows
-// code page of the current font's character set or of the document, one
-// byte per character or, in the East Asian code pages, a lead byte and a
-// trail byte for one.
+// The characters of an RTF document's \'hh escapes: bytes in the code page
+// of the current font (its \cpg or character set) or of the document (a
+// Windows, DOS or Mac code page, or UTF-8), one byte per character or, in
+// the East Asian code pages, a lead byte and a trail byte for one.
 #pragma once
 
 #include <wx/string.h>

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -454,6 +455,12 @@ void RTFReader::handleStyleWord(const Word& word)
         groups.back().hidden = false;
     } else if (word.isNumbered("ansicpg")) {
         documentCodePage = std::max<int32_t>(word.number, 0);
+    } else if (word.is("mac")) {
+        documentCodePage = 10000;  // Mac Roman
+    } else if (word.is("pc")) {
+        documentCodePage = 437;
+    } else if (word.is("pca")) {
+        documentCodePage = 850;
     } else if (word.is("v")) {
         groups.back().hidden = !(word.hasNumber && word.number == 0);
     } else if (word.is("field")) {
@@ -562,6 +569,9 @@ void RTFReader::readFontTable()
     fontCodePages.clear();
     int number = 0;
     wxString name;
+    // Fonts whose \cpg names their code page, which holds over their
+    // character set's.
+    std::set<int> ownCodePage;
     // Characters after a Unicode escape still to drop, and how many follow
     // each escape in the current entry.
     int fallback = 0;
@@ -578,7 +588,11 @@ void RTFReader::readFontTable()
             if (word.isNumbered("f")) {
                 number = word.number;
             } else if (word.isNumbered("fcharset")) {
-                fontCodePages[number] = RTFCodePage::ofCharset(word.number);
+                if (!ownCodePage.count(number))
+                    fontCodePages[number] = RTFCodePage::ofCharset(word.number);
+            } else if (word.isNumbered("cpg") && word.number > 0) {
+                fontCodePages[number] = word.number;
+                ownCodePage.insert(number);
             } else if (word.kind == Word::Hex) {
                 name += hexChar(word.byte, codePageOfFont(number));
             } else if (word.isNumbered("uc")) {

@@ -150,7 +150,7 @@ private:
     int footnotes = 0;
     std::map<int, wxString> fonts;
     std::map<int, int> fontCodePages;
-    int documentCodePage = 0;  // \ansicpgN
+    int documentCodePage = 0;  // \ansicpgN, \mac, \pc, \pca
     RTFCodePage hexBytes;
     bool cutShort = false;
     // The group depth of a list item's marker being read (0: none), whether

@@ -146,6 +146,18 @@ const TextCase textCases[] = {
      "{\\pntext 5.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}own\\par }",
      {"1.\tnumbered one", "2.\tnumbered two", "•\tbullet", "III)\tx", "IV)\ty", "z", "aa.\tw", "5.\town"}},
     {"SymbolFontKeepsItsCharacters", "{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard {\\f1 \\'b7\\'61}}", {"•\uF061"}},
+    {"MacRomanDocument", "\\mac\\pard M\\'8ac \\'d2R\\'9aman\\'d3 \\'d5s \\'9f \\'8e \\'96}",
+     {"Mäc “Röman” ’s ü é ñ"}},
+    {"DosDocument", "\\pc\\pard P\\'84c \\'81 \\'e1 \\'82 \\'ab \\'9b}", {"Päc ü ß é ½ ¢"}},
+    {"DosMultilingualDocument", "\\pca\\pard \\'b5\\'9b}", {"Áø"}},
+    {"MacCodePagesByNumber",
+     "\\ansi\\ansicpg10000\\pard \\'8a{\\ansicpg10001 \\'93\\'fa\\'96\\'7b}{\\ansicpg10007 \\'84\\'ee}"
+     "{\\ansicpg10079 \\'de\\'e0}{\\ansicpg10029 \\'88}}",
+     {"ä日本ДоÞýą"}},
+    {"FontCodePageOverItsCharset",
+     "{\\fonttbl{\\f0\\fnil\\fcharset128\\cpg65001 MS Gothic;}{\\f1\\cpg1251\\fcharset0 B;}}"
+     "\\pard \\f0 \\'e6\\'97\\'a5\\'e6\\'9c\\'ac\\f1 \\'e4}",
+     {"日本д"}},
     {"HiddenTextLeftOut", "\\pard vis{\\v hidden}ible \\v hid\\v0 end \\v x\\plain y\\par \\v {\\v0 z}\\par}",
      {"visible end y", "z"}},
     {"HiddenUnicodeAndFallbackLeftOut", "\\pard a{\\v \\u8364?\\'e4}b}", {"ab"}},
