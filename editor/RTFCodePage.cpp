@@ -16,6 +16,26 @@ const unsigned cp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
 };
 
+// The Symbol font: its letters are Greek, its other bytes signs, arrows and
+// the pieces of tall brackets; ASCII where it keeps the ASCII character.
+const char32_t symbolCapitals[] = U"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
+const char32_t symbolSmall[] = U"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
+const char32_t symbolHigh[] =
+    U"€ϒ′≤⁄∞ƒ♣♦♥♠↔←↑→↓"
+    U"°±″≥×∝∂•÷≠≡≈…⏐⎯↵"
+    U"ℵℑℜ℘⊗⊕∅∩∪⊃⊇⊄⊂⊆∈∉"
+    U"∠∇®©™∏√⋅¬∧∨⇔⇐⇑⇒⇓"
+    U"◊〈®©™∑⎛⎜⎝⎡⎢⎣⎧⎨⎩⎪"
+    U"\uF0F0〉∫⌠⎮⌡⎞⎟⎠⎤⎥⎦⎫⎬⎭\uF0FF";
+static_assert(sizeof(symbolCapitals) / sizeof(char32_t) == 27 && sizeof(symbolHigh) / sizeof(char32_t) == 97);
+const struct {
+    unsigned char byte;
+    char32_t code;
+} symbolSigns[] = {
+    {0x22, U'∀'}, {0x24, U'∃'}, {0x27, U'∋'}, {0x2A, U'∗'}, {0x2D, U'−'},
+    {0x40, U'≅'}, {0x5C, U'∴'}, {0x5E, U'⊥'}, {0x60, U'‾'}, {0x7E, U'∼'},
+};
+
 // Mac code pages that are Mac Roman but for a few letters of their language.
 const struct {
     int codePage;
@@ -149,6 +169,8 @@ wxString RTFCodePage::add(unsigned char byte)
     // programs keep them, but for its bullet, which lists put before items.
     if (current == symbol)
         return wxString(wxUniChar(byte == 0xB7 ? 0x2022u : 0xF000u + byte));
+    if (current == symbolFace)
+        return symbolChar(byte);
     if (const char32_t variant = macVariantChar(current, byte))
         return wxString(wxUniChar(static_cast<unsigned>(variant)));
     UConverter* converter = current == 1252 ? nullptr : converterOf(current);
@@ -176,4 +198,19 @@ wxString RTFCodePage::add(unsigned char byte)
         }
     }
     return text;
+}
+
+wxString RTFCodePage::symbolChar(unsigned char byte) const
+{
+    char32_t code = byte < 0x20 || (byte >= 0x7F && byte < 0xA0) ? 0xF000u + byte : byte;
+    if (byte >= 'A' && byte <= 'Z')
+        code = symbolCapitals[byte - 'A'];
+    else if (byte >= 'a' && byte <= 'z')
+        code = symbolSmall[byte - 'a'];
+    else if (byte >= 0xA0)
+        code = symbolHigh[byte - 0xA0];
+    for (const auto& sign : symbolSigns)
+        if (sign.byte == byte)
+            code = sign.code;
+    return wxString(wxUniChar(static_cast<unsigned>(code)));
 }

@@ -508,7 +508,9 @@ bool RTFReader::handleUnicode(int32_t number)
     if (groups.back().hidden)
         return true;
     const unsigned unit = static_cast<unsigned>(number);
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (RTFCodePage::isSymbolPrivateUse(unit) && RTFCodePage::isSymbol(currentCodePage())) {
+        addText(symbolFontChar(unit));
+    } else if (unit >= 0xD800 && unit <= 0xDBFF) {
         if (highSurrogate)
             pending += replacementChar;
         highSurrogate = unit;
@@ -522,6 +524,13 @@ bool RTFReader::handleUnicode(int32_t number)
         addChar(wxUniChar(unit));
     }
     return true;
+}
+
+// A symbol font's private-use character (as other programs store its
+// bytes) reads as its byte does.
+wxString RTFReader::symbolFontChar(unsigned unit)
+{
+    return hexChar(unit - 0xF000, currentCodePage());
 }
 
 // Walks the bytes up to and including the closing brace of the current
@@ -605,6 +614,13 @@ void RTFReader::readFontTable()
         },
         [&](int c, bool escaped) {
             if (c == ';' && !escaped) {
+                // The Symbol font shows Greek letters and signs, other
+                // symbol fonts their own pictures. (A font of that name
+                // without the symbol character set, as the program writes
+                // it, holds the text that its bytes name.)
+                if (codePageOfFont(number) == RTFCodePage::symbol && !ownCodePage.count(number)
+                    && wxString(name).Trim(true).Trim(false).IsSameAs("Symbol", false))
+                    fontCodePages[number] = RTFCodePage::symbolFace;
                 fonts[number] = name;
                 name.clear();
                 fallback = 0;
@@ -783,7 +799,9 @@ void RTFReader::readNumbering()
             } else if (text && word.kind == Word::Hex)
                 *text += hexChar(word.byte, numbering.codePage);
             else if (text && word.isNumbered("u") && word.number > 0 && word.number <= 0xFFFF)
-                *text += wxUniChar(static_cast<unsigned>(word.number));
+                *text += RTFCodePage::isSymbolPrivateUse(word.number) && RTFCodePage::isSymbol(numbering.codePage)
+                             ? hexChar(word.number - 0xF000, numbering.codePage)
+                             : wxString(wxUniChar(static_cast<unsigned>(word.number)));
             else if (text && handleSymbolWordInto(word, *text)) {
             }
             return true;

@@ -90,6 +90,7 @@ private:
     static bool handleSymbolWordInto(const Word& word, wxString& text);
     void handleStyleWord(const Word& word);
     bool handleUnicode(int32_t number);
+    wxString symbolFontChar(unsigned unit);
     static bool isFallbackChar(const Word& word);
     bool takeFallback();
 

@@ -145,7 +145,16 @@ const TextCase textCases[] = {
      "\\pard z\\par \\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart27{\\pntxta .}}w\\par "
      "{\\pntext 5.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}own\\par }",
      {"1.\tnumbered one", "2.\tnumbered two", "•\tbullet", "III)\tx", "IV)\ty", "z", "aa.\tw", "5.\town"}},
-    {"SymbolFontKeepsItsCharacters", "{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard {\\f1 \\'b7\\'61}}", {"•\uF061"}},
+    {"SymbolFontKeepsItsCharacters", "{\\fonttbl{\\f1\\fcharset2 Wingdings;}}\\pard {\\f1 \\'b7\\'61}}", {"•\uF061"}},
+    {"SymbolFontShowsGreekAndSigns",
+     "{\\fonttbl{\\f0\\fswiss Arial;}{\\f3\\froman\\fcharset2\\fprq2 Symbol;}}\\pard {\\f3 \\'61\\'62\\'ae\\'44\\'b9}}",
+     {"αβ→Δ≠"}},
+    {"SymbolFaceWithoutSymbolCharsetIsText", "{\\fonttbl{\\f0\\fnil Symbol;}}\\pard \\f0 \\'e4\\'61}", {"äa"}},
+    {"SymbolFontPrivateUseReadAsItsByte",
+     "{\\fonttbl{\\f3\\fcharset2 Symbol;}{\\f4\\fcharset2 Wingdings;}}"
+     "{\\listtext\\pard\\plain\\f3 \\u61623\\'3f\\tab}\\pard\\plain\\ls1 item\\par "
+     "\\pard {\\f3 \\u61537\\'3f}{\\f4 \\u61623\\'3f\\u61490\\'3f}\\u61623\\'3f}",
+     {"•\titem", "α•\uF032\uF0B7"}},
     {"MacRomanDocument", "\\mac\\pard M\\'8ac \\'d2R\\'9aman\\'d3 \\'d5s \\'9f \\'8e \\'96}",
      {"Mäc “Röman” ’s ü é ñ"}},
     {"DosDocument", "\\pc\\pard P\\'84c \\'81 \\'e1 \\'82 \\'ab \\'9b}", {"Päc ü ß é ½ ¢"}},
