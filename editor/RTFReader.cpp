@@ -353,6 +353,9 @@ void RTFReader::handleWord(const Word& word)
             addChar(0x00AD);  // the optional hyphen
         else if (word.symbol == '*') {
             flush();
+            // The Unicode form of a \upr pair is text, read on as such.
+            if (nextIsWord("ud"))
+                return;
             if (nextIsWord("pn"))
                 readNumbering();
             else
@@ -461,6 +464,8 @@ void RTFReader::handleStyleWord(const Word& word)
         documentCodePage = 437;
     } else if (word.is("pca")) {
         documentCodePage = 850;
+    } else if (word.is("upr")) {
+        skipAnsiForm();
     } else if (word.is("v")) {
         groups.back().hidden = !(word.hasNumber && word.number == 0);
     } else if (word.is("field")) {
@@ -531,6 +536,21 @@ bool RTFReader::handleUnicode(int32_t number)
 wxString RTFReader::symbolFontChar(unsigned unit)
 {
     return hexChar(unit - 0xF000, currentCodePage());
+}
+
+// \upr holds a text twice, its ANSI form in the first group and its
+// Unicode form in the {\*\ud} group after it: the ANSI form goes.
+void RTFReader::skipAnsiForm()
+{
+    flush();
+    while (peek() == ' ' || peek() == '\r' || peek() == '\n')
+        ++pos;
+    if (peek() != '{')
+        return;
+    ++pos;
+    push();
+    skipGroup();
+    pop();
 }
 
 // Walks the bytes up to and including the closing brace of the current

@@ -91,6 +91,7 @@ private:
     void handleStyleWord(const Word& word);
     bool handleUnicode(int32_t number);
     wxString symbolFontChar(unsigned unit);
+    void skipAnsiForm();
     static bool isFallbackChar(const Word& word);
     bool takeFallback();
 

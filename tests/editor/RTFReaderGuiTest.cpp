@@ -163,6 +163,7 @@ const TextCase textCases[] = {
      "\\ansi\\ansicpg10000\\pard \\'8a{\\ansicpg10001 \\'93\\'fa\\'96\\'7b}{\\ansicpg10007 \\'84\\'ee}"
      "{\\ansicpg10079 \\'de\\'e0}{\\ansicpg10029 \\'88}}",
      {"ä日本ДоÞýą"}},
+    {"UnicodeFormOfUpr", "\\pard a{\\upr{ANSI-ONLY}{\\*\\ud{\\u1055?\\u1088?\\u1080?}}}b}", {"aПриb"}},
     {"FontCodePageOverItsCharset",
      "{\\fonttbl{\\f0\\fnil\\fcharset128\\cpg65001 MS Gothic;}{\\f1\\cpg1251\\fcharset0 B;}}"
      "\\pard \\f0 \\'e6\\'97\\'a5\\'e6\\'9c\\'ac\\f1 \\'e4}",
