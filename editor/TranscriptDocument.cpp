@@ -372,6 +372,7 @@ bool TranscriptDocument::writeFile(const wxString& path, bool withTimeStamps, wx
     if (rtfHandler)
         rtfHandler->withTimeStamps = withTimeStamps;
     setTimeStampPattern(setting(keys::TIMESTAMP_FORMAT));
+    setSubRipMediaLength(editor.recordingLength());
     return saveBufferToFile(control.GetBuffer(), path, error);
 }
 

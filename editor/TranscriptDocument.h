@@ -36,6 +36,8 @@ public:
         virtual void textLoaded() = 0;
         // A short note over the editor.
         virtual void showNote(const wxString& note) = 0;
+        // The open recording's length in ms; 0 when none is open.
+        virtual long recordingLength() const = 0;
     };
 
     // The file jobs' codes while they hold the buffer.
