@@ -24,6 +24,7 @@ struct ReadCase {
     const char* name;
     std::string bytes;
     std::vector<std::string> paragraphs;
+    size_t replaced = 0;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os)
@@ -35,6 +36,7 @@ const ReadCase readCases[] = {
     {"UTF8", "Gr\xC3\xBC\xC3\x9F" "e\nzwei", {"Gr\xC3\xBC\xC3\x9F" "e", "zwei"}},
     {"UTF8WithMark", "\xEF\xBB\xBF\xC3\xA4", {"\xC3\xA4"}},
     {"Windows1252Fallback", "\x93Gr\xFC\xDF" "e\x94 \x80", {"\xE2\x80\x9CGr\xC3\xBC\xC3\x9F" "e\xE2\x80\x9D \xE2\x82\xAC"}},
+    {"UTF8WithABrokenByte", "Gr\xC3\xBC\xC3\x9F" "e\n\xE6\x97\xA5\xFF", {"Gr\xC3\xBC\xC3\x9F" "e", "\xE6\x97\xA5\xEF\xBF\xBD"}, 1},
     {"UTF16WithMark", std::string("\xFF\xFE" "a\0\xE4\0", 6), {"a\xC3\xA4"}},
     {"WindowsAndOldMacLineEnds", "a\r\nb\rc\n", {"a", "b", "c"}},
     {"Empty", "", {""}},
@@ -46,8 +48,10 @@ TEST_P(TextRead, GivesTheParagraphs)
 {
     wxRichTextBuffer buffer;
     wxRichTextUTF8TextHandler handler;
+    handler.readReplacedBytes = 99;
     ASSERT_TRUE(loadFromBytes(handler, buffer, GetParam().bytes));
     EXPECT_EQ(paragraphTexts(buffer), GetParam().paragraphs);
+    EXPECT_EQ(handler.readReplacedBytes, GetParam().replaced);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TextRead, testing::ValuesIn(readCases),
