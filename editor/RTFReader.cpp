@@ -377,7 +377,7 @@ void RTFReader::handleWord(const Word& word)
     } else if (word.is("cell") || word.is("nestcell")) {
         endParagraph(Ended::ByCell, false);
     } else if (word.is("pard")) {
-        resetParagraph();
+        resetParagraph(opensGroup);
     } else if (word.is("listtext") || word.is("pntext")) {
         beginListText();
     } else {
@@ -1003,15 +1003,24 @@ void RTFReader::endParagraph(Ended by, bool opensGroup)
 }
 
 // \pard: it begins the first paragraph, and after text it begins a new one;
-// where a paragraph has just ended or not yet had text (a list item's
-// number, a table cell), it changes nothing.
-void RTFReader::resetParagraph()
+// where a paragraph has not yet had text (a list item's number, a table
+// cell), it changes nothing but that the paragraph is one of the document,
+// and where one has just ended, the next begins with its text. A \pard
+// that opens a group after a paragraph's end (the form the program writes,
+// one group per paragraph) begins its paragraph at once, so a paragraph of
+// blanks keeps them.
+void RTFReader::resetParagraph(bool opensGroup)
 {
     flush();
-    if (!paragraph)
+    if (!paragraph) {
         appendParagraph();
-    else if (ended == Ended::No && paragraph->GetChildCount() > 0 && !listMarkerOnly)
+    } else if (ended == Ended::No && paragraph->GetChildCount() > 0 && !listMarkerOnly) {
         ended = Ended::ByPar;
+    } else if (ended == Ended::No) {
+        autoParagraph = false;
+    } else if (ended == Ended::ByPar && opensGroup) {
+        appendParagraph();
+    }
 }
 
 // The group of a list item's number or bullet (\listtext, \pntext), which

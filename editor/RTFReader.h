@@ -116,7 +116,7 @@ private:
     void newParagraph();
     void appendParagraph();
     void endParagraph(Ended by, bool opensGroup);
-    void resetParagraph();
+    void resetParagraph(bool opensGroup);
     void beginListText();
     void endListText();
     void addChar(wxUniChar ch);

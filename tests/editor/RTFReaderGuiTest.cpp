@@ -50,6 +50,9 @@ const TextCase textCases[] = {
     {"TwoParsMakeAnEmptyParagraph", "\\pard a\\par\\par }", {"a", ""}},
     {"PardAfterTextBeginsAParagraph", "\\pard a\\pard b}", {"a", "b"}},
     {"OwnParagraphGroupsKeepAnEmptyLastOne", "{\\par a}{\\par }{\\par b}{\\par }}", {"a", "", "b", ""}},
+    {"OwnParagraphGroupsEndingInPar",
+     "{\\f0 \\ul0 {\\pard \\b0 \\par}\n{\\pard \\b0 {a}\\par}\n{\\pard {\\b0  \\tab }\\par}\n{\\pard \\par}\n}}",
+     {"", "a", " \t", ""}},
     {"ListNumbersWithTheirOwnPard",
      "\\pard\\plain a\\par \\pard\\plain \\s0{\\listtext\\pard\\plain 1.\\tab}\\ls1 b\\par "
      "\\pard\\plain \\s0{\\listtext\\pard\\plain 2.\\tab}\\ls1 c\\par }",
@@ -411,9 +414,12 @@ TEST(RTFReader, ReadsBackWhatTheWriterWrote)
     const wxString text = wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC a\\b{c}") + wxUniChar(29) + "\t"
                           + wxUniChar(0x1F600) + " #00:01:02-3#";
     auto buffer = makeDocument({
+        {},
         {{text, style("Arial", 12)}, {"bold", style("Times New Roman", 14, true)}},
         {},
+        {{" \t ", style("Arial", 12)}},
         {{"it", style(odd, 9, false, true, true, wxColour(10, 20, 30))}, {"u", style("Arial", 40, true, true, true)}},
+        {},
     });
     wxRichTextRTFHandler handler;
     const std::string bytes = saveToBytes(handler, *buffer);
