@@ -61,6 +61,7 @@ preferenceMap get_en_lang()
         {"ERROR_CANT_SET_HOTKEY", "An Hotkey is not available for global use: "},
         {"ERROR_CANT_READ_TRANSCRIPT", "The transcript could not be read. The open transcript stays as it was."},
         {"ERROR_TRANSCRIPT_ENDED_EARLY", "The transcript file ended early: it is damaged or was not written completely. What could be read is shown. The file is not replaced without asking: saving asks for a file name."},
+        {"ERROR_TRANSCRIPT_NOT_UTF8", "The transcript file holds bytes that are not UTF-8: each of them is shown as \uFFFD. The file is not replaced without asking: saving asks for a file name."},
         {"ERROR_TRANSCRIPT_TOO_LARGE", "This transcript is too large for the memory of this computer. The open transcript stays as it was."},
         {"LOAD_CANCEL", "Cancel"},
         {"LOADING_TRANSCRIPT", "Loading the transcript (Esc cancels)"},
@@ -189,6 +190,7 @@ preferenceMap get_de_lang()
         {"ERROR_CANT_SET_HOTKEY", "Ein Hotkey ist für die globale Nutzung nicht verfügbar: "},
         {"ERROR_CANT_READ_TRANSCRIPT", "Das Transkript konnte nicht gelesen werden. Das geöffnete Transkript bleibt, wie es war."},
         {"ERROR_TRANSCRIPT_ENDED_EARLY", "Die Transkriptdatei endet zu früh: Sie ist beschädigt oder wurde nicht vollständig geschrieben. Angezeigt wird, was gelesen werden konnte. Die Datei wird nicht ungefragt ersetzt: Beim Speichern wird nach einem Dateinamen gefragt."},
+        {"ERROR_TRANSCRIPT_NOT_UTF8", "Die Transkriptdatei enthält Bytes, die kein UTF-8 sind: Jedes davon wird als \uFFFD angezeigt. Die Datei wird nicht ungefragt ersetzt: Beim Speichern wird nach einem Dateinamen gefragt."},
         {"ERROR_TRANSCRIPT_TOO_LARGE", "Dieses Transkript ist zu groß für den Speicher dieses Computers. Das geöffnete Transkript bleibt, wie es war."},
         {"LOAD_CANCEL", "Abbrechen"},
         {"LOADING_TRANSCRIPT", "Das Transkript wird geladen (Esc bricht ab)"},
@@ -282,6 +284,7 @@ preferenceMap get_es_lang()
     static const Text texts[] = {
         {"ERROR_TRANSCRIPT_IS_FOLDER", "Es una carpeta, no un archivo: una transcripción se lee de un archivo."},
         {"ERROR_TRANSCRIPT_ENDED_EARLY", "El archivo de la transcripción termina antes de tiempo: está dañado o no se escribió por completo. Se muestra lo que se pudo leer. El archivo no se reemplaza sin preguntar: al guardar se pide un nombre de archivo."},
+        {"ERROR_TRANSCRIPT_NOT_UTF8", "El archivo de la transcripción contiene bytes que no son UTF-8: cada uno se muestra como \uFFFD. El archivo no se reemplaza sin preguntar: al guardar se pide un nombre de archivo."},
         {"ERROR_TRANSCRIPT_IS_PIPE", "Es una tubería con nombre (FIFO), no un archivo: no contiene ninguna transcripción que leer."},
         {"ERROR_TRANSCRIPT_IS_DEVICE", "Es un dispositivo o un socket, no un archivo: no contiene ninguna transcripción que leer."},
         {"ERROR_MEDIA_NOT_PLAYABLE", "Esta grabación no se puede reproducir:"},
@@ -386,6 +389,7 @@ preferenceMap get_fr_lang()
     static const Text texts[] = {
         {"ERROR_TRANSCRIPT_IS_FOLDER", "C'est un dossier, pas un fichier : une transcription se lit dans un fichier."},
         {"ERROR_TRANSCRIPT_ENDED_EARLY", "Le fichier de la transcription se termine trop tôt : il est endommagé ou n'a pas été écrit en entier. Ce qui a pu être lu est affiché. Le fichier n'est pas remplacé sans demander : l'enregistrement demande un nom de fichier."},
+        {"ERROR_TRANSCRIPT_NOT_UTF8", "Le fichier de la transcription contient des octets qui ne sont pas de l'UTF-8 : chacun est affiché comme \uFFFD. Le fichier n'est pas remplacé sans demander : l'enregistrement demande un nom de fichier."},
         {"ERROR_TRANSCRIPT_IS_PIPE", "C'est un tube nommé (FIFO), pas un fichier : il ne contient aucune transcription à lire."},
         {"ERROR_TRANSCRIPT_IS_DEVICE", "C'est un périphérique ou un socket, pas un fichier : il ne contient aucune transcription à lire."},
         {"ERROR_MEDIA_NOT_PLAYABLE", "Cet enregistrement ne peut pas être lu :"},

@@ -8,6 +8,9 @@
 #include <wx/mstream.h>
 #include <wx/richtext/richtextxml.h>
 
+#include <algorithm>
+#include <climits>
+
 wxRichTextRTFHandler* installedRtfHandler()
 {
     return dynamic_cast<wxRichTextRTFHandler*>(wxRichTextBuffer::FindHandler("RTF"));
@@ -35,6 +38,12 @@ void setTimeStampPattern(const wxString& pattern)
         rtf->timeStampPattern = pattern;
     if (auto* srt = dynamic_cast<wxRichTextSRTHandler*>(wxRichTextBuffer::FindHandler("SRT")))
         srt->timeStampPattern = pattern;
+}
+
+void setSubRipMediaLength(long ms)
+{
+    if (auto* srt = dynamic_cast<wxRichTextSRTHandler*>(wxRichTextBuffer::FindHandler("SRT")))
+        srt->mediaLengthMs = static_cast<int32_t>(std::clamp<long>(ms, 0, INT32_MAX));
 }
 
 bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& bytes, wxString* error)

@@ -27,6 +27,10 @@ wxRichTextRTFHandler* installedRtfHandler();
 // cues at them).
 void setTimeStampPattern(const wxString& pattern);
 
+// Hands the open recording's length (0: none, or not known) to the SubRip
+// handler, whose last cue ends there.
+void setSubRipMediaLength(long ms);
+
 // The bytes the handler chosen by the path's extension writes for the
 // buffer; false (and error, when given) when there is no such handler or it
 // fails.

@@ -198,6 +198,9 @@ bool wxRichTextRTFHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& 
     wxRichTextDrawingContext context(&copy);
     copy.Defragment(context);
 
+    // Each paragraph is a group that begins with \pard and ends with \par,
+    // as word processors write theirs, so that they read exactly these
+    // paragraphs.
     std::string body = "{";
     writeStyle(copy.GetBasicStyle(), body);
     for (wxRichTextObjectList::compatibility_iterator node = copy.GetChildren().GetFirst(); node;
@@ -206,7 +209,7 @@ bool wxRichTextRTFHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& 
         if (!paragraph)
             continue;
         const wxRichTextAttr paragraphStyle = paragraph->GetCombinedAttributes();
-        body += "{\\par ";
+        body += "{\\pard ";
         writeStyle(paragraphStyle, body);
         for (wxRichTextObjectList::compatibility_iterator child = paragraph->GetChildren().GetFirst();
              child; child = child->GetNext()) {
@@ -224,7 +227,7 @@ bool wxRichTextRTFHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& 
             appendRTFText(text, body);
             body += "}";
         }
-        body += "}";
+        body += "\\par}";
         body += lineEnd;
     }
     body += "}";

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -352,6 +353,9 @@ void RTFReader::handleWord(const Word& word)
             addChar(0x00AD);  // the optional hyphen
         else if (word.symbol == '*') {
             flush();
+            // The Unicode form of a \upr pair is text, read on as such.
+            if (nextIsWord("ud"))
+                return;
             if (nextIsWord("pn"))
                 readNumbering();
             else
@@ -373,7 +377,7 @@ void RTFReader::handleWord(const Word& word)
     } else if (word.is("cell") || word.is("nestcell")) {
         endParagraph(Ended::ByCell, false);
     } else if (word.is("pard")) {
-        resetParagraph();
+        resetParagraph(opensGroup);
     } else if (word.is("listtext") || word.is("pntext")) {
         beginListText();
     } else {
@@ -454,6 +458,14 @@ void RTFReader::handleStyleWord(const Word& word)
         groups.back().hidden = false;
     } else if (word.isNumbered("ansicpg")) {
         documentCodePage = std::max<int32_t>(word.number, 0);
+    } else if (word.is("mac")) {
+        documentCodePage = 10000;  // Mac Roman
+    } else if (word.is("pc")) {
+        documentCodePage = 437;
+    } else if (word.is("pca")) {
+        documentCodePage = 850;
+    } else if (word.is("upr")) {
+        skipAnsiForm();
     } else if (word.is("v")) {
         groups.back().hidden = !(word.hasNumber && word.number == 0);
     } else if (word.is("field")) {
@@ -501,7 +513,9 @@ bool RTFReader::handleUnicode(int32_t number)
     if (groups.back().hidden)
         return true;
     const unsigned unit = static_cast<unsigned>(number);
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (RTFCodePage::isSymbolPrivateUse(unit) && RTFCodePage::isSymbol(currentCodePage())) {
+        addText(symbolFontChar(unit));
+    } else if (unit >= 0xD800 && unit <= 0xDBFF) {
         if (highSurrogate)
             pending += replacementChar;
         highSurrogate = unit;
@@ -515,6 +529,28 @@ bool RTFReader::handleUnicode(int32_t number)
         addChar(wxUniChar(unit));
     }
     return true;
+}
+
+// A symbol font's private-use character (as other programs store its
+// bytes) reads as its byte does.
+wxString RTFReader::symbolFontChar(unsigned unit)
+{
+    return hexChar(unit - 0xF000, currentCodePage());
+}
+
+// \upr holds a text twice, its ANSI form in the first group and its
+// Unicode form in the {\*\ud} group after it: the ANSI form goes.
+void RTFReader::skipAnsiForm()
+{
+    flush();
+    while (peek() == ' ' || peek() == '\r' || peek() == '\n')
+        ++pos;
+    if (peek() != '{')
+        return;
+    ++pos;
+    push();
+    skipGroup();
+    pop();
 }
 
 // Walks the bytes up to and including the closing brace of the current
@@ -562,6 +598,9 @@ void RTFReader::readFontTable()
     fontCodePages.clear();
     int number = 0;
     wxString name;
+    // Fonts whose \cpg names their code page, which holds over their
+    // character set's.
+    std::set<int> ownCodePage;
     // Characters after a Unicode escape still to drop, and how many follow
     // each escape in the current entry.
     int fallback = 0;
@@ -578,7 +617,11 @@ void RTFReader::readFontTable()
             if (word.isNumbered("f")) {
                 number = word.number;
             } else if (word.isNumbered("fcharset")) {
-                fontCodePages[number] = RTFCodePage::ofCharset(word.number);
+                if (!ownCodePage.count(number))
+                    fontCodePages[number] = RTFCodePage::ofCharset(word.number);
+            } else if (word.isNumbered("cpg") && word.number > 0) {
+                fontCodePages[number] = word.number;
+                ownCodePage.insert(number);
             } else if (word.kind == Word::Hex) {
                 name += hexChar(word.byte, codePageOfFont(number));
             } else if (word.isNumbered("uc")) {
@@ -591,6 +634,13 @@ void RTFReader::readFontTable()
         },
         [&](int c, bool escaped) {
             if (c == ';' && !escaped) {
+                // The Symbol font shows Greek letters and signs, other
+                // symbol fonts their own pictures. (A font of that name
+                // without the symbol character set, as the program writes
+                // it, holds the text that its bytes name.)
+                if (codePageOfFont(number) == RTFCodePage::symbol && !ownCodePage.count(number)
+                    && wxString(name).Trim(true).Trim(false).IsSameAs("Symbol", false))
+                    fontCodePages[number] = RTFCodePage::symbolFace;
                 fonts[number] = name;
                 name.clear();
                 fallback = 0;
@@ -769,7 +819,9 @@ void RTFReader::readNumbering()
             } else if (text && word.kind == Word::Hex)
                 *text += hexChar(word.byte, numbering.codePage);
             else if (text && word.isNumbered("u") && word.number > 0 && word.number <= 0xFFFF)
-                *text += wxUniChar(static_cast<unsigned>(word.number));
+                *text += RTFCodePage::isSymbolPrivateUse(word.number) && RTFCodePage::isSymbol(numbering.codePage)
+                             ? hexChar(word.number - 0xF000, numbering.codePage)
+                             : wxString(wxUniChar(static_cast<unsigned>(word.number)));
             else if (text && handleSymbolWordInto(word, *text)) {
             }
             return true;
@@ -951,15 +1003,24 @@ void RTFReader::endParagraph(Ended by, bool opensGroup)
 }
 
 // \pard: it begins the first paragraph, and after text it begins a new one;
-// where a paragraph has just ended or not yet had text (a list item's
-// number, a table cell), it changes nothing.
-void RTFReader::resetParagraph()
+// where a paragraph has not yet had text (a list item's number, a table
+// cell), it changes nothing but that the paragraph is one of the document,
+// and where one has just ended, the next begins with its text. A \pard
+// that opens a group after a paragraph's end (the form the program writes,
+// one group per paragraph) begins its paragraph at once, so a paragraph of
+// blanks keeps them.
+void RTFReader::resetParagraph(bool opensGroup)
 {
     flush();
-    if (!paragraph)
+    if (!paragraph) {
         appendParagraph();
-    else if (ended == Ended::No && paragraph->GetChildCount() > 0 && !listMarkerOnly)
+    } else if (ended == Ended::No && paragraph->GetChildCount() > 0 && !listMarkerOnly) {
         ended = Ended::ByPar;
+    } else if (ended == Ended::No) {
+        autoParagraph = false;
+    } else if (ended == Ended::ByPar && opensGroup) {
+        appendParagraph();
+    }
 }
 
 // The group of a list item's number or bullet (\listtext, \pntext), which

@@ -90,6 +90,8 @@ private:
     static bool handleSymbolWordInto(const Word& word, wxString& text);
     void handleStyleWord(const Word& word);
     bool handleUnicode(int32_t number);
+    wxString symbolFontChar(unsigned unit);
+    void skipAnsiForm();
     static bool isFallbackChar(const Word& word);
     bool takeFallback();
 
@@ -114,7 +116,7 @@ private:
     void newParagraph();
     void appendParagraph();
     void endParagraph(Ended by, bool opensGroup);
-    void resetParagraph();
+    void resetParagraph(bool opensGroup);
     void beginListText();
     void endListText();
     void addChar(wxUniChar ch);
@@ -150,7 +152,7 @@ private:
     int footnotes = 0;
     std::map<int, wxString> fonts;
     std::map<int, int> fontCodePages;
-    int documentCodePage = 0;  // \ansicpgN
+    int documentCodePage = 0;  // \ansicpgN, \mac, \pc, \pca
     RTFCodePage hexBytes;
     bool cutShort = false;
     // The group depth of a list item's marker being read (0: none), whether

@@ -55,29 +55,36 @@ bool wxRichTextSRTHandler::CanHandle(const wxString& filename) const
     return wxFileName(filename).GetExt().Lower() == "srt";
 }
 
-wxString wxRichTextSRTHandler::cuesOf(const wxString& text, const wxString& pattern)
+wxString wxRichTextSRTHandler::cuesOf(const wxString& text, const wxString& pattern, int32_t mediaEndMs)
 {
     wxString out;
     int cue = 1;
     int32_t start = 0;
+    auto addCue = [&](const wxString& segment, int32_t end) {
+        if (segment.empty())
+            return;
+        const int32_t cueEnd = end > start ? end : start + fallbackCueMs;
+        out << wxString::Format("%i", cue) << "\n"
+            << timeToString(start, cueTimePattern) << " --> " << timeToString(cueEnd, cueTimePattern)
+            << "\n" << segment << "\n\n";
+        ++cue;
+    };
+    if (pattern.empty())
+        return out;
     int from = 0;
     wxString stamp;
     int32_t time = 0;
     int found;
     // Each round moves past the stamp it found, so the walk ends.
     while ((found = findTimeStamp(text, from, pattern, stamp, time)) >= 0) {
-        const wxString segment = cueText(text.Mid(from, found - from));
         const int32_t stampTime = std::max<int32_t>(time, 0);
-        if (!segment.empty()) {
-            const int32_t cueEnd = stampTime > start ? stampTime : start + fallbackCueMs;
-            out << wxString::Format("%i", cue) << "\n"
-                << timeToString(start, cueTimePattern) << " --> " << timeToString(cueEnd, cueTimePattern)
-                << "\n" << segment << "\n\n";
-            ++cue;
-        }
+        addCue(cueText(text.Mid(from, found - from)), stampTime);
         start = stampTime;
         from = found + static_cast<int>(std::max<size_t>(stamp.length(), 1));
     }
+    // The words after the last stamp are shown up to the recording's end,
+    // or as long as a cue without a later stamp.
+    addCue(cueText(text.Mid(from)), mediaEndMs);
     return out;
 }
 
@@ -85,7 +92,7 @@ bool wxRichTextSRTHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& 
 {
     if (!buffer)
         return false;
-    const wxString cues = cuesOf(buffer->GetText(), timeStampPattern);
+    const wxString cues = cuesOf(buffer->GetText(), timeStampPattern, mediaLengthMs);
 
     std::unique_ptr<wxMBConv> conv;
     if (!GetEncoding().empty()) {

@@ -1,5 +1,6 @@
 // SubRip export of a transcript: the time stamps cut the text into cues,
-// each shown from the earlier stamp's time to the later one's. Save only.
+// each shown from the earlier stamp's time to the later one's, the last up
+// to the recording's end. Save only.
 #pragma once
 
 #include <wx/richtext/richtextbuffer.h>
@@ -24,8 +25,13 @@ public:
     // editor, from the setting TIMESTAMP_FORMAT); empty: no stamps.
     wxString timeStampPattern = "#HH:MM:SS-m#";
 
-    // The cues of a text with stamps in the given pattern.
-    static wxString cuesOf(const wxString& text, const wxString& pattern);
+    // The length of the recording the transcript belongs to, set by the
+    // handler's owner; 0 when not known.
+    int32_t mediaLengthMs = 0;
+
+    // The cues of a text with stamps in the given pattern; the words after
+    // the last stamp last up to mediaEndMs when that lies after the stamp.
+    static wxString cuesOf(const wxString& text, const wxString& pattern, int32_t mediaEndMs = 0);
 
 protected:
     bool DoLoadFile(wxRichTextBuffer*, wxInputStream&) override { return false; }

@@ -447,6 +447,7 @@ protected:
     void clearText() override;
     void textLoaded() override;
     void showNote(const wxString& note) override;
+    long recordingLength() const override { return mediaLength; }
     // What the background load asks of the editor.
     // A width of 0: the text still has to be laid out.
     void takeLoadedText(wxRichTextBuffer& loaded, int laidOutWidth) override;

@@ -11,6 +11,7 @@
 #include "editor/EditorJobRunner.h"
 #include "editor/FileHandlers.h"
 #include "editor/RTFHandler.h"
+#include "editor/UTF8TextHandler.h"
 #include "editor/rtfDlg.h"
 
 #include <wx/filedlg.h>
@@ -99,7 +100,7 @@ Saved TranscriptDocument::saveTranscript(bool askName, bool modalRtfQuestion)
 {
     wxLogMessage("TEXTPANEL => SAVE - START");
     Saved result;
-    if (!askName && !filePath.empty() && !fileEndedEarly) {
+    if (!askName && !filePath.empty() && !fileNotWhole) {
         // A known name is written at once, an RTF file with the time-stamp
         // choice of the last RTF question.
         result = writeTranscript(filePath);
@@ -171,7 +172,7 @@ Saved TranscriptDocument::writeTranscript(const wxString& path)
     const TranscriptFiles::AfterWrite after = TranscriptFiles::afterWrite(path, written);
     if (after.becomesPath) {
         filePath = path;
-        fileEndedEarly = false;
+        fileNotWhole = false;
     }
     if (after.clearsModified)
         control.DiscardEdits();
@@ -281,7 +282,7 @@ void TranscriptDocument::clearText()
 {
     editor.clearText();
     filePath.clear();
-    fileEndedEarly = false;
+    fileNotWhole = false;
     newTextPending = false;
 }
 
@@ -344,12 +345,16 @@ void TranscriptDocument::transcriptRead(const wxString& path, TranscriptLoader::
     case Outcome::Read:
     case Outcome::ReadCutShort:
         filePath = path;
-        fileEndedEarly = outcome == Outcome::ReadCutShort;
+        fileNotWhole = outcome == Outcome::ReadCutShort;
         OpenFilePopup::sortFileList(path, kRecentTranscriptPrefix);
         editor.textLoaded();
-        if (fileEndedEarly) {
+        if (fileNotWhole) {
             wxLogMessage("TEXTPANEL => LOAD: THE FILE ENDED EARLY");
             tellUser(textOrKey("ERROR_TRANSCRIPT_ENDED_EARLY") + "\n\n" + path);
+        } else if (readBytesNotUTF8(path)) {
+            fileNotWhole = true;
+            wxLogMessage("TEXTPANEL => LOAD: BYTES THAT ARE NOT UTF-8");
+            tellUser(textOrKey("ERROR_TRANSCRIPT_NOT_UTF8") + "\n\n" + path);
         }
         wxLogMessage("TEXTPANEL => LOAD - END");
         return;
@@ -367,11 +372,21 @@ void TranscriptDocument::transcriptRead(const wxString& path, TranscriptLoader::
     tellUser(textOrKey("ERROR_CANT_READ_TRANSCRIPT") + "\n\n" + path + "\n" + detail);
 }
 
+// The text file just read held bytes that are not UTF-8, read as the
+// replacement character.
+bool TranscriptDocument::readBytesNotUTF8(const wxString& path)
+{
+    auto* text = dynamic_cast<wxRichTextUTF8TextHandler*>(
+        wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY));
+    return text && text->readReplacedBytes > 0;
+}
+
 bool TranscriptDocument::writeFile(const wxString& path, bool withTimeStamps, wxString* error)
 {
     if (rtfHandler)
         rtfHandler->withTimeStamps = withTimeStamps;
     setTimeStampPattern(setting(keys::TIMESTAMP_FORMAT));
+    setSubRipMediaLength(editor.recordingLength());
     return saveBufferToFile(control.GetBuffer(), path, error);
 }
 

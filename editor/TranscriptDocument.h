@@ -36,6 +36,8 @@ public:
         virtual void textLoaded() = 0;
         // A short note over the editor.
         virtual void showNote(const wxString& note) = 0;
+        // The open recording's length in ms; 0 when none is open.
+        virtual long recordingLength() const = 0;
     };
 
     // The file jobs' codes while they hold the buffer.
@@ -74,6 +76,7 @@ private:
     void RTFDlgHide(wxCommandEvent& event);
     void readTranscript(const wxString& path);
     void transcriptRead(const wxString& path, TranscriptLoader::Outcome outcome, const wxString& detail);
+    static bool readBytesNotUTF8(const wxString& path);
     void tellUser(const wxString& message);
 
     wxRichTextCtrl& control;
@@ -86,9 +89,10 @@ private:
     wxString filePath;
     wxString pendingRtfPath;
     bool newTextPending = false;
-    // The transcript's file ended early when it was read: only what could
-    // be read of it is shown, so the next save asks for a name (and the
-    // file is replaced only when the user agrees to overwrite it).
-    bool fileEndedEarly = false;
+    // The file ended early (an RTF file cut short) or held bytes that are
+    // not UTF-8 (a text file): what could be read is shown, so the next save
+    // asks for a name (and the file is replaced only when the user agrees to
+    // overwrite it).
+    bool fileNotWhole = false;
     AutosaveCopies copies;
 };

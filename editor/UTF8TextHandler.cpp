@@ -25,12 +25,13 @@ bool wxRichTextUTF8TextHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStr
 
 bool wxRichTextUTF8TextHandler::DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& stream)
 {
+    readReplacedBytes = 0;
     if (!buffer || !stream.IsOk())
         return false;
     std::string bytes;
     if (!readAllBytes(stream, bytes))
         return false;
-    wxString text = decodeText(bytes);
+    wxString text = decodeText(bytes, &readReplacedBytes);
     // Line ends of any system end a paragraph.
     text.Replace("\r\n", "\n");
     text.Replace("\r", "\n");

@@ -68,7 +68,8 @@ TEST_F(FileHandlers, SavesByExtensionAndLoadsBack)
     ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("n.rtf")));
     EXPECT_EQ(mireltest::readBytes(dir.file("n.rtf")).find("#00"), std::string::npos);
     ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("t.srt")));
-    EXPECT_EQ(mireltest::readBytes(dir.file("t.srt")), "1\n00:00:00,000 --> 00:00:01,000\n\xC3\xA4\n\n");
+    EXPECT_EQ(mireltest::readBytes(dir.file("t.srt")),
+              "1\n00:00:00,000 --> 00:00:01,000\n\xC3\xA4\n\n2\n00:00:01,000 --> 00:00:02,000\nx\n\n");
 }
 
 TEST_F(FileHandlers, OwnerSetsTheStampPatternOfBothWriters)

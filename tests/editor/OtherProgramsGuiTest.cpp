@@ -231,29 +231,88 @@ INSTANTIATE_TEST_SUITE_P(Writers, OtherWritersRTF, testing::ValuesIn(writerCases
     return name;
 });
 
-TEST(OtherPrograms, LibreOfficeReadsOurRTFToTheSameText)
+// What another program reads from our file is the text the user sees. The
+// programs' text exports differ in what they show of empty paragraphs:
+// LibreOffice shows every paragraph, AbiWord none before the first text or
+// after the last (as with LibreOffice's own RTF of the same text), pandoc
+// none at all; pandoc reads a character beyond 16 bits (a surrogate pair)
+// as two replacement characters, also from its own RTF.
+struct ReaderCase {
+    const char* program;
+    const char* command;  // converts our.rtf into out.txt
+    enum Empty { AllKept, EndsDropped, AllDropped } empty;
+    bool joinsSurrogates = true;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os)
 {
-    if (!haveProgram("soffice"))
-        GTEST_SKIP() << "LibreOffice is not installed";
+    *os << c.program;
+}
+
+const ReaderCase readerCases[] = {
+    {"soffice",
+     "soffice -env:UserInstallation=file://$PWD/profile --headless --convert-to 'txt:Text (encoded):UTF8' our.rtf"
+     " && mv our.txt out.txt",
+     ReaderCase::AllKept},
+    {"abiword", "abiword --to=txt -o out.txt our.rtf", ReaderCase::EndsDropped},
+    {"pandoc", "pandoc -f rtf -t plain --wrap=none -o out.txt our.rtf", ReaderCase::AllDropped, false},
+};
+
+// Our paragraphs as the program shows them.
+std::vector<std::string> asShownBy(const ReaderCase& c, std::vector<std::string> paragraphs)
+{
+    const auto empty = [](const std::string& p) { return p.empty(); };
+    if (c.empty == ReaderCase::AllDropped)
+        paragraphs.erase(std::remove_if(paragraphs.begin(), paragraphs.end(), empty), paragraphs.end());
+    if (c.empty == ReaderCase::EndsDropped) {
+        while (!paragraphs.empty() && paragraphs.back().empty())
+            paragraphs.pop_back();
+        paragraphs.erase(paragraphs.begin(), std::find_if_not(paragraphs.begin(), paragraphs.end(), empty));
+    }
+    if (!c.joinsSurrogates)
+        for (std::string& paragraph : paragraphs)
+            for (size_t at; (at = paragraph.find("\xF0\x9F\x98\x80")) != std::string::npos;)
+                paragraph.replace(at, 4, "\xEF\xBF\xBD\xEF\xBF\xBD");
+    return paragraphs;
+}
+
+// The paragraphs of the program's text export: its lines, or for pandoc,
+// which sets a blank line between paragraphs, the lines between those.
+std::vector<std::string> paragraphsOf(const ReaderCase& c, const std::string& text)
+{
+    std::vector<std::string> lines = linesOf(text);
+    if (c.empty != ReaderCase::AllDropped)
+        return lines;
+    lines.erase(std::remove(lines.begin(), lines.end(), std::string()), lines.end());
+    return lines;
+}
+
+class OurRTFElsewhere : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(OurRTFElsewhere, ReadsOurParagraphs)
+{
+    const ReaderCase& c = GetParam();
+    if (!haveProgram(c.program))
+        GTEST_SKIP() << c.program << " is not installed";
     mireltest::TempDir dir;
     const std::vector<std::string> paragraphs = {
-        "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 a\\b{c}", "#00:00:01-0# second line", "bold end"};
-    auto buffer = makeDocument({{{wxString::FromUTF8(paragraphs[0].c_str()), style("Arial", 12)}},
+        "", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 a\\b{c}", "#00:00:01-0# second line", "", "bold end", ""};
+    auto buffer = makeDocument({{},
+                                {{wxString::FromUTF8(paragraphs[1].c_str()), style("Arial", 12)}},
                                 {{"#00:00:01-0#", style("Arial", 12, false, false, false, wxColour(128, 128, 128))},
                                  {" second line", style("Times New Roman", 14, false, true)}},
-                                {{"bold", style("Arial", 12, true)}, {" end", style("Arial", 12, false, false, true)}}});
+                                {},
+                                {{"bold", style("Arial", 12, true)}, {" end", style("Arial", 12, false, false, true)}},
+                                {}});
     wxRichTextRTFHandler handler;
     ASSERT_TRUE(mireltest::writeBytes(dir.file("our.rtf"), saveToBytes(handler, *buffer)));
-    const std::string command = "cd '" + dir.path().ToStdString() + "' && soffice -env:UserInstallation=file://"
-                                + dir.path().ToStdString() + "/profile --headless --convert-to "
-                                "'txt:Text (encoded):UTF8' our.rtf >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    // Our paragraph groups open with \par, which LibreOffice reads as an
-    // empty first paragraph; the lines with text are the same.
-    std::vector<std::string> lines = linesOf(mireltest::readBytes(dir.file("our.txt")));
-    lines.erase(std::remove(lines.begin(), lines.end(), std::string()), lines.end());
-    EXPECT_EQ(lines, paragraphs);
+    const std::string command = "cd '" + dir.path().ToStdString() + "' && " + c.command + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(paragraphsOf(c, mireltest::readBytes(dir.file("out.txt"))), asShownBy(c, paragraphs));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, OurRTFElsewhere, testing::ValuesIn(readerCases),
+                         [](const auto& info) { return std::string(info.param.program); });
 
 TEST(OtherPrograms, FfprobeReadsOurCueTimes)
 {

@@ -50,6 +50,9 @@ const TextCase textCases[] = {
     {"TwoParsMakeAnEmptyParagraph", "\\pard a\\par\\par }", {"a", ""}},
     {"PardAfterTextBeginsAParagraph", "\\pard a\\pard b}", {"a", "b"}},
     {"OwnParagraphGroupsKeepAnEmptyLastOne", "{\\par a}{\\par }{\\par b}{\\par }}", {"a", "", "b", ""}},
+    {"OwnParagraphGroupsEndingInPar",
+     "{\\f0 \\ul0 {\\pard \\b0 \\par}\n{\\pard \\b0 {a}\\par}\n{\\pard {\\b0  \\tab }\\par}\n{\\pard \\par}\n}}",
+     {"", "a", " \t", ""}},
     {"ListNumbersWithTheirOwnPard",
      "\\pard\\plain a\\par \\pard\\plain \\s0{\\listtext\\pard\\plain 1.\\tab}\\ls1 b\\par "
      "\\pard\\plain \\s0{\\listtext\\pard\\plain 2.\\tab}\\ls1 c\\par }",
@@ -145,7 +148,29 @@ const TextCase textCases[] = {
      "\\pard z\\par \\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart27{\\pntxta .}}w\\par "
      "{\\pntext 5.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}own\\par }",
      {"1.\tnumbered one", "2.\tnumbered two", "•\tbullet", "III)\tx", "IV)\ty", "z", "aa.\tw", "5.\town"}},
-    {"SymbolFontKeepsItsCharacters", "{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard {\\f1 \\'b7\\'61}}", {"•\uF061"}},
+    {"SymbolFontKeepsItsCharacters", "{\\fonttbl{\\f1\\fcharset2 Wingdings;}}\\pard {\\f1 \\'b7\\'61}}", {"•\uF061"}},
+    {"SymbolFontShowsGreekAndSigns",
+     "{\\fonttbl{\\f0\\fswiss Arial;}{\\f3\\froman\\fcharset2\\fprq2 Symbol;}}\\pard {\\f3 \\'61\\'62\\'ae\\'44\\'b9}}",
+     {"αβ→Δ≠"}},
+    {"SymbolFaceWithoutSymbolCharsetIsText", "{\\fonttbl{\\f0\\fnil Symbol;}}\\pard \\f0 \\'e4\\'61}", {"äa"}},
+    {"SymbolFontPrivateUseReadAsItsByte",
+     "{\\fonttbl{\\f3\\fcharset2 Symbol;}{\\f4\\fcharset2 Wingdings;}}"
+     "{\\listtext\\pard\\plain\\f3 \\u61623\\'3f\\tab}\\pard\\plain\\ls1 item\\par "
+     "\\pard {\\f3 \\u61537\\'3f}{\\f4 \\u61623\\'3f\\u61490\\'3f}\\u61623\\'3f}",
+     {"•\titem", "α•\uF032\uF0B7"}},
+    {"MacRomanDocument", "\\mac\\pard M\\'8ac \\'d2R\\'9aman\\'d3 \\'d5s \\'9f \\'8e \\'96}",
+     {"Mäc “Röman” ’s ü é ñ"}},
+    {"DosDocument", "\\pc\\pard P\\'84c \\'81 \\'e1 \\'82 \\'ab \\'9b}", {"Päc ü ß é ½ ¢"}},
+    {"DosMultilingualDocument", "\\pca\\pard \\'b5\\'9b}", {"Áø"}},
+    {"MacCodePagesByNumber",
+     "\\ansi\\ansicpg10000\\pard \\'8a{\\ansicpg10001 \\'93\\'fa\\'96\\'7b}{\\ansicpg10007 \\'84\\'ee}"
+     "{\\ansicpg10079 \\'de\\'e0}{\\ansicpg10029 \\'88}}",
+     {"ä日本ДоÞýą"}},
+    {"UnicodeFormOfUpr", "\\pard a{\\upr{ANSI-ONLY}{\\*\\ud{\\u1055?\\u1088?\\u1080?}}}b}", {"aПриb"}},
+    {"FontCodePageOverItsCharset",
+     "{\\fonttbl{\\f0\\fnil\\fcharset128\\cpg65001 MS Gothic;}{\\f1\\cpg1251\\fcharset0 B;}}"
+     "\\pard \\f0 \\'e6\\'97\\'a5\\'e6\\'9c\\'ac\\f1 \\'e4}",
+     {"日本д"}},
     {"HiddenTextLeftOut", "\\pard vis{\\v hidden}ible \\v hid\\v0 end \\v x\\plain y\\par \\v {\\v0 z}\\par}",
      {"visible end y", "z"}},
     {"HiddenUnicodeAndFallbackLeftOut", "\\pard a{\\v \\u8364?\\'e4}b}", {"ab"}},
@@ -389,9 +414,12 @@ TEST(RTFReader, ReadsBackWhatTheWriterWrote)
     const wxString text = wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC a\\b{c}") + wxUniChar(29) + "\t"
                           + wxUniChar(0x1F600) + " #00:01:02-3#";
     auto buffer = makeDocument({
+        {},
         {{text, style("Arial", 12)}, {"bold", style("Times New Roman", 14, true)}},
         {},
+        {{" \t ", style("Arial", 12)}},
         {{"it", style(odd, 9, false, true, true, wxColour(10, 20, 30))}, {"u", style("Arial", 40, true, true, true)}},
+        {},
     });
     wxRichTextRTFHandler handler;
     const std::string bytes = saveToBytes(handler, *buffer);

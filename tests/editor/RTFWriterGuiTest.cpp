@@ -19,7 +19,7 @@ std::string rtfFile(const std::string& fonts, const std::string& colours, const 
 
 std::string paragraph(const std::string& runs)
 {
-    return "{\\par " + plain + runs + "}\n";
+    return "{\\pard " + plain + runs + "\\par}\n";
 }
 
 struct WriteCase {

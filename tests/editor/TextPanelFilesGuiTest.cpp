@@ -507,6 +507,34 @@ TEST_F(EditorFiles, AFolderOrAPipeWithATranscriptsNameIsToldForWhatItIs)
     }
 }
 
+// A UTF-8 text file with a broken byte is read as UTF-8 but for that byte,
+// says so once, and is not replaced unasked.
+TEST_F(EditorFiles, TextFileWithBytesNotUTF8IsToldAndNotReplacedUnasked)
+{
+    const wxString path = dir.file("broken.txt");
+    const std::string bytes = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x9CZitat\xE2\x80\x9D \xE6\x97\xA5\xE6\x9C\xAC\x97";
+    ASSERT_TRUE(mireltest::writeBytes(path, bytes));
+    {
+        ScriptedDialogs dialogs({answer(wxID_OK)});
+        EXPECT_TRUE(editor->load(path));
+        ASSERT_EQ(dialogs.seen.size(), 1u);
+        EXPECT_TRUE(dialogs.seen[0].StartsWith("The transcript file holds bytes that are not UTF-8"))
+            << dialogs.seen[0];
+    }
+    EXPECT_EQ(utf8(value()), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x9CZitat\xE2\x80\x9D \xE6\x97\xA5\xE6\x9C\xAC\xEF\xBF\xBD");
+    {
+        ScriptedDialogs dialogs({answer(wxID_CANCEL)});
+        editor->save(false);
+        EXPECT_EQ(dialogs.seen, std::vector<wxString>{"file"});
+    }
+    EXPECT_EQ(mireltest::readBytes(path), bytes);
+    // A file of whole UTF-8 is read without a word.
+    ASSERT_TRUE(mireltest::writeBytes(path, "Gr\xC3\xBC\xC3\x9F" "e"));
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(editor->load(path));
+    EXPECT_TRUE(dialogs.seen.empty());
+}
+
 // An RTF file cut short (by a full disk, a broken copy) shows what could be
 // read and says so; saving then asks for a name, so the only copy of the
 // whole transcript is not replaced by the part without the user agreeing.
