@@ -18,7 +18,7 @@ if [ $# -gt 0 ]; then
   exit 2
 fi
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" tests
 if [ $sanitize = 1 ]; then
   export MIREL_BUILD_DIR="${MIREL_BUILD_DIR:-$root/build-sanitize}"
   "$root/scripts/build.sh" -DMIREL_SANITIZE=ON
