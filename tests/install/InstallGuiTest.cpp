@@ -138,12 +138,15 @@ TEST(Install, InstalledProgramRunsFromItsReadOnlyFolderAsAUserWithoutRoot)
     EXPECT_EQ(commandOutput("cd " + quoted(prefix) + " && find . -printf '%p %s %T@ %m\\n' | sort"), before)
         << "the program changed its installed folder";
     // What the user wrote outside the home: nothing, in the test's folder or
-    // in the shared temporary folders, but for the database that JACK's
-    // client library (an audio sink GStreamer tries) keeps per user in
-    // shared memory.
-    const std::string uid = std::to_string(nobody->pw_uid);
-    EXPECT_EQ(commandOutput("find " + quoted(mireltest::utf8(dir.path())) + " /tmp /var/tmp /dev/shm -xdev -user " + uid +
-                            " -newer " + quoted(started) + " 2>/dev/null | grep -v -e '^" + home + "' -e '^/dev/shm/jack_db-" + uid + "'"),
+    // in the shared temporary folders (but for other tests' folders, and the
+    // database that JACK's client library, an audio sink GStreamer tries,
+    // keeps per user in shared memory).
+    const std::string user = " -user " + std::to_string(nobody->pw_uid) + " -newer " + quoted(started) + " -print";
+    EXPECT_EQ(commandOutput("find " + quoted(mireltest::utf8(dir.path())) + " -path " + quoted(home) + " -prune -o" +
+                            user),
+              "");
+    EXPECT_EQ(commandOutput("find /tmp /var/tmp /dev/shm -xdev \\( -path '/tmp/mirel-test-*' -o -name 'jack_db-*' \\)"
+                            " -prune -o" + user + " 2>/dev/null"),
               "");
     EXPECT_TRUE(isFile(home + "/.config/Mirel/prefs.pref"));
 }
