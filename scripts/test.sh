@@ -6,6 +6,9 @@
 #   ./scripts/test.sh --sanitize  a build with AddressSanitizer and
 #                                 UndefinedBehaviorSanitizer in build-sanitize/
 #                                 (or $MIREL_BUILD_DIR); any report fails its test
+#
+# Jobs: $CMAKE_BUILD_PARALLEL_LEVEL for the build, $CTEST_PARALLEL_LEVEL for the
+# tests, else every core for each.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sanitize=0
@@ -18,7 +21,7 @@ if [ $# -gt 0 ]; then
   exit 2
 fi
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" tests
 if [ $sanitize = 1 ]; then
   export MIREL_BUILD_DIR="${MIREL_BUILD_DIR:-$root/build-sanitize}"
   "$root/scripts/build.sh" -DMIREL_SANITIZE=ON
@@ -36,4 +39,4 @@ else
   "$root/scripts/build.sh"
 fi
 cd "${MIREL_BUILD_DIR:-$root/build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 600

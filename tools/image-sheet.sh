@@ -6,7 +6,7 @@
 #
 #   tools/image-sheet.sh [out.png]        (default: build/image-sheet.png)
 #
-# Needs ImageMagick's montage (scripts/packages/base.txt).
+# Needs ImageMagick's montage (scripts/packages/tests/display.txt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/image-sheet.png}

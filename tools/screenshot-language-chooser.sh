@@ -8,7 +8,7 @@
 #   tools/screenshot-language-chooser.sh [out.png] [build-dir]
 #       (defaults: build/language-chooser.png and build)
 #
-# Needs xvfb, xdotool and ImageMagick's import (scripts/packages/base.txt).
+# Needs xvfb, xdotool and ImageMagick's import (scripts/packages/tests/display.txt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build/language-chooser.png}")

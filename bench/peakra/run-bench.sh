@@ -124,7 +124,8 @@ load_end=$(cut -d' ' -f1 /proc/loadavg)
 same=$([[ "$segmented" == "$one_pass" ]] && echo yes || echo NO)
 silent_same=$([[ "$silent_segmented" == "$silent_one_pass" ]] && echo yes || echo NO)
 
-printf 'Machine: %d cores (%s); load average %s at the start, %s at the end; best of %d runs.\n\n' \
+printf 'Measured on `%s`, %d cores (%s); load average %s at the start, %s at the end; best of %d runs.\n\n' \
+  "$(git -C "$root" describe --always --dirty 2>/dev/null || echo unknown)" \
   "$cores" "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')" "$load_start" "$load_end" "$runs"
 printf '| measure | result | target |\n|---|---|---|\n'
 printf '| 1-hour MP3, %d cores: extraction vs one-thread decode-only | %.2f s vs %.2f s (%.2fx) | at most 0.35x on 8 cores |\n' \

@@ -48,8 +48,20 @@ RunningProgram::RunningProgram(const TempDir& dir, const wxString& program) : di
     wxFileName::Mkdir(dir.file("bin"));
     wxCopyFile(program, dir.file("bin/mirel"));
     wxFileName(dir.file("bin/mirel")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
-    wxFileName::Mkdir(dir.file("home"));
-    wxFileName::Mkdir(dir.file("cfg/Mirel"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    command_ = {path("bin/mirel")};
+    makeFolders();
+}
+
+RunningProgram::RunningProgram(const TempDir& dir, std::vector<std::string> command)
+    : dir_(dir), command_(std::move(command))
+{
+    makeFolders();
+}
+
+void RunningProgram::makeFolders()
+{
+    wxFileName::Mkdir(dir_.file("home"));
+    wxFileName::Mkdir(dir_.file("cfg/Mirel"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     env_ = {
         "HOME=" + path("home"), "XDG_CONFIG_HOME=" + path("cfg"), "LANG=C.UTF-8", "NO_AT_BRIDGE=1",
         std::string("DISPLAY=") + getenv("DISPLAY"),
@@ -90,7 +102,7 @@ void RunningProgram::setEnv(const std::string& name, const std::string& value)
 bool RunningProgram::start(std::vector<std::string> args)
 {
     std::vector<std::string> env = env_;
-    args.insert(args.begin(), path("bin/mirel"));
+    args.insert(args.begin(), command_.begin(), command_.end());
     std::vector<char*> argv, envp;
     for (auto& a : args)
         argv.push_back(a.data());

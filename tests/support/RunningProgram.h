@@ -24,6 +24,9 @@ public:
     // Copies the program into the folder's "bin"; makes "home" and
     // "cfg/Mirel" (the preference folder).
     RunningProgram(const TempDir& dir, const wxString& program);
+    // Starts the program with the given command (an installed program, say,
+    // run as another user through setpriv) and makes the same folders.
+    RunningProgram(const TempDir& dir, std::vector<std::string> command);
     // Ends the program if it still runs.
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
@@ -43,7 +46,7 @@ public:
     // command line can retitle it before it is first found.
     unsigned long waitForWindow(const std::string& title = "^Mirel$| Mirel v[0-9]", int timeoutMs = 30000);
     // Asks the window to close, as a window manager's close button does.
-    void closeWindow(unsigned long window);
+    static void closeWindow(unsigned long window);
     // The exit status, or -1 when the program has not ended in time.
     int waitForExit(int timeoutMs = 30000);
     // Starts, waits for the window, lets something happen, closes and waits.
@@ -58,7 +61,10 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
+    void makeFolders();
+
     const TempDir& dir_;
+    std::vector<std::string> command_;
     std::vector<std::string> env_;
     pid_t pid_ = 0;
 };
