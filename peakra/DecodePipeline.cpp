@@ -325,6 +325,7 @@ void DecodePipeline::readFacts()
     facts_.format = {GST_AUDIO_INFO_CHANNELS(&info), GST_AUDIO_INFO_WIDTH(&info),
                      GST_AUDIO_INFO_BPF(&info), GST_AUDIO_INFO_RATE(&info)};
     facts_.seekCost = seekCost_;
+    facts_.mpegAudio = mpegAudio_;
     facts_.segmentStopNs = firstStop_;
     gint64 duration = -1;
     if (gst_element_query_duration(bin_, GST_FORMAT_TIME, &duration) && duration > 0)
@@ -462,6 +463,8 @@ void DecodePipeline::onElementAdded(GstBin*, GstBin*, GstElement* element, void*
         if (std::strcmp(name, parser.factory) == 0)
             pipeline->seekCost_ = parser.seekCost;
     }
+    if (std::strcmp(name, "mpegaudioparse") == 0)
+        pipeline->mpegAudio_ = true;
     if (std::strcmp(name, "mpg123audiodec") == 0) {
         if (GstPad* input = gst_element_get_static_pad(element, "sink")) {
             gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_BUFFER,

@@ -49,6 +49,8 @@ struct StreamFacts {
     // What an accurate seek costs per frame of its position, as a share of
     // decoding a frame (0: next to nothing).
     double seekCost = 0;
+    // The stream is MPEG audio read by its parser (a raw MP3 file, say).
+    bool mpegAudio = false;
 };
 
 class DecodePipeline : public StopSwitch::Member {
@@ -156,6 +158,7 @@ private:
     std::atomic<bool> stopped_{false};
     std::atomic<bool> audioTapped_{false};
     std::atomic<double> seekCost_{0};
+    std::atomic<bool> mpegAudio_{false};
     // The stop of the first segment that reached the converter, and the
     // stop that every segment gets while holdStop_ is set.
     std::atomic<bool> stopSeen_{false};

@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         Format {"flac", "a.flac", "sox SOURCE TARGET", true},
         Format {"ogg_vorbis", "a.ogg", "sox SOURCE -C 3 TARGET", true},
         Format {"mp3", "a.mp3", "lame --quiet -b 128 SOURCE TARGET", true},
+        // No Xing/Info header: the parser cannot tell the length.
+        Format {"mp3_no_header", "t.mp3", "lame --quiet -t -b 128 SOURCE TARGET", true},
         // MPEG-2 frames of 576 samples: the first lies wholly in the encoder delay.
         Format {"mp3_22kHz_vbr", "a22.mp3", "lame --quiet --resample 22.05 -V 2 SOURCE TARGET", true},
         // Seeks that land some 20 frames off: such segments are decoded again.
