@@ -116,9 +116,30 @@ int mpegFrameSamples(GstCaps* caps)
     return layer == 3 && version != 1 ? 576 : 1152;
 }
 
-GstClockTime framesToTime(int64_t frames, int rate)
+// The time stamp of a frame, where true time is the stamp times stampScale.
+GstClockTime framesToTime(int64_t frames, int rate, double stampScale)
 {
-    return gst_util_uint64_scale_round(guint64(std::max<int64_t>(0, frames)), GST_SECOND, guint64(rate));
+    const GstClockTime time =
+        gst_util_uint64_scale_round(guint64(std::max<int64_t>(0, frames)), GST_SECOND, guint64(rate));
+    return GstClockTime(std::llround(double(time) / stampScale));
+}
+
+int64_t timeToFrames(GstClockTime stamp, int rate, double stampScale)
+{
+    return std::llround(double(stamp) * stampScale * double(rate) / double(GST_SECOND));
+}
+
+// How the MPEG audio parser's stamps run against true time: each frame's
+// stamp is the last one's plus the frame's duration in whole nanoseconds.
+double mpegStampScale(GstCaps* caps)
+{
+    const GstStructure* stream = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+    int rate = 0;
+    if (!stream || !gst_structure_get_int(stream, "rate", &rate) || rate <= 0)
+        return 1;
+    const int samples = mpegFrameSamples(caps);
+    const guint64 stamped = gst_util_uint64_scale(GST_SECOND, guint64(samples), guint64(rate));
+    return stamped > 0 ? double(GST_SECOND) * samples / rate / double(stamped) : 1;
 }
 
 }  // namespace
@@ -325,6 +346,9 @@ void DecodePipeline::readFacts()
     facts_.format = {GST_AUDIO_INFO_CHANNELS(&info), GST_AUDIO_INFO_WIDTH(&info),
                      GST_AUDIO_INFO_BPF(&info), GST_AUDIO_INFO_RATE(&info)};
     facts_.seekCost = seekCost_;
+    facts_.mpegAudio = mpegAudio_;
+    // A container's stamps are its own.
+    facts_.stampScale = mpegAudio_ ? parserStampScale_.load() : 1;
     facts_.segmentStopNs = firstStop_;
     gint64 duration = -1;
     if (gst_element_query_duration(bin_, GST_FORMAT_TIME, &duration) && duration > 0)
@@ -364,13 +388,14 @@ DecodePipeline::Outcome DecodePipeline::seekToStretch(const Stretch& stretch, in
     const int64_t baseFrame = single.firstFrame;
     const int rate = single.format.rate;
     baseFrame_ = baseFrame;
+    stampScale_ = single.stampScale;
     const int64_t firstNeeded =
         std::min(stretch.start - stretch.window, stretch.start - stretch.expectedShift - stretch.tolerance);
-    const GstClockTime start = framesToTime(baseFrame + firstNeeded - warmup, rate);
+    const GstClockTime start = framesToTime(baseFrame + firstNeeded - warmup, rate, stampScale_);
     // A little beyond the last frame wanted: the count, not the stop, ends it.
     const bool open = stretch.end < 0;
     const int64_t lastNeeded = stretch.end + stretch.window + std::abs(stretch.expectedShift) + stretch.tolerance;
-    const GstClockTime stop = open ? 0 : framesToTime(baseFrame + lastNeeded + rate / 4, rate);
+    const GstClockTime stop = open ? 0 : framesToTime(baseFrame + lastNeeded + rate / 4, rate, stampScale_);
     // A seek open to the end gets a stream that ends at the duration
     // (Matroska's demuxer does that), and the decoder drops what lies past
     // it; a single pass runs on to its own first segment's end.
@@ -462,6 +487,18 @@ void DecodePipeline::onElementAdded(GstBin*, GstBin*, GstElement* element, void*
         if (std::strcmp(name, parser.factory) == 0)
             pipeline->seekCost_ = parser.seekCost;
     }
+    if (std::strcmp(name, "mpegaudioparse") == 0) {
+        if (GstPad* input = gst_element_get_static_pad(element, "sink")) {
+            gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_BUFFER,
+                              reinterpret_cast<GstPadProbeCallback>(onMpegParserInput), pipeline, nullptr);
+            gst_object_unref(input);
+        }
+        if (GstPad* output = gst_element_get_static_pad(element, "src")) {
+            gst_pad_add_probe(output, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+                              reinterpret_cast<GstPadProbeCallback>(onMpegParserCaps), pipeline, nullptr);
+            gst_object_unref(output);
+        }
+    }
     if (std::strcmp(name, "mpg123audiodec") == 0) {
         if (GstPad* input = gst_element_get_static_pad(element, "sink")) {
             gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_BUFFER,
@@ -510,6 +547,26 @@ int DecodePipeline::onMpg123Input(GstPad* pad, GstPadProbeInfo* info, void* self
     GST_PAD_PROBE_INFO_DATA(info) = buffer;
     gst_buffer_remove_meta(buffer, &gst_buffer_get_audio_clipping_meta(buffer)->meta);
     static_cast<DecodePipeline*>(self)->leadingSkip_ += frameSamples;
+    return GST_PAD_PROBE_OK;
+}
+
+// Bytes without time stamps come from the file itself (or from a tag
+// reader before it), not from a container.
+int DecodePipeline::onMpegParserInput(GstPad*, GstPadProbeInfo* info, void* self)
+{
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    static_cast<DecodePipeline*>(self)->mpegAudio_ = buffer && !GST_BUFFER_PTS_IS_VALID(buffer);
+    return GST_PAD_PROBE_REMOVE;
+}
+
+int DecodePipeline::onMpegParserCaps(GstPad*, GstPadProbeInfo* info, void* self)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+        GstCaps* caps = nullptr;
+        gst_event_parse_caps(event, &caps);
+        static_cast<DecodePipeline*>(self)->parserStampScale_ = mpegStampScale(caps);
+    }
     return GST_PAD_PROBE_OK;
 }
 
@@ -637,9 +694,7 @@ int DecodePipeline::onSample(GstAppSink* sink)
         if (seeked_) {
             // Where the seek landed, by its time stamp.
             if (GST_BUFFER_PTS_IS_VALID(buffer) && format_.rate > 0)
-                position_ = int64_t(gst_util_uint64_scale_round(GST_BUFFER_PTS(buffer),
-                                                                guint64(format_.rate), GST_SECOND)) -
-                            baseFrame_;
+                position_ = timeToFrames(GST_BUFFER_PTS(buffer), format_.rate, stampScale_) - baseFrame_;
             else
                 unusable_ = true;
         }

@@ -49,6 +49,14 @@ struct StreamFacts {
     // What an accurate seek costs per frame of its position, as a share of
     // decoding a frame (0: next to nothing).
     double seekCost = 0;
+    // The stream is MPEG audio that its parser reads as bare bytes, with
+    // no time stamps from a container (a raw MP3 file, say).
+    bool mpegAudio = false;
+    // True time over time stamp. MP3's parser stamps each frame with the
+    // last frame's stamp plus a frame's duration cut to whole nanoseconds,
+    // so at 44.1 kHz its stamps fall behind by some 6 frames an hour; a
+    // seeked segment that counted from them would land ever further off.
+    double stampScale = 1;
 };
 
 class DecodePipeline : public StopSwitch::Member {
@@ -143,6 +151,8 @@ private:
     static void onElementAdded(GstBin* bin, GstBin* child, GstElement* element, void* self);
     static int onSegment(GstPad* pad, GstPadProbeInfo* info, void* self);
     static int onMpg123Input(GstPad* pad, GstPadProbeInfo* info, void* self);
+    static int onMpegParserInput(GstPad* pad, GstPadProbeInfo* info, void* self);
+    static int onMpegParserCaps(GstPad* pad, GstPadProbeInfo* info, void* self);
     static void onPadAdded(GstElement* decoder, GstPad* pad, void* self);
     static void onNoMorePads(GstElement* decoder, void* self);
     static int onNewSample(GstAppSink* sink, void* self);
@@ -156,6 +166,9 @@ private:
     std::atomic<bool> stopped_{false};
     std::atomic<bool> audioTapped_{false};
     std::atomic<double> seekCost_{0};
+    std::atomic<bool> mpegAudio_{false};
+    std::atomic<double> parserStampScale_{1};
+    double stampScale_ = 1;  // a seeked stretch's, from the single pass
     // The stop of the first segment that reached the converter, and the
     // stop that every segment gets while holdStop_ is set.
     std::atomic<bool> stopSeen_{false};

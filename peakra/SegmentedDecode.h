@@ -1,10 +1,11 @@
 // Decodes a long file in segments side by side, one pipeline and one thread
 // each, and joins their blocks in order. The first segment decodes from the
 // start without a seek; every later one seeks a little before its start.
-// A seek may land a few frames off where its time stamps say (MP3's parser
-// drifts by a frame every ten minutes or so), so neighbours both decode a
-// window of frames around their seam, and where the windows agree byte for
-// byte fixes each segment's exact place; then its blocks are closed there.
+// A seek may land a few frames off where its time stamps say (WMA's some
+// 20; MP3's parser stamps fall behind true time, which the pipeline makes
+// up for), so neighbours both decode a window of frames around their seam,
+// and where the windows agree byte for byte fixes each segment's exact
+// place; then its blocks are closed there.
 // A segment that landed further off than its blocks can absorb is decoded
 // once more knowing its place. Windows that agree at several places (a seam
 // in digital silence) cannot place a segment for sure: the segment before

@@ -2,6 +2,7 @@
 
 #include "peakra/Cores.h"
 #include "peakra/DecodePipeline.h"
+#include "peakra/MpegAudioLength.h"
 #include "peakra/PcmFileReduction.h"
 #include "peakra/SegmentedDecode.h"
 #include "peakra/WavHeader.h"
@@ -69,7 +70,7 @@ int32_t waveformLoaderHandle::load(const char* utf8Path)
         GError* error = nullptr;
         gchar* uri = gst_filename_to_uri(utf8Path, &error);
         if (uri) {
-            result = decode(uri);
+            result = decode(utf8Path, uri);
             g_free(uri);
         } else {
             PEAKRA_TRACE("no URI: %s", error ? error->message : "");
@@ -127,7 +128,27 @@ bool waveformLoaderHandle::reducePcmWav(const char* utf8Path, int32_t& result)
     return true;
 }
 
-int32_t waveformLoaderHandle::decode(const char* uri)
+// The length of a raw MPEG audio file without a header that tells it, from
+// its size where its bit rate is constant; -1 where it cannot be known so.
+int64_t waveformLoaderHandle::estimatedDurationNs(const char* utf8Path)
+{
+    const int fd = open(utf8Path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    int64_t duration = -1;
+    const ReadAt read = [fd](uint8_t* to, size_t size, uint64_t at) {
+        return long(pread(fd, to, size, off_t(at)));
+    };
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !constantBitRateDurationNs(read, uint64_t(status.st_size), duration))
+        duration = -1;
+    close(fd);
+    PEAKRA_TRACE("length from the constant bit rate: %lld ms", static_cast<long long>(duration / 1000000));
+    return duration;
+}
+
+int32_t waveformLoaderHandle::decode(const char* utf8Path, const char* uri)
 {
     auto first = std::make_unique<DecodePipeline>(&done_);
     Outcome outcome = first->build(uri, stop_);
@@ -139,7 +160,9 @@ int32_t waveformLoaderHandle::decode(const char* uri)
         askProgress(nullptr);
         return resultOf(outcome, *first);
     }
-    const StreamFacts facts = first->facts();
+    StreamFacts facts = first->facts();
+    if (facts.known && facts.seekable && facts.durationNs <= 0 && facts.mpegAudio)
+        facts.durationNs = estimatedDurationNs(utf8Path);
     SegmentPlan plan;
     if (facts.known && facts.seekable && facts.durationNs > 0) {
         const int64_t frames =

@@ -36,7 +36,8 @@ private:
     enum class Progress { Idle, Counting, Asking };
 
     bool reducePcmWav(const char* utf8Path, int32_t& result);
-    int32_t decode(const char* uri);
+    static int64_t estimatedDurationNs(const char* utf8Path);
+    int32_t decode(const char* utf8Path, const char* uri);
     int32_t decodeWhole(std::unique_ptr<DecodePipeline> pipeline);
     void keep(std::vector<int32_t>& channel1, std::vector<int32_t>& channel2, int32_t maximum);
     void countProgress(int64_t total);

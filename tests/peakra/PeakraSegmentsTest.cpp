@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         Format {"flac", "a.flac", "sox SOURCE TARGET", true},
         Format {"ogg_vorbis", "a.ogg", "sox SOURCE -C 3 TARGET", true},
         Format {"mp3", "a.mp3", "lame --quiet -b 128 SOURCE TARGET", true},
+        // No Xing/Info header: the parser cannot tell the length.
+        Format {"mp3_no_header", "t.mp3", "lame --quiet -t -b 128 SOURCE TARGET", true},
         // MPEG-2 frames of 576 samples: the first lies wholly in the encoder delay.
         Format {"mp3_22kHz_vbr", "a22.mp3", "lame --quiet --resample 22.05 -V 2 SOURCE TARGET", true},
         // Seeks that land some 20 frames off: such segments are decoded again.
@@ -227,6 +229,65 @@ TEST_F(PeakraSegments, SeamsInDigitalSilenceGiveTheValuesOfOnePass)
         const wxString file = converted(c.file, encode);
         expectValuesOfOnePass(file, 180);
     }
+}
+
+// A seek hours into an MP3 lands where the segment begins, as it does
+// minutes in: every segment is decoded once, and the values are those of
+// one pass. Four hours are made of one piece of 245 frames, 128 blocks,
+// over and over (each copy decodes as the one before it); one pass over
+// three copies then tells the values of one pass over all of them.
+TEST_F(PeakraSegments, SeeksHoursIntoAnMp3LandWhereTheyAreMeant)
+{
+    ASSERT_TRUE(made);
+    // 44.1 kHz, where the parser's time stamps fall behind the most; no
+    // header, so that copies can be joined.
+    const wxString encoded = converted("piece-encoded.mp3", "lame --quiet -t -b 32 -m m --resample 44.1 SOURCE TARGET");
+    const wxString piece = dir.file("piece.mp3");
+    ASSERT_TRUE(shell("ffmpeg -v error -i " + quoted(encoded) + " -c:a copy -frames:a 245 -write_xing 0 " +
+                      "-id3v2_version 0 -f mp3 " + quoted(piece)));
+    const std::string bytes = mireltest::readBytes(piece);
+    const auto copies = [&](const wxString& file, int count) {
+        std::string joined;
+        joined.reserve(bytes.size() * size_t(count));
+        for (int i = 0; i < count; ++i)
+            joined += bytes;
+        return mireltest::writeBytes(file, joined);
+    };
+    const wxString three = dir.file("three.mp3"), hours = dir.file("hours.mp3");
+    const int count = 2250;  // 4 hours of 6.4 s
+    ASSERT_TRUE(copies(three, 3));
+    ASSERT_TRUE(copies(hours, count));
+    const Peaks short3 = extractWith(three, "1");
+    ASSERT_EQ(short3.result, 0);
+    const size_t copyValues = 2 * 128;
+    ASSERT_EQ(short3.channel1.size(), 3 * copyValues);
+    const std::vector<int32_t> first(short3.channel1.begin(), short3.channel1.begin() + copyValues);
+    const std::vector<int32_t> later(short3.channel1.begin() + copyValues, short3.channel1.begin() + 2 * copyValues);
+    ASSERT_TRUE(std::equal(later.begin(), later.end(), short3.channel1.begin() + 2 * copyValues))
+        << "the copies decode differently";
+    std::vector<int32_t> expected = first;
+    for (int i = 1; i < count; ++i)
+        expected.insert(expected.end(), later.begin(), later.end());
+
+    const int64_t before = bytesReadSoFar();
+    int openSegments = 0;
+    const Peaks many = extractWith(hours, "4", &openSegments);
+    const double filesRead = double(bytesReadSoFar() - before) / double(count * bytes.size());
+    ASSERT_EQ(many.result, 0);
+    EXPECT_EQ(many.channel1.size(), expected.size());
+    EXPECT_TRUE(many.channel1 == expected) << "the values differ from one pass";
+    EXPECT_GE(openSegments, 2) << "decoded in one pipeline";
+    // Each segment's seek reads the file from its start, then the segment
+    // itself: the ends of the segments added up, and some 30 % more of what
+    // is decoded (the parser reads a stream of small frames in overlapping
+    // pieces). A segment decoded again would read as far once more, the
+    // last one the whole file.
+    double ends = 0;
+    const std::vector<int64_t> starts = planSegments(int64_t(count) * 282240, 44100, 2205, 4, 0.06).starts;
+    for (size_t i = 1; i < starts.size(); ++i)
+        ends += double(starts[i]) / (double(count) * 282240);
+    ends += 1;
+    EXPECT_LT(filesRead, ends + 0.6) << "a segment was decoded again";
 }
 
 // Progress counted over several segments.
