@@ -39,6 +39,18 @@ wxString freeBadName(const wxString& file)
     return wxString();
 }
 
+// The file as found stays beside it before its next write leaves out the
+// lines that are no settings.
+void keepCopyAside(const wxString& file, size_t dropped)
+{
+    const wxString aside = freeBadName(file);
+    if (aside.empty() || !wxCopyFile(file, aside, false)) {
+        wxLogMessage("%s", file + wxString::Format(": %zu line(s) that are no settings dropped; the file as found could not be kept aside", dropped));
+        return;
+    }
+    wxLogMessage("%s", file + wxString::Format(": %zu line(s) that are no settings dropped; the file as found kept as ", dropped) + aside);
+}
+
 }  // namespace
 
 wxString userConfigFolder()
@@ -69,11 +81,14 @@ PreferenceFileRead loadPreferenceFile(PreferenceManager& store)
 {
     const wxString file = store.GetFile();
     preferenceMap read;
-    if (!PreferenceManager::readFile(file, read)) {
+    size_t dropped = 0;
+    if (!PreferenceManager::readFile(file, read, &dropped)) {
         wxLogMessage("%s", file + " cannot be read: the defaults stand for this run and the file is left as it is");
         return PreferenceFileRead::Unreadable;
     }
-    if (read.empty() || holdsASettingOf(store, read)) {
+    if ((read.empty() && dropped == 0) || holdsASettingOf(store, read)) {
+        if (dropped > 0)
+            keepCopyAside(file, dropped);
         store.SetPreferences(read);
         return PreferenceFileRead::Read;
     }
