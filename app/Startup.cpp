@@ -53,20 +53,54 @@ void keepCopyAside(const wxString& file, size_t dropped)
 
 }  // namespace
 
-wxString userConfigFolder()
+namespace {
+
+// The variable's folder when it is an absolute path, else the one below home.
+wxString baseFolder(const char* variable, const char* belowHome)
 {
-    const wxString xdg = wxGetenv("XDG_CONFIG_HOME");
+    const wxString xdg = wxGetenv(variable);
     if (!xdg.empty() && xdg.StartsWith("/"))
         return xdg;
-    return wxGetHomeDir() + "/.config";
+    return wxGetHomeDir() + belowHome;
+}
+
+wxString fixMirelFolder(const wxString& base, const wxString& fallback)
+{
+    if (!wxFileName::DirExists(base))
+        wxFileName::Mkdir(base, 0700, wxPATH_MKDIR_FULL);  // a fresh account may lack it
+    return checkAndCreateDir(base, fallback, "Mirel");
+}
+
+}  // namespace
+
+wxString userConfigFolder()
+{
+    return baseFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+wxString userCacheFolder()
+{
+    return baseFolder("XDG_CACHE_HOME", "/.cache");
+}
+
+wxString userStateFolder()
+{
+    return baseFolder("XDG_STATE_HOME", "/.local/state");
 }
 
 wxString fixPreferenceFolder(const wxString& programFolder)
 {
-    const wxString base = userConfigFolder();
-    if (!wxFileName::DirExists(base))
-        wxFileName::Mkdir(base, 0700, wxPATH_MKDIR_FULL);  // a fresh account may lack it
-    return checkAndCreateDir(base, programFolder, "Mirel");
+    return fixMirelFolder(userConfigFolder(), programFolder);
+}
+
+wxString fixCacheFolder(const wxString& fallback)
+{
+    return fixMirelFolder(userCacheFolder(), fallback);
+}
+
+wxString fixStateFolder(const wxString& fallback)
+{
+    return fixMirelFolder(userStateFolder(), fallback);
 }
 
 WindowSize storedWindowSize(PreferenceManager& prefs)

@@ -39,18 +39,29 @@ private:
     bool had_ = false;
 };
 
-TEST(PreferenceFolder, XdgConfigHomeOrHomeConfig)
+TEST(PreferenceFolder, XdgFoldersOrTheirPlacesInHome)
 {
     mireltest::TempDir dir;
     const std::string home(dir.file("home").utf8_str());
     ScopedEnv homeVar("HOME", home.c_str());
-    {
-        ScopedEnv xdg("XDG_CONFIG_HOME", "/somewhere/cfg");
-        EXPECT_EQ(userConfigFolder(), "/somewhere/cfg");
-    }
-    for (const char* unusable : {"", "relative/cfg"}) {
-        ScopedEnv xdg("XDG_CONFIG_HOME", unusable);
-        EXPECT_EQ(userConfigFolder(), wxString::FromUTF8(home + "/.config")) << unusable;
+    const struct {
+        const char* variable;
+        wxString (*folder)();
+        const char* belowHome;
+    } bases[] = {
+        {"XDG_CONFIG_HOME", userConfigFolder, "/.config"},
+        {"XDG_CACHE_HOME", userCacheFolder, "/.cache"},
+        {"XDG_STATE_HOME", userStateFolder, "/.local/state"},
+    };
+    for (const auto& base : bases) {
+        {
+            ScopedEnv xdg(base.variable, "/somewhere/base");
+            EXPECT_EQ(base.folder(), "/somewhere/base") << base.variable;
+        }
+        for (const char* unusable : {"", "relative/base"}) {
+            ScopedEnv xdg(base.variable, unusable);
+            EXPECT_EQ(base.folder(), wxString::FromUTF8(home + base.belowHome)) << base.variable << " " << unusable;
+        }
     }
 }
 
@@ -60,9 +71,15 @@ TEST(PreferenceFolder, MadeWithAMissingConfigFolder)
     ASSERT_TRUE(wxFileName::Mkdir(dir.file("home")));
     const std::string home(dir.file("home").utf8_str());
     ScopedEnv homeVar("HOME", home.c_str());
-    ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+    ScopedEnv state("XDG_STATE_HOME", nullptr);
     EXPECT_EQ(fixPreferenceFolder("/program"), dir.file("home/.config/Mirel"));
     EXPECT_TRUE(wxFileName::DirExists(dir.file("home/.config/Mirel")));
+    EXPECT_EQ(fixCacheFolder("/fallback"), dir.file("home/.cache/Mirel"));
+    EXPECT_TRUE(wxFileName::DirExists(dir.file("home/.cache/Mirel")));
+    EXPECT_EQ(fixStateFolder("/fallback"), dir.file("home/.local/state/Mirel"));
+    EXPECT_TRUE(wxFileName::DirExists(dir.file("home/.local/state/Mirel")));
 }
 
 TEST(PreferenceFolder, ProgramFolderWhenItCannotBeMade)

@@ -98,7 +98,7 @@ TEST(UpdateStartup, RunningInstallerEndsTheStartBeforeTheMainWindow)
     EXPECT_TRUE(wxFileExists(dir.file("cfg/Mirel/update/MirelUpdate.exe")));
     EXPECT_EQ(mireltest::readBytes(dir.file("cfg/Mirel/prefs.pref")), prefs);
     EXPECT_FALSE(wxFileExists(dir.file("cfg/Mirel/hotkeys.pref")));
-    const std::string log = mireltest::readBytes(dir.file("bin/log.txt"));
+    const std::string log = mireltest::readBytes(dir.file(".local/state/Mirel/log.txt"));
     EXPECT_NE(log.find("NEW VERSION AVAILABLE"), std::string::npos) << log;
     EXPECT_EQ(log.rfind("UPDATE-CHECK PASSED\n"), log.size() - 20) << log;
     EXPECT_EQ(log.find("OnExit"), std::string::npos) << log;
