@@ -12,13 +12,18 @@ PreferenceManager* languagePrefs = nullptr;
 
 namespace {
 
-void storeLine(const wxString& line, preferenceMap& into)
+// A line without "=" is no setting (the store writes even an empty value
+// as KEY=): kept, it would come back with every later write, however large.
+void storeLine(const wxString& line, preferenceMap& into, size_t& dropped)
 {
     const int eq = line.Find('=');
-    const wxString key = eq == wxNOT_FOUND ? line : line.Left(eq);
-    if (key.empty())
+    if (eq == wxNOT_FOUND) {
+        if (!line.empty())
+            ++dropped;
         return;
-    into[key] = eq == wxNOT_FOUND ? wxString() : line.Mid(eq + 1);
+    }
+    if (eq > 0)
+        into[line.Left(eq)] = line.Mid(eq + 1);
 }
 
 }  // namespace
@@ -67,26 +72,27 @@ void PreferenceManager::SetPreferences(preferenceMap map)
         entries[entry.first] = entry.second;
 }
 
-bool PreferenceManager::parse(const std::string& bytes, preferenceMap& into)
+bool PreferenceManager::parse(const std::string& bytes, preferenceMap& into, size_t* droppedLines)
 {
+    size_t dropped = 0;
     const wxString text = decodeText(bytes);
     // Only a byte-order mark (4 bytes at most) decodes to nothing; more
     // bytes that do are text in no encoding the reader knows.
     if (text.empty() && bytes.size() > 4)
         return false;
-    wxString line;
-    for (size_t i = 0; i < text.length(); ++i) {
-        const wxUniChar c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.length() && text[i + 1] == '\n')
-                ++i;
-            storeLine(line, into);
-            line.clear();
-        } else {
-            line += c;
-        }
+    // Whole lines are cut out at once: a file of one huge line reads quickly.
+    const std::wstring& wide = text.ToStdWstring();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = wide.find_first_of(L"\r\n", start);
+        storeLine(wxString(wide.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start)), into,
+                  dropped);
+        if (end == std::wstring::npos)
+            break;
+        start = end + (wide[end] == L'\r' && end + 1 < wide.size() && wide[end + 1] == L'\n' ? 2 : 1);
     }
-    storeLine(line, into);
+    if (droppedLines)
+        *droppedLines = dropped;
     return true;
 }
 
@@ -112,8 +118,10 @@ bool PreferenceManager::Load()
     return readFile(file, entries);
 }
 
-bool PreferenceManager::readFile(const wxString& path, preferenceMap& into)
+bool PreferenceManager::readFile(const wxString& path, preferenceMap& into, size_t* droppedLines)
 {
+    if (droppedLines)
+        *droppedLines = 0;
     if (!wxFileName::FileExists(path))
         return true;
     std::string bytes;
@@ -121,7 +129,7 @@ bool PreferenceManager::readFile(const wxString& path, preferenceMap& into)
         wxLogError("%s", "cannot read " + path);
         return false;
     }
-    if (!parse(bytes, into)) {
+    if (!parse(bytes, into, droppedLines)) {
         wxLogError("%s", "cannot decode " + path);
         return false;
     }

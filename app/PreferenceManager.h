@@ -32,8 +32,9 @@ public:
     // False (and logged) when the file exists but cannot be read or decoded;
     // the entries are then unchanged.
     bool Load();
-    // Reads a preference file's entries over the given ones, as Load does.
-    static bool readFile(const wxString& path, preferenceMap& into);
+    // Reads a preference file's entries over the given ones, as Load does;
+    // the count of lines that are no settings, when asked for.
+    static bool readFile(const wxString& path, preferenceMap& into, size_t* droppedLines = nullptr);
     // Replaces the file with all entries; the old file stays intact until the
     // new one is complete. False (and logged) when it cannot be written.
     bool Save();
@@ -46,9 +47,10 @@ public:
     // The text of a preference file for the given entries, and the entries
     // read from a file's bytes (byte-order marks honoured, UTF-8 by default,
     // Windows-1252 when the bytes are not valid UTF-8); false, with nothing read,
-    // when the bytes cannot be decoded.
+    // when the bytes cannot be decoded. Lines without "=" are no settings:
+    // they are dropped and, when asked for, counted.
     static std::string format(const preferenceMap& map);
-    static bool parse(const std::string& bytes, preferenceMap& into);
+    static bool parse(const std::string& bytes, preferenceMap& into, size_t* droppedLines = nullptr);
 
 private:
     preferenceMap entries;

@@ -121,31 +121,40 @@ bool processIsGone(long pid)
 // writer on another machine sharing the folder is still writing), and any
 // of ours untouched for a day (an older name without a writer, a writer's
 // number used again). Another program's files and live writers' are kept.
-void removeStaleTemporaries(const std::string& target)
+void removeIfStale(const std::string& path, long writer, time_t now)
 {
     constexpr time_t minute = 60;
     constexpr time_t day = 24 * 3600;
-    const std::string folder = folderOf(target);
-    const std::string targetName = nameOf(target);
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        return;
+    const time_t unchanged = now - info.st_mtime;
+    if (unchanged > day || (writer > 0 && unchanged >= minute && processIsGone(writer)))
+        ::unlink(path.c_str());
+}
+
+// Calls the function with the name of every entry of the folder.
+template <typename Visit>
+void forEachName(const std::string& folder, Visit visit)
+{
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
-    const time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        const long writer = temporaryWriter(name, targetName);
-        if (writer < 0)
-            continue;
-        const std::string path = folder + "/" + name;
-        struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)
-            || info.st_uid != ::geteuid())
-            continue;
-        const time_t unchanged = now - info.st_mtime;
-        if (unchanged > day || (writer > 0 && unchanged >= minute && processIsGone(writer)))
-            ::unlink(path.c_str());
-    }
+    while (const dirent* entry = ::readdir(dir))
+        visit(std::string(entry->d_name));
     ::closedir(dir);
+}
+
+void removeStaleTemporaries(const std::string& target)
+{
+    const std::string folder = folderOf(target);
+    const std::string targetName = nameOf(target);
+    const time_t now = std::time(nullptr);
+    forEachName(folder, [&](const std::string& name) {
+        const long writer = temporaryWriter(name, targetName);
+        if (writer >= 0)
+            removeIfStale(folder + "/" + name, writer, now);
+    });
 }
 
 bool writeAll(int fd, const std::string& bytes)
@@ -208,6 +217,24 @@ bool safeWriteFile(const wxString& path, const std::string& bytes, wxString* err
     }
     removeStaleTemporaries(target);
     return true;
+}
+
+void removeStaleTemporariesIn(const wxString& folderPath, const std::string& targetSuffix)
+{
+    const std::string folder = folderPath.utf8_string();
+    const time_t now = std::time(nullptr);
+    forEachName(folder, [&](const std::string& name) {
+        const size_t tmp = name.rfind(".tmp");
+        if (tmp == std::string::npos)
+            return;
+        const std::string targetName = name.substr(0, tmp);
+        if (targetName.size() <= targetSuffix.size() ||
+            targetName.compare(targetName.size() - targetSuffix.size(), targetSuffix.size(), targetSuffix) != 0)
+            return;
+        const long writer = temporaryWriter(name, targetName);
+        if (writer >= 0)
+            removeIfStale(folder + "/" + name, writer, now);
+    });
 }
 
 bool readFileBytes(const wxString& path, std::string& bytes)

@@ -12,5 +12,9 @@
 // when their writer is gone or they are a day old).
 bool safeWriteFile(const wxString& path, const std::string& bytes, wxString* error = nullptr);
 
+// The same removal for every target in the folder whose name ends in the
+// suffix: what killed saves left there, also of files no longer written.
+void removeStaleTemporariesIn(const wxString& folder, const std::string& targetSuffix);
+
 // Reads the whole file into bytes; false when it cannot be opened or read.
 bool readFileBytes(const wxString& path, std::string& bytes);

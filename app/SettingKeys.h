@@ -66,6 +66,8 @@ inline constexpr TextSetting RATE_MINUS_KEY{{"RATE_MINUS_KEY", "ALT+314"}};
 // ---- Settings of mainPrefs, in the order they are added ----
 // The preference folder: computed, added first by the start-up.
 inline constexpr TextSetting PREFERENCE_PATH{{"PREFERENCE_PATH", ""}};
+// The waveform cache folder: computed at every start, added with it.
+inline constexpr TextSetting CACHE_PATH{{"CACHE_PATH", ""}};
 // host:port of the update check's proxy; empty: a direct connection.
 inline constexpr TextSetting PROXY{{"PROXY", ""}};
 // host:port of the update server; empty: no check.

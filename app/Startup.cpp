@@ -39,22 +39,68 @@ wxString freeBadName(const wxString& file)
     return wxString();
 }
 
+// The file as found stays beside it before its next write leaves out the
+// lines that are no settings.
+void keepCopyAside(const wxString& file, size_t dropped)
+{
+    const wxString aside = freeBadName(file);
+    if (aside.empty() || !wxCopyFile(file, aside, false)) {
+        wxLogMessage("%s", file + wxString::Format(": %zu line(s) that are no settings dropped; the file as found could not be kept aside", dropped));
+        return;
+    }
+    wxLogMessage("%s", file + wxString::Format(": %zu line(s) that are no settings dropped; the file as found kept as ", dropped) + aside);
+}
+
+}  // namespace
+
+namespace {
+
+// The variable's folder when it is an absolute path, else the one below home.
+wxString baseFolder(const char* variable, const char* belowHome)
+{
+    const wxString xdg = wxGetenv(variable);
+    if (!xdg.empty() && xdg.StartsWith("/"))
+        return xdg;
+    return wxGetHomeDir() + belowHome;
+}
+
+wxString fixMirelFolder(const wxString& base, const wxString& fallback)
+{
+    if (!wxFileName::DirExists(base))
+        wxFileName::Mkdir(base, 0700, wxPATH_MKDIR_FULL);  // a fresh account may lack it
+    return checkAndCreateDir(base, fallback, "Mirel");
+}
+
 }  // namespace
 
 wxString userConfigFolder()
 {
-    const wxString xdg = wxGetenv("XDG_CONFIG_HOME");
-    if (!xdg.empty() && xdg.StartsWith("/"))
-        return xdg;
-    return wxGetHomeDir() + "/.config";
+    return baseFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+wxString userCacheFolder()
+{
+    return baseFolder("XDG_CACHE_HOME", "/.cache");
+}
+
+wxString userStateFolder()
+{
+    return baseFolder("XDG_STATE_HOME", "/.local/state");
 }
 
 wxString fixPreferenceFolder(const wxString& programFolder)
 {
-    const wxString base = userConfigFolder();
-    if (!wxFileName::DirExists(base))
-        wxFileName::Mkdir(base, 0700, wxPATH_MKDIR_FULL);  // a fresh account may lack it
-    return checkAndCreateDir(base, programFolder, "Mirel");
+    return fixMirelFolder(userConfigFolder(), programFolder);
+}
+
+wxString fixCacheFolder(const wxString& fallback)
+{
+    return fixMirelFolder(userCacheFolder(), fallback);
+}
+
+wxString fixStateFolder(const wxString& fallback)
+{
+    return fixMirelFolder(userStateFolder(), fallback);
 }
 
 WindowSize storedWindowSize(PreferenceManager& prefs)
@@ -69,11 +115,14 @@ PreferenceFileRead loadPreferenceFile(PreferenceManager& store)
 {
     const wxString file = store.GetFile();
     preferenceMap read;
-    if (!PreferenceManager::readFile(file, read)) {
+    size_t dropped = 0;
+    if (!PreferenceManager::readFile(file, read, &dropped)) {
         wxLogMessage("%s", file + " cannot be read: the defaults stand for this run and the file is left as it is");
         return PreferenceFileRead::Unreadable;
     }
-    if (read.empty() || holdsASettingOf(store, read)) {
+    if ((read.empty() && dropped == 0) || holdsASettingOf(store, read)) {
+        if (dropped > 0)
+            keepCopyAside(file, dropped);
         store.SetPreferences(read);
         return PreferenceFileRead::Read;
     }

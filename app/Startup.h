@@ -7,12 +7,19 @@
 
 class PreferenceManager;
 
-// The user's configuration base: $XDG_CONFIG_HOME when it is an absolute
-// path, else ~/.config.
+// The user's base folders: $XDG_CONFIG_HOME, $XDG_CACHE_HOME and
+// $XDG_STATE_HOME when they are absolute paths, else ~/.config, ~/.cache
+// and ~/.local/state. Settings, presets and autosave copies are kept in the
+// first, the waveform caches (made again when lost) in the second, the log
+// in the third.
 wxString userConfigFolder();
-// The preference folder: "Mirel" in the configuration base (the base made
-// first when missing), or the program folder when it cannot be made.
+wxString userCacheFolder();
+wxString userStateFolder();
+// "Mirel" in the base (the base made first when missing), or the fallback
+// when it cannot be made.
 wxString fixPreferenceFolder(const wxString& programFolder);
+wxString fixCacheFolder(const wxString& fallback);
+wxString fixStateFolder(const wxString& fallback);
 
 struct WindowSize {
     int width;

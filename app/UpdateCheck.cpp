@@ -1,10 +1,10 @@
 #include "app/UpdateCheck.h"
 
+#include "app/HttpGet.h"
+
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
-#include <wx/protocol/http.h>
-#include <wx/sckaddr.h>
 #include <wx/utils.h>
 
 #include <sodium.h>
@@ -60,57 +60,52 @@ wxString encodeQueryValue(const wxString& value)
     return encoded;
 }
 
-// One GET request. The stream is null when the request failed (no
-// connection, time-out, error status); the proxy is used when it names a
-// host that resolves and a port, as the proxy setting always did.
+// One GET request, through the proxy when it names a host that resolves
+// and a port, as the proxy setting always did. Its reply is usable when
+// get() is not null: the server answered with a status below 400.
 class Request {
 public:
-    Request(const UpdateConnection& connection, const wxString& query)
+    Request(const UpdateConnection& connection, const wxString& query, long wholeSeconds)
+        : http(HttpGet::Clock::now() + std::chrono::seconds(wholeSeconds),
+               std::chrono::seconds(connection.timeoutSeconds), connection.keepGoing)
     {
         wxString host;
         unsigned short port = 0;
         if (!splitHostPort(connection.server, host, port, false))
             return;
-        http.SetTimeout(connection.timeoutSeconds);
-        http.SetFlags(wxSOCKET_BLOCK);  // the start-up waits; nothing else may run meanwhile
-
         wxString proxyHost;
         unsigned short proxyPort = 0;
-        wxIPV4address proxyAddress;
         const bool viaProxy = splitHostPort(connection.proxy, proxyHost, proxyPort, true) &&
-                              proxyAddress.Hostname(proxyHost) && proxyAddress.Service(proxyPort);
-        wxString path = query;
-        if (viaProxy) {
-            http.SetProxyMode(true);
-            if (!http.Connect(proxyHost, proxyPort))
-                return;
-            path = "http://" + connection.server + query;
-        } else if (!http.Connect(host, port)) {
-            return;
-        }
-        http.SetHeader("Host", port == 80 ? host : connection.server);
-        stream.reset(http.GetInputStream(path));
+                              HttpGet::resolves(utf8(proxyHost), proxyPort);
+        const std::string hostHeader = utf8(port == 80 ? host : connection.server);
+        const bool sent = viaProxy
+            ? http.send(utf8(proxyHost), proxyPort, "http://" + utf8(connection.server + query), hostHeader)
+            : http.send(utf8(host), port, utf8(query), hostHeader);
+        usable = sent && http.status() < 400;
     }
 
-    wxInputStream* get() const { return stream.get(); }
-    int status() const { return http.GetResponse(); }
-    wxString header(const wxString& name) const { return http.GetHeader(name); }
+    HttpGet* get() { return usable ? &http : nullptr; }
+    int status() const { return http.status(); }
+    wxString header(const wxString& name) const { return wxString::FromUTF8(http.header(utf8(name))); }
 
 private:
-    wxHTTP http;
-    std::unique_ptr<wxInputStream> stream;  // released before the connection
+    static std::string utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+
+    HttpGet http;
+    bool usable = false;
 };
 
-// Reads up to the limit; false on a read error before the end.
-bool readAll(wxInputStream& in, std::string& into, size_t limit)
+// Reads up to the limit; false when the request failed before the end.
+bool readAll(HttpGet& in, std::string& into, size_t limit)
 {
     char block[BLOCK_SIZE];
     while (into.size() < limit) {
-        in.Read(block, sizeof block);
-        const size_t got = in.LastRead();
-        into.append(block, got);
+        const long got = in.read(block, sizeof block);
+        if (got < 0)
+            return false;
         if (got == 0)
-            return in.GetLastError() == wxSTREAM_EOF || in.GetLastError() == wxSTREAM_NO_ERROR;
+            return true;
+        into.append(block, static_cast<size_t>(got));
     }
     return true;
 }
@@ -172,7 +167,7 @@ VersionAnswer parseVersionReply(const wxString& body, wxString& identifier)
 VersionAnswer askForNewVersion(const UpdateConnection& connection, const wxString& version,
                                wxString& identifier)
 {
-    Request request(connection, "/?v=" + encodeQueryValue(version));
+    Request request(connection, "/?v=" + encodeQueryValue(version), connection.checkSeconds);
     if (!request.get())
         return VersionAnswer::Failed;
     std::string body;
@@ -186,8 +181,8 @@ bool downloadFile(const UpdateConnection& connection, const wxString& identifier
 {
     if (!isValidUpdateId(identifier))
         return false;
-    Request request(connection, "/?u=" + encodeQueryValue(identifier));
-    wxInputStream* in = request.get();
+    Request request(connection, "/?u=" + encodeQueryValue(identifier), connection.downloadSeconds);
+    HttpGet* in = request.get();
     long long total = 0;
     if (!in || request.status() != 200 || !parseLength(request.header("Content-Length"), total) ||
         total > MAX_INSTALLER_BYTES) {
@@ -201,13 +196,12 @@ bool downloadFile(const UpdateConnection& connection, const wxString& identifier
     long long received = 0;
     char block[BLOCK_SIZE];
     while (received < total) {
-        in->Read(block, sizeof block);
-        const size_t got = in->LastRead();
-        if (got == 0)
+        const long got = in->read(block, sizeof block);
+        if (got <= 0)
             break;
-        if (file.Write(block, got) != got)
+        if (file.Write(block, static_cast<size_t>(got)) != static_cast<size_t>(got))
             return false;
-        received += static_cast<long long>(got);
+        received += got;
         if (progress)
             progress(received, total);
     }

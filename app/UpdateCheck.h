@@ -26,6 +26,12 @@ struct UpdateConnection {
     wxString server;  // host:port (port 80 when left out); empty: no check
     wxString proxy;   // an HTTP proxy as host:port; unusable values mean none
     long timeoutSeconds = 5;  // for connecting and for each wait for data
+    // For the whole version request, so that a server that trickles its
+    // answer cannot hold the start-up, and for the whole download.
+    long checkSeconds = 10;
+    long downloadSeconds = 600;
+    // Asked every few milliseconds while a request waits; false cancels it.
+    std::function<bool()> keepGoing;
 };
 
 enum class VersionAnswer { Failed, NoUpdate, NewVersion };
@@ -47,7 +53,8 @@ VersionAnswer askForNewVersion(const UpdateConnection& connection, const wxStrin
 using DownloadProgress = std::function<void(long long received, long long total)>;
 
 // Downloads "/?u=<identifier>" into the file. True only when the server
-// answered 200 with a length and exactly that many bytes arrived.
+// answered 200 with a length and exactly that many bytes arrived within the
+// download's deadline, and nobody cancelled.
 bool downloadFile(const UpdateConnection& connection, const wxString& identifier,
                   const wxString& path, const DownloadProgress& progress);
 

@@ -5,10 +5,12 @@
 #include "app/SettingKeys.h"
 #include "app/Util.h"
 
+#include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/stdpaths.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -31,6 +33,16 @@ UpdateDlg::UpdateDlg(const wxString& title)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &UpdateDlg::onPaint, this);
+    // A sizer keeps the button at the foot; a sole child would be stretched
+    // over the whole window.
+    auto* cancel = new wxButton(this, wxID_CANCEL, textOrKey("LOAD_CANCEL"));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->AddStretchSpacer();
+    column->Add(cancel, wxSizerFlags().Centre().Border(wxALL, 8));
+    SetSizer(column);
+    Layout();
+    // The dialog's Esc presses this button too.
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancelled = true; }, wxID_CANCEL);
     Centre(wxBOTH);
 }
 
@@ -42,6 +54,8 @@ int UpdateDlg::getUpdate(wxString version)
     connection.server = setting(keys::UPDATE_SERVER);
     connection.proxy = setting(keys::PROXY);
     connection.timeoutSeconds = timeoutSeconds;
+    connection.checkSeconds = checkDeadline;
+    connection.downloadSeconds = downloadDeadline;
     if (connection.server.empty())
         return UPDATE_CHECK_FAILED;
 
@@ -67,18 +81,30 @@ int UpdateDlg::getUpdate(wxString version)
     if (question.ShowModal() != wxID_YES)
         return UPDATE_DECLINED;
 
+    cancelled = false;
     Show();
     showProgress(0);
     paintFor(500);
-    installer = fetchInstaller(connection, identifier, setting(keys::UPDATE_PUBLIC_KEY), updateFolder(),
-                               [this](long long received, long long total) {
-                                   const int now = static_cast<int>(100.0 / total * received);
-                                   if (now == percent)
-                                       return;
-                                   showProgress(now);
-                                   paintFor(40);
-                               });
+    connection.keepGoing = [this] {
+        handleWindowEvents();
+        return !cancelled;
+    };
+    if (!cancelled)
+        installer = fetchInstaller(connection, identifier, setting(keys::UPDATE_PUBLIC_KEY), updateFolder(),
+                                   [this](long long received, long long total) {
+                                       const int now = static_cast<int>(100.0 / total * received);
+                                       if (now == percent)
+                                           return;
+                                       showProgress(now);
+                                       paintFor(40);
+                                   });
     Hide();
+    if (cancelled) {
+        // The user chose to go on without the update: no message about it.
+        wxLogMessage("Update download cancelled");
+        installer.clear();
+        return UPDATE_DECLINED;
+    }
     return installer.empty() ? UPDATE_DOWNLOAD_FAILED : UPDATE_DOWNLOADED;
 }
 
@@ -89,27 +115,39 @@ void UpdateDlg::showProgress(int newPercent)
     Refresh();
 }
 
-void UpdateDlg::paintFor(int ms)
+void UpdateDlg::handleWindowEvents()
 {
     // No event loop runs yet during the start-up: a passing one serves the
-    // paint events, and input waits until the program is ready for it.
+    // paint events and the clicks and keys of this window, the only one
+    // there is while it shows.
+    const long categories = wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT;
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+        loop->YieldFor(categories);
+    } else {
+        wxGUIEventLoop passing;
+        wxEventLoopActivator active(&passing);
+        passing.YieldFor(categories);
+    }
+}
+
+void UpdateDlg::paintFor(int ms)
+{
     wxStopWatch watch;
     do {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-            loop->YieldFor(wxEVT_CATEGORY_UI);
-        } else {
-            wxGUIEventLoop passing;
-            wxEventLoopActivator active(&passing);
-            passing.YieldFor(wxEVT_CATEGORY_UI);
-        }
+        handleWindowEvents();
         wxMilliSleep(5);
-    } while (watch.Time() < ms);
+    } while (watch.Time() < ms && !cancelled);
 }
 
 void UpdateDlg::onPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    loader->draw(dc, percent, wxRect(wxPoint(0, 0), GetSize()), caption);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    // The animation fills the window above its button.
+    const wxWindow* cancel = FindWindow(wxID_CANCEL);
+    const int height = cancel ? cancel->GetPosition().y - 8 : GetSize().y;
+    loader->draw(dc, percent, wxRect(0, 0, GetSize().x, height), caption);
 }
 
 bool runUpdateStep(UpdateDlg& dialog, const wxString& programFolder)

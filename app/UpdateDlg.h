@@ -1,5 +1,6 @@
 // The update check at start-up: asks the update server, asks the user, and
-// shows the installer's download in a small borderless window.
+// shows the installer's download in a small borderless window, whose Cancel
+// button (or Esc) ends the download; nothing downloaded is left behind.
 #pragma once
 
 #include "app/UpdateCheck.h"
@@ -31,20 +32,32 @@ public:
 
     // The wait for connecting and for each piece of data (5 s).
     void setTimeout(long seconds) { timeoutSeconds = seconds; }
+    // The longest the version request and the download may take as a whole.
+    void setDeadlines(long checkSeconds, long downloadSeconds)
+    {
+        checkDeadline = checkSeconds;
+        downloadDeadline = downloadSeconds;
+    }
     // The progress shown (0 to 100).
     int shownPercent() const { return percent; }
 
 private:
     void onPaint(wxPaintEvent& event);
     void showProgress(int newPercent);
-    // Lets the window paint for the given time; other events wait.
+    // Lets the window paint and its Cancel button work for the given time,
+    // or until the download is cancelled.
     void paintFor(int ms);
+    // Handles what waits for the window once.
+    void handleWindowEvents();
 
     std::unique_ptr<Loader> loader;
     int percent = 0;
     wxString caption;
     wxString installer;
     long timeoutSeconds = 5;
+    long checkDeadline = 10;
+    long downloadDeadline = 600;
+    bool cancelled = false;  // the user pressed Cancel during the download
 };
 
 // The start-up's update step: runs the dialog's check and starts a downloaded

@@ -15,6 +15,7 @@
 #include "mainwindow/CommandTable.h"
 #include "playback/MediaProbe.h"
 #include "playback/PooledThreads.h"
+#include "playback/WaveformCache.h"
 
 #include <wx/cmdline.h>
 #include <wx/dialog.h>
@@ -44,19 +45,13 @@ wxString programFolder()
     return wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
 }
 
-FILE* openLogFile(const wxString& folder)
-{
-    return wxFopen(folder + "/log.txt", "a+");
-}
-
-// The log stays open for the life of the process. It lives beside the
-// program; where the program's folder is not writable (an installed program),
-// in the preference folder.
+// The log stays open for the life of the process. It lives in the user's
+// state folder; where that cannot be made or written, the log goes to
+// standard error.
 void openLog()
 {
-    FILE* file = openLogFile(programFolder());
-    if (!file)
-        file = openLogFile(fixPreferenceFolder(programFolder()));
+    const wxString folder = fixStateFolder(wxString());
+    FILE* file = folder.empty() ? nullptr : wxFopen(folder + "/log.txt", "a+");
     wxLog::SetTimestamp("%X");
     delete wxLog::SetActiveTarget(new wxLogStderr(file));  // no file: standard error
     wxLogMessage("------------Mirel started-----------------");
@@ -126,13 +121,21 @@ void closeUpdateDialog()
 
 // Steps of the start-up.
 
-wxString createSettingsStore()
+struct Folders {
+    wxString preferences;
+    wxString caches;  // the preference folder when the cache folder cannot be made
+};
+
+Folders createSettingsStore()
 {
     mainPrefs = new PreferenceManager("prefs.pref");
-    const wxString folder = fixPreferenceFolder(programFolder());
-    mainPrefs->Add(keys::PREFERENCE_PATH.key, folder);
-    mainPrefs->SetFile(folder + "/prefs.pref");
-    return folder;
+    Folders folders;
+    folders.preferences = fixPreferenceFolder(programFolder());
+    folders.caches = fixCacheFolder(folders.preferences);
+    mainPrefs->Add(keys::PREFERENCE_PATH.key, folders.preferences);
+    mainPrefs->Add(keys::CACHE_PATH.key, folders.caches);
+    mainPrefs->SetFile(folders.preferences + "/prefs.pref");
+    return folders;
 }
 
 // Whether each preference file is written, soon after a change and at exit:
@@ -182,13 +185,14 @@ void createKeyBindingStore(const wxString& prefFolder)
     saveKeyBindingsAtExit = loadOverDefaults(*hotKeyPrefs);
 }
 
-void loadSettings(const wxString& prefFolder)
+void loadSettings(const Folders& folders)
 {
     addSettingDefaults(*mainPrefs, programFolder());
     saveSettingsAtExit = loadOverDefaults(*mainPrefs);
-    // The folder is always the one computed at this start: a stored value
+    // The folders are always the ones computed at this start: a stored value
     // would steer presets, caches and downloads to a folder of its choosing.
-    changeSetting(keys::PREFERENCE_PATH, prefFolder);
+    changeSetting(keys::PREFERENCE_PATH, folders.preferences);
+    changeSetting(keys::CACHE_PATH, folders.caches);
 }
 
 void ensureAutosaveFolder()
@@ -276,9 +280,10 @@ bool MirelApp::OnInit()
     const CommandLine args = parseCommandLine(argc, argv);
     if (!args.file.empty())
         probeMediaAhead(args.file);
-    const wxString prefFolder = createSettingsStore();
-    createKeyBindingStore(prefFolder);
-    loadSettings(prefFolder);
+    const Folders folders = createSettingsStore();
+    createKeyBindingStore(folders.preferences);
+    loadSettings(folders);
+    tidyWaveformCaches(folders.preferences, folders.caches);
     writeSoonAfterChanges();
     ensureAutosaveFolder();
     storeProxy(args.proxy);

@@ -78,8 +78,14 @@ FootCtrl::~FootCtrl()
 
 void FootCtrl::bind(const wxString& path)
 {
-    // A missing library is no fault (most users have no foot switch): the
-    // toolkit's loader notes it in the log, nothing more.
+    // Most users have no foot switch, so a missing driver is no fault: one
+    // plain line says so (the program makes one poller per run). A driver
+    // that is there but does not load is one, and the toolkit's loader logs
+    // why.
+    if (!wxFileName::Exists(path)) {
+        wxLogMessage("%s", "no foot switch driver (" + path + "): no foot switch");
+        return;
+    }
     if (!library.Load(path, wxDL_NOW))
         return;
     kill = symbol<KillFn>(library, "kill");

@@ -3,7 +3,8 @@
 // every 50 ms once started, queues the pedal state as "State changed" (id
 // ID_FOOTSWITCH, the code in the event's integer) on the receiving panel:
 // codes 1 (rewind) and 3 (forward) at every poll while they last, any other
-// code when it changes. Without the library it does nothing and shows nothing.
+// code when it changes. Without the library it does nothing and shows nothing;
+// one ordinary log line says that there is none.
 #pragma once
 
 #include <cstdint>

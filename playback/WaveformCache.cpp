@@ -2,7 +2,9 @@
 
 #include "app/SafeFile.h"
 
+#include <wx/dir.h>
 #include <wx/file.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <algorithm>
@@ -170,6 +172,29 @@ bool writeWaveformCache(const wxString& cachePath, const WaveformSource& source,
     if (bytes.size() > waveformCacheMaxBytes)
         return false;
     return safeWriteFile(cachePath, bytes);
+}
+
+void tidyWaveformCaches(const wxString& oldFolder, const wxString& cacheFolder)
+{
+    const std::string suffix = "_cache";
+    if (!oldFolder.empty() && oldFolder != cacheFolder && wxDir::Exists(oldFolder)) {
+        removeStaleTemporariesIn(oldFolder, suffix);
+        wxArrayString names;
+        {
+            wxDir old(oldFolder);
+            wxString name;
+            for (bool more = old.IsOpened() && old.GetFirst(&name, "*" + suffix, wxDIR_FILES); more;
+                 more = old.GetNext(&name))
+                names.Add(name);
+        }
+        for (const wxString& name : names) {
+            const wxString from = oldFolder + wxFileName::GetPathSeparator() + name;
+            const wxString to = cacheFolder + wxFileName::GetPathSeparator() + name;
+            if (wxFileName::FileExists(to) || !wxRenameFile(from, to, false))
+                wxRemoveFile(from);  // made again when it is next needed
+        }
+    }
+    removeStaleTemporariesIn(cacheFolder, suffix);
 }
 
 bool waveformFitsLength(const WaveformPeaks& peaks, int32_t lengthMs)

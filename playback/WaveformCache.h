@@ -1,6 +1,6 @@
-// The waveform cache file: the peaks of one media file kept beside the
-// settings, so that every later load of that file is one plain read instead
-// of a decode. Binary, little-endian, without magic or version:
+// The waveform cache file: the peaks of one media file kept in the user's
+// cache folder, so that every later load of that file is one plain read
+// instead of a decode. Binary, little-endian, without magic or version:
 //
 //   offset 0   u64  size of the media file when the cache was written
 //   offset 8   i32  maximum amplitude
@@ -73,6 +73,13 @@ bool readWaveformCache(const wxString& cachePath, const WaveformSource& source,
                        WaveformPeaks& peaks);
 bool writeWaveformCache(const wxString& cachePath, const WaveformSource& source,
                         const WaveformPeaks& peaks);
+
+// At start: the caches that earlier versions kept in the preference folder
+// (the old folder) move to the cache folder, where one of the same name
+// wins, so that the folder users back up holds no caches; and what killed
+// cache writes left in either folder is removed (only when its writer is
+// gone).
+void tidyWaveformCaches(const wxString& oldFolder, const wxString& cacheFolder);
 
 // Whether peaks can be those of a recording of that length: their blocks
 // differ from its twentieths of a second by at most two blocks and 0.2 %

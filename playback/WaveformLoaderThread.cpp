@@ -49,7 +49,7 @@ WaveformLoaderThread::WaveformLoaderThread(wxEvtHandler* view, const wxString& m
     : wxThread(wxTHREAD_JOINABLE), view(view), mediaPath(mediaPath.Clone()), useCache(useCache)
 {
     if (mainPrefs)
-        cacheFolder = setting(keys::PREFERENCE_PATH).Clone();
+        cacheFolder = setting(keys::CACHE_PATH).Clone();
     wxString folder = libraryFolderOverride;
     if (folder.empty())
         folder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());

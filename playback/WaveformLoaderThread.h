@@ -23,7 +23,7 @@
 
 class WaveformLoaderThread : public wxThread {
 public:
-    // On the GUI thread: reads the cache folder (PREFERENCE_PATH) now.
+    // On the GUI thread: reads the cache folder (CACHE_PATH) now.
     // Without useCache the file is decoded and its cache written afresh.
     WaveformLoaderThread(wxEvtHandler* view, const wxString& mediaPath, bool useCache = true);
     // Stops and joins the thread as stop does, then releases everything.

@@ -92,7 +92,7 @@ private:
         before = static_cast<Before>(pick(static_cast<int>(Before::count)));
         // A waveform that is decoded rather than read from its cache.
         if (before == Before::decoding || pick(3) == 0)
-            wxRemoveFile(waveformCachePath(setting(keys::PREFERENCE_PATH), path));
+            wxRemoveFile(waveformCachePath(setting(keys::CACHE_PATH), path));
         // Transcribers slow the playback down: every load sets the stored
         // speed, which GStreamer does by a seek of its own.
         const int rate = pick(3) == 0 ? 100 : 50 + 5 * pick(11);

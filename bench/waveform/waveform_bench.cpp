@@ -130,6 +130,7 @@ int BenchApp::OnRun()
     PreferenceManager settings(""), texts("");
     applyInterfaceTexts(texts, "en");
     settings.ChangePref(keys::PREFERENCE_PATH.key, folder);
+    settings.ChangePref(keys::CACHE_PATH.key, folder);
     mainPrefs = &settings;
     languagePrefs = &texts;
     images = new ImageDB();

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PreferenceLoad,
     testing::Values(
         LoadCase{"second_equals_sign_is_value", "a=b=c\r\n", {{"a", "b=c"}}},
-        LoadCase{"line_without_equals_is_empty_value", "noeq\r\n", {{"noeq", ""}}},
+        LoadCase{"line_without_equals_is_no_setting", "noeq\r\nK=\r\nnoeq2", {{"K", ""}}},
         LoadCase{"empty_key_lines_skipped", "\r\n=x\r\nK=V", {{"K", "V"}}},
         LoadCase{"blanks_are_kept", " K = V \r\n", {{" K ", " V "}}},
         LoadCase{"later_duplicate_wins", "K=1\r\nK=2\r\n", {{"K", "2"}}},

@@ -186,24 +186,31 @@ TEST(SafeFile, AWriteThatFailsLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"full.rtf"});
 }
 
-// Sets a file's times back by the given seconds.
 void age(const wxString& path, int seconds)
 {
-    timeval times[2];
-    ::gettimeofday(&times[0], nullptr);
-    times[0].tv_sec -= seconds;
-    times[1] = times[0];
-    ASSERT_EQ(::utimes(path.fn_str(), times), 0) << path;
+    ASSERT_TRUE(mireltest::ageFile(path, seconds)) << path;
 }
 
-// A process id that no process has now: a child that has ended.
-pid_t endedProcess()
+// The writers a temporary file's name can give: a process that has ended,
+// this one, and one that runs.
+struct Writers {
+    const std::string dead = std::to_string(mireltest::endedProcessId());
+    const std::string ours = std::to_string(::getpid());
+    const std::string running = std::to_string(::getppid());
+};
+
+// A file in the folder, its age, and whether the sweep is to remove it.
+struct StaleCase {
+    std::string name;
+    int ageSeconds;
+    bool removed;
+};
+
+void expectSwept(const TempDir& dir, const std::vector<StaleCase>& cases)
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
+    const std::vector<std::string> names = namesIn(dir.path());
+    for (const StaleCase& c : cases)
+        EXPECT_EQ(std::count(names.begin(), names.end(), c.name), c.removed ? 0 : 1) << c.name;
 }
 
 TEST(SafeFile, ASaveRemovesWhatKilledSavesOfTheSameFileLeft)
@@ -222,19 +229,14 @@ TEST(SafeFile, ASaveRemovesWhatKilledSavesOfTheSameFileLeft)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    std::vector<std::string> names = namesIn(dir.path());
+    const std::vector<std::string> names = namesIn(dir.path());
     ASSERT_EQ(names.size(), 2u);
     const std::string killedSave = names[0] == "talk.rtf" ? names[1] : names[0];
     EXPECT_EQ(mireltest::readBytes(path), "whole");
 
-    const std::string dead = std::to_string(endedProcess());
-    const std::string ours = std::to_string(::getpid());
-    const std::string running = std::to_string(::getppid());
-    struct Case {
-        std::string name;
-        int ageSeconds;
-        bool removed;
-    } cases[] = {
+    const Writers writers;
+    const std::string &dead = writers.dead, &ours = writers.ours, &running = writers.running;
+    const std::vector<StaleCase> cases = {
         {killedSave, 120, true},
         {"talk.rtf.tmp" + dead + "-Ab12Cd", 120, true},
         {"talk.rtf.tmp" + dead + "-Ef34Gh", 0, false},     // may be another machine's, writing
@@ -248,7 +250,7 @@ TEST(SafeFile, ASaveRemovesWhatKilledSavesOfTheSameFileLeft)
         {"talk.rtf.tmp.notes", 2 * 86400, false},
         {"talk.rtf.tmp" + dead + "-Kl9", 2 * 86400, false},
     };
-    for (const Case& c : cases) {
+    for (const StaleCase& c : cases) {
         if (c.name != killedSave) {
             ASSERT_TRUE(mireltest::writeBytes(dir.file(c.name), "part"));
         }
@@ -256,9 +258,34 @@ TEST(SafeFile, ASaveRemovesWhatKilledSavesOfTheSameFileLeft)
     }
     ASSERT_TRUE(safeWriteFile(path, "again"));
     EXPECT_EQ(mireltest::readBytes(path), "again");
-    names = namesIn(dir.path());
-    for (const Case& c : cases)
-        EXPECT_EQ(std::count(names.begin(), names.end(), c.name), c.removed ? 0 : 1) << c.name;
+    expectSwept(dir, cases);
+}
+
+// At start every cache folder is swept: what killed writes of any cache
+// left there goes, by the same rules as after a save; a live writer's file,
+// another kind of file and another program's stay.
+TEST(SafeFile, AFolderSweepRemovesWhatKilledWritesOfAnyTargetLeft)
+{
+    TempDir dir;
+    const Writers writers;
+    const std::string &dead = writers.dead, &ours = writers.ours, &running = writers.running;
+    const std::vector<StaleCase> cases = {
+        {"talk.mp3_cache.tmp" + dead + "-Ab12Cd", 120, true},
+        {"other.wav_cache.tmp" + dead + "-Ef34Gh", 120, true},
+        {"talk.mp3_cache.tmp" + ours + "-Ij56Kl", 120, false},     // this program writes it now
+        {"talk.mp3_cache.tmp" + running + "-Mn78Op", 120, false},  // its writer runs
+        {"talk.mp3_cache.tmp" + dead + "-Qr90St", 0, false},       // may be another machine's
+        {"talk.mp3_cache.tmpUv12Wx", 2 * 86400, true},             // the older form, a day old
+        {"talk.rtf.tmp" + dead + "-Yz34Ab", 120, false},            // not a cache
+        {"talk.mp3_cache", 2 * 86400, false},
+        {".tmp" + dead + "-Cd56Ef", 120, false},
+    };
+    for (const StaleCase& c : cases) {
+        ASSERT_TRUE(mireltest::writeBytes(dir.file(c.name), "part"));
+        age(dir.file(c.name), c.ageSeconds);
+    }
+    removeStaleTemporariesIn(dir.path(), "_cache");
+    expectSwept(dir, cases);
 }
 
 }  // namespace

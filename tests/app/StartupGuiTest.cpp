@@ -79,6 +79,7 @@ std::set<std::string> defaultSettingKeys(const wxString& prefFolder)
 {
     PreferenceManager store("unused");
     store.Add("PREFERENCE_PATH", prefFolder);
+    store.Add("CACHE_PATH", "computed");
     addSettingDefaults(store, "/program");
     std::set<std::string> keys;
     for (const auto& entry : store.all())
@@ -108,7 +109,7 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
 
     program.startAndClose();
 
-    const std::string log = mireltest::readBytes(program.path("bin/log.txt"));
+    const std::string log = mireltest::readBytes(program.path("state/Mirel/log.txt"));
     EXPECT_TRUE(wxRegEx("^[0-9]{2}:[0-9]{2}:[0-9]{2}: ------------Mirel started-----------------\n")
                     .Matches(wxString::FromUTF8(log)))
         << log;
@@ -126,7 +127,8 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     EXPECT_EQ(keysOf(prefs), defaultSettingKeys(prefFolder));
     EXPECT_EQ(prefs.size(), keysOf(prefs).size()) << "a key written twice";
     for (const std::string& line :
-         {"PREFERENCE_PATH=" + prefFolder, "AUTOSAVE_DIR=" + prefFolder + "/autosave", std::string("LANGUAGE=en"),
+         {"PREFERENCE_PATH=" + prefFolder, "CACHE_PATH=" + program.path("cache") + "/Mirel",
+          "AUTOSAVE_DIR=" + prefFolder + "/autosave", std::string("LANGUAGE=en"),
           std::string("WINDOW_WIDTH=1000"), std::string("WINDOW_HEIGHT=500"), std::string("PROXY="),
           std::string("TIMESTAMP_FORMAT=#HH:MM:SS-m#"), std::string("SPEAKER01_TEXT=Person 1: ")})
         EXPECT_EQ(prefs.count(line), 1u) << line;
@@ -145,7 +147,7 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     // A message says why; it is closed as its close box would.
     program.startAndClose({"-p", "proxy.example:3128", "/tmp/some media.wav"}, [&](unsigned long window) {
         wxStopWatch watch;
-        while (mireltest::readBytes(program.path("bin/log.txt")).find("Cannot play /tmp/some media.wav") ==
+        while (mireltest::readBytes(program.path("state/Mirel/log.txt")).find("Cannot play /tmp/some media.wav") ==
                    std::string::npos &&
                watch.Time() < 20000)
             wxMilliSleep(50);
@@ -161,7 +163,7 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
         program.closeWindow(message);
     });
 
-    const std::string log2 = mireltest::readBytes(program.path("bin/log.txt"));
+    const std::string log2 = mireltest::readBytes(program.path("state/Mirel/log.txt"));
     EXPECT_EQ(count(log2, ": ------------Mirel started-----------------\n"), 2);
     EXPECT_NE(log2.find(": proxy on the command line: proxy.example:3128\n"), std::string::npos) << log2;
 
@@ -180,21 +182,31 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
         EXPECT_EQ(prefs2.count(line), 1u) << line;
 }
 
-TEST(Startup, LogGoesToThePreferenceFolderWhenTheProgramFolderIsNotWritable)
+// The log goes to the user's state folder, never beside the program or
+// among the settings; where it cannot be opened, to standard error.
+TEST(Startup, LogGoesToTheStateFolderOrToStandardError)
 {
-    TempDir dir;
-    Program program(dir);
-    const std::string prefFolder = program.path("cfg") + "/Mirel";
-    ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", "LANGUAGE=en\r\n"));
-    // A folder in the place of the log file: it cannot be opened (tests may
-    // run as root, for whom no permission is denied).
-    ASSERT_TRUE(wxFileName::Mkdir(program.path("bin/log.txt")));
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "log file not openable" : "state folder usable");
+        TempDir dir;
+        Program program(dir);
+        const std::string prefFolder = program.path("cfg") + "/Mirel";
+        ASSERT_TRUE(mireltest::writeBytes(prefFolder + "/prefs.pref", "LANGUAGE=en\r\n"));
+        const std::string logFile = program.path("state") + "/Mirel/log.txt";
+        // A folder in the place of the log file: it cannot be opened (tests
+        // may run as root, for whom no permission is denied).
+        if (blocked) {
+            ASSERT_TRUE(wxFileName::Mkdir(logFile, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        }
 
-    program.startAndClose();
+        program.startAndClose();
 
-    const std::string log = mireltest::readBytes(prefFolder + "/log.txt");
-    EXPECT_EQ(count(log, ": ------------Mirel started-----------------\n"), 1) << log;
-    EXPECT_EQ(count(log, ": OnExit() - DONE\n"), 1) << log;
+        const std::string log = blocked ? program.standardError() : mireltest::readBytes(logFile);
+        EXPECT_EQ(count(log, ": ------------Mirel started-----------------\n"), 1) << log;
+        EXPECT_EQ(count(log, ": OnExit() - DONE\n"), 1) << log;
+        EXPECT_FALSE(wxFileName::Exists(program.path("bin/log.txt")));
+        EXPECT_FALSE(wxFileName::Exists(prefFolder + "/log.txt"));
+    }
 }
 
 // Both preference files hold the bytes, which give the program no setting:
@@ -227,7 +239,7 @@ TEST(Startup, UnreadablePreferenceFilesAreLeftAsTheyWere)
 
     EXPECT_EQ(mireltest::readBytes(prefFolder + "/prefs.pref"), undecodable);
     EXPECT_EQ(mireltest::readBytes(prefFolder + "/hotkeys.pref"), undecodable);
-    const std::string log = mireltest::readBytes(program.path("bin/log.txt"));
+    const std::string log = mireltest::readBytes(program.path("state/Mirel/log.txt"));
     EXPECT_NE(log.find(": OnExit() - DONE\n"), std::string::npos) << log;
 }
 
@@ -350,7 +362,7 @@ TEST(Startup, AFileSizeLimitFailsTheSaveNotTheProgram)
     rlimit limit{100000, RLIM_INFINITY};
     ASSERT_EQ(prlimit(program.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
     pressVolumeDown(window, 1);
-    const std::string log = program.path("bin/log.txt");
+    const std::string log = program.path("state/Mirel/log.txt");
     const std::string failed = "cannot write " + prefs + ": File too large";
     EXPECT_TRUE(waitFor([&] { return mireltest::readBytes(log).find(failed) != std::string::npos; }))
         << mireltest::readBytes(log);

@@ -39,18 +39,29 @@ private:
     bool had_ = false;
 };
 
-TEST(PreferenceFolder, XdgConfigHomeOrHomeConfig)
+TEST(PreferenceFolder, XdgFoldersOrTheirPlacesInHome)
 {
     mireltest::TempDir dir;
     const std::string home(dir.file("home").utf8_str());
     ScopedEnv homeVar("HOME", home.c_str());
-    {
-        ScopedEnv xdg("XDG_CONFIG_HOME", "/somewhere/cfg");
-        EXPECT_EQ(userConfigFolder(), "/somewhere/cfg");
-    }
-    for (const char* unusable : {"", "relative/cfg"}) {
-        ScopedEnv xdg("XDG_CONFIG_HOME", unusable);
-        EXPECT_EQ(userConfigFolder(), wxString::FromUTF8(home + "/.config")) << unusable;
+    const struct {
+        const char* variable;
+        wxString (*folder)();
+        const char* belowHome;
+    } bases[] = {
+        {"XDG_CONFIG_HOME", userConfigFolder, "/.config"},
+        {"XDG_CACHE_HOME", userCacheFolder, "/.cache"},
+        {"XDG_STATE_HOME", userStateFolder, "/.local/state"},
+    };
+    for (const auto& base : bases) {
+        {
+            ScopedEnv xdg(base.variable, "/somewhere/base");
+            EXPECT_EQ(base.folder(), "/somewhere/base") << base.variable;
+        }
+        for (const char* unusable : {"", "relative/base"}) {
+            ScopedEnv xdg(base.variable, unusable);
+            EXPECT_EQ(base.folder(), wxString::FromUTF8(home + base.belowHome)) << base.variable << " " << unusable;
+        }
     }
 }
 
@@ -60,9 +71,15 @@ TEST(PreferenceFolder, MadeWithAMissingConfigFolder)
     ASSERT_TRUE(wxFileName::Mkdir(dir.file("home")));
     const std::string home(dir.file("home").utf8_str());
     ScopedEnv homeVar("HOME", home.c_str());
-    ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+    ScopedEnv state("XDG_STATE_HOME", nullptr);
     EXPECT_EQ(fixPreferenceFolder("/program"), dir.file("home/.config/Mirel"));
     EXPECT_TRUE(wxFileName::DirExists(dir.file("home/.config/Mirel")));
+    EXPECT_EQ(fixCacheFolder("/fallback"), dir.file("home/.cache/Mirel"));
+    EXPECT_TRUE(wxFileName::DirExists(dir.file("home/.cache/Mirel")));
+    EXPECT_EQ(fixStateFolder("/fallback"), dir.file("home/.local/state/Mirel"));
+    EXPECT_TRUE(wxFileName::DirExists(dir.file("home/.local/state/Mirel")));
 }
 
 TEST(PreferenceFolder, ProgramFolderWhenItCannotBeMade)
@@ -121,7 +138,7 @@ TEST(PreferenceFileAtStart, IsReadLeftAloneOrKeptAside)
         {"random bytes", noise, PreferenceFileRead::KeptAside, {}},
         {"another program's file", "[General]\nfont=Sans 10\n", PreferenceFileRead::KeptAside, {}},
         {"a setting among junk", "x\x01y\r\nPLAYER_VOL=40\r\njunk", PreferenceFileRead::Read,
-         {{"PLAYER_VOL", "40"}, {"x\x01y", ""}, {"junk", ""}}},
+         {{"PLAYER_VOL", "40"}}},
         {"undecodable", undecodable, PreferenceFileRead::Unreadable, {}},
         {"empty", "", PreferenceFileRead::Read, {}},
     };
@@ -140,7 +157,34 @@ TEST(PreferenceFileAtStart, IsReadLeftAloneOrKeptAside)
         EXPECT_EQ(entriesOf(store), expected) << c.what;
         const bool aside = c.read == PreferenceFileRead::KeptAside;
         EXPECT_EQ(mireltest::readBytes(aside ? file + ".bad" : file), c.bytes) << c.what;
+        if (c.bytes.find("junk") != std::string::npos) {
+            EXPECT_EQ(mireltest::readBytes(file + ".bad"), c.bytes) << c.what << ": the file as found";
+        }
         EXPECT_EQ(wxFileName::FileExists(file), !aside) << c.what;
+    }
+}
+
+// A line that is no setting (a huge one without "=") is not read, so the
+// next write leaves it out; the file as found is kept aside once.
+TEST(PreferenceFileAtStart, JunkLinesAreDroppedAndTheFileAsFoundKeptAsideOnce)
+{
+    mireltest::TempDir dir;
+    const wxString file = dir.file("prefs.pref");
+    const std::string junk(10 * 1024 * 1024, 'x');
+    const std::string found = "PLAYER_VOL=40\r\n" + junk + "\r\nLANGUAGE=fr\r\n";
+    ASSERT_TRUE(mireltest::writeBytes(file, found));
+    wxLogNull quiet;
+    for (int start = 1; start <= 2; ++start) {
+        PreferenceManager store(file);
+        store.Add("PLAYER_VOL", "100");
+        store.Add("LANGUAGE", "NONE");
+        EXPECT_EQ(loadPreferenceFile(store), PreferenceFileRead::Read) << start;
+        EXPECT_EQ(entriesOf(store), (std::map<std::string, std::string>{{"PLAYER_VOL", "40"}, {"LANGUAGE", "fr"}}))
+            << start;
+        ASSERT_TRUE(store.Save());
+        EXPECT_LT(mireltest::readBytes(file).size(), 100u) << start;
+        EXPECT_EQ(mireltest::readBytes(file + ".bad"), found) << start;
+        EXPECT_FALSE(wxFileName::Exists(file + ".bad2")) << start;
     }
 }
 

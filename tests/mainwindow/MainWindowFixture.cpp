@@ -165,6 +165,7 @@ MainWindowTest::Stores::Stores()
         images = new ImageDB;
     mainPrefs = new PreferenceManager(dir.file("prefs.pref"));
     mainPrefs->Add("PREFERENCE_PATH", dir.path());
+    mainPrefs->Add("CACHE_PATH", dir.path());
     addSettingDefaults(*mainPrefs, dir.path());
     mainPrefs->ChangePref("LANGUAGE", "en");
     hotKeyPrefs = new PreferenceManager(dir.file("hotkeys.pref"));
@@ -188,6 +189,7 @@ void MainWindowTest::reloadSettings()
     delete mainPrefs;
     mainPrefs = new PreferenceManager(dir->file("prefs.pref"));
     mainPrefs->Add("PREFERENCE_PATH", dir->path());
+    mainPrefs->Add("CACHE_PATH", dir->path());
     addSettingDefaults(*mainPrefs, dir->path());
     EXPECT_TRUE(mainPrefs->Load());
 }

@@ -217,6 +217,36 @@ TEST_F(FootSwitchTest, DriversThatCannotServeAreIgnored)
     }
 }
 
+// Most users have no foot switch: its absence is one ordinary line, and no
+// error or warning of the loader.
+TEST_F(FootSwitchTest, MissingDriverIsOnePlainLogLine)
+{
+    struct Record {
+        wxLogLevel level;
+        wxString text;
+    };
+    class LevelLog : public wxLog {
+    public:
+        LevelLog() : previous(wxLog::SetActiveTarget(this)) {}
+        ~LevelLog() override { wxLog::SetActiveTarget(previous); }
+        std::vector<Record> records;
+
+    protected:
+        void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override { records.push_back({level, text}); }
+
+    private:
+        wxLog* previous;
+    } log;
+    const wxString path = fakeDriver("missing");
+    FootCtrl poller(frame->listener, path);
+    poller.startPolling();
+    EXPECT_FALSE(poller.IsRunning());
+    ASSERT_EQ(log.records.size(), 1u);
+    EXPECT_EQ(log.records[0].level, wxLOG_Message);
+    EXPECT_TRUE(log.records[0].text.EndsWith(": no foot switch driver (" + path + "): no foot switch"))
+        << log.records[0].text;
+}
+
 TEST_F(FootSwitchTest, DriverWithoutKillOnlyStopsTheTimer)
 {
     LogLines log;

@@ -20,13 +20,17 @@ namespace mireltest {
 
 namespace {
 
-std::string cacheFolder()
+// GStreamer's plugin registry of the tests' own user: a fresh one would
+// make GStreamer scan every plugin again at each start, seconds on a busy
+// machine.
+std::string gstreamerRegistry()
 {
+    if (const char* registry = getenv("GST_REGISTRY_1_0"))
+        return registry;
     const char* cache = getenv("XDG_CACHE_HOME");
-    if (cache && *cache)
-        return cache;
     const char* home = getenv("HOME");
-    return std::string(home ? home : "/tmp") + "/.cache";
+    const std::string folder = cache && *cache ? std::string(cache) : std::string(home ? home : "/tmp") + "/.cache";
+    return folder + "/gstreamer-1.0/registry.x86_64.bin";
 }
 
 }  // namespace
@@ -65,9 +69,8 @@ void RunningProgram::makeFolders()
     env_ = {
         "HOME=" + path("home"), "XDG_CONFIG_HOME=" + path("cfg"), "LANG=C.UTF-8", "NO_AT_BRIDGE=1",
         std::string("DISPLAY=") + getenv("DISPLAY"),
-        // The caches of the tests' own user: a fresh one would make GStreamer
-        // scan every plugin again at each start, seconds on a busy machine.
-        "XDG_CACHE_HOME=" + cacheFolder(),
+        "XDG_CACHE_HOME=" + path("cache"), "XDG_STATE_HOME=" + path("state"),
+        "GST_REGISTRY_1_0=" + gstreamerRegistry(),
     };
     for (const std::string& variable : sanitizerEnvironment())
         env_.push_back(variable);

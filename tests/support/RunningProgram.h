@@ -1,6 +1,6 @@
 // The built program run as a child process on the test's display, from a
-// folder of its own (so that the log beside it is the test's alone), with a
-// home and a configuration folder of its own. Its standard error goes to a
+// folder of its own, with a home, a configuration, a cache and a state
+// folder (where its log is) of its own. Its standard error goes to a
 // file of the folder; a toolkit fault there (a drawing failure, a critical
 // message) fails the test when the object goes.
 #pragma once

@@ -15,6 +15,10 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace mireltest {
 
 namespace {
@@ -112,6 +116,24 @@ bool writeBytes(const wxString& path, const std::string& bytes)
 std::string utf8(const wxString& text)
 {
     return std::string(text.utf8_str().data());
+}
+
+bool ageFile(const wxString& path, int seconds)
+{
+    timeval times[2];
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    return ::utimes(path.fn_str(), times) == 0;
+}
+
+int endedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 std::string toolkitFaultLines(const std::string& standardError)

@@ -52,6 +52,11 @@ bool writeBytes(const wxString& path, const std::string& bytes);
 // A text as UTF-8 bytes, for comparisons that print readably.
 std::string utf8(const wxString& text);
 
+// Sets a file's times back by the given seconds; false when it cannot.
+bool ageFile(const wxString& path, int seconds);
+// A process id that no process has now: a child that has ended.
+int endedProcessId();
+
 // The lines of a program's standard error that tell of a toolkit fault: a
 // drawing failure (after which GTK leaves the window grey), a widget given
 // less room than its minimum, or a critical message of any domain (GTK, GDK,

@@ -93,12 +93,21 @@ void TestHttpServer::answer(int client)
     std::string body = reply.body;
     if (reply.cutAfter >= 0 && static_cast<size_t>(reply.cutAfter) < body.size())
         body.resize(static_cast<size_t>(reply.cutAfter));
-    const std::string all = head + body;
+    if (sendPaced(client, head, reply.headByteMs))
+        sendPaced(client, body, reply.bodyByteMs);
+}
+
+bool TestHttpServer::sendPaced(int client, const std::string& bytes, int byteMs)
+{
     size_t sent = 0;
-    while (sent < all.size()) {
-        const ssize_t n = send(client, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
+    while (sent < bytes.size() && !stopping) {
+        if (byteMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(byteMs));
+        const size_t piece = byteMs > 0 ? 1 : bytes.size() - sent;
+        const ssize_t n = send(client, bytes.data() + sent, piece, MSG_NOSIGNAL);
         if (n <= 0)
-            break;
+            return false;
         sent += static_cast<size_t>(n);
     }
+    return sent == bytes.size();
 }

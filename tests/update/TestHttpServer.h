@@ -16,6 +16,8 @@ struct HttpReply {
     bool withLength = true;
     bool silent = false;     // read the request and never answer
     long long cutAfter = -1; // close after this many body bytes (length still announced)
+    int headByteMs = 0;      // a pause before each byte of the head...
+    int bodyByteMs = 0;      // ... and of the body: a server that trickles
 };
 
 class TestHttpServer {
@@ -37,6 +39,9 @@ public:
 private:
     void serve();
     void answer(int client);
+    // Sends the bytes, one at a time after each pause when byteMs is set;
+    // false when the client went away.
+    bool sendPaced(int client, const std::string& bytes, int byteMs);
 
     Handler handler;
     int listener = -1;

@@ -133,6 +133,24 @@ TEST(UpdateRequest, SilentServerTimesOut)
     EXPECT_LT(watch.Time(), 15000);
 }
 
+// A server that sends a byte now and then never lets a wait for data run
+// out: the whole request has its own deadline.
+TEST(UpdateRequest, TricklingServerIsCutOffAtTheDeadline)
+{
+    TestHttpServer server([](const std::string&) {
+        HttpReply reply{"200 OK", "NEW VERSION: 5300"};
+        reply.headByteMs = 100;
+        return reply;
+    });
+    UpdateConnection connection = connectionTo(server, 1);
+    connection.checkSeconds = 2;
+    wxStopWatch watch;
+    wxString identifier;
+    EXPECT_EQ(askForNewVersion(connection, "5200", identifier), VersionAnswer::Failed);
+    EXPECT_GE(watch.Time(), 1900);
+    EXPECT_LT(watch.Time(), 6000);
+}
+
 TEST(UpdateRequest, ProxyIsUsedOnlyWhenItCanBe)
 {
     TestHttpServer origin([](const std::string&) { return HttpReply{"200 OK", "NEW VERSION: 5300"}; });
@@ -222,6 +240,42 @@ TEST_F(InstallerDownload, AnythingLessIsDeletedAndNeverUsed)
         ASSERT_TRUE(mireltest::writeBytes(folder.file(INSTALLER_NAME), "an older installer"));
         EXPECT_EQ(fetch(c.reply, c.keyHex), "");
         EXPECT_EQ(targets.size(), c.requests);
+        EXPECT_FALSE(wxFileExists(folder.file(INSTALLER_NAME)));
+        EXPECT_FALSE(wxFileExists(folder.file(wxString(INSTALLER_NAME) + ".part")));
+    }
+}
+
+// A download that trickles ends at its deadline or when the user cancels
+// it, and leaves nothing behind.
+TEST_F(InstallerDownload, TricklingDownloadEndsAtTheDeadlineOrOnCancel)
+{
+    const struct {
+        const char* name;
+        long downloadSeconds;
+        int cancelAfterMs;  // 0: never
+        long atLeastMs, atMostMs;
+    } cases[] = {
+        {"deadline", 2, 0, 1900, 6000},
+        {"cancelled", 600, 300, 250, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server([&](const std::string&) {
+            HttpReply reply = signedReply();
+            reply.bodyByteMs = 50;
+            return reply;
+        });
+        UpdateConnection connection = connectionTo(server, 1);
+        connection.downloadSeconds = c.downloadSeconds;
+        wxStopWatch watch;
+        connection.keepGoing = [&] { return c.cancelAfterMs == 0 || watch.Time() < c.cancelAfterMs; };
+        lastReceived = 0;
+        const wxString path = fetchInstaller(connection, "5300", key.publicHex(), folder.path(),
+                                             [&](long long received, long long) { lastReceived = received; });
+        EXPECT_EQ(path, "");
+        EXPECT_GE(watch.Time(), c.atLeastMs);
+        EXPECT_LT(watch.Time(), c.atMostMs);
+        EXPECT_GT(lastReceived, 0) << "the download had begun";
         EXPECT_FALSE(wxFileExists(folder.file(INSTALLER_NAME)));
         EXPECT_FALSE(wxFileExists(folder.file(wxString(INSTALLER_NAME) + ".part")));
     }

@@ -10,11 +10,16 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/stopwatch.h>
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -131,15 +136,68 @@ TEST_F(UpdateDialogTest, DownloadShowsProgressToTheEnd)
     EXPECT_EQ(mireltest::readBytes(installerFile()), std::string(100000, 'i'));
 }
 
+// A download that trickles can be cancelled from the dialog: the start-up
+// goes on without a message, and nothing downloaded stays.
+TEST_F(UpdateDialogTest, TricklingDownloadIsCancelledWithItsButton)
+{
+    HttpReply trickle = signedInstaller(std::string(100000, 'i'));
+    trickle.bodyByteMs = 50;
+    serve("NEW VERSION: 5300", trickle);
+    dialog->setDeadlines(10, 30);
+    auto* cancel = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->GetLabel(), "Cancel");
+    // Clicked for real by another X client once the download has begun:
+    // the dialog is the only window of this process on the screen, and its
+    // button sits at the middle of its foot (a window manager may have given
+    // the dialog another height than it asked for).
+    const int buttonFromFoot = 8 + cancel->GetSize().y / 2;
+    const wxString partial = installerFile() + ".part";
+    std::atomic<bool> pressed{false};
+    std::thread presser([&] {
+        for (wxStopWatch watch; watch.Time() < 20000; wxMilliSleep(20)) {
+            if (!wxFileExists(partial))
+                continue;
+            std::string window = mireltest::commandOutput("xdotool search --onlyvisible --pid " + std::to_string(getpid()));
+            window = window.substr(0, window.find('\n'));
+            int width = 0, height = 0;
+            const std::string geometry = mireltest::commandOutput("xdotool getwindowgeometry --shell " + window);
+            if (window.empty() ||
+                sscanf(geometry.c_str(), "WINDOW=%*d X=%*d Y=%*d WIDTH=%d HEIGHT=%d", &width, &height) != 2)
+                continue;
+            mireltest::commandOutput("xdotool mousemove --window " + window + " " + std::to_string(width / 2) + " " +
+                                     std::to_string(height - buttonFromFoot) + " click 1");
+            pressed = true;
+            return;
+        }
+    });
+    mireltest::DialogCatcher catcher(wxID_YES);
+    wxStopWatch watch;
+    EXPECT_FALSE(runUpdateStep(*dialog, folder.path()));
+    const long took = watch.Time();
+    presser.join();
+    ASSERT_TRUE(pressed) << "the download did not begin";
+    EXPECT_LT(took, 8000);
+    EXPECT_EQ(catcher.seen.size(), 1u) << "the question only: no message after a cancel";
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(wxFileExists(partial));
+    EXPECT_FALSE(wxFileExists(installerFile()));
+}
+
 TEST_F(UpdateDialogTest, NoServerNoAnswerNoCheck)
 {
     const struct {
         const char* name;
         HttpReply versionReply;
+        long atMostMs;
     } cases[] = {
-        {"error status", HttpReply{"500 Internal Server Error", "NEW VERSION: 5300"}},
-        {"silence", [] { HttpReply r; r.silent = true; return r; }()},
+        {"error status", HttpReply{"500 Internal Server Error", "NEW VERSION: 5300"}, 15000},
+        {"silence", [] { HttpReply r; r.silent = true; return r; }(), 15000},
+        // A byte every 300 ms would take half a minute: the check's deadline
+        // ends it.
+        {"trickle", [] { HttpReply r{"200 OK", "NEW VERSION: 5300"}; r.headByteMs = 300; return r; }(), 6000},
     };
+    dialog->setDeadlines(2, 30);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestHttpServer quiet([&](const std::string&) { return c.versionReply; });
@@ -147,7 +205,7 @@ TEST_F(UpdateDialogTest, NoServerNoAnswerNoCheck)
         mireltest::DialogCatcher catcher(wxID_YES);
         wxStopWatch watch;
         EXPECT_EQ(dialog->getUpdate("5200"), UPDATE_CHECK_FAILED);
-        EXPECT_LT(watch.Time(), 15000);
+        EXPECT_LT(watch.Time(), c.atMostMs);
         EXPECT_TRUE(catcher.seen.empty());
     }
     settings.ChangePref("UPDATE_SERVER", "");

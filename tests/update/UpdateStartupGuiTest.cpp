@@ -27,23 +27,32 @@ std::string utf8(const wxString& text)
 }
 
 // Clicks the Yes button of the program's question box (No left, Yes right).
+// A click that left the box standing (a window manager still placing it) is
+// made again.
 bool answerYes(pid_t pid)
 {
+    bool clicked = false;
     for (wxStopWatch watch; watch.Time() < 10000; wxMilliSleep(100)) {
-        const std::string window =
+        const std::string found =
             commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Question$'");
-        if (window.empty())
+        if (found.empty()) {
+            if (clicked)
+                return true;
             continue;
-        int x = 0, y = 0, width = 0, height = 0;
+        }
+        const std::string window = found.substr(0, found.find('\n'));
+        int width = 0, height = 0;
         const std::string geometry = commandOutput("xdotool getwindowgeometry --shell " + window);
-        if (sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &x, &y, &width,
-                   &height) != 4)
+        if (sscanf(geometry.c_str(), "WINDOW=%*d X=%*d Y=%*d WIDTH=%d HEIGHT=%d", &width, &height) != 2)
             return false;
-        commandOutput("xdotool mousemove " + std::to_string(x + width * 3 / 4) + " " +
-            std::to_string(y + height - 12) + " click 1");
-        return true;
+        // Relative to the window: under a window manager the absolute
+        // position xdotool gives is off by the frame.
+        commandOutput("xdotool mousemove --window " + window + " " + std::to_string(width * 3 / 4) + " " +
+            std::to_string(height - 12) + " click 1");
+        clicked = true;
+        wxMilliSleep(400);
     }
-    return false;
+    return clicked;
 }
 
 TEST(UpdateStartup, RunningInstallerEndsTheStartBeforeTheMainWindow)
@@ -98,10 +107,29 @@ TEST(UpdateStartup, RunningInstallerEndsTheStartBeforeTheMainWindow)
     EXPECT_TRUE(wxFileExists(dir.file("cfg/Mirel/update/MirelUpdate.exe")));
     EXPECT_EQ(mireltest::readBytes(dir.file("cfg/Mirel/prefs.pref")), prefs);
     EXPECT_FALSE(wxFileExists(dir.file("cfg/Mirel/hotkeys.pref")));
-    const std::string log = mireltest::readBytes(dir.file("bin/log.txt"));
+    const std::string log = mireltest::readBytes(dir.file(".local/state/Mirel/log.txt"));
     EXPECT_NE(log.find("NEW VERSION AVAILABLE"), std::string::npos) << log;
     EXPECT_EQ(log.rfind("UPDATE-CHECK PASSED\n"), log.size() - 20) << log;
     EXPECT_EQ(log.find("OnExit"), std::string::npos) << log;
+}
+
+// An update server that answers a byte a second would hold the start-up
+// for minutes: the check's deadline lets the main window come in time.
+TEST(UpdateStartup, TricklingServerDelaysTheWindowOnlyUntilTheDeadline)
+{
+    mireltest::TempDir dir;
+    TestHttpServer server([](const std::string&) {
+        HttpReply reply{"200 OK", "You have the newest version"};
+        reply.headByteMs = 1000;
+        return reply;
+    });
+    mireltest::RunningProgram program(dir, MIREL_PROGRAM);
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("cfg/Mirel/prefs.pref"),
+                                      "LANGUAGE=en\r\nUPDATE_SERVER=" + server.address() + "\r\n"));
+    wxStopWatch watch;
+    program.startAndClose();
+    EXPECT_FALSE(server.targets().empty()) << "the check was made";
+    EXPECT_LT(watch.Time(), 28000);
 }
 
 }  // namespace

@@ -271,6 +271,50 @@ TEST(WaveformCache, MissingOversizeAndGarbageFilesAreNeverTrusted)
     EXPECT_GT(trusted, 100);
 }
 
+// Caches of an earlier version in the preference folder move to the cache
+// folder at start (a newer one there wins); what killed cache writes left
+// goes from both, what a running writer is writing stays.
+TEST(WaveformCache, StartMovesOldCachesAndRemovesWhatKilledWritesLeft)
+{
+    mireltest::TempDir dir;
+    const wxString config = dir.file("config"), cache = dir.file("cache");
+    ASSERT_TRUE(wxFileName::Mkdir(config + "/presets", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFileName::Mkdir(cache));
+    const std::string dead = std::to_string(mireltest::endedProcessId());
+    const std::string live = std::to_string(::getpid());
+    const struct {
+        wxString path;
+        std::string bytes;
+        int ageSeconds;
+    } before[] = {
+        {config + "/prefs.pref", "LANGUAGE=en\r\n", 0},
+        {config + "/a.mp3_cache", "old a", 0},
+        {config + "/b.mp3_cache", "old b", 0},
+        {cache + "/b.mp3_cache", "new b", 0},
+        {config + "/c.mp3_cache.tmp" + dead + "-Ab12Cd", "killed", 120},
+        {cache + "/d.mp3_cache.tmp" + dead + "-Ef34Gh", "killed", 120},
+        {cache + "/e.mp3_cache.tmp" + live + "-Ij56Kl", "writing", 120},
+    };
+    for (const auto& file : before) {
+        ASSERT_TRUE(mireltest::writeBytes(file.path, file.bytes));
+        ASSERT_TRUE(mireltest::ageFile(file.path, file.ageSeconds));
+    }
+    tidyWaveformCaches(config, cache);
+    const auto names = [](const wxString& folder) {
+        std::vector<std::string> found;
+        wxDir listing(folder);
+        wxString name;
+        for (bool more = listing.GetFirst(&name); more; more = listing.GetNext(&name))
+            found.push_back(mireltest::utf8(name));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(names(config), (std::vector<std::string>{"prefs.pref", "presets"}));
+    EXPECT_EQ(names(cache), (std::vector<std::string>{"a.mp3_cache", "b.mp3_cache", "e.mp3_cache.tmp" + live + "-Ij56Kl"}));
+    EXPECT_EQ(mireltest::readBytes(cache + "/a.mp3_cache"), "old a");
+    EXPECT_EQ(mireltest::readBytes(cache + "/b.mp3_cache"), "new b");
+}
+
 TEST(WaveformCache, PeaksFitALengthWithinTwoBlocks)
 {
     auto pairs = [](size_t count) {

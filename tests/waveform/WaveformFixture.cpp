@@ -101,6 +101,7 @@ void WaveformTest::SetUp()
     texts = std::make_unique<PreferenceManager>("");
     applyInterfaceTexts(*texts, "en");
     settings->ChangePref("PREFERENCE_PATH", preferences.path());
+    settings->ChangePref("CACHE_PATH", caches.path());
     mainPrefs = settings.get();
     languagePrefs = texts.get();
     controltest::ensureImages();
@@ -117,7 +118,7 @@ void WaveformTest::TearDown()
 
 wxString WaveformTest::cacheOf(const wxString& mediaPath) const
 {
-    return waveformCachePath(preferences.path(), mediaPath);
+    return waveformCachePath(caches.path(), mediaPath);
 }
 
 void ViewTest::SetUp()

@@ -55,17 +55,19 @@ wxString fakeFolder(const char* variant);
 // The stand-in's control block, reset; the library stays loaded.
 FakePeakraControl* fakeControl(const char* variant = "full");
 
-// English interface texts, a fresh preference folder (PREFERENCE_PATH) and
-// the built-in images while a test runs; the program's own libpeakra.so.
+// English interface texts, fresh preference and cache folders
+// (PREFERENCE_PATH, CACHE_PATH) and the built-in images while a test runs;
+// the program's own libpeakra.so.
 class WaveformTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The cache file of a media file in the preference folder.
+    // The cache file of a media file in the cache folder.
     wxString cacheOf(const wxString& mediaPath) const;
 
     mireltest::TempDir preferences;
+    mireltest::TempDir caches;
     mireltest::TempDir media;
     std::unique_ptr<PreferenceManager> settings;
     std::unique_ptr<PreferenceManager> texts;

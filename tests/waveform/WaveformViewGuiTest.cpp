@@ -107,9 +107,9 @@ TEST_F(WaveformView, ShowsTheWheelWhileDecodingThenThePeaksThenLoadsFromTheCache
         EXPECT_GT(peakRows(image, x), 4) << x;
     EXPECT_EQ(view->getModel().zoomTenths(), 2);
 
-    // The cache: named after the file, in the preference folder, 2 minutes
-    // of one channel (2400 pairs).
-    const std::string bytes = mireltest::readBytes(preferences.file("talk.mp3_cache"));
+    // The cache: named after the file, in the cache folder, 2 minutes of
+    // one channel (2400 pairs).
+    const std::string bytes = mireltest::readBytes(caches.file("talk.mp3_cache"));
     ASSERT_GE(bytes.size(), 16u);
     WaveformPeaks cached;
     WaveformSource source;
