@@ -113,6 +113,9 @@ TEST(Install, InstalledProgramRunsFromItsReadOnlyFolderAsAUserWithoutRoot)
     program.setEnv("PATH", prefix + "/bin:/usr/bin:/bin");
     program.setEnv("XDG_CONFIG_HOME", home + "/.config");
     program.setEnv("XDG_CACHE_HOME", home + "/.cache");
+    program.setEnv("XDG_STATE_HOME", home + "/.local/state");
+    // GStreamer's registry of the user's own, which the user can write.
+    program.setEnv("GST_REGISTRY_1_0", home + "/.cache/gstreamer-1.0/registry.bin");
     // A desktop session's runtime folder: the sound libraries that GStreamer
     // tries keep their sockets there, not in /tmp.
     program.setEnv("XDG_RUNTIME_DIR", home + "/.run");
