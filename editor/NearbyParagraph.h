@@ -20,6 +20,10 @@ public:
     NearbyParagraph(const NearbyParagraph&) = delete;
     NearbyParagraph& operator=(const NearbyParagraph&) = delete;
 
+    // Notes another paragraph of the box in place of this one's (as an
+    // insertion adds paragraphs after it).
+    void note(wxRichTextObjectList::compatibility_iterator other) { node = other; }
+
     // The node of the box whose range holds pos when it is a noted one (the
     // latest or one that still stands from before it) or one beside it; a
     // null node otherwise (and when none is noted).

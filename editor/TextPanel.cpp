@@ -238,7 +238,7 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
     if (autoTextRuns(text, font, colour, spaces, runs)) {
         // Stamps, labels and most auto-texts: one edit, laid out once. The
         // caret's paragraph it notes serves the lookups up to the paint.
-        std::optional<NearbyParagraph> nearby;
+        NearbyParagraph nearby(GetBuffer(), GetCaretPosition() + 1);
         writeStyledText(runs, nearby);
         showCaret();
         paintEditNow();
@@ -316,7 +316,7 @@ std::vector<TextPanel::StyledText> TextPanel::stampRuns(bool spaces)
     return runs;
 }
 
-void TextPanel::writeStyledText(const std::vector<StyledText>& runs, std::optional<NearbyParagraph>& nearby)
+void TextPanel::writeStyledText(const std::vector<StyledText>& runs, NearbyParagraph& nearby)
 {
     InsertionPiece piece{wxRichTextAttr(), wxRichTextAttr()};
     for (const StyledText& run : runs)
@@ -324,7 +324,7 @@ void TextPanel::writeStyledText(const std::vector<StyledText>& runs, std::option
     writePiece(piece, nearby);
 }
 
-void TextPanel::writePiece(InsertionPiece& piece, std::optional<NearbyParagraph>& nearby)
+void TextPanel::writePiece(InsertionPiece& piece, NearbyParagraph& nearby)
 {
     const long length = piece.length();
     if (length == 0)
@@ -350,7 +350,7 @@ void TextPanel::writePiece(InsertionPiece& piece, std::optional<NearbyParagraph>
 }
 
 bool TextPanel::writeInPlace(const wxRichTextParagraphLayoutBox& fragment, long length, const wxRichTextAttr& typing,
-                             std::optional<NearbyParagraph>& nearby)
+                             NearbyParagraph& nearby)
 {
     if (IsFrozen())
         return false;
@@ -365,7 +365,7 @@ bool TextPanel::writeInPlace(const wxRichTextParagraphLayoutBox& fragment, long 
     auto caretNode = written;
     while (caretNode->GetNext() && !caretNode->GetData()->GetRange().Contains(at + length))
         caretNode = caretNode->GetNext();
-    nearby.emplace(GetBuffer(), caretNode);
+    nearby.note(caretNode);
     // From here on as the toolkit goes on after its insertion: the edit's
     // events, layout and caret. The edit's repaint is editInPlace's.
     wxTextEntryBase::SendTextUpdatedEvent(this);
@@ -557,6 +557,9 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     if (jobRunning())
         return;
     dropSelection();
+    // The caret's paragraph, noted for the lookups up to the paint (the
+    // insertion notes the new caret paragraph).
+    NearbyParagraph nearby(GetBuffer(), GetCaretPosition() + 1);
     // The paragraphs take the style of the one the caret splits with the
     // typing style over it, as a typed paragraph break gives them.
     const wxRichTextParagraph* split = paragraphAt(GetBuffer(), GetCaretPosition(), true);
@@ -565,9 +568,6 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     caretStyle.GetTextBoxAttr().Reset();
     paragraphStyle.Apply(caretStyle);
     InsertionPiece piece{paragraphStyle, caretStyle};
-    // The caret's paragraph, noted by the insertion, serves the lookups up
-    // to the paint.
-    std::optional<NearbyParagraph> nearby;
     if (enterPiece(alt, piece)) {
         // All of it as one insertion: the toolkit walks the text once, and
         // no input can come between its parts.

@@ -293,7 +293,7 @@ protected:
         wxString text;
         wxRichTextAttr style;
     };
-    void writeStyledText(const std::vector<StyledText>& runs, std::optional<NearbyParagraph>& nearby);
+    void writeStyledText(const std::vector<StyledText>& runs, NearbyParagraph& nearby);
     // The runs of an auto-text: its text in its font and colour (the
     // caret's style with wxNullFont), the blanks in the caret's style.
     // False when it holds paragraphs, line breaks or Enters, which go in
@@ -308,17 +308,18 @@ protected:
     // The Enter as separate edits, for a label that cannot be one piece.
     void enterEditByEdit(bool alt);
     // Writes the piece at the caret as one edit (one layout, one undo step),
-    // leaves the caret after it and the typing style as it was. Written in
-    // place, the caret's paragraph is noted in nearby, for the lookups
-    // until the edit is painted.
-    void writePiece(InsertionPiece& piece, std::optional<NearbyParagraph>& nearby);
+    // leaves the caret after it and the typing style as it was. nearby
+    // notes the caret's paragraph (no paragraph leaves the text while the
+    // piece goes in); written in place, it then notes the caret's new one,
+    // for the lookups until the edit is painted.
+    void writePiece(InsertionPiece& piece, NearbyParagraph& nearby);
     // The piece's fragment written into the caret's paragraph as the
     // toolkit's insertion writes it, without its walks over the whole text,
     // laid out there, the caret after it; its lookups from then on start at
-    // the caret's paragraph, noted in nearby. False, with nothing done,
+    // the caret's new paragraph, noted in nearby. False, with nothing done,
     // where the toolkit's insertion is needed.
     bool writeInPlace(const wxRichTextParagraphLayoutBox& fragment, long length, const wxRichTextAttr& typing,
-                      std::optional<NearbyParagraph>& nearby);
+                      NearbyParagraph& nearby);
     // Runs the edit and repaints only the caret's paragraph (and what lies
     // below it when its height changed): the control's own repaint after an
     // edit often takes the whole window.

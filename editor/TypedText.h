@@ -1,5 +1,6 @@
-// Writes typed characters into their paragraph as the rich-text control's
-// own typing writes them, with the same undo step, but without its walks
+// Writes typed characters (and the pieces of a stamp, a label or an Enter)
+// into their paragraph as the rich-text control's own typing (its own
+// insertion) writes them, with the same undo step, but without its walks
 // over the whole text. The control's insertion looks the paragraph up from
 // the start of the text (twice), gives every run of the text its range
 // anew and marks every paragraph for layout: in a 10 MB transcript that
