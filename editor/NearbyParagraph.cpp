@@ -15,6 +15,13 @@ NearbyParagraph::NearbyParagraph(const wxRichTextParagraphLayoutBox& box, long p
     noted = this;
 }
 
+NearbyParagraph::NearbyParagraph(const wxRichTextParagraphLayoutBox& box,
+                                 wxRichTextObjectList::compatibility_iterator node)
+    : box(&box), node(node), outer(noted)
+{
+    noted = this;
+}
+
 NearbyParagraph::~NearbyParagraph()
 {
     noted = outer;
@@ -23,12 +30,14 @@ NearbyParagraph::~NearbyParagraph()
 wxRichTextObjectList::compatibility_iterator NearbyParagraph::find(const wxRichTextParagraphLayoutBox& box, long pos)
 {
     using Node = wxRichTextObjectList::compatibility_iterator;
-    if (!noted || noted->box != &box || !noted->node)
-        return Node();
-    const Node near = noted->node;
-    const Node candidates[] = {near, near->GetPrevious(), near->GetNext()};
-    for (const Node& candidate : candidates)
-        if (candidate && candidate->GetData()->GetRange().Contains(pos))
-            return candidate;
+    for (const NearbyParagraph* note = noted; note; note = note->outer) {
+        if (note->box != &box || !note->node)
+            continue;
+        const Node near = note->node;
+        const Node candidates[] = {near, near->GetPrevious(), near->GetNext()};
+        for (const Node& candidate : candidates)
+            if (candidate && candidate->GetData()->GetRange().Contains(pos))
+                return candidate;
+    }
     return Node();
 }

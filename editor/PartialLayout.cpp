@@ -1,5 +1,7 @@
 #include "editor/PartialLayout.h"
 
+#include "editor/LentParagraphs.h"
+
 namespace {
 
 using Node = wxRichTextObjectList::compatibility_iterator;
@@ -8,43 +10,6 @@ int bottomOf(const wxRichTextObject* paragraph)
 {
     return paragraph->GetPosition().y + paragraph->GetCachedSize().y;
 }
-
-// The paragraphs, lent to a buffer of their own for their layout: one with
-// the text's style, scales and fonts, laid out as the start of a text. They
-// stay in the text's list meanwhile and go back to it with the buffer.
-class LentParagraphs {
-public:
-    LentParagraphs(wxRichTextBuffer& owner, Node first, Node last) : owner(owner)
-    {
-        batch.SetBasicStyle(owner.GetBasicStyle());
-        batch.SetFontScale(owner.GetFontScale());
-        batch.SetDimensionScale(owner.GetDimensionScale());
-        // The text's fonts, found once for it (a font table of its own would
-        // make every font anew).
-        batch.SetFontTable(owner.GetFontTable());
-        batch.DeleteChildren();
-        for (Node node = first;; node = node->GetNext()) {
-            batch.GetChildren().Append(node->GetData());
-            node->GetData()->SetParent(&batch);
-            if (node == last)
-                break;
-        }
-    }
-    ~LentParagraphs()
-    {
-        for (Node node = batch.GetChildren().GetFirst(); node; node = node->GetNext())
-            node->GetData()->SetParent(&owner);
-        // Not deleted with the batch: the text owns them.
-        batch.GetChildren().Clear();
-    }
-    LentParagraphs(const LentParagraphs&) = delete;
-    LentParagraphs& operator=(const LentParagraphs&) = delete;
-
-    wxRichTextBuffer batch;
-
-private:
-    wxRichTextBuffer& owner;
-};
 
 void moveDown(Node from, int by)
 {

@@ -15,6 +15,7 @@
 #include "editor/RTFHandler.h"
 #include "editor/TextCtrlPanel.h"
 #include "editor/TranscriptRules.h"
+#include "editor/TypedText.h"
 #include "editor/rtfDlg.h"
 
 #include <wx/app.h>
@@ -235,8 +236,10 @@ void TextPanel::addText(wxString text, wxFont font, wxColour colour, bool spaces
     dropSelection();
     std::vector<StyledText> runs;
     if (autoTextRuns(text, font, colour, spaces, runs)) {
-        // Stamps, labels and most auto-texts: one edit, laid out once.
-        writeStyledText(runs);
+        // Stamps, labels and most auto-texts: one edit, laid out once. The
+        // caret's paragraph it notes serves the lookups up to the paint.
+        NearbyParagraph nearby(GetBuffer(), GetCaretPosition() + 1);
+        writeStyledText(runs, nearby);
         showCaret();
         paintEditNow();
         return;
@@ -313,15 +316,15 @@ std::vector<TextPanel::StyledText> TextPanel::stampRuns(bool spaces)
     return runs;
 }
 
-void TextPanel::writeStyledText(const std::vector<StyledText>& runs)
+void TextPanel::writeStyledText(const std::vector<StyledText>& runs, NearbyParagraph& nearby)
 {
     InsertionPiece piece{wxRichTextAttr(), wxRichTextAttr()};
     for (const StyledText& run : runs)
         piece.addText(run.text, run.style);
-    writePiece(piece);
+    writePiece(piece, nearby);
 }
 
-void TextPanel::writePiece(InsertionPiece& piece)
+void TextPanel::writePiece(InsertionPiece& piece, NearbyParagraph& nearby)
 {
     const long length = piece.length();
     if (length == 0)
@@ -332,6 +335,8 @@ void TextPanel::writePiece(InsertionPiece& piece)
     // stamp, label or auto-text.
     const wxRichTextAttr typing = GetDefaultStyleEx();
     editInPlace([&] {
+        if (writeInPlace(fragment, length, typing, nearby))
+            return;
         // Frozen, the toolkit leaves out its notes for a repaint after the
         // insertion (searches of the paragraph list from its start); the
         // editor repaints the edited lines itself.
@@ -342,6 +347,45 @@ void TextPanel::writePiece(InsertionPiece& piece)
         Thaw();
         PositionCaret();
     });
+}
+
+bool TextPanel::writeInPlace(const wxRichTextParagraphLayoutBox& fragment, long length, const wxRichTextAttr& typing,
+                             NearbyParagraph& nearby)
+{
+    if (IsFrozen())
+        return false;
+    const long at = GetCaretPosition() + 1;
+    const bool markHeld = numberMarkHolds();
+    const long markStart = markHeld ? numberMark.node->GetData()->GetRange().GetStart() : -1;
+    const wxRichTextObjectList::compatibility_iterator written = insertFragmentInPlace(*this, fragment);
+    if (!written)
+        return false;
+    SetCaretPosition(at + length - 1);
+    // The caret stands in the fragment's last paragraph.
+    auto caretNode = written;
+    while (caretNode->GetNext() && !caretNode->GetData()->GetRange().Contains(at + length))
+        caretNode = caretNode->GetNext();
+    nearby.note(caretNode);
+    // From here on as the toolkit goes on after its insertion: the edit's
+    // events, layout and caret. The edit's repaint is editInPlace's.
+    wxTextEntryBase::SendTextUpdatedEvent(this);
+    wxRichTextEvent inserted(wxEVT_RICHTEXT_CONTENT_INSERTED, GetId());
+    inserted.SetEventObject(this);
+    inserted.SetRange(wxRichTextRange(at, at + fragment.GetOwnRange().GetEnd() - 1));
+    inserted.SetPosition(at);
+    inserted.SetContainer(&GetBuffer());
+    GetBuffer().SendEvent(inserted);
+    // Paragraphs added at or after the one the margin's numbering counts
+    // on from change no number before it.
+    if (markHeld && written->GetData()->GetRange().GetStart() >= markStart) {
+        numberMark.edits = edits;
+        numberMark.paragraphs = GetBuffer().GetChildren().GetCount();
+        numberMark.length = GetBuffer().GetOwnRange().GetEnd();
+    }
+    SetDefaultStyle(typing);
+    LayoutContent();
+    PositionCaret();
+    return true;
 }
 
 wxRect TextPanel::caretParagraphArea()
@@ -513,6 +557,9 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     if (jobRunning())
         return;
     dropSelection();
+    // The caret's paragraph, noted for the lookups up to the paint (the
+    // insertion notes the new caret paragraph).
+    NearbyParagraph nearby(GetBuffer(), GetCaretPosition() + 1);
     // The paragraphs take the style of the one the caret splits with the
     // typing style over it, as a typed paragraph break gives them.
     const wxRichTextParagraph* split = paragraphAt(GetBuffer(), GetCaretPosition(), true);
@@ -525,7 +572,7 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
         // All of it as one insertion: the toolkit walks the text once, and
         // no input can come between its parts.
         BeginBatchUndo("new paragraph");
-        writePiece(piece);
+        writePiece(piece, nearby);
         EndBatchUndo();
         if (!alt && settingIsOn(keys::SPEAKERCHANGE))
             speakerToggle = nextSpeakerToggle(speakerToggle);
@@ -556,6 +603,12 @@ void TextPanel::showCaret()
     wxRect line;
     if (!caretLineArea(line))
         return;
+    // A caret below the window (an Enter on the last line) goes straight to
+    // the middle, where keepCaretAwayFromBottom would put it next: the
+    // toolkit's scroll into view looks the line up from the start of the
+    // text, twice.
+    if (line.GetBottom() >= GetClientSize().y && line.y >= 0 && scrollLineToMiddle(line))
+        return;
     // The toolkit scrolls even when the caret is in view, and every scroll
     // repaints the whole window.
     if (line.y < 0 || line.GetBottom() >= GetClientSize().y)
@@ -571,19 +624,25 @@ void TextPanel::keepCaretAwayFromBottom()
     if (!caretLineArea(line) || line.height <= 0)
         return;
     const int height = GetClientSize().y;
-    const int top = line.y;
-    if (height < 4 * line.height || top + 2 * line.height <= height || top >= height)
+    if (line.y + 2 * line.height <= height || line.y >= height)
         return;
+    scrollLineToMiddle(line);
+}
+
+bool TextPanel::scrollLineToMiddle(const wxRect& line)
+{
+    const int height = GetClientSize().y;
     int unitX = 0, unitY = 0;
     GetScrollPixelsPerUnit(&unitX, &unitY);
-    if (unitY <= 0)
-        return;
+    if (line.height <= 0 || height < 4 * line.height || unitY <= 0)
+        return false;
     // At the end of the text there is nothing further to scroll to.
     const int lastStart = std::max(0, (GetVirtualSize().y - height) / unitY);
-    const int logicalTop = top + GetViewStart().y * unitY;
+    const int logicalTop = line.y + GetViewStart().y * unitY;
     const int wanted = std::min(lastStart, std::max(0, (logicalTop - height / 2) / unitY));
     if (wanted > GetViewStart().y)
         Scroll(-1, wanted);
+    return logicalTop + line.height <= GetViewStart().y * unitY + height;
 }
 
 bool TextPanel::LayoutContent(bool onlyVisibleRect)

@@ -36,6 +36,7 @@
 #include "controls/TransparentPanel.h"
 #include "editor/EditorJobRunner.h"
 #include "editor/LayoutDC.h"
+#include "editor/NearbyParagraph.h"
 #include "editor/SynchroFollower.h"
 #include "editor/TranscriptDocument.h"
 #include "editor/TranscriptLoader.h"
@@ -292,7 +293,7 @@ protected:
         wxString text;
         wxRichTextAttr style;
     };
-    void writeStyledText(const std::vector<StyledText>& runs);
+    void writeStyledText(const std::vector<StyledText>& runs, NearbyParagraph& nearby);
     // The runs of an auto-text: its text in its font and colour (the
     // caret's style with wxNullFont), the blanks in the caret's style.
     // False when it holds paragraphs, line breaks or Enters, which go in
@@ -307,8 +308,18 @@ protected:
     // The Enter as separate edits, for a label that cannot be one piece.
     void enterEditByEdit(bool alt);
     // Writes the piece at the caret as one edit (one layout, one undo step),
-    // leaves the caret after it and the typing style as it was.
-    void writePiece(InsertionPiece& piece);
+    // leaves the caret after it and the typing style as it was. nearby
+    // notes the caret's paragraph (no paragraph leaves the text while the
+    // piece goes in); written in place, it then notes the caret's new one,
+    // for the lookups until the edit is painted.
+    void writePiece(InsertionPiece& piece, NearbyParagraph& nearby);
+    // The piece's fragment written into the caret's paragraph as the
+    // toolkit's insertion writes it, without its walks over the whole text,
+    // laid out there, the caret after it; its lookups from then on start at
+    // the caret's new paragraph, noted in nearby. False, with nothing done,
+    // where the toolkit's insertion is needed.
+    bool writeInPlace(const wxRichTextParagraphLayoutBox& fragment, long length, const wxRichTextAttr& typing,
+                      NearbyParagraph& nearby);
     // Runs the edit and repaints only the caret's paragraph (and what lies
     // below it when its height changed): the control's own repaint after an
     // edit often takes the whole window.
@@ -335,6 +346,10 @@ protected:
     // for every scroll, so scrolling by one line at each new line would make
     // every line break at the bottom a full repaint.
     void keepCaretAwayFromBottom();
+    // Scrolls the view down so that the line (a window rectangle) stands in
+    // its middle, or as far as the text goes. False when the window is too
+    // low for that or the line is still not wholly in view.
+    bool scrollLineToMiddle(const wxRect& line);
     // Ends a selection without touching its text, before an insertion.
     void dropSelection();
     // Scrolls the caret into view when it is not, then keeps it away from

@@ -55,6 +55,14 @@ Node TextPanel::firstNodeInView() const
 {
     const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
     Node node = GetBuffer().GetChildren().GetFirst();
+    // From the paragraph the last paint numbered first, near the view's top,
+    // not from the start of the text: the paragraphs stand one below the
+    // other, also while some still have an earlier width's lines.
+    if (numberMarkHolds()) {
+        node = numberMark.node;
+        while (node->GetPrevious() && bottomOf(node->GetPrevious()->GetData()) > top)
+            node = node->GetPrevious();
+    }
     while (node && node->GetNext() && bottomOf(node->GetData()) <= top)
         node = node->GetNext();
     return node;
@@ -65,14 +73,9 @@ void TextPanel::layoutAroundView()
     if (staleParagraphs.empty())
         return;
     // The caret's paragraph first: the next key goes there.
-    const wxRichTextParagraph* caret = GetBuffer().GetParagraphAtPosition(std::max(0L, GetCaretPosition()), true);
-    for (Node node = GetBuffer().GetChildren().GetFirst(); caret && node; node = node->GetNext()) {
-        if (node->GetData() == caret) {
-            if (staleParagraphs.count(caret))
-                layoutParagraphs(node, node);
-            break;
-        }
-    }
+    const Node caret = paragraphNodeAt(GetBuffer(), std::max(0L, GetCaretPosition()) + 1);
+    if (caret && staleParagraphs.count(caret->GetData()))
+        layoutParagraphs(caret, caret);
     // Then the view and one window's height below it (a page further down
     // is painted next), from the view's first paragraph down: the
     // paragraphs above keep their places, so the view shows the same text.

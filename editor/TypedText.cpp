@@ -1,5 +1,6 @@
 #include "editor/TypedText.h"
 
+#include "editor/LentParagraphs.h"
 #include "editor/ParagraphLookup.h"
 
 #include <wx/cmdproc.h>
@@ -21,6 +22,21 @@ void rangesFrom(wxRichTextParagraphLayoutBox& box, Node node, long start)
         start = end + 1;
     }
     box.SetOwnRange(wxRichTextRange(0, end));
+}
+
+// Marks the paragraphs first up to (not including) end for layout as the
+// control's insertion marks them, from the character before the inserted
+// text on (the paragraph before too where the text went in at its
+// paragraph's start), and the text as modified.
+void markEdited(wxRichTextBuffer& buffer, Node first, Node end, long pos, long lastInserted)
+{
+    const wxRichTextRange edited(std::max(0L, pos - 1), lastInserted);
+    if (pos == first->GetData()->GetRange().GetStart() && first->GetPrevious())
+        first->GetPrevious()->GetData()->Invalidate(edited);
+    for (Node node = first; node != end; node = node->GetNext())
+        node->GetData()->Invalidate(edited);
+    buffer.DoInvalidate(edited);
+    buffer.Modify(true);
 }
 
 }  // namespace
@@ -61,18 +77,59 @@ wxRichTextParagraph* insertTypedText(wxRichTextCtrl& control, const wxString& te
             paragraph->AppendChild(copy);
     }
     rangesFrom(buffer, node, paragraphStart);
-
-    // Marked for layout as the control's insertion marks it, from the
-    // character before the text.
-    const wxRichTextRange edited(std::max(0L, pos - 1), pos + length - 1);
-    if (pos == paragraphStart && node->GetPrevious())
-        node->GetPrevious()->GetData()->Invalidate(edited);
-    paragraph->Invalidate(edited);
-    buffer.DoInvalidate(edited);
-    buffer.Modify(true);
+    markEdited(buffer, node, node->GetNext(), pos, pos + length - 1);
     buffer.GetCommandProcessor()->Store(step);
     control.SetCaretPosition(pos + length - 1);
     return paragraph;
+}
+
+Node insertFragmentInPlace(wxRichTextCtrl& control, const wxRichTextParagraphLayoutBox& fragment)
+{
+    wxRichTextBuffer& buffer = control.GetBuffer();
+    if (!fragment.GetPartialParagraph() || fragment.GetChildren().IsEmpty() || control.GetFocusObject() != &buffer ||
+        buffer.SuppressingUndo() || (buffer.BatchingUndo() && !buffer.GetBatchedCommand()) ||
+        buffer.GetFloatingObjectCount() > 0)
+        return Node();
+    const long pos = control.GetCaretPosition() + 1;
+    const Node node = paragraphNodeAt(buffer, pos);
+    if (!node || !wxDynamicCast(node->GetData(), wxRichTextParagraph))
+        return Node();
+
+    // The undo step as the buffer's insertion with undo makes it.
+    auto* action = new wxRichTextAction(nullptr, _("Insert Text"), wxRICHTEXT_INSERT, &buffer, &buffer, &control);
+    action->GetNewParagraphs() = fragment;
+    action->SetPosition(pos);
+    const long lastInserted = pos + fragment.GetOwnRange().GetEnd() - 1;
+    action->SetRange(wxRichTextRange(pos, lastInserted));
+
+    // The toolkit's own insertion, on the paragraph alone: it splits the
+    // paragraph and adds the fragment's others after it in the batch, and
+    // those take their places after it in the text.
+    const long paragraphStart = node->GetData()->GetRange().GetStart();
+    const Node after = node->GetNext();
+    {
+        LentParagraphs lent(buffer, node, node);
+        if (!lent.batch.InsertFragment(pos, action->GetNewParagraphs())) {
+            delete action;
+            return Node();
+        }
+        for (Node added = lent.batch.GetChildren().GetFirst()->GetNext(); added; added = added->GetNext()) {
+            if (after)
+                buffer.GetChildren().Insert(after, added->GetData());
+            else
+                buffer.GetChildren().Append(added->GetData());
+        }
+    }
+    rangesFrom(buffer, node, paragraphStart);
+    markEdited(buffer, node, after, pos, lastInserted);
+    if (buffer.BatchingUndo()) {
+        buffer.GetBatchedCommand()->AddAction(action);
+    } else {
+        auto* step = new wxRichTextCommand(action->GetName());
+        step->AddAction(action);
+        buffer.GetCommandProcessor()->Store(step);
+    }
+    return node;
 }
 
 bool styleBeforeCaret(const wxRichTextCtrl& control, wxRichTextAttr& style)

@@ -15,6 +15,7 @@
 #include <wx/utils.h>
 
 #include <optional>
+#include <set>
 
 
 using namespace editortest;
@@ -95,6 +96,91 @@ TEST_F(LongTranscript, LoadsUnderTheBusyCursor)
     EXPECT_TRUE(reader.busySeen());
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(paragraphsOf(editor->GetBuffer()).size(), static_cast<size_t>(turns));
+}
+
+// Which paragraphs of the text were laid out, drawn and given their range
+// (by the editor or the toolkit) since the last clear.
+struct Touches {
+    std::set<int> laidOut, drawn, ranged;
+};
+Touches touches;
+
+// A paragraph that notes in touches what is done with it.
+class ProbeParagraph : public wxRichTextParagraph {
+public:
+    ProbeParagraph(wxRichTextObject* parent, int index) : wxRichTextParagraph(parent), index(index) {}
+    bool Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
+                int style) override
+    {
+        touches.laidOut.insert(index);
+        return wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
+    }
+    bool Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
+              const wxRichTextSelection& selection, const wxRect& rect, int descent, int style) override
+    {
+        touches.drawn.insert(index);
+        return wxRichTextParagraph::Draw(dc, context, range, selection, rect, descent, style);
+    }
+    void CalculateRange(long start, long& end) override
+    {
+        touches.ranged.insert(index);
+        wxRichTextParagraph::CalculateRange(start, end);
+    }
+
+    const int index;
+};
+
+TEST_F(LongTranscript, StampsAndEntersLayOutAndPaintOnlyTheParagraphsAroundThem)
+{
+    // The speaker turns in probe paragraphs, laid out and shown.
+    wxRichTextBuffer& buffer = editor->GetBuffer();
+    editor->Clear();
+    buffer.DeleteChildren();
+    wxRichTextAttr plain = style("Arial", 12), bold = style("Arial", 12, true);
+    for (int turn = 0; turn < turns; ++turn) {
+        auto* paragraph = new ProbeParagraph(&buffer, turn);
+        buffer.AppendChild(paragraph);
+        wxString words;
+        for (int w = 0; w < 25; ++w)
+            words << " wort" << (turn * 25 + w) % 97;
+        paragraph->AppendChild(new wxRichTextPlainText(turn % 2 ? "Person 2:" : "Person 1:", paragraph, &bold));
+        paragraph->AppendChild(new wxRichTextPlainText(words, paragraph, &plain));
+    }
+    buffer.UpdateRanges();
+    buffer.Invalidate(wxRICHTEXT_ALL);
+    editor->LayoutContent();
+    const int mostParagraphs = 40;
+    for (const bool atEnd : {true, false}) {
+        for (const bool enter : {false, true}) {
+            SCOPED_TRACE(std::string(enter ? "an Enter" : "a stamp") + (atEnd ? " at the end" : " in the middle"));
+            const long at = atEnd ? editor->GetLastPosition() : editor->GetLastPosition() / 2;
+            auto* edited = dynamic_cast<ProbeParagraph*>(buffer.GetParagraphAtPosition(at));
+            ASSERT_TRUE(edited);
+            editor->SetInsertionPoint(at);
+            editor->ShowPosition(at);
+            editor->Update();
+            const long length = editor->GetLastPosition();
+            touches = Touches();
+            if (enter) {
+                wxKeyEvent key(wxEVT_KEY_DOWN);
+                key.m_keyCode = WXK_RETURN;
+                key.SetEventObject(editor);
+                editor->GetEventHandler()->ProcessEvent(key);
+            } else {
+                editor->addTimeStamp(61000, true);
+            }
+            ASSERT_GT(editor->GetLastPosition(), length);
+            ASSERT_FALSE(buffer.IsDirty());
+            // The key's layout and paint (the edited paragraph, the view):
+            // a few paragraphs, whatever the length of the text. The ranges
+            // move from the edited paragraph on.
+            EXPECT_LE(touches.laidOut.size(), 2u);
+            EXPECT_FALSE(touches.drawn.empty());
+            EXPECT_LE(touches.drawn.size(), static_cast<size_t>(mostParagraphs));
+            ASSERT_FALSE(touches.ranged.empty());
+            EXPECT_GE(*touches.ranged.begin(), edited->index);
+        }
+    }
 }
 
 // Where each line of each paragraph begins and ends, and where the

@@ -3,6 +3,7 @@
 // same text: the same runs, styles, ranges, caret, default style and undo
 // step, and Undo and Redo as the toolkit's.
 #include "EditorFixture.h"
+#include "editor/InsertionPiece.h"
 #include "editor/TypedText.h"
 #include "support/RealInput.h"
 
@@ -225,6 +226,92 @@ TEST_F(TypedText, WritesWhatTheToolkitsTypingWritesWithTheSameUndoStep)
     }
 }
 
+TEST_F(TypedText, WritesAFragmentAsTheToolkitsInsertionWritesIt)
+{
+    // A stamp between blanks, and an Enter: a stamp, an empty paragraph, a
+    // new one, a label and a stamp; once alone and once in a batched step.
+    auto fillStamp = [](InsertionPiece& piece) {
+        piece.addText(" ", plain);
+        piece.addText("#00:01:02-3#", stamp);
+        piece.addText(" ", plain);
+    };
+    auto fillEnter = [&](InsertionPiece& piece) {
+        fillStamp(piece);
+        piece.addParagraph();
+        piece.addParagraph();
+        piece.addText("Person 2:", bold);
+        fillStamp(piece);
+    };
+    struct Case {
+        const char* where;
+        long at;
+        bool enter, batched;
+    };
+    const std::vector<Case> cases{
+        {"a stamp inside a run", 14, false, false},
+        {"a stamp into the empty paragraph", 22, false, false},
+        {"a stamp at the end of the text", -1, false, true},
+        {"an Enter inside a run", 14, true, false},
+        {"an Enter where the label ends", 9, true, true},
+        {"an Enter at the start of the text", 0, true, false},
+        {"an Enter into the empty paragraph", 22, true, false},
+        {"an Enter at the start of a later paragraph", 23, true, true},
+        {"an Enter at the end of the text", -1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        fill(*toolkit);
+        fill(*local);
+        const std::vector<Piece> before = piecesOf(toolkit->GetBuffer());
+        InsertionPiece piece{centred(plain), italic};
+        if (c.enter)
+            fillEnter(piece);
+        else
+            fillStamp(piece);
+        const wxRichTextParagraphLayoutBox& fragment = piece.fragment();
+        for (wxRichTextCtrl* control : {toolkit, local}) {
+            const long at = c.at < 0 ? control->GetLastPosition() : c.at;
+            control->SetCaretPosition(at - 1);
+            if (c.batched)
+                control->BeginBatchUndo("new paragraph");
+            if (control == toolkit)
+                control->GetFocusObject()->InsertParagraphsWithUndo(&control->GetBuffer(), at, fragment, control, 0);
+            else
+                ASSERT_TRUE(insertFragmentInPlace(*control, fragment));
+            if (c.batched)
+                control->EndBatchUndo();
+        }
+        // The ranges a walk over the whole text gives, before any layout.
+        const std::vector<Piece> inserted = piecesOf(local->GetBuffer());
+        local->GetBuffer().UpdateRanges();
+        EXPECT_EQ(inserted, piecesOf(local->GetBuffer()));
+        EXPECT_EQ(toolkit->IsModified(), local->IsModified());
+        // The toolkit's insertion laid its control out, which merges runs.
+        EXPECT_TRUE(local->GetBuffer().IsDirty());
+        local->LayoutContent();
+        EXPECT_EQ(piecesOf(toolkit->GetBuffer()), piecesOf(local->GetBuffer()));
+        // The same undo step: its name, what Undo takes away and Redo
+        // writes again, and where.
+        ASSERT_EQ(toolkit->GetCommandProcessor()->GetCommands().GetCount(),
+                  local->GetCommandProcessor()->GetCommands().GetCount());
+        EXPECT_EQ(toolkit->GetCommandProcessor()->GetCurrentCommand()->GetName(),
+                  local->GetCommandProcessor()->GetCurrentCommand()->GetName());
+        wxRichTextAction* toolkitStep = newestAction(*toolkit);
+        wxRichTextAction* localStep = newestAction(*local);
+        ASSERT_TRUE(toolkitStep && localStep);
+        EXPECT_EQ(toolkitStep->GetRange(), localStep->GetRange());
+        EXPECT_EQ(toolkitStep->GetPosition(), localStep->GetPosition());
+        EXPECT_EQ(piecesOf(toolkitStep->GetNewParagraphs()), piecesOf(localStep->GetNewParagraphs()));
+        for (wxRichTextCtrl* control : {toolkit, local})
+            control->Undo();
+        EXPECT_EQ(piecesOf(local->GetBuffer()), before);
+        EXPECT_EQ(piecesOf(toolkit->GetBuffer()), piecesOf(local->GetBuffer()));
+        for (wxRichTextCtrl* control : {toolkit, local})
+            control->Redo();
+        EXPECT_EQ(piecesOf(toolkit->GetBuffer()), piecesOf(local->GetBuffer()));
+    }
+}
+
 TEST_F(TypedText, LeavesTextBoxesToTheToolkit)
 {
     fill(*local);
@@ -236,6 +323,9 @@ TEST_F(TypedText, LeavesTextBoxesToTheToolkit)
     const wxString text = local->GetBuffer().GetText();
     const size_t steps = local->GetCommandProcessor()->GetCommands().GetCount();
     EXPECT_FALSE(insertTypedText(*local, "x"));
+    InsertionPiece piece{plain, plain};
+    piece.addText("x", plain);
+    EXPECT_FALSE(insertFragmentInPlace(*local, piece.fragment()));
     EXPECT_EQ(local->GetBuffer().GetText(), text);
     EXPECT_EQ(local->GetCommandProcessor()->GetCommands().GetCount(), steps);
 }
