@@ -161,7 +161,9 @@ int32_t waveformLoaderHandle::decode(const char* utf8Path, const char* uri)
         return resultOf(outcome, *first);
     }
     StreamFacts facts = first->facts();
-    if (facts.known && facts.seekable && facts.durationNs <= 0 && facts.mpegAudio)
+    const int threads = usableThreads();
+    // The length is only wanted to cut segments by, which one thread does not.
+    if (threads > 1 && facts.known && facts.seekable && facts.durationNs <= 0 && facts.mpegAudio)
         facts.durationNs = estimatedDurationNs(utf8Path);
     SegmentPlan plan;
     if (facts.known && facts.seekable && facts.durationNs > 0) {
@@ -169,7 +171,7 @@ int32_t waveformLoaderHandle::decode(const char* utf8Path, const char* uri)
             int64_t(gst_util_uint64_scale_round(guint64(facts.durationNs), guint64(facts.format.rate),
                                                 GST_SECOND)) - facts.firstFrame;
         plan = planSegments(frames, facts.format.rate, std::max(1, facts.format.rate / kBlocksPerSecond),
-                            usableThreads(), facts.seekCost);
+                            threads, facts.seekCost);
         if (plan.segmented()) {
             askProgress(nullptr);
             countProgress(frames);
