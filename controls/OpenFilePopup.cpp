@@ -71,6 +71,7 @@ void OpenFilePopup::Assign(wxWindow* window)
 {
     window->Bind(wxEVT_ENTER_WINDOW, &OpenFilePopup::OnObjectEnter, this);
     window->Bind(wxEVT_LEAVE_WINDOW, &OpenFilePopup::OnObjectLeave, this);
+    window->Bind(wxEVT_LEFT_DOWN, &OpenFilePopup::OnObjectClick, this);
     anchor = window;
     recalcSize();
 }
@@ -312,6 +313,15 @@ void OpenFilePopup::OnObjectEnter(wxMouseEvent& event)
 {
     Show(true);
     event.Skip();
+}
+
+void OpenFilePopup::OnObjectClick(wxMouseEvent& event)
+{
+    // The button's own command is chosen (an open dialog, say): the popup
+    // goes now. Under the dialog the pointer would never leave the button,
+    // and the popup would stay over the window after the dialog closed.
+    event.Skip();
+    Hide();
 }
 
 void OpenFilePopup::OnObjectLeave(wxMouseEvent& event)

@@ -39,6 +39,7 @@ public:
     void drawBackground(wxDC& dc);
 
     const wxString& getPrefix() const { return prefix; }
+    wxWindow* getAnchor() const { return anchor; }
     int getRowCount() const { return rowCount; }
     const std::vector<popupCommand>& getCommands() const { return commands; }
 
@@ -52,6 +53,7 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnObjectEnter(wxMouseEvent& event);
     void OnObjectLeave(wxMouseEvent& event);
+    void OnObjectClick(wxMouseEvent& event);
     void onHideTimer(wxTimerEvent& event);
 
     bool showsList() const { return !prefix.empty(); }

@@ -5,6 +5,7 @@
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
 #include "controls/OpenFilePopup.h"
+#include "support/RealInput.h"
 #include "support/ScreenGrab.h"
 #include "support/TestSupport.h"
 
@@ -198,6 +199,17 @@ TEST_F(Popup, ClickPostsTheRowAndAlwaysHides)
         EXPECT_EQ(owner->received[0].id, c.id);
         EXPECT_EQ(owner->received[0].text, c.text);
     }
+}
+
+// A click on the button is a choice too: its own command (an open dialog)
+// follows, and the popup goes rather than stay over the window until the
+// pointer happens to cross it again.
+TEST_F(Popup, GoesWhenItsButtonIsClicked)
+{
+    mireltest::moveTo(anchor, wxPoint(20, 20));
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return popup->IsShown(); })) << "entering the button opens it";
+    mireltest::clickAt(anchor, wxPoint(20, 20));
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return !popup->IsShown(); })) << "the popup stayed after the click";
 }
 
 TEST_F(Popup, FollowsTheRealPointer)
