@@ -54,6 +54,7 @@ private:
     void OnObjectEnter(wxMouseEvent& event);
     void OnObjectLeave(wxMouseEvent& event);
     void OnObjectClick(wxMouseEvent& event);
+    void OnObjectMotion(wxMouseEvent& event);
     void onHideTimer(wxTimerEvent& event);
 
     bool showsList() const { return !prefix.empty(); }
@@ -69,4 +70,7 @@ private:
     int rowCount;
     std::vector<popupCommand> commands;
     wxTimer hideTimer;
+    // After a click on the anchor, until the pointer moves: no showing.
+    bool heldBack = false;
+    wxPoint heldBackAt;
 };

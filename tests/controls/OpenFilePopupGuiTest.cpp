@@ -10,7 +10,9 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <memory>
@@ -206,10 +208,37 @@ TEST_F(Popup, ClickPostsTheRowAndAlwaysHides)
 // pointer happens to cross it again.
 TEST_F(Popup, GoesWhenItsButtonIsClicked)
 {
+    // The button's command: a dialog over the button, closed once it is up.
+    bool dialogClosed = false;
+    anchor->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& event) {
+        event.Skip();
+        anchor->CallAfter([&] {
+            wxDialog box(frame, wxID_ANY, "Open", wxDefaultPosition, wxSize(200, 200));
+            wxTimer close;
+            // Placed over the pointer, as a chooser often comes up.
+            const wxPoint pointer = wxGetMousePosition();
+            close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (!box.IsShownOnScreen())
+                    return;
+                if (!box.GetScreenRect().Contains(pointer))
+                    box.Move(pointer - wxPoint(100, 100));
+                else
+                    box.EndModal(wxID_OK);
+            });
+            close.Start(300);
+            box.ShowModal();
+            dialogClosed = true;
+        });
+    });
     mireltest::moveTo(anchor, wxPoint(20, 20));
     ASSERT_TRUE(mireltest::pumpUntil([&] { return popup->IsShown(); })) << "entering the button opens it";
     mireltest::clickAt(anchor, wxPoint(20, 20));
     EXPECT_TRUE(mireltest::pumpUntil([&] { return !popup->IsShown(); })) << "the popup stayed after the click";
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return dialogClosed; }, 5000)) << "the dialog did not come and go";
+    // The pointer rests where it clicked: the dialog's going is no new visit.
+    EXPECT_FALSE(mireltest::pumpUntil([&] { return popup->IsShown(); }, 1000)) << "the popup came back";
+    mireltest::moveTo(anchor, wxPoint(24, 18));
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return popup->IsShown(); })) << "a move over the button opens it again";
 }
 
 TEST_F(Popup, FollowsTheRealPointer)
