@@ -12,9 +12,21 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <iterator>
+
 #ifdef MIREL_BENCH_EXIT_AFTER_FIRST_PAINT
 #include <unistd.h>
 #endif
+
+namespace {
+
+// The buttons from top to bottom, the order in which the arrows move.
+const int BUTTON_ORDER[] = {ID_LANG_DE, ID_LANG_EN, ID_LANG_ES, ID_LANG_FR};
+
+}  // namespace
 
 LanguageDlg::LanguageDlg(const wxString& title)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(440, -1), wxSTAY_ON_TOP)
@@ -35,9 +47,11 @@ LanguageDlg::LanguageDlg(const wxString& title)
         {"fr", ID_LANG_FR},
     };
     std::vector<MirelButton*> buttons;
-    for (const Choice& choice : choices)
+    for (const Choice& choice : choices) {
         buttons.push_back(new MirelButton(this, choice.id, wxDefaultPosition, wxSize(-1, 24),
                                           languageNameOf(choice.code), false, *wxWHITE));
+        buttons.back()->acceptKeyboard();
+    }
     for (int id : {ID_LANG_DE, ID_LANG_EN, ID_LANG_FR, ID_LANG_ES})
         Bind(wxEVT_BUTTON, &LanguageDlg::onLanguageButton, this, id);
 
@@ -69,6 +83,11 @@ LanguageDlg::LanguageDlg(const wxString& title)
 
     Bind(wxEVT_PAINT, &LanguageDlg::onPaint, this);
     Bind(wxEVT_ERASE_BACKGROUND, &LanguageDlg::onErase, this);
+    Bind(wxEVT_CHAR_HOOK, &LanguageDlg::onKey, this);
+    Bind(wxEVT_SHOW, &LanguageDlg::onShow, this);
+    // English, whose texts a start without a choice shows, has the keyboard
+    // first.
+    FindWindow(ID_LANG_EN)->SetFocus();
     Hide();
 }
 
@@ -77,6 +96,46 @@ LanguageDlg::~LanguageDlg() = default;
 void LanguageDlg::onLanguageButton(wxCommandEvent& event)
 {
     EndModal(event.GetId());
+}
+
+void LanguageDlg::onShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    // Nothing has been typed or clicked yet at the first start, so a window
+    // manager that guards against windows taking the focus would leave the
+    // keys elsewhere: the dialog asks for the focus with the server's time.
+    GtkWidget* widget = GetHandle();
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window && GDK_IS_X11_WINDOW(window))
+        gtk_window_present_with_time(GTK_WINDOW(widget), gdk_x11_get_server_time(window));
+}
+
+void LanguageDlg::onKey(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE) {
+        // Closed without a choice, as the start-up knows it.
+        EndModal(wxID_CANCEL);
+        return;
+    }
+    int step = 0;
+    if (key == WXK_UP || key == WXK_LEFT)
+        step = -1;
+    else if (key == WXK_DOWN || key == WXK_RIGHT)
+        step = 1;
+    const wxWindow* focus = FindFocus();
+    const int count = int(std::size(BUTTON_ORDER));
+    int at = 0;
+    while (at < count && (!focus || focus->GetId() != BUTTON_ORDER[at]))
+        ++at;
+    if (step == 0 || at == count) {
+        event.Skip();
+        return;
+    }
+    const int next = std::clamp(at + step, 0, count - 1);
+    FindWindow(BUTTON_ORDER[next])->SetFocus();
 }
 
 void LanguageDlg::onPaint(wxPaintEvent&)

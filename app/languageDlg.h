@@ -14,6 +14,8 @@ public:
 
 private:
     void onLanguageButton(wxCommandEvent& event);
+    void onKey(wxKeyEvent& event);
+    void onShow(wxShowEvent& event);
     void onPaint(wxPaintEvent& event);
     void onErase(wxEraseEvent& event);
 };

@@ -11,6 +11,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dnd.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 
 
 namespace {
@@ -55,6 +56,14 @@ bool HidingPanel::Show(bool show)
     hiding = false;
     applySize(expandedSize());
     return true;
+}
+
+bool HidingPanel::Layout()
+{
+    wxSizer* sizer = GetSizer();
+    if (sizer && !hiding && GetClientSize().y < sizer->CalcMin().y)
+        return false;
+    return MouseSavePanel::Layout();
 }
 
 void HidingPanel::setExpandedWidth(int width)

@@ -34,6 +34,10 @@ public:
     // the window. The toolkit's Hide() is Show(false), so it collapses too,
     // whatever the pointer it is called through.
     bool Show(bool show = true) override;
+    // An unfolded panel lays its contents out only once it has the room
+    // they need: until its new size is taken, GTK's check boxes would be
+    // squeezed below their own sizes.
+    bool Layout() override;
     // Collapses to the title bar (a bar: to its handle). Always true.
     virtual bool collapse();
 

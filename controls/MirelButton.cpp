@@ -88,12 +88,13 @@ void MirelButton::onPaint(wxPaintEvent&)
     dc.GetTextExtent(label, &textWidth, &textHeight);
 
     // The hover face is made when the pointer first comes.
-    if (!normalBitmap || (mouseOver && !hoverBitmap)) {
+    const bool lit = mouseOver || focused;
+    if (!normalBitmap || (lit && !hoverBitmap)) {
         const int width = size.GetWidth() > 0 ? size.GetWidth() : textWidth + 6;
         if (!normalBitmap)
             normalBitmap = std::make_unique<wxBitmap>(
                 composeFace(lightText ? *images->but_orange : *images->but_grey, width, colour));
-        if (mouseOver && !hoverBitmap)
+        if (lit && !hoverBitmap)
             hoverBitmap = std::make_unique<wxBitmap>(composeFace(*images->but_orange, width, colour));
         InvalidateBestSize();
     }
@@ -101,7 +102,7 @@ void MirelButton::onPaint(wxPaintEvent&)
     dc.SetBrush(wxBrush(colour));
     dc.SetPen(wxPen(colour, 1));
     dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
-    if (mouseOver) {
+    if (lit) {
         dc.SetTextForeground(lightTextColour);
         dc.DrawBitmap(*hoverBitmap, 0, 0, true);
     } else {
@@ -138,6 +139,40 @@ void MirelButton::onClick(wxMouseEvent& event)
     // GTK hands the release to the window where the press began, wherever the
     // pointer is now: a release off the button is no click.
     if (GetClientRect().Contains(event.GetPosition()))
-        postCommand(parent->GetEventHandler(), wxEVT_BUTTON, GetId());
+        click();
     Refresh();
+}
+
+void MirelButton::click()
+{
+    postCommand(parent->GetEventHandler(), wxEVT_BUTTON, GetId());
+}
+
+void MirelButton::acceptKeyboard()
+{
+    keyboard = true;
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        focused = true;
+        Refresh();
+        event.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        focused = false;
+        Refresh();
+        event.Skip();
+    });
+    Bind(wxEVT_KEY_DOWN, &MirelButton::onKey, this);
+}
+
+void MirelButton::onKey(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_SPACE:
+        click();
+        break;
+    default:
+        event.Skip();
+    }
 }

@@ -19,6 +19,13 @@ public:
 
     bool isMouseOver() const { return mouseOver; }
 
+    // Lets the button take the keyboard focus (Tab reaches it), shows the
+    // focus with the face the pointer brings, and clicks on Return or Space.
+    // Off by default: the main window's buttons leave the keys to the editor.
+    void acceptKeyboard();
+    bool AcceptsFocus() const override { return keyboard; }
+    bool AcceptsFocusFromKeyboard() const override { return keyboard; }
+
     // The face for the given width composed from a 7-pixel-wide picture:
     // columns 0-2 at the left, column 3 repeated, columns 4-6 at the right.
     static wxBitmap composeFace(const wxImage& source, int width, const wxColour& under);
@@ -34,11 +41,15 @@ private:
     void onErase(wxEraseEvent& event);
     void onSize(wxSizeEvent& event);
     void onClick(wxMouseEvent& event);
+    void onKey(wxKeyEvent& event);
+    void click();
     void dropFaces();
 
     wxWindow* parent;
     wxColour colour;
     bool mouseOver = false;
+    bool keyboard = false;
+    bool focused = false;
     std::unique_ptr<wxBitmap> normalBitmap;
     std::unique_ptr<wxBitmap> hoverBitmap;
     wxString label;

@@ -71,6 +71,8 @@ void OpenFilePopup::Assign(wxWindow* window)
 {
     window->Bind(wxEVT_ENTER_WINDOW, &OpenFilePopup::OnObjectEnter, this);
     window->Bind(wxEVT_LEAVE_WINDOW, &OpenFilePopup::OnObjectLeave, this);
+    window->Bind(wxEVT_LEFT_DOWN, &OpenFilePopup::OnObjectClick, this);
+    window->Bind(wxEVT_MOTION, &OpenFilePopup::OnObjectMotion, this);
     anchor = window;
     recalcSize();
 }
@@ -310,8 +312,33 @@ void OpenFilePopup::OnMotion(wxMouseEvent&)
 
 void OpenFilePopup::OnObjectEnter(wxMouseEvent& event)
 {
-    Show(true);
     event.Skip();
+    if (heldBack && wxGetMousePosition() == heldBackAt)
+        return;
+    heldBack = false;
+    Show(true);
+}
+
+void OpenFilePopup::OnObjectClick(wxMouseEvent& event)
+{
+    // The button's own command is chosen (an open dialog, say): the popup
+    // goes now. Under the dialog the pointer would never leave the button,
+    // and the popup would stay over the window after the dialog closed.
+    event.Skip();
+    Hide();
+    // When the dialog goes, the pointer is found over the button again
+    // without having moved: that is no new visit.
+    heldBackAt = wxGetMousePosition();
+    heldBack = true;
+}
+
+void OpenFilePopup::OnObjectMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    if (heldBack && wxGetMousePosition() != heldBackAt) {
+        heldBack = false;
+        Show(true);
+    }
 }
 
 void OpenFilePopup::OnObjectLeave(wxMouseEvent& event)

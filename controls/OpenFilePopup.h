@@ -39,6 +39,7 @@ public:
     void drawBackground(wxDC& dc);
 
     const wxString& getPrefix() const { return prefix; }
+    wxWindow* getAnchor() const { return anchor; }
     int getRowCount() const { return rowCount; }
     const std::vector<popupCommand>& getCommands() const { return commands; }
 
@@ -52,6 +53,8 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnObjectEnter(wxMouseEvent& event);
     void OnObjectLeave(wxMouseEvent& event);
+    void OnObjectClick(wxMouseEvent& event);
+    void OnObjectMotion(wxMouseEvent& event);
     void onHideTimer(wxTimerEvent& event);
 
     bool showsList() const { return !prefix.empty(); }
@@ -67,4 +70,7 @@ private:
     int rowCount;
     std::vector<popupCommand> commands;
     wxTimer hideTimer;
+    // After a click on the anchor, until the pointer moves: no showing.
+    bool heldBack = false;
+    wxPoint heldBackAt;
 };

@@ -41,6 +41,9 @@ TextPanel::TextPanel(wxPanel* parent)
     // Made here, not by the base's constructor, so that the control's own
     // making asks this class for the theme's attributes (kept once).
     Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS);
+    // The paper is the program's own, as its panels are: the transcript's
+    // colours are chosen for white, whatever the desktop's theme.
+    SetBackgroundColour(*wxWHITE);
     SetFocus();
     // Without a font of its own the window looks the theme's font up in a
     // GTK style at every drawing context made on it, several per key. Kept

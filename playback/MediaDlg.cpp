@@ -537,7 +537,7 @@ void MediaDlg::onLoaded(wxMediaEvent&)
     slider->setRange(0, getMaxTime());
     if (probe.hasVideo && probe.videoHeight >= 1 && probe.videoWidth >= 1) {
         fitVideo();
-        Show(true);
+        showWithoutTheKeys();
         shownForVideo = true;
         postMessage(parent->GetEventHandler(), ID_PLAYER_STATE, msg::kNewVideoLoaded);
     } else {
@@ -549,6 +549,17 @@ void MediaDlg::onLoaded(wxMediaEvent&)
         postMessage(parent->GetEventHandler(), ID_PLAYER_STATE, msg::kNewAudioLoaded);
     }
     Refresh();
+}
+
+void MediaDlg::showWithoutTheKeys()
+{
+    // A window that comes up on its own leaves the keyboard where it was: the
+    // transcriber goes on typing into the editor while the picture plays.
+    // The window manager is told when the window is mapped.
+    GtkWindow* window = GTK_WINDOW(GetHandle());
+    gtk_window_set_focus_on_map(window, FALSE);
+    Show(true);
+    gtk_window_set_focus_on_map(window, TRUE);
 }
 
 void MediaDlg::fitVideo()

@@ -137,6 +137,7 @@ private:
     int32_t seekTime() const;
     void failLoad(const wxString& path, const wxString& reason);
     void fitVideo();
+    void showWithoutTheKeys();
     void fitAudio();
     void applyPendingRate();
 

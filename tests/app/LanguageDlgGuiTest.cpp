@@ -6,6 +6,8 @@
 #include "app/languageDlg.h"
 #include "controls/MirelButton.h"
 #include "support/DialogCatcher.h"
+#include "support/RealInput.h"
+#include "support/ScreenGrab.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,52 @@ TEST_F(LanguageChooser, ClosedWithoutAChoiceKeepsTheQuestion)
     });
     chooseLanguageIfUnset(settings, "");
     EXPECT_EQ(settings.GetPref("LANGUAGE"), "NONE");
+}
+
+// Answered from the keyboard: the focus starts on English and shows on its
+// button, Tab and the arrows move it, Return chooses, Escape closes without a
+// choice (the English texts for this run, the question again next time).
+TEST_F(LanguageChooser, TheKeyboardChoosesToo)
+{
+    struct Case { std::vector<int> keys; const char* stored; };
+    const Case cases[] = {
+        {{WXK_RETURN}, "en"},
+        {{WXK_DOWN, WXK_RETURN}, "es"},
+        {{WXK_DOWN, WXK_DOWN, WXK_RETURN}, "fr"},
+        {{WXK_UP, WXK_RETURN}, "de"},
+        {{WXK_TAB, WXK_RETURN}, "es"},
+        {{WXK_DOWN, WXK_UP, WXK_SPACE}, "en"},
+        {{WXK_ESCAPE}, "NONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PreferenceManager settings("prefs.pref");
+        settings.Add("LANGUAGE", "NONE");
+        whenShown([&](wxDialog* dialog) {
+            wxWindow* english = dialog->FindWindow(ID_LANG_EN);
+            wxWindow* german = dialog->FindWindow(ID_LANG_DE);
+            wxUIActionSimulator().MouseMove(0, 0);  // no button under the pointer
+            EXPECT_TRUE(mireltest::pumpUntil([&] { return wxWindow::FindFocus() == english; }))
+                << "no button has the keyboard";
+            // The focused button's face stands out from the others'.
+            wxImage focused, other;
+            EXPECT_TRUE(mireltest::pumpUntil([&] {
+                focused = mireltest::grabWindow(english);
+                other = mireltest::grabWindow(german);
+                return focused.IsOk() && other.IsOk() &&
+                       wxColour(focused.GetRed(4, 10), focused.GetGreen(4, 10), focused.GetBlue(4, 10)) !=
+                           wxColour(other.GetRed(4, 10), other.GetGreen(4, 10), other.GetBlue(4, 10));
+            })) << "the focus is not shown";
+            for (int key : c.keys)
+                mireltest::typeKey(key);
+            if (!mireltest::pumpUntil([&] { return !dialog->IsModal(); }, 5000)) {
+                ADD_FAILURE() << "the keys did not answer the dialog";
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        chooseLanguageIfUnset(settings, "");
+        EXPECT_EQ(settings.GetPref("LANGUAGE"), c.stored);
+    }
 }
 
 TEST_F(LanguageChooser, NotShownOnceALanguageIsStored)

@@ -5,11 +5,14 @@
 #include "app/Ids.h"
 #include "app/PreferenceManager.h"
 #include "controls/OpenFilePopup.h"
+#include "support/RealInput.h"
 #include "support/ScreenGrab.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <memory>
@@ -198,6 +201,44 @@ TEST_F(Popup, ClickPostsTheRowAndAlwaysHides)
         EXPECT_EQ(owner->received[0].id, c.id);
         EXPECT_EQ(owner->received[0].text, c.text);
     }
+}
+
+// A click on the button is a choice too: its own command (an open dialog)
+// follows, and the popup goes rather than stay over the window until the
+// pointer happens to cross it again.
+TEST_F(Popup, GoesWhenItsButtonIsClicked)
+{
+    // The button's command: a dialog over the button, closed once it is up.
+    bool dialogClosed = false;
+    anchor->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& event) {
+        event.Skip();
+        anchor->CallAfter([&] {
+            wxDialog box(frame, wxID_ANY, "Open", wxDefaultPosition, wxSize(200, 200));
+            wxTimer close;
+            // Placed over the pointer, as a chooser often comes up.
+            const wxPoint pointer = wxGetMousePosition();
+            close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (!box.IsShownOnScreen())
+                    return;
+                if (!box.GetScreenRect().Contains(pointer))
+                    box.Move(pointer - wxPoint(100, 100));
+                else
+                    box.EndModal(wxID_OK);
+            });
+            close.Start(300);
+            box.ShowModal();
+            dialogClosed = true;
+        });
+    });
+    mireltest::moveTo(anchor, wxPoint(20, 20));
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return popup->IsShown(); })) << "entering the button opens it";
+    mireltest::clickAt(anchor, wxPoint(20, 20));
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return !popup->IsShown(); })) << "the popup stayed after the click";
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return dialogClosed; }, 5000)) << "the dialog did not come and go";
+    // The pointer rests where it clicked: the dialog's going is no new visit.
+    EXPECT_FALSE(mireltest::pumpUntil([&] { return popup->IsShown(); }, 1000)) << "the popup came back";
+    mireltest::moveTo(anchor, wxPoint(24, 18));
+    EXPECT_TRUE(mireltest::pumpUntil([&] { return popup->IsShown(); })) << "a move over the button opens it again";
 }
 
 TEST_F(Popup, FollowsTheRealPointer)

@@ -16,6 +16,7 @@
 #include <wx/settings.h>
 
 #include <functional>
+#include <gtk/gtk.h>
 #include <utility>
 #include <vector>
 
@@ -841,6 +842,37 @@ TEST_F(Editor, KeysArePaintedBeforeTheEventLoopRunsAgain)
 
 // Saves editor.png in the build's screens folder: a transcript
 // with stamps and speakers, a selection and the format bar over it.
+// The paper is the program's own, as its panels are: under a dark desktop
+// theme the text stays dark on white, not black on the theme's dark grey.
+TEST(EditorPaper, StaysWhiteWithTheTextReadableUnderADarkTheme)
+{
+    GtkSettings* gtk = gtk_settings_get_default();
+    g_object_set(gtk, "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    EditorSettings settings;
+    auto* window = new EditorWindow();
+    showAndSettle(window);
+    window->editor->WriteText(wxString('W', 30));
+    // Right of the margin band, below the first line: paper only.
+    const wxRect paper(80, 60, 200, 60);
+    const wxRect line(50, 0, 400, 40);
+    wxImage shot;
+    int white = 0, dark = 0;
+    mireltest::pumpUntil([&] {
+        shot = mireltest::grabWindow(window->editor);
+        if (!shot.IsOk())
+            return false;
+        white = countColour(shot, paper, *wxWHITE, 0);
+        dark = countColour(shot, line, *wxBLACK, 60);
+        return white == paper.width * paper.height && dark > 100;
+    });
+    mireltest::saveScreen(shot, "editor-dark-theme.png");
+    EXPECT_EQ(white, paper.width * paper.height) << "the paper took the theme's colour";
+    EXPECT_GT(dark, 100) << "no dark text";
+    window->Destroy();
+    mireltest::pumpFor(50);
+    g_object_set(gtk, "gtk-application-prefer-dark-theme", FALSE, nullptr);
+}
+
 TEST_F(Editor, Screenshot)
 {
     prefs().ChangePref("SPEAKERCHANGE", "1");

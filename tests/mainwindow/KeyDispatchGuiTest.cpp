@@ -27,6 +27,8 @@
 #include <wx/uiaction.h>
 
 #include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <memory>
@@ -46,6 +48,19 @@ bool grabbable(KeySymbol key, unsigned int modifiers = 0)
 {
     OtherXClient other;
     return other.connected() && other.grab(key, modifiers);
+}
+
+// Whether the X server shows the window now (the toolkit counts a window
+// shown as soon as it has asked for it).
+bool viewable(wxWindow* window)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+    if (!gdkWindow)
+        return false;
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(gdk_x11_display_get_xdisplay(gdk_display_get_default()), GDK_WINDOW_XID(gdkWindow),
+                                &attributes) &&
+           attributes.map_state == IsViewable;
 }
 
 class KeyDispatchTest : public MainWindowTest {
@@ -223,6 +238,35 @@ TEST_F(KeyDispatchTest, OtherKeysTakeTheirNormalWay)
     press(WXK_F6);
     press('t');
     EXPECT_EQ(utf8(textOf(editor())), "st");
+}
+
+// The transcriber goes on typing once a file is open: a video shows its
+// window beside the editor, but the keys stay in the text.
+TEST_F(KeyDispatchTest, TypingGoesOnIntoTheEditorWhateverMediaOpens)
+{
+    const std::pair<const char*, wxString> media[] = {
+        {"sound", mainwindowtest::toneWav()},
+        {"video", mainwindowtest::videoMp4()},
+    };
+    for (const auto& [what, path] : media) {
+        SCOPED_TRACE(what);
+        restart();
+        buildAndFocus();
+        mireltest::typeText("ab");
+        ASSERT_TRUE(pumpUntil([&] { return textOf(editor()) == "ab"; }));
+        playMedia(path);
+        if (std::string(what) == "video")
+            ASSERT_TRUE(pumpUntil([&] { return viewable(player()); }, 8000)) << "the video's window is not shown";
+        mireltest::typeText("cd");
+        mireltest::typeKey(WXK_RETURN);
+        mireltest::typeText("e");
+        // Enter ends the paragraph with a time stamp.
+        EXPECT_TRUE(pumpUntil([&] {
+            const wxString text = textOf(editor());
+            return text.StartsWith("abcd #") && text.EndsWith("\ne");
+        }, 5000)) << utf8(textOf(editor()));
+        EXPECT_EQ(wxWindow::FindFocus(), editor());
+    }
 }
 
 TEST_F(KeyDispatchTest, ChangedBindingIsReadAtTheNextPressAndTheFirstOfTwoBindingsWins)

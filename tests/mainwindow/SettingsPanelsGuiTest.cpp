@@ -32,6 +32,8 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+
 namespace {
 
 using editortest::clickAt;
@@ -91,6 +93,26 @@ protected:
         build(wxSize(1200, 1000));
     }
 };
+
+// Started with the Controls panel folded and the Editor panel open at its
+// time stamps: every check box gets at least its own height (squeezed, GTK
+// warns of negative sizes, which fails the test too).
+TEST_F(SettingsPanelsTest, AStartWithControlsFoldedLaysEveryCheckBoxOutInFull)
+{
+    seed({{"SHOW_BAR_LEFT", "1"}, {"SHOW_PANEL_CONTROL", "0"}, {"SHOW_PANEL_TEXTPANEL", "1"},
+          {"SHOW_PANEL_TEXT_TIMESTAMPPANEL", "1"}, {"SHOW_PANEL_TEXT_AUTOTEXTPANEL", "0"}});
+    build();
+    HidingPanel* stamps = frame->getTextSettingsPanel()->getTimestampPanel();
+    std::vector<wxCheckBox*> boxes;
+    for (wxWindow* child : stamps->GetChildren())
+        if (auto* box = dynamic_cast<wxCheckBox*>(child))
+            boxes.push_back(box);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(pumpUntil([&] {
+        return std::all_of(boxes.begin(), boxes.end(),
+                           [](wxCheckBox* box) { return box->GetSize().y >= box->GetBestSize().y; });
+    })) << "a check box is not laid out at its height";
+}
 
 TEST_F(SettingsPanelsTest, ControlPanelShowsTheStoredValuesAndBindingsInFull)
 {
