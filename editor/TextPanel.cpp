@@ -513,6 +513,7 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     if (jobRunning())
         return;
     dropSelection();
+    endLabelStyleAtCaret();
     // The paragraphs take the style of the one the caret splits with the
     // typing style over it, as a typed paragraph break gives them.
     const wxRichTextParagraph* split = paragraphAt(GetBuffer(), GetCaretPosition(), true);

@@ -304,6 +304,10 @@ protected:
     // Fills the piece with what the Enter writes. False when the speaker
     // label needs the edits one by one (a label with paragraphs in it).
     bool enterPiece(bool alt, InsertionPiece& piece);
+    // Behind a label or time stamp, typing goes on in the text's style, not
+    // in the label's or stamp's.
+    void endLabelStyleAtCaret();
+    bool endsItsStyle(const wxRichTextObject& run) const;
     // The Enter as separate edits, for a label that cannot be one piece.
     void enterEditByEdit(bool alt);
     // Writes the piece at the caret as one edit (one layout, one undo step),

@@ -236,6 +236,8 @@ void TextPanel::clearText()
     SetCaretPosition(-1);
     GetBuffer().ResetAndClearCommands();
     restoreBasicStyle();
+    // A new text starts in the basic style, not in the last one typed.
+    SetDefaultStyle(basicCharacterStyle());
     DiscardEdits();
     speakerToggle = 0;
     LayoutContent();
