@@ -114,8 +114,10 @@ public:
 
     // Loads a transcript (an empty path asks for one); asks first about
     // unsaved changes. True when the file counts as a transcript, also
-    // when it could not be read (the open text then stays).
-    bool load(wxString path);
+    // when it could not be read (the open text then stays). whenRead is
+    // called once the text is read and shown, which for a long file is
+    // after the load has run in the background; never when it failed.
+    bool load(wxString path, std::function<void()> whenRead = {});
     // Saves under the known name or, with askName or without one, under a
     // chosen one. True only when the file was written.
     bool save(bool askName);

@@ -19,9 +19,9 @@
 
 // ---- Through the document ----
 
-bool TextPanel::load(wxString path)
+bool TextPanel::load(wxString path, std::function<void()> whenRead)
 {
-    return document->load(path);
+    return document->load(path, std::move(whenRead));
 }
 
 bool TextPanel::save(wxString path)

@@ -572,8 +572,17 @@ void MainFrame::createPopups()
 
 bool MainFrame::loadMedia(const wxString& path)
 {
-    const bool loaded = player->loadMedia(path);
+    // Refused before the player lets its file go.
+    const MediaProbe probe = probeMedia(path);
+    if (!probe.playable) {
+        wxLogMessage("Cannot play %s: %s", path, probe.error);
+        refusedMedia = path;
+        refusedProbe = probe;
+        return false;
+    }
+    const bool loaded = player->loadMedia(path, probe);
     refusedMedia = loaded ? wxString() : path;
+    refusedProbe = loaded ? MediaProbe() : player->getProbe();
     return loaded;
 }
 
@@ -590,7 +599,7 @@ bool MainFrame::openCommandLineMedia(const wxString& path)
 wxString MainFrame::refusalMessage(const wxString& path) const
 {
     const char* reason = "MEDIA_PROBLEM_NOT_MEDIA";
-    switch (player->getProbe().problem) {
+    switch (refusedProbe.problem) {
     case MediaProblem::noFile: reason = "MEDIA_PROBLEM_NO_FILE"; break;
     case MediaProblem::folder: reason = "MEDIA_PROBLEM_FOLDER"; break;
     case MediaProblem::unreadable: reason = "MEDIA_PROBLEM_UNREADABLE"; break;

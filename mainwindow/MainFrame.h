@@ -19,6 +19,7 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/MainFrameRules.h"
 #include "mainwindow/SettingsPanelParts.h"
+#include "playback/MediaProbe.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -58,7 +59,8 @@ public:
     ~MainFrame() override;
 
     // Hands the path to the player; its load result. Every way of opening
-    // media comes through here.
+    // media comes through here. A file that cannot be played leaves the
+    // player, the waveform, the title and the recent list as they were.
     bool loadMedia(const wxString& path);
     // The file named on the command line: loaded, or a message says why it
     // cannot be played.
@@ -92,6 +94,9 @@ public:
     void onTopBarButton(wxCommandEvent& event);
     // The open dialog.
     void onLoadFile();
+    // A transcript from the open dialog was read: asks to load the
+    // recording it names, unless that one is loaded.
+    void offerRecordingOf(const wxString& transcriptPath);
 
     wxPanel* getMainPanel() const { return mainPanel; }
     MediaDlg* getPlayer() const { return player; }
@@ -301,8 +306,9 @@ private:
     // While the window is shared: the main panel's layouts in between lay out
     // the frame again, which then waits for the end.
     bool fittingToRoom = false;
-    // The media file the player refused last, until it takes one.
+    // The media file the player refused last, until it takes one, and why.
     wxString refusedMedia;
+    MediaProbe refusedProbe;
     // The binding last reported as refused, per hot-key id: one message per
     // refused binding.
     std::map<int, wxString> refusedHotkeys;
