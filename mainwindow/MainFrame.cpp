@@ -22,6 +22,7 @@
 #include "mainwindow/ControlSettingsPanel.h"
 #include "mainwindow/EditorSettingsPanel.h"
 #include "mainwindow/GeneralSettingsPanel.h"
+#include "mainwindow/InputHold.h"
 #include "mainwindow/PresetsPanel.h"
 #include "mainwindow/SearchPanel.h"
 #include "playback/FootCtrl.h"
@@ -161,6 +162,7 @@ void MainFrame::buildWindows()
 MainFrame::~MainFrame()
 {
     // Nothing may reach the windows while they go.
+    inputHold.reset();
     stopTimers();
     releaseHotkeys();
 }
@@ -331,6 +333,7 @@ void MainFrame::createEditorArea()
     // Zoomed before the sizers give it its width: its text is laid out in
     // the zoomed font alone, the unzoomed one never looked up.
     textPanel->doZoom(zoomOfSetting(setting(keys::TEXTZOOM)));
+    inputHold = std::make_unique<InputHold>(*this, [this] { return textPanel->getJobCode() != TextPanel::JOB_NONE; });
 
     transcriptButton = make({ID_LOAD, &ImageDB::doc_load, &ImageDB::doc_load_active, false, false});
     mediaButton = make({ID_LOAD, &ImageDB::media_load, &ImageDB::media_load_active, false, false});
@@ -584,6 +587,11 @@ bool MainFrame::loadMedia(const wxString& path)
     refusedMedia = loaded ? wxString() : path;
     refusedProbe = loaded ? MediaProbe() : player->getProbe();
     return loaded;
+}
+
+bool MainFrame::holdsInput(wxEvent& event)
+{
+    return inputHold && inputHold->take(event);
 }
 
 bool MainFrame::openCommandLineMedia(const wxString& path)

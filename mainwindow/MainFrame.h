@@ -37,6 +37,7 @@ class FileDropPanel;
 class FootCtrl;
 class GeneralSettingsPanel;
 class HidingBar;
+class InputHold;
 class HidingPanel;
 class KeyPicker;
 class MediaDlg;
@@ -101,6 +102,9 @@ public:
     wxPanel* getMainPanel() const { return mainPanel; }
     MediaDlg* getPlayer() const { return player; }
     TextPanel* getEditor() const { return textPanel; }
+    // Before the windows see an event: true when it waits, kept, for the
+    // editor to be free (a long edit or a load runs).
+    bool holdsInput(wxEvent& event);
     Waveform* getWaveform() const { return waveform; }
     MediaSlider* getTimeBar() const { return timeBar; }
     MediaTimeCtrl* getTimeDisplay() const { return timeDisplay; }
@@ -306,6 +310,7 @@ private:
     // While the window is shared: the main panel's layouts in between lay out
     // the frame again, which then waits for the end.
     bool fittingToRoom = false;
+    std::unique_ptr<InputHold> inputHold;
     // The media file the player refused last, until it takes one, and why.
     wxString refusedMedia;
     MediaProbe refusedProbe;
