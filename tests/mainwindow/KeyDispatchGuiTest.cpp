@@ -222,15 +222,17 @@ TEST_F(KeyDispatchTest, KeysTypedDuringALoadReachTheLoadedText)
 {
     buildAndFocus();
     std::string paragraphs;
-    while (paragraphs.size() < 4u << 20)
+    // Paragraphs enough to be loading still once the input is made.
+    while (paragraphs.size() < 6u << 20)
         paragraphs += "Loaded words of a long transcript.\\par\n";
     const wxString path = dir->file("long.rtf");
     ASSERT_TRUE(mireltest::writeBytes(path, "{\\rtf1\\ansi " + paragraphs + "}"));
     ASSERT_TRUE(editor()->load(path));
     ASSERT_TRUE(editor()->isLoading());
-    wxUIActionSimulator().Text("kept");
-    press(WXK_F8);
-    wxUIActionSimulator().Text("words");
+    // Few keys: each one simulated waits a while for the window to take it.
+    wxUIActionSimulator().Char('k');
+    wxUIActionSimulator().Char(WXK_F8);
+    wxUIActionSimulator().Char('w');
     // The open button, clicked meanwhile, opens its dialog after the load
     // (cancelled here).
     mainwindowtest::DialogAnswers dialogs;
@@ -240,9 +242,9 @@ TEST_F(KeyDispatchTest, KeysTypedDuringALoadReachTheLoadedText)
     EXPECT_TRUE(dialogs.fileDialogs.empty());
     ASSERT_TRUE(pumpUntil([&] { return !editor()->isLoading(); }, 60000 * mireltest::slowBuildFactor));
     EXPECT_TRUE(pumpUntil([&] { return dialogs.fileDialogs.size() == 1; }, 5000));
-    ASSERT_TRUE(pumpUntil([&] { return mainwindowtest::textOf(editor()).StartsWith("kept"); }, 5000))
+    ASSERT_TRUE(pumpUntil([&] { return mainwindowtest::textOf(editor()).StartsWith("k"); }, 5000))
         << utf8(mainwindowtest::textOf(editor()).Left(80));
-    EXPECT_TRUE(mainwindowtest::textOf(editor()).StartsWith("kept #00:00:00-0# wordsLoaded words"))
+    EXPECT_TRUE(mainwindowtest::textOf(editor()).StartsWith("k #00:00:00-0# wLoaded words"))
         << utf8(mainwindowtest::textOf(editor()).Left(80));
 }
 
