@@ -337,6 +337,8 @@ int MirelApp::OnExit()
 int MirelApp::FilterEvent(wxEvent& event)
 {
     handleQueuedBeforeInput(event);
+    if (frame && frame->holdsInput(event))
+        return Event_Processed;
     return filterBoundKey(event, frame.get());
 }
 

@@ -560,6 +560,7 @@ void TextPanel::enterSequence(bool alt, bool fromKey)
     if (jobRunning())
         return;
     dropSelection();
+    endLabelStyleAtCaret();
     // The caret's paragraph, noted for the lookups up to the paint (the
     // insertion notes the new caret paragraph).
     NearbyParagraph nearby(GetBuffer(), GetCaretPosition() + 1);

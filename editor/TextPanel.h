@@ -115,8 +115,10 @@ public:
 
     // Loads a transcript (an empty path asks for one); asks first about
     // unsaved changes. True when the file counts as a transcript, also
-    // when it could not be read (the open text then stays).
-    bool load(wxString path);
+    // when it could not be read (the open text then stays). whenRead is
+    // called once the text is read and shown, which for a long file is
+    // after the load has run in the background; never when it failed.
+    bool load(wxString path, std::function<void()> whenRead = {});
     // Saves under the known name or, with askName or without one, under a
     // chosen one. True only when the file was written.
     bool save(bool askName);
@@ -305,6 +307,10 @@ protected:
     // Fills the piece with what the Enter writes. False when the speaker
     // label needs the edits one by one (a label with paragraphs in it).
     bool enterPiece(bool alt, InsertionPiece& piece);
+    // Behind a label or time stamp, typing goes on in the text's style, not
+    // in the label's or stamp's.
+    void endLabelStyleAtCaret();
+    bool endsItsStyle(const wxRichTextObject& run) const;
     // The Enter as separate edits, for a label that cannot be one piece.
     void enterEditByEdit(bool alt);
     // Writes the piece at the caret as one edit (one layout, one undo step),

@@ -19,9 +19,9 @@
 
 // ---- Through the document ----
 
-bool TextPanel::load(wxString path)
+bool TextPanel::load(wxString path, std::function<void()> whenRead)
 {
-    return document->load(path);
+    return document->load(path, std::move(whenRead));
 }
 
 bool TextPanel::save(wxString path)
@@ -236,6 +236,8 @@ void TextPanel::clearText()
     SetCaretPosition(-1);
     GetBuffer().ResetAndClearCommands();
     restoreBasicStyle();
+    // A new text starts in the basic style, not in the last one typed.
+    SetDefaultStyle(basicCharacterStyle());
     DiscardEdits();
     speakerToggle = 0;
     LayoutContent();

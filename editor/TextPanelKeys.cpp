@@ -6,6 +6,7 @@
 #include "app/SettingKeys.h"
 #include "app/Util.h"
 #include "editor/NearbyParagraph.h"
+#include "editor/ParagraphLookup.h"
 #include "editor/TranscriptRules.h"
 #include "editor/TypedText.h"
 
@@ -19,9 +20,59 @@ bool bound(const char* key, const wxKeyEvent& event)
     return isKeyCodeEQString(keyBinding(key), event);
 }
 
+bool sameCharacterStyle(const wxRichTextAttr& a, const wxRichTextAttr& b)
+{
+    return a.GetFontFaceName() == b.GetFontFaceName() && a.GetFontSize() == b.GetFontSize() &&
+           a.GetFontWeight() == b.GetFontWeight() && a.GetFontStyle() == b.GetFontStyle() &&
+           a.GetFontUnderlined() == b.GetFontUnderlined() && a.GetTextColour() == b.GetTextColour();
+}
+
 }  // namespace
 
 // ---- Keys ----
+
+bool TextPanel::endsItsStyle(const wxRichTextObject& run) const
+{
+    const auto* text = wxDynamicCast(&run, wxRichTextPlainText);
+    return text && isLabelOrStamp(text->GetText(), setting(keys::TIMESTAMP_FORMAT), setting(speakerKeys(0).text),
+                                  setting(speakerKeys(1).text));
+}
+
+void TextPanel::endLabelStyleAtCaret()
+{
+    // The toolkit gives the caret the style of the character before it: behind
+    // a label or stamp read from a file, that of the label or stamp.
+    const long pos = GetCaretPosition();
+    if (pos < 0 || HasSelection())
+        return;
+    const auto node = paragraphNodeAt(*GetFocusObject(), pos);
+    auto* paragraph = node ? wxDynamicCast(node->GetData(), wxRichTextParagraph) : nullptr;
+    if (!paragraph)
+        return;
+    wxRichTextObjectList::compatibility_iterator run = paragraph->GetChildren().GetFirst();
+    while (run && !run->GetData()->GetRange().Contains(pos))
+        run = run->GetNext();
+    if (!run || run->GetData()->GetRange().GetEnd() != pos || !endsItsStyle(*run->GetData()))
+        return;
+    const wxRichTextAttr& own = run->GetData()->GetAttributes();
+    // A style chosen after it (the bold key, the format bar) stays.
+    if (!sameCharacterStyle(GetDefaultStyleEx(), own))
+        return;
+    // The text's style goes on: that of the words before it in the
+    // paragraph, the basic style at the paragraph's start.
+    wxRichTextAttr typing = own;
+    typing.Apply(basicCharacterStyle());
+    for (auto before = run->GetPrevious(); before; before = before->GetPrevious()) {
+        const wxRichTextObject& object = *before->GetData();
+        const auto* text = wxDynamicCast(&object, wxRichTextPlainText);
+        if (!text || endsItsStyle(object) || wxString(text->GetText()).Trim().empty())
+            continue;
+        typing = object.GetAttributes();
+        break;
+    }
+    typing.GetTextBoxAttr().Reset();
+    SetDefaultStyle(typing);
+}
 
 void TextPanel::OnKey(wxKeyEvent& event)
 {
@@ -75,6 +126,7 @@ void TextPanel::OnChar(wxKeyEvent& event)
     // typing style's change): the key's lookups start at its paragraph.
     std::optional<NearbyParagraph> nearby;
     if (plainCharacter) {
+        endLabelStyleAtCaret();
         const wxCommand* newestStep = typingHistory.newest();
         nearby.emplace(GetBuffer(), GetCaretPosition() + 1);
         editInPlace([&] {

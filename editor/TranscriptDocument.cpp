@@ -288,7 +288,7 @@ void TranscriptDocument::clearText()
 
 // ---- Loading ----
 
-bool TranscriptDocument::load(wxString path)
+bool TranscriptDocument::load(wxString path, WhenRead whenRead)
 {
     jobs.finish();
     if (!path.empty()) {
@@ -308,37 +308,33 @@ bool TranscriptDocument::load(wxString path)
     if (!mayReplaceText(true))
         return true;
     autosave();
-    readTranscript(path);
+    readTranscript(path, std::move(whenRead));
     return true;
 }
 
-void TranscriptDocument::readTranscript(const wxString& path)
+void TranscriptDocument::readTranscript(const wxString& path, WhenRead whenRead)
 {
     using Outcome = TranscriptLoader::Outcome;
     if (const char* what = TranscriptFiles::notAFileKey(path)) {
-        transcriptRead(path, Outcome::Unreadable, textOrKey(what));
+        transcriptRead(path, Outcome::Unreadable, textOrKey(what), whenRead);
         return;
     }
-    if (!wxFileName::FileExists(path)) {
-        transcriptRead(path, Outcome::Unreadable, "the file does not exist");
-        return;
-    }
-    if (!wxFileName::IsFileReadable(path)) {
-        transcriptRead(path, Outcome::Unreadable, "the file cannot be read (no permission)");
+    if (const wxString why = TranscriptFiles::whyNotOpened(path); !why.empty()) {
+        transcriptRead(path, Outcome::Unreadable, why, whenRead);
         return;
     }
     wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
     if (!handler || !handler->CanLoad()) {
-        transcriptRead(path, Outcome::Unreadable, "no transcript type for this name");
+        transcriptRead(path, Outcome::Unreadable, "no transcript type for this name", whenRead);
         return;
     }
-    editor.readFile(path, [this, path](Outcome outcome, const wxString& detail) {
-        transcriptRead(path, outcome, detail);
+    editor.readFile(path, [this, path, whenRead](Outcome outcome, const wxString& detail) {
+        transcriptRead(path, outcome, detail, whenRead);
     });
 }
 
 void TranscriptDocument::transcriptRead(const wxString& path, TranscriptLoader::Outcome outcome,
-                                        const wxString& detail)
+                                        const wxString& detail, const WhenRead& whenRead)
 {
     using Outcome = TranscriptLoader::Outcome;
     switch (outcome) {
@@ -357,6 +353,8 @@ void TranscriptDocument::transcriptRead(const wxString& path, TranscriptLoader::
             tellUser(textOrKey("ERROR_TRANSCRIPT_NOT_UTF8") + "\n\n" + path);
         }
         wxLogMessage("TEXTPANEL => LOAD - END");
+        if (whenRead)
+            whenRead();
         return;
     case Outcome::Cancelled:
         wxLogMessage("TEXTPANEL => LOAD CANCELLED: %s", path);

@@ -12,6 +12,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 class EditorJobRunner;
 class rtfDlg;
 class wxCommandEvent;
@@ -47,8 +49,12 @@ public:
     TranscriptDocument(wxRichTextCtrl& control, Editor& editor, EditorJobRunner& jobs);
     ~TranscriptDocument();
 
+    // Called once a transcript was read and shown, not when the read failed
+    // or was cancelled.
+    using WhenRead = std::function<void()>;
+
     // As TextPanel's load, save, newText and autosave.
-    bool load(wxString path);
+    bool load(wxString path, WhenRead whenRead = {});
     bool save(bool askName);
     bool save(const wxString& path);
     bool startNewText(bool quitting);
@@ -74,8 +80,9 @@ private:
     void clearText();
     void closePendingRtfQuestion();
     void RTFDlgHide(wxCommandEvent& event);
-    void readTranscript(const wxString& path);
-    void transcriptRead(const wxString& path, TranscriptLoader::Outcome outcome, const wxString& detail);
+    void readTranscript(const wxString& path, WhenRead whenRead);
+    void transcriptRead(const wxString& path, TranscriptLoader::Outcome outcome, const wxString& detail,
+                        const WhenRead& whenRead);
     static bool readBytesNotUTF8(const wxString& path);
     void tellUser(const wxString& message);
 

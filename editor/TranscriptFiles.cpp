@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TranscriptFiles::Next TranscriptFiles::afterQuestion(Answer answer, Saved saved)
 {
@@ -67,6 +72,23 @@ TranscriptFiles::AfterWrite TranscriptFiles::afterWrite(const wxString& path, bo
     if (isExport(path))
         return {false, false, false};
     return {true, written, written};
+}
+
+wxString TranscriptFiles::whyNotOpened(const wxString& path)
+{
+    // Non-blocking: a named pipe put there meanwhile must not hold the window.
+    const int fd = ::open(path.utf8_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return wxString();
+    }
+    switch (errno) {
+    case ENOENT: return "the file does not exist";
+    case ELOOP: return "its name leads through symbolic links that point round in a circle";
+    case EACCES:
+    case EPERM: return "the file cannot be read (no permission)";
+    default: return wxString("the file cannot be opened: ") + std::strerror(errno);
+    }
 }
 
 const char* TranscriptFiles::notAFileKey(const wxString& path)

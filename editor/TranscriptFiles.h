@@ -58,6 +58,10 @@ public:
     // socket), to be told before anything is read from it: reading a named
     // pipe would wait for a writer. Null for a plain file or nothing there.
     static const char* notAFileKey(const wxString& path);
+    // Why the file cannot be opened for reading, in words for the user
+    // ("the file does not exist", a loop of symbolic links, no permission);
+    // empty when it can.
+    static wxString whyNotOpened(const wxString& path);
 
     // What a save under the path changes in the editor once it has written.
     struct AfterWrite {

@@ -74,6 +74,7 @@ void TranscriptLoader::start(const wxString& file, wxRichTextFileHandler* fileHa
     cutShort = false;
     workerDetail.clear();
     memoryBudget = TranscriptMemory::budgetNow();
+    residentAtStart = TranscriptMemory::residentBytes();
     read = std::make_unique<wxRichTextBuffer>();
     read->SetBasicStyle(ownCopy(basic));
     laidOut = std::make_unique<wxRichTextBuffer>();
@@ -98,7 +99,15 @@ wxThread::ExitCode TranscriptLoader::Entry()
     std::string bytes;
     if (readBytes(bytes)) {
         const uint64_t need = TranscriptMemory::need(bytes, rtf);
-        if (need > memoryBudget) {
+        const uint64_t longest = TranscriptMemory::longestParagraph(bytes, rtf);
+        if (longest > TranscriptMemory::longestParagraphBytes) {
+            workerOutcome = Outcome::Unreadable;
+            workerDetail = wxString::Format(
+                "one paragraph of it runs for %llu MB without a paragraph end, and the editor takes paragraphs "
+                "of up to %llu MB: split it into paragraphs in another program first",
+                static_cast<unsigned long long>((longest + (1 << 20) - 1) >> 20),
+                static_cast<unsigned long long>(TranscriptMemory::longestParagraphBytes >> 20));
+        } else if (need > memoryBudget) {
             workerOutcome = Outcome::TooLarge;
             workerDetail = TranscriptMemory::tooLargeDetail(need, memoryBudget);
         } else if (!parse(bytes) && workerOutcome == Outcome::Read) {
@@ -147,6 +156,12 @@ bool TranscriptLoader::readBytes(std::string& bytes)
     return true;
 }
 
+uint64_t TranscriptLoader::grownSinceStart() const
+{
+    const uint64_t now = TranscriptMemory::residentBytes();
+    return now > residentAtStart ? now - residentAtStart : 0;
+}
+
 bool TranscriptLoader::parse(const std::string& bytes)
 {
     if (!rtf) {
@@ -159,9 +174,11 @@ bool TranscriptLoader::parse(const std::string& bytes)
     const bool parsedWhole = rtfHandler->readBytes(bytes, buffer, [&](size_t at, size_t total) {
         done = readShare + static_cast<int>(parseShare * static_cast<double>(at) / std::max<size_t>(total, 1));
         // A file whose text takes more than its paragraph ends promised
-        // stops before the memory runs out.
-        const uint64_t taken = buffer.GetChildCount() * TranscriptMemory::bytesPerParagraph +
-                               TranscriptMemory::leastNeed(at);
+        // stops before the memory runs out; so does one whose runs, styles
+        // or lines take more than counted, by the memory really taken.
+        const uint64_t counted = buffer.GetChildCount() * TranscriptMemory::bytesPerParagraph +
+                                 TranscriptMemory::leastNeed(at);
+        const uint64_t taken = std::max(counted, grownSinceStart());
         if (taken > budget) {
             workerOutcome = Outcome::TooLarge;
             workerDetail = TranscriptMemory::tooLargeDetail(taken * total / std::max<size_t>(at, 1), budget);
@@ -212,6 +229,11 @@ void TranscriptLoader::layOutShare()
     if (!loading || cancelled)
         return;
     const auto began = std::chrono::steady_clock::now();
+    // The lines of the layout take memory too.
+    if (const uint64_t grown = grownSinceStart(); grown > memoryBudget) {
+        end(Outcome::TooLarge, TranscriptMemory::tooLargeDetail(grown, memoryBudget));
+        return;
+    }
     wxRect space(control.GetUnscaledSize(control.GetClientSize()));
     space.width = std::max(space.width, 10);
     space.height = std::max(space.height, 10);

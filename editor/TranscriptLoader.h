@@ -72,6 +72,8 @@ private:
     bool readBytes(std::string& bytes);
     bool parse(const std::string& bytes);
     bool stopped() const { return cancelled; }
+    // What the process has taken since the load began.
+    uint64_t grownSinceStart() const;
 
     // GUI side.
     void parsed();
@@ -100,6 +102,9 @@ private:
     Outcome workerOutcome = Outcome::Read;
     wxString workerDetail;
     uint64_t memoryBudget = 0;
+    // The process's resident memory when the load began: what the load
+    // takes is measured from it.
+    uint64_t residentAtStart = 0;
     Done whenDone;
 
     // Layout in shares: paragraphs go from read into laidOut, each share

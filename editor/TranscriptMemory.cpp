@@ -1,8 +1,11 @@
 #include "editor/TranscriptMemory.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +67,37 @@ uint64_t paragraphEnds(const std::string& bytes, bool rtf)
     return countOf(bytes, "\\par") + countOf(bytes, "\\cell") + 1;
 }
 
+uint64_t longestParagraph(const std::string& bytes, bool rtf)
+{
+    uint64_t longest = 0;
+    size_t from = 0;
+    const auto endAt = [&](size_t at) {
+        longest = std::max<uint64_t>(longest, at - from);
+        from = at;
+    };
+    if (!rtf) {
+        for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+            endAt(at);
+        endAt(bytes.size());
+        return longest;
+    }
+    for (size_t at = bytes.find('\\'); at != std::string::npos; at = bytes.find('\\', at + 1)) {
+        for (const char* word : {"par", "cell", "row"}) {
+            const size_t length = std::strlen(word);
+            if (bytes.compare(at + 1, length, word) != 0)
+                continue;
+            const size_t after = at + 1 + length;
+            // \pard, \pararsid and the like are no paragraph ends.
+            if (after < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[after])))
+                continue;
+            endAt(at);
+            break;
+        }
+    }
+    endAt(bytes.size());
+    return longest;
+}
+
 uint64_t need(const std::string& bytes, bool rtf)
 {
     return leastNeed(bytes.size()) + paragraphEnds(bytes, rtf) * bytesPerParagraph;
@@ -85,6 +119,28 @@ uint64_t budget(const std::string& meminfo, const std::string& cgroupMax, const 
     return free / 4 * 3;
 }
 
+namespace {
+std::atomic<uint64_t> budgetLimit{0};
+}  // namespace
+
+void limitBudget(uint64_t bytes)
+{
+    budgetLimit = bytes;
+}
+
+uint64_t residentBytes()
+{
+    // statm: total size, then the resident pages.
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long long size = 0, resident = 0;
+    const bool read = std::fscanf(statm, "%llu %llu", &size, &resident) == 2;
+    std::fclose(statm);
+    const long page = sysconf(_SC_PAGESIZE);
+    return read && page > 0 ? resident * static_cast<uint64_t>(page) : 0;
+}
+
 uint64_t budgetNow()
 {
     uint64_t limit = 0, used = 0;
@@ -96,8 +152,10 @@ uint64_t budgetNow()
         if (at != std::string::npos)
             used = std::strtoull(status.c_str() + at + 7, nullptr, 10) * 1024;
     }
-    return budget(fileText("/proc/meminfo"), fileText("/sys/fs/cgroup/memory.max"),
-                  fileText("/sys/fs/cgroup/memory.current"), limit, used);
+    const uint64_t machine = budget(fileText("/proc/meminfo"), fileText("/sys/fs/cgroup/memory.max"),
+                                    fileText("/sys/fs/cgroup/memory.current"), limit, used);
+    const uint64_t lowered = budgetLimit;
+    return lowered > 0 ? std::min(machine, lowered) : machine;
 }
 
 std::string tooLargeDetail(uint64_t needed, uint64_t available)

@@ -99,6 +99,33 @@ int nextSpeakerToggle(int toggle)
     return (toggle + 1) % 2;
 }
 
+bool isLabelOrStamp(const wxString& run, const wxString& pattern, const wxString& label1,
+                    const wxString& label2)
+{
+    const wxString text = wxString(run).Trim(true).Trim(false);
+    if (text.empty())
+        return false;
+    for (const wxString& label : {label1, label2})
+        if (wxString(label).Trim(true).Trim(false) == text)
+            return true;
+    if (pattern.empty())
+        return false;
+    // One stamp or several in a row, as a time area writes two.
+    size_t at = 0;
+    while (at < text.length()) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        wxString stamp;
+        int32_t time = -1;
+        if (findTimeStamp(text, static_cast<int>(at), pattern, stamp, time) != static_cast<int>(at) || stamp.empty())
+            return false;
+        at += stamp.length();
+    }
+    return true;
+}
+
 int speakerHeadLength(const wxString& label1, const wxString& label2)
 {
     return static_cast<int>(std::max(label1.length(), label2.length()));

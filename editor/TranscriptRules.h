@@ -75,6 +75,12 @@ int speakerHeadLength(const wxString& label1, const wxString& label2);
 int speakerToggleAfterClick(const wxString& head, const wxString& label1,
                             const wxString& label2, int toggle);
 
+// Whether a run of text is a whole speaker label or wholly time stamps of
+// the pattern (one, or the two of a time area), blanks aside. Text typed behind such a run does
+// not take its style, as it does not behind one inserted by a key.
+bool isLabelOrStamp(const wxString& run, const wxString& pattern, const wxString& label1,
+                    const wxString& label2);
+
 // ---- Zoom ----
 
 constexpr double minZoom = 1.0;

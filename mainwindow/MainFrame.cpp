@@ -22,6 +22,7 @@
 #include "mainwindow/ControlSettingsPanel.h"
 #include "mainwindow/EditorSettingsPanel.h"
 #include "mainwindow/GeneralSettingsPanel.h"
+#include "mainwindow/InputHold.h"
 #include "mainwindow/PresetsPanel.h"
 #include "mainwindow/SearchPanel.h"
 #include "playback/FootCtrl.h"
@@ -161,6 +162,7 @@ void MainFrame::buildWindows()
 MainFrame::~MainFrame()
 {
     // Nothing may reach the windows while they go.
+    inputHold.reset();
     stopTimers();
     releaseHotkeys();
 }
@@ -331,6 +333,7 @@ void MainFrame::createEditorArea()
     // Zoomed before the sizers give it its width: its text is laid out in
     // the zoomed font alone, the unzoomed one never looked up.
     textPanel->doZoom(zoomOfSetting(setting(keys::TEXTZOOM)));
+    inputHold = std::make_unique<InputHold>(*this, [this] { return textPanel->getJobCode() != TextPanel::JOB_NONE; });
 
     transcriptButton = make({ID_LOAD, &ImageDB::doc_load, &ImageDB::doc_load_active, false, false});
     mediaButton = make({ID_LOAD, &ImageDB::media_load, &ImageDB::media_load_active, false, false});
@@ -572,9 +575,23 @@ void MainFrame::createPopups()
 
 bool MainFrame::loadMedia(const wxString& path)
 {
-    const bool loaded = player->loadMedia(path);
+    // Refused before the player lets its file go.
+    const MediaProbe probe = probeMedia(path);
+    if (!probe.playable) {
+        wxLogMessage("Cannot play %s: %s", path, probe.error);
+        refusedMedia = path;
+        refusedProbe = probe;
+        return false;
+    }
+    const bool loaded = player->loadMedia(path, probe);
     refusedMedia = loaded ? wxString() : path;
+    refusedProbe = loaded ? MediaProbe() : player->getProbe();
     return loaded;
+}
+
+bool MainFrame::holdsInput(wxEvent& event)
+{
+    return inputHold && inputHold->take(event);
 }
 
 bool MainFrame::openCommandLineMedia(const wxString& path)
@@ -590,7 +607,7 @@ bool MainFrame::openCommandLineMedia(const wxString& path)
 wxString MainFrame::refusalMessage(const wxString& path) const
 {
     const char* reason = "MEDIA_PROBLEM_NOT_MEDIA";
-    switch (player->getProbe().problem) {
+    switch (refusedProbe.problem) {
     case MediaProblem::noFile: reason = "MEDIA_PROBLEM_NO_FILE"; break;
     case MediaProblem::folder: reason = "MEDIA_PROBLEM_FOLDER"; break;
     case MediaProblem::unreadable: reason = "MEDIA_PROBLEM_UNREADABLE"; break;

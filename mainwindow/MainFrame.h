@@ -19,6 +19,7 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/MainFrameRules.h"
 #include "mainwindow/SettingsPanelParts.h"
+#include "playback/MediaProbe.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -36,6 +37,7 @@ class FileDropPanel;
 class FootCtrl;
 class GeneralSettingsPanel;
 class HidingBar;
+class InputHold;
 class HidingPanel;
 class KeyPicker;
 class MediaDlg;
@@ -58,7 +60,8 @@ public:
     ~MainFrame() override;
 
     // Hands the path to the player; its load result. Every way of opening
-    // media comes through here.
+    // media comes through here. A file that cannot be played leaves the
+    // player, the waveform, the title and the recent list as they were.
     bool loadMedia(const wxString& path);
     // The file named on the command line: loaded, or a message says why it
     // cannot be played.
@@ -92,10 +95,16 @@ public:
     void onTopBarButton(wxCommandEvent& event);
     // The open dialog.
     void onLoadFile();
+    // A transcript from the open dialog was read: asks to load the
+    // recording it names, unless that one is loaded.
+    void offerRecordingOf(const wxString& transcriptPath);
 
     wxPanel* getMainPanel() const { return mainPanel; }
     MediaDlg* getPlayer() const { return player; }
     TextPanel* getEditor() const { return textPanel; }
+    // Before the windows see an event: true when it waits, kept, for the
+    // editor to be free (a long edit or a load runs).
+    bool holdsInput(wxEvent& event);
     Waveform* getWaveform() const { return waveform; }
     MediaSlider* getTimeBar() const { return timeBar; }
     MediaTimeCtrl* getTimeDisplay() const { return timeDisplay; }
@@ -301,8 +310,10 @@ private:
     // While the window is shared: the main panel's layouts in between lay out
     // the frame again, which then waits for the end.
     bool fittingToRoom = false;
-    // The media file the player refused last, until it takes one.
+    std::unique_ptr<InputHold> inputHold;
+    // The media file the player refused last, until it takes one, and why.
     wxString refusedMedia;
+    MediaProbe refusedProbe;
     // The binding last reported as refused, per hot-key id: one message per
     // refused binding.
     std::map<int, wxString> refusedHotkeys;

@@ -21,11 +21,13 @@
 #include "playback/MediaTimeCtrl.h"
 #include "playback/Waveform.h"
 
+#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -257,8 +259,8 @@ void MainFrame::onFileDrop(wxCommandEvent& event)
     const wxString extension = wxFileName(path).GetExt();
     if (!extension.empty() && textPanel->extSupported(extension))
         textPanel->load(path);
-    else
-        loadMedia(path);
+    else if (!loadMedia(path))
+        wxMessageBox(refusalMessage(path), "", wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP, this);
 }
 
 void MainFrame::onFileLoad(wxCommandEvent& event)
@@ -271,8 +273,8 @@ void MainFrame::onFileLoad(wxCommandEvent& event)
     }
     if (event.GetId() == ID_POPUP_TRANSCRIPT)
         textPanel->load(path);
-    else if (event.GetId() == ID_POPUP_MEDIA)
-        loadMedia(path);
+    else if (event.GetId() == ID_POPUP_MEDIA && !loadMedia(path))
+        wxMessageBox(refusalMessage(path), "", wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP, this);
 }
 
 void MainFrame::onLoadFile()
@@ -285,23 +287,39 @@ void MainFrame::onLoadFile()
         return;
     const wxString path = dialog.GetPath();
     storeFolderOf(path);
-    if (textPanel->load(path)) {
-        // The transcript of the recording that is loaded: nothing to ask.
-        const bool recordingLoaded = player->getMaxTime() > 0 && player->getLoadError().empty();
-        if (recordingLoaded && transcriptOfLoadedRecording(path, player->getMediaName()))
-            return;
-        if (!askYesNo(mainPanel, text("LOAD_FURTHER_MEDIA")))
-            return;
-        dialog.SetDirectory(wxFileName(path).GetPath());
-        dialog.SetFilename("");
-        if (dialog.ShowModal() != wxID_OK)
-            return;
-        storeFolderOf(dialog.GetPath());
-        loadMedia(dialog.GetPath());
+    // The question comes once the transcript is read: a long one is read
+    // in the background, and one that could not be read asks nothing.
+    if (textPanel->load(path, [this, path] { CallAfter([this, path] { offerRecordingOf(path); }); }))
         return;
-    }
     if (!loadMedia(path))
         wxMessageBox(text("ERROR_NO_MEDIA_TRANSKRIPT"), "", wxOK | wxCENTRE | wxSTAY_ON_TOP, this);
+}
+
+void MainFrame::offerRecordingOf(const wxString& transcriptPath)
+{
+    // The transcript of the recording that is loaded: nothing to ask.
+    const bool recordingLoaded = player->getMaxTime() > 0 && player->getLoadError().empty();
+    if (recordingLoaded && transcriptOfLoadedRecording(transcriptPath, player->getMediaName()))
+        return;
+    const wxString folder = wxFileName(transcriptPath).GetPath();
+    std::vector<wxString> files;
+    wxDir dir(folder);
+    wxString name;
+    const wxString pattern = wxFileName(transcriptPath).GetName() + ".*";
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, pattern, wxDIR_FILES); more; more = dir.GetNext(&name))
+        files.push_back(name);
+    std::sort(files.begin(), files.end());
+    // A recording of the transcript's name beside it is proposed.
+    const wxString recording = recordingBeside(transcriptPath, files);
+    if (!askYesNo(mainPanel, text("LOAD_FURTHER_MEDIA")))
+        return;
+    wxFileDialog dialog(this, text("FILE_CHOOSER_TITLE"), folder, recording, text("SHOW_ALL_FILES") + "|*",
+                        wxFD_OPEN);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    storeFolderOf(dialog.GetPath());
+    if (!loadMedia(dialog.GetPath()))
+        wxMessageBox(refusalMessage(dialog.GetPath()), "", wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP, this);
 }
 
 void MainFrame::syncPreferencesButton()

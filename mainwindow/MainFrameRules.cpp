@@ -134,6 +134,23 @@ bool transcriptOfLoadedRecording(const wxString& transcriptPath, const wxString&
     return !transcript.empty() && transcript == wxFileName(mediaName).GetName();
 }
 
+wxString recordingBeside(const wxString& transcriptPath, const std::vector<wxString>& folderFiles)
+{
+    const wxFileName transcript(transcriptPath);
+    if (transcript.GetName().empty())
+        return wxString();
+    for (const wxString& file : folderFiles) {
+        const wxFileName candidate(file);
+        const wxString extension = candidate.GetExt().Lower();
+        if (candidate.GetName() != transcript.GetName() || extension.empty())
+            continue;
+        if (extension == "rtf" || extension == "txt" || extension == "xml" || extension == "srt")
+            continue;
+        return candidate.GetFullName();
+    }
+    return wxString();
+}
+
 namespace {
 
 // The bar's share of the shortage; what it leaves of it.

@@ -4,6 +4,8 @@
 // shared.
 #pragma once
 
+#include <vector>
+
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
@@ -61,6 +63,12 @@ int autosaveIntervalMs(const wxString& minutes);
 // under the name the editor proposes has ("talk.mp3" and "talk.rtf"). The
 // window then does not ask to load the transcript's recording.
 bool transcriptOfLoadedRecording(const wxString& transcriptPath, const wxString& mediaName);
+
+// The recording a transcript names: of the files in its folder (names
+// without folder), the first with the transcript's name before the
+// extension that is no transcript or export itself ("talk.mp3" for
+// "talk.rtf"); "" when there is none, and the window then asks nothing.
+wxString recordingBeside(const wxString& transcriptPath, const std::vector<wxString>& folderFiles);
 
 // "00:01:02-3 / 00:10:00-0 - interview.mp3 Mirel v5.20.0"
 wxString titleText(long currentMs, long lengthMs, const wxString& mediaName);

@@ -474,6 +474,11 @@ bool MediaDlg::Show(bool show)
 
 bool MediaDlg::loadMedia(const wxString& path)
 {
+    return loadMedia(path, probeMedia(path));
+}
+
+bool MediaDlg::loadMedia(const wxString& path, const MediaProbe& probed)
+{
     loading = true;
     if (!loader->IsRunning())
         loader->Start(1000);
@@ -488,7 +493,7 @@ bool MediaDlg::loadMedia(const wxString& path)
     seekRecent = false;
     loadError.clear();
 
-    probe = probeMedia(path);
+    probe = probed;
     if (!probe.playable) {
         failLoad(path, probe.error);
         return false;

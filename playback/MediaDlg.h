@@ -41,6 +41,8 @@ public:
     // logged and kept in getLoadError). The path goes first in the recent
     // media list either way.
     bool loadMedia(const wxString& path);
+    // The same with the file's probe already taken.
+    bool loadMedia(const wxString& path, const MediaProbe& probed);
 
     // Plays; from a pause with the automatic rewind armed it first jumps back
     // PLAYER_SEEK ms.

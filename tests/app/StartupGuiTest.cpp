@@ -173,13 +173,12 @@ TEST(Startup, FirstStartWritesBothFilesAndSecondStartLoadsThem)
     EXPECT_EQ(prefLines(mireltest::readBytes(prefFolder + "/hotkeys.pref")), bindings);
     const std::set<std::string> prefs2 = prefLines(mireltest::readBytes(prefFolder + "/prefs.pref"));
     EXPECT_EQ(keysOf(prefs2), defaultSettingKeys(prefFolder));
-    // The command-line file went to the player, which keeps it first among
-    // the recent media even when it cannot play it.
     for (const std::string& line : {"PREFERENCE_PATH=" + prefFolder, std::string("PROXY=proxy.example:3128"),
                                     std::string("WINDOW_WIDTH=1000"), std::string("LANGUAGE=en"),
-                                    std::string("LAST_MEDIA_1=/tmp/some media.wav"),
                                     "AUTOSAVE_DIR=" + prefFolder + "/autosave"})
         EXPECT_EQ(prefs2.count(line), 1u) << line;
+    // The command-line file could not play: it is not among the recent media.
+    EXPECT_EQ(prefs2.count("LAST_MEDIA_1=/tmp/some media.wav"), 0u);
 }
 
 // The log goes to the user's state folder, never beside the program or

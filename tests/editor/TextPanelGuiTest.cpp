@@ -7,6 +7,7 @@
 #include "editor/TextPanel.h"
 #include "editor/TypingHistory.h"
 
+#include "support/DialogCatcher.h"
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
@@ -414,6 +415,69 @@ std::vector<std::string> characterStyles(wxRichTextBuffer& buffer)
     return out;
 }
 
+// Text typed behind a label or a stamp that came from a file goes on in the
+// text's style, as behind one just inserted, and so does every later turn;
+// a new text starts in the basic style.
+TEST_F(Editor, TypingBehindALabelOrStampReadFromAFileKeepsTheTextStyle)
+{
+    prefs().ChangePref("SPEAKERCHANGE", "1");
+    prefs().ChangePref("SPEAKER01_TEXT", "Anna:");
+    prefs().ChangePref("SPEAKER02_TEXT", "Ben:");
+    prefs().ChangePref("TIMESTAMP_ON_PARAEND", "0");
+    prefs().ChangePref("NEWLINE_ON_PARAEND", "0");
+    prefs().ChangePref("TIMESTAMP_COLOUR", "0,0,255");
+    prefs().ChangePref("TIMESTAMP_FONT", "Liberation Sans:10:0:0:1");
+    const struct {
+        const char* what;
+        std::function<void()> endOfFile;  // what the saved text ends with
+    } cases[] = {
+        {"a label", [] {}},
+        {"a stamp", [] { typeKey(WXK_F8); }},
+        {"a time area", [this] { editor->addTimeArea(1000, 2000); }},
+    };
+    // Ctrl+N, its question about the changes answered no.
+    const auto newText = [this] {
+        mireltest::DialogCatcher no(wxID_NO);
+        editor->newText();
+    };
+    mireltest::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        newText();
+        typeText("Question");
+        typeKey(WXK_RETURN);
+        typeText("Answer");
+        typeKey(WXK_RETURN);
+        c.endOfFile();
+        const wxString path = dir.file("day.rtf");
+        wxString error;
+        ASSERT_TRUE(editor->writeFile(path, true, &error)) << error;
+        ASSERT_TRUE(editor->readFile(path));
+        const long end = editor->GetLastPosition();
+        typeKey(WXK_END, wxMOD_CONTROL);
+        typeText("more");
+        typeKey(WXK_RETURN);
+        typeText("next");
+        const wxString text = editor->GetValue();
+        ASSERT_TRUE(text.EndsWith("more\nAnna:next")) << text;
+        for (long at : {end + 1, editor->GetLastPosition() - 2}) {
+            const wxRichTextAttr typed = runAt(editor->GetBuffer(), at).attr;
+            EXPECT_EQ(typed.GetFontFaceName(), "Arial") << at;
+            EXPECT_LT(typed.GetFontWeight(), wxFONTWEIGHT_SEMIBOLD) << at;
+            EXPECT_EQ(typed.GetTextColour(), *wxBLACK) << at;
+        }
+    }
+    // A new text begun with the caret behind the stamps: the basic style.
+    ASSERT_TRUE(editor->readFile(dir.file("day.rtf")));
+    typeKey(WXK_END, wxMOD_CONTROL);
+    newText();
+    typeText("fresh");
+    const wxRichTextAttr fresh = runAt(editor->GetBuffer(), 2).attr;
+    EXPECT_EQ(fresh.GetFontFaceName(), "Arial");
+    EXPECT_LT(fresh.GetFontWeight(), wxFONTWEIGHT_SEMIBOLD);
+    EXPECT_EQ(fresh.GetTextColour(), *wxBLACK);
+}
+
 TEST_F(Editor, TranscriptSavedAndReadBackKeepsEveryStyle)
 {
     prefs().ChangePref("SPEAKERCHANGE", "1");
@@ -772,6 +836,7 @@ TEST_F(Editor, PictureAfterEditsInAFileOfAnotherProgramMatchesAWholeRepaint)
         {"words typed until they wrap", [] { typeText("more words here to wrap"); }},
         {"Backspace", [] { for (int n = 0; n < 12; ++n) typeKey(WXK_BACK); }},
         {"a stamp", [] { typeKey(WXK_F8); }},
+        {"a time area", [this] { editor->addTimeArea(1000, 2000); }},
         {"Enter", [] { typeKey(WXK_RETURN); }},
         {"Backspace at the start", [] { typeKey(WXK_HOME); typeKey(WXK_BACK); }},
         {"Delete at the end", [] { typeKey(WXK_END); typeKey(WXK_DELETE); }},

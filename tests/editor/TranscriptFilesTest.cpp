@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -113,6 +114,48 @@ TEST(TranscriptFiles, WhatIsThereWhenItIsNoFile)
         EXPECT_STREQ(key, c.key) << c.path;
     }
     ::close(listener);
+}
+
+// What the user is told of a file that cannot be opened: each reason in
+// its own words. The no-permission case runs in a child without root's
+// rights, as the tests run as root.
+TEST(TranscriptFiles, SaysWhyAFileCannotBeOpened)
+{
+    mireltest::TempDir dir;
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("plain.rtf"), "{\\rtf1 x}"));
+    ASSERT_EQ(::symlink(dir.file("b.rtf").utf8_str(), dir.file("a.rtf").utf8_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("a.rtf").utf8_str(), dir.file("b.rtf").utf8_str()), 0);
+    const struct {
+        wxString path;
+        const char* says;  // a part of the reason; "" for none
+    } cases[] = {
+        {dir.file("plain.rtf"), ""},
+        {dir.file("missing.rtf"), "does not exist"},
+        {dir.file("a.rtf"), "symbolic links that point round in a circle"},
+    };
+    for (const auto& c : cases) {
+        const wxString why = TranscriptFiles::whyNotOpened(c.path);
+        if (*c.says)
+            EXPECT_NE(why.Find(c.says), wxNOT_FOUND) << c.path << ": " << why;
+        else
+            EXPECT_TRUE(why.empty()) << c.path << ": " << why;
+    }
+
+    const wxString secret = dir.file("secret.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(secret, "{\\rtf1 x}"));
+    ASSERT_EQ(::chmod(secret.utf8_str(), 0600), 0);
+    ASSERT_EQ(::chmod(dir.path().utf8_str(), 0755), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::getuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+        const wxString why = TranscriptFiles::whyNotOpened(secret);
+        ::_exit(!dropped ? 2 : why.Find("no permission") != wxNOT_FOUND ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the child kept its rights; 1: another reason was given";
 }
 
 }  // namespace

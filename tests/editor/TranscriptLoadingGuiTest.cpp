@@ -7,6 +7,7 @@
 #include "app/Palette.h"
 #include "editor/FileHandlers.h"
 #include "editor/TextPanel.h"
+#include "editor/TranscriptMemory.h"
 #include "support/DialogCatcher.h"
 #include "support/ScreenGrab.h"
 
@@ -212,6 +213,58 @@ TEST_F(BackgroundLoad, FileBeyondTheMemoryIsRefusedBeforeItIsRead)
     ASSERT_EQ(catcher.seen.size(), 1u);
     EXPECT_TRUE(catcher.seen[0].message.Contains("too large for the memory")) << catcher.seen[0].message;
     EXPECT_TRUE(catcher.seen[0].message.Contains(huge));
+    expectOpenTranscriptAsItWas();
+}
+
+// A file whose runs take far more memory than its bytes and paragraph ends
+// promise: each tiny group is a run of its own with a whole set of
+// attributes. Under a budget that its counts stay within, the memory the
+// load really takes stops it, and the open transcript stays.
+TEST_F(BackgroundLoad, LoadStopsAtTheMemoryItReallyTakes)
+{
+    std::string body = "{\\rtf1\\ansi ";
+    while (body.size() < (3u << 19)) {
+        for (int run = 0; run < 1000; ++run)
+            body += run % 2 ? "{\\i b}" : "{\\b a}";
+        body += "\\par\n";
+    }
+    body += "}";
+    const wxString path = dir.file("runs.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(path, body));
+    const uint64_t budget = 60u << 20;
+    ASSERT_LT(TranscriptMemory::need(body, true) * 2, budget);
+    struct Lowered {
+        explicit Lowered(uint64_t bytes) { TranscriptMemory::limitBudget(bytes); }
+        ~Lowered() { TranscriptMemory::limitBudget(0); }
+    } lowered(budget);
+    mireltest::DialogCatcher catcher;
+    ASSERT_TRUE(editor->load(path));
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return !editor->isLoading(); }, 60000 * mireltest::slowBuildFactor));
+    mireltest::pumpFor(50);
+    ASSERT_EQ(catcher.seen.size(), 1u) << "the load was let through";
+    EXPECT_TRUE(catcher.seen[0].message.Contains("too large for the memory")) << catcher.seen[0].message;
+    expectOpenTranscriptAsItWas();
+}
+
+// A paragraph longer than the editor can measure is refused once the file
+// is read, with the reason, before anything reaches the editor.
+TEST_F(BackgroundLoad, ParagraphTooLongToShowIsRefusedWithItsReason)
+{
+    const size_t words = TranscriptMemory::longestParagraphBytes / 6 + 1000;
+    std::string body = "{\\rtf1\\ansi Before.\\par ";
+    body.reserve(words * 6 + 64);
+    for (size_t w = 0; w < words; ++w)
+        body += "words ";
+    body += "\\par After.}";
+    const wxString path = dir.file("one-paragraph.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(path, body));
+    mireltest::DialogCatcher catcher;
+    ASSERT_TRUE(editor->load(path));
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return !editor->isLoading(); }, 60000 * mireltest::slowBuildFactor));
+    mireltest::pumpFor(50);
+    ASSERT_EQ(catcher.seen.size(), 1u);
+    EXPECT_TRUE(catcher.seen[0].message.Contains("without a paragraph end")) << catcher.seen[0].message;
+    EXPECT_TRUE(catcher.seen[0].message.Contains(path));
     expectOpenTranscriptAsItWas();
 }
 

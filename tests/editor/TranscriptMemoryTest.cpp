@@ -46,6 +46,34 @@ TEST(TranscriptMemory, BudgetIsThreeQuartersOfWhatIsFreeWithinTheLimits)
     EXPECT_GT(budgetNow(), 0u);
 }
 
+TEST(TranscriptMemory, LongestParagraphRunsBetweenParagraphEnds)
+{
+    const struct {
+        std::string bytes;
+        bool rtf;
+        uint64_t longest;
+    } cases[] = {
+        {"{\\rtf1 a\\par defghijklmnop\\par}", true, 18},  // from "\par" to "\par"
+        {"{\\rtf1 \\pard abcdefghij}", true, 24},            // \pard ends nothing
+        {"{\\rtf1 a\\pararsid5 bcdefghij}", true, 29},
+        {"{\\rtf1 ab\\cell cd\\row e}", true, 9},
+        {"{\\rtf1 }", true, 8},
+        {"one\ntwo three\n", false, 10},
+        {"", false, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(longestParagraph(c.bytes, c.rtf), c.longest) << c.bytes;
+}
+
+TEST(TranscriptMemory, ResidentMemoryGrowsWithWhatIsTouched)
+{
+    const uint64_t before = residentBytes();
+    ASSERT_GT(before, 0u);
+    std::string block(64u << 20, 'x');
+    EXPECT_GE(residentBytes(), before + (48u << 20));
+    EXPECT_EQ(block[12345], 'x');
+}
+
 TEST(TranscriptMemory, DetailNamesBothFigures)
 {
     EXPECT_EQ(tooLargeDetail(6400ull << 20, 4000ull << 20),

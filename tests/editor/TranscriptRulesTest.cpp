@@ -143,6 +143,31 @@ TEST(Speakers, AlternateAndFollowTheClickedParagraph)
     EXPECT_EQ(speakerToggleAfterClick("Person 1: Hel", one, "", 1), 0);
 }
 
+TEST(Speakers, LabelsAndStampsThatEndTheirStyle)
+{
+    const wxString pattern = "#HH:MM:SS-m#", one = "Anna: ", two = "Ben: ";
+    const struct {
+        const char* run;
+        bool ends;
+    } cases[] = {
+        {"Anna:", true},
+        {" Ben: ", true},
+        {"#00:01:02-3#", true},
+        {" #00:01:02-3# ", true},
+        {"#00:00:01-0##00:00:02-0#", true},
+        {"#00:00:01-0# x #00:00:02-0#", false},
+        {"Anna: said", false},
+        {"said #00:01:02-3#", false},
+        {"#00:01:02-3#x", false},
+        {"   ", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isLabelOrStamp(c.run, pattern, one, two), c.ends) << c.run;
+    EXPECT_FALSE(isLabelOrStamp("#00:01:02-3#", "", "", ""));
+    EXPECT_FALSE(isLabelOrStamp("Anna:", pattern, "", " "));
+}
+
 TEST(Zoom, StepsStayWithinTheRange)
 {
     EXPECT_EQ(clampZoom(1.5), 1.5);

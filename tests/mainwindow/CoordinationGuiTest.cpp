@@ -653,50 +653,56 @@ TEST_F(CoordinationTest, OpenDialogLoadsTranscriptThenMediaOrReportsAnUnusableFi
     const wxString notes = dir->file("talk/notes.rtf");
     wxFileName::Mkdir(dir->file("talk"));
     ASSERT_TRUE(mireltest::writeBytes(notes, rtfOf("Opened notes")));
-    const wxString media = dir->file("media/tone.wav");
-    wxFileName::Mkdir(dir->file("media"));
+    const wxString media = dir->file("talk/notes.wav");
     ASSERT_TRUE(wxCopyFile(mainwindowtest::toneWav(), media));
 
-    // Transcript, then yes to the media question, then the media file.
+    // Transcript, then yes to the media question, then the media file,
+    // which the second dialog proposes.
     mainwindowtest::DialogAnswers dialogs;
     dialogs.paths = {notes, media};
     dialogs.answers = {wxID_YES};
     click(ID_LOAD);
     EXPECT_EQ(utf8(mainwindowtest::textOf(frame->getEditor())), "Opened notes");
     EXPECT_TRUE(pumpUntil([&] { return showsPlaying(); }, 8000));
-    EXPECT_EQ(utf8(player()->getMediaName()), "tone.wav");
-    EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_PATH")), utf8(dir->file("media")));
+    EXPECT_EQ(utf8(player()->getMediaName()), "notes.wav");
+    EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_PATH")), utf8(dir->file("talk")));
     EXPECT_EQ(dialogs.fileDialogs, (std::vector<wxString>{"Enter file name", "Enter file name"}));
     EXPECT_EQ(dialogs.messages, std::vector<wxString>{"Would you like to load the corresponding media file now?"});
 
     // No to the question: the transcript alone.
-    dialogs.paths = {notes};
+    const wxString other = dir->file("talk/other.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(other, rtfOf("Other notes")));
+    ASSERT_TRUE(wxCopyFile(mainwindowtest::toneWav(), dir->file("talk/other.mp3")));
+    dialogs.paths = {other};
     dialogs.answers = {wxID_NO};
     dialogs.fileDialogs.clear();
+    dialogs.messages.clear();
     click(ID_LOAD);
+    EXPECT_TRUE(pumpUntil([&] { return dialogs.messages.size() == 1; }, 5000));
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(utf8(player()->getMediaName()), "notes.wav");
 
     // The transcript of the recording that plays: nothing to ask, and
     // playback goes on.
     ASSERT_TRUE(showsPlaying());
-    const wxString own = dir->file("talk/tone.rtf");
-    ASSERT_TRUE(mireltest::writeBytes(own, rtfOf("Notes of the tone")));
-    dialogs.paths = {own};
+    dialogs.paths = {notes};
     dialogs.answers = {};
     dialogs.messages.clear();
     dialogs.fileDialogs.clear();
     click(ID_LOAD);
-    EXPECT_EQ(utf8(mainwindowtest::textOf(frame->getEditor())), "Notes of the tone");
+    pumpFor(200);
+    EXPECT_EQ(utf8(mainwindowtest::textOf(frame->getEditor())), "Opened notes");
     EXPECT_TRUE(dialogs.messages.empty()) << utf8(dialogs.messages.empty() ? wxString() : dialogs.messages[0]);
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
-    pumpFor(200);
     EXPECT_TRUE(showsPlaying());
-    EXPECT_EQ(utf8(player()->getMediaName()), "tone.wav");
+    EXPECT_EQ(utf8(player()->getMediaName()), "notes.wav");
 
-    // A file that is neither: one message, and the folder is still kept.
+    // A file that is neither: one message, the folder is still kept, and
+    // the player, the title and the recent media are left as they were.
     const wxString junk = dir->file("junk/junk.bin");
     wxFileName::Mkdir(dir->file("junk"));
     ASSERT_TRUE(mireltest::writeBytes(junk, std::string(4096, '\x17')));
+    const wxString recent = mainPrefs->GetPref("LAST_MEDIA_1");
     dialogs.messages.clear();
     dialogs.paths = {junk};
     click(ID_LOAD);
@@ -704,7 +710,10 @@ TEST_F(CoordinationTest, OpenDialogLoadsTranscriptThenMediaOrReportsAnUnusableFi
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].StartsWith("The chosen file does not seem to be"));
     EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_PATH")), utf8(dir->file("junk")));
-    EXPECT_EQ(utf8(player()->getMediaName()), "junk.bin");
+    EXPECT_EQ(utf8(player()->getMediaName()), "notes.wav");
+    EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_MEDIA_1")), utf8(recent));
+    EXPECT_NE(frame->GetTitle().Find("notes.wav"), wxNOT_FOUND) << utf8(frame->GetTitle());
+    EXPECT_TRUE(showsPlaying());
 
     // A cancelled dialog changes nothing.
     dialogs.paths = {""};
@@ -712,6 +721,67 @@ TEST_F(CoordinationTest, OpenDialogLoadsTranscriptThenMediaOrReportsAnUnusableFi
     click(ID_LOAD);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(utf8(mainPrefs->GetPref("LAST_PATH")), utf8(dir->file("junk")));
+}
+
+// The question about the recording comes only once a transcript was read:
+// not for a file that could not be read, and not before a long transcript
+// has loaded.
+TEST_F(CoordinationTest, MediaQuestionOnlyOnceATranscriptIsRead)
+{
+    build();
+    wxFileName::Mkdir(dir->file("t"));
+    ASSERT_TRUE(mireltest::writeBytes(dir->file("t/junk.rtf"), std::string(4096, '\x17')));
+    ASSERT_TRUE(wxCopyFile(mainwindowtest::toneWav(), dir->file("t/junk.wav")));
+    ASSERT_TRUE(mireltest::writeBytes(dir->file("t/alone.rtf"), rtfOf("No recording")));
+    ASSERT_EQ(::symlink(dir->file("t/loop2.rtf").utf8_str(), dir->file("t/loop1.rtf").utf8_str()), 0);
+    ASSERT_EQ(::symlink(dir->file("t/loop1.rtf").utf8_str(), dir->file("t/loop2.rtf").utf8_str()), 0);
+    ASSERT_TRUE(wxCopyFile(mainwindowtest::toneWav(), dir->file("t/loop1.wav")));
+    std::string paragraphs;
+    while (paragraphs.size() < 2u << 20)
+        paragraphs += "Words of a long transcript that loads in the background.\\par\n";
+    ASSERT_TRUE(mireltest::writeBytes(dir->file("t/long.rtf"), "{\\rtf1\\ansi " + paragraphs + "}"));
+    ASSERT_TRUE(wxCopyFile(mainwindowtest::toneWav(), dir->file("t/long.wav")));
+
+    const struct {
+        const char* file;
+        bool asks;
+    } cases[] = {
+        {"t/junk.rtf", false},
+        {"t/alone.rtf", true},
+        {"t/loop1.rtf", false},
+        {"t/long.rtf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        mainwindowtest::DialogAnswers dialogs;
+        dialogs.paths = {dir->file(c.file)};
+        dialogs.answers = {wxID_NO, wxID_NO, wxID_NO};
+        bool loadedWhenAsked = false;
+        dialogs.onMessage = [&] {
+            loadedWhenAsked = !frame->getEditor()->isLoading() &&
+                              mainwindowtest::textOf(frame->getEditor()).StartsWith("Words of a long");
+        };
+        click(ID_LOAD);
+        const auto question = [&] {
+            return std::count(dialogs.messages.begin(), dialogs.messages.end(),
+                              "Would you like to load the corresponding media file now?");
+        };
+        if (c.asks) {
+            ASSERT_TRUE(pumpUntil([&] { return question() == 1; }, 60000));
+            if (std::string(c.file) == "t/long.rtf")
+                EXPECT_TRUE(loadedWhenAsked);
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return !frame->getEditor()->isLoading(); }, 20000));
+            pumpFor(200);
+            EXPECT_EQ(question(), 0);
+        }
+    }
+    // The loop is told as such, not as a file that is missing.
+    mainwindowtest::DialogAnswers dialogs;
+    dialogs.paths = {dir->file("t/loop1.rtf")};
+    click(ID_LOAD);
+    ASSERT_TRUE(pumpUntil([&] { return !dialogs.messages.empty(); }, 5000));
+    EXPECT_NE(dialogs.messages[0].Find("circle"), wxNOT_FOUND) << utf8(dialogs.messages[0]);
 }
 
 // A recording named on the command line that cannot be played says why,

@@ -231,6 +231,38 @@ TEST_F(KeyDispatchTest, TimeAreaKeyWritesTheWaveformSelectionWithTheCaretBetween
     EXPECT_EQ(utf8(textOf(editor())), utf8(stampText(start, pattern, false, 0) + "x" + stampText(end, pattern, false, 0)));
 }
 
+// Words and a stamp typed and a button clicked while a long transcript
+// loads wait for it and then follow in the order they came.
+TEST_F(KeyDispatchTest, KeysTypedDuringALoadReachTheLoadedText)
+{
+    buildAndFocus();
+    std::string paragraphs;
+    // Paragraphs enough to be loading still once the input is made.
+    while (paragraphs.size() < 6u << 20)
+        paragraphs += "Loaded words of a long transcript.\\par\n";
+    const wxString path = dir->file("long.rtf");
+    ASSERT_TRUE(mireltest::writeBytes(path, "{\\rtf1\\ansi " + paragraphs + "}"));
+    ASSERT_TRUE(editor()->load(path));
+    ASSERT_TRUE(editor()->isLoading());
+    // Few keys: each one simulated waits a while for the window to take it.
+    wxUIActionSimulator().Char('k');
+    wxUIActionSimulator().Char(WXK_F8);
+    wxUIActionSimulator().Char('w');
+    // The open button, clicked meanwhile, opens its dialog after the load
+    // (cancelled here).
+    mainwindowtest::DialogAnswers dialogs;
+    dialogs.paths = {""};
+    mireltest::clickAt(wxWindow::FindWindowById(ID_LOAD, frame), wxPoint(10, 10));
+    ASSERT_TRUE(editor()->isLoading()) << "the load ended before the keys were typed";
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+    ASSERT_TRUE(pumpUntil([&] { return !editor()->isLoading(); }, 60000 * mireltest::slowBuildFactor));
+    EXPECT_TRUE(pumpUntil([&] { return dialogs.fileDialogs.size() == 1; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return mainwindowtest::textOf(editor()).StartsWith("k"); }, 5000))
+        << utf8(mainwindowtest::textOf(editor()).Left(80));
+    EXPECT_TRUE(mainwindowtest::textOf(editor()).StartsWith("k #00:00:00-0# wLoaded words"))
+        << utf8(mainwindowtest::textOf(editor()).Left(80));
+}
+
 TEST_F(KeyDispatchTest, OtherKeysTakeTheirNormalWay)
 {
     buildAndFocus();

@@ -93,6 +93,25 @@ TEST(TranscriptOfLoadedRecording, SameNameBeforeTheExtension)
         EXPECT_EQ(transcriptOfLoadedRecording(c.transcript, c.media), c.same) << c.transcript << " " << c.media;
 }
 
+TEST(RecordingBeside, SameNameAndNoTranscriptType)
+{
+    const std::vector<wxString> folder = {"talk.rtf", "talk.txt", "talk.srt", "talk", "talks.mp3", "talk.MP3",
+                                          "talk.wav"};
+    const struct {
+        const char* transcript;
+        std::vector<wxString> files;
+        const char* recording;
+    } cases[] = {
+        {"/a/talk.rtf", folder, "talk.MP3"},
+        {"/a/talk.txt", {"talk.rtf", "talk.xml", "talk.SRT"}, ""},
+        {"/a/notes.rtf", folder, ""},
+        {"/a/talk.rtf", {}, ""},
+        {"/a/.rtf", {".mp3"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8(recordingBeside(c.transcript, c.files)), c.recording) << c.transcript;
+}
+
 TEST(TitleText, PositionLengthNameAndVersion)
 {
     EXPECT_EQ(utf8(titleText(62300, 600000, "interview.mp3")),

@@ -81,6 +81,8 @@ const wxString& longSpeechWav()
 
 int KeyFilter::FilterEvent(wxEvent& event)
 {
+    if (frame && frame->holdsInput(event))
+        return Event_Processed;
     return frame ? filterBoundKey(event, frame) : Event_Skip;
 }
 
