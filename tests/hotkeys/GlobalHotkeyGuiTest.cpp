@@ -32,6 +32,11 @@ protected:
         });
         frame->Show();
         ASSERT_TRUE(mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); }));
+        // A window manager activates the new window once it has framed it,
+        // which would take the focus back from the other client.
+        if (mireltest::underWindowManager()) {
+            ASSERT_TRUE(mireltest::pumpUntil([&] { return frame->IsActive(); }));
+        }
         ASSERT_TRUE(other.connected());
         other.takeFocus();
         ASSERT_TRUE(other.hasFocus());
