@@ -529,6 +529,14 @@ void MainFrame::applyStoredPanelStates()
     for (HidingPanel* panel : std::initializer_list<HidingPanel*>{generalPanel, controlPanel, textSettingsPanel,
                                                                   searchPanel, waveformPanel, autosavePanel})
         panel->Hide();
+    for (HidingPanel* panel : std::initializer_list<HidingPanel*>{controlPanel, textSettingsPanel, searchPanel,
+                                                                  waveformPanel, autosavePanel})
+        if (storedOpen(panel))
+            panel->Show(true);
+}
+
+bool MainFrame::storedOpen(HidingPanel* panel) const
+{
     // The general panel has no stored state: it always starts collapsed.
     const std::pair<HidingPanel*, const SwitchSetting&> stored[] = {
         {controlPanel, keys::SHOW_PANEL_CONTROL},
@@ -538,8 +546,9 @@ void MainFrame::applyStoredPanelStates()
         {autosavePanel, keys::SHOW_PANEL_AUTOSAVEPANEL},
     };
     for (const auto& entry : stored)
-        if (settingIsOn(entry.second))
-            entry.first->Show(true);
+        if (entry.first == panel)
+            return settingIsOn(entry.second);
+    return false;
 }
 
 void MainFrame::setToolTips()

@@ -143,6 +143,8 @@ private:
     void applyStoredBarStates();
     void dockPanels();
     void applyStoredPanelStates();
+    // Whether the panel is stored open.
+    bool storedOpen(HidingPanel* panel) const;
     void setToolTips();
     void createPopups();
     void onFirstEditorPaint(wxPaintEvent& event);
@@ -171,6 +173,13 @@ private:
     // The editor area's height with that many lines of the editor's text.
     int editorAreaHeightFor(int lines);
     AcrossBar acrossBarOf(HidingBar* bar) const;
+    // Whether the window has room for the panel in the bar above or below
+    // the editor, with what the bar holds already. A stored layout without
+    // it would fold the bar with the panels in it, which the toolkit then
+    // draws over the side bar.
+    bool roomAcrossFor(HidingBar* bar, HidingPanel* panel);
+    // The panel's height in its stored state.
+    int heightAsStored(HidingPanel* panel) const;
 
     // What the settings panels ask of the window.
     TextPanel* editor() const override { return textPanel; }

@@ -32,7 +32,13 @@ void MainFrame::dockPanels()
     };
     for (const auto& entry : panels) {
         const PanelPlace place = panelPlaceOf(setting(entry.second));
-        PanelDropTarget::switchSizer(entry.first, getBar(place.bar), place.index);
+        HidingBar* bar = getBar(place.bar);
+        // A settings panel that the window has no room for above or below
+        // the editor scrolls in the side bar instead.
+        if (bar != leftBar && entry.first != waveformPanel && !roomAcrossFor(bar, entry.first))
+            PanelDropTarget::switchSizer(entry.first, leftBar, PanelDropTarget::getChildCount(leftBar));
+        else
+            PanelDropTarget::switchSizer(entry.first, bar, place.index);
     }
 }
 

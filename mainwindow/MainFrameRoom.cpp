@@ -17,12 +17,21 @@ namespace {
 
 // The lines the editor keeps while the bars across can give way.
 const int kEditorLines = 5;
+// A client size below this in either direction is no size the window has
+// been given yet.
+const int kMakeshiftSize = 8;
 
 }  // namespace
 
 void MainFrame::fitToRoom()
 {
     const wxSize client = GetClientSize();
+    // Before its first showing the toolkit holds the window at a makeshift
+    // size of a pixel or two while it learns the window manager's frame:
+    // parts laid out in that would be squeezed to nothing. The window is
+    // laid out on the size that arrives.
+    if (client.x < kMakeshiftSize || client.y < kMakeshiftSize)
+        return;
     textPanel->SetMinSize(wxSize(-1, textPanel->leastHeight()));
     // The width first: the editor area's width decides its tool bar's rows
     // (at its size event), and these the height it needs.
@@ -43,6 +52,28 @@ void MainFrame::fitToRoom()
     // part that changed: only a new share or size needs another.
     if (changed || mainPanel->GetSize() != mainPanelSize(client))
         placeMainPanel(client);
+}
+
+bool MainFrame::roomAcrossFor(HidingBar* bar, HidingPanel* panel)
+{
+    // The room a bar across has beside the editor area at its least; the
+    // waveform in it keeps its full height (the window as stored may come
+    // back a little smaller from the window manager, and the waveform gives
+    // way then). The panels are docked before they take their stored
+    // states: each counts with the height of its state.
+    const int room = GetClientSize().y - editorAreaHeightFor(1);
+    int height = heightAsStored(panel);
+    for (wxSizerItem* item : bar->GetSizer()->GetChildren()) {
+        auto* docked = dynamic_cast<HidingPanel*>(item->GetWindow());
+        height += docked ? heightAsStored(docked) : item->GetMinSizeWithBorder().y;
+    }
+    return height <= room;
+}
+
+int MainFrame::heightAsStored(HidingPanel* panel) const
+{
+    wxSizer* contents = panel->GetSizer();
+    return storedOpen(panel) && contents ? contents->CalcMin().y : HidingPanel::TITLE_HEIGHT;
 }
 
 wxSize MainFrame::mainPanelSize(const wxSize& client)

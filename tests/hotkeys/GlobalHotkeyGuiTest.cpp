@@ -32,6 +32,11 @@ protected:
         });
         frame->Show();
         ASSERT_TRUE(mireltest::pumpUntil([&] { return frame->IsShownOnScreen(); }));
+        // A window manager activates the new window once it has framed it,
+        // which would take the focus back from the other client.
+        if (mireltest::underWindowManager()) {
+            ASSERT_TRUE(mireltest::pumpUntil([&] { return frame->IsActive(); }));
+        }
         ASSERT_TRUE(other.connected());
         other.takeFocus();
         ASSERT_TRUE(other.hasFocus());
@@ -193,7 +198,8 @@ TEST_F(GlobalHotkeyTest, RefusedBindingIsNamedAndTheOldKeyStays)
     languagePrefs = &texts;
     mireltest::DialogCatcher catcher;
 
-    changeGlobalHotkey(frame, 137, "ALT+343");
+    // Alt+F3: a window manager holds Alt+F4 (its close).
+    changeGlobalHotkey(frame, 137, "ALT+342");
     ASSERT_TRUE(other.grab(XK_F9, X_CONTROL | X_SHIFT));
     ASSERT_TRUE(other.grab(XK_F9, 0));
     changeGlobalHotkey(frame, 137, "CTRL+SHIFT+348");
@@ -215,9 +221,9 @@ TEST_F(GlobalHotkeyTest, RefusedBindingIsNamedAndTheOldKeyStays)
     EXPECT_TRUE(probe.grab(XK_s, 0)) << "the typing key was grabbed";
     EXPECT_EQ(catcher.seen[0].caption, "");
     EXPECT_TRUE(catcher.seen[0].style & wxSTAY_ON_TOP);
-    press({XK_Alt_L, XK_F4});
+    press({XK_Alt_L, XK_F3});
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].keyCode, 115);
+    EXPECT_EQ(received[0].keyCode, 114);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -65,10 +66,28 @@ MainFrame* settledMainWindow(const wxSize& size)
 }
 
 // The middle of the frame's window of that id, relative to the frame.
+// Whether the stored window size is that of a window with this inside: the
+// window's own size, which is the inside with the window manager's frame
+// around it, which the next start asks for again.
+bool storesWindowOf(std::map<std::string, std::string>& prefs, const wxSize& inside)
+{
+    const int frame = 64;  // more than any frame's borders and title bar
+    const int width = std::atoi(prefs["WINDOW_WIDTH"].c_str());
+    const int height = std::atoi(prefs["WINDOW_HEIGHT"].c_str());
+    return width >= inside.x && width <= inside.x + frame && height >= inside.y && height <= inside.y + frame;
+}
+
+// Where the window's inside starts on the screen: xdotool's window-relative
+// points count from there, not from the window manager's frame around it.
+wxPoint insideOrigin(wxWindow* frame)
+{
+    return frame->ClientToScreen(wxPoint(0, 0));
+}
+
 wxPoint middleOf(MainFrame* frame, int id)
 {
     wxWindow* w = wxWindow::FindWindowById(id, frame);
-    return w->GetScreenPosition() - frame->GetScreenPosition() + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
+    return w->GetScreenPosition() - insideOrigin(frame) + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
 }
 
 // The transcript, when given, is opened in that window's editor first, as the
@@ -77,7 +96,7 @@ Places placesOfTheMainWindow(const wxSize& size, const wxString& transcript = wx
 {
     MainWindowTest::Stores stores;
     MainFrame* frame = settledMainWindow(size);
-    const wxPoint origin = frame->GetScreenPosition();
+    const wxPoint origin = insideOrigin(frame);
     auto at = [&](int id) { return middleOf(frame, id); };
     Places places;
     places.transcriptButton = at(ID_LOAD);
@@ -298,7 +317,7 @@ LayoutPlaces layoutPlacesOfTheMainWindow(const wxSize& size)
 {
     MainWindowTest::Stores stores;
     MainFrame* frame = settledMainWindow(size);
-    const wxPoint origin = frame->GetScreenPosition();
+    const wxPoint origin = insideOrigin(frame);
     LayoutPlaces places;
     places.leftToggle = middleOf(frame, ID_TOGGLE_LEFT_BAR);
     frame->getBar(EdgeBar::Left)->Show(true);
@@ -445,8 +464,7 @@ TEST_F(ProgramTest, TranscriberSessionAndRestart)
     closeAndWait(window);
     auto prefs = prefsOf(program->path("cfg/Mirel/prefs.pref"));
     EXPECT_EQ(prefs["SHOW_BAR_BOTTOM"], "0");
-    EXPECT_EQ(prefs["WINDOW_WIDTH"], "1100");
-    EXPECT_EQ(prefs["WINDOW_HEIGHT"], "600");
+    EXPECT_TRUE(storesWindowOf(prefs, wxSize(1100, 600))) << prefs["WINDOW_WIDTH"] << "x" << prefs["WINDOW_HEIGHT"];
     EXPECT_EQ(prefs["LAST_MEDIA_1"], utf8(speech));
     EXPECT_EQ(prefs["LAST_TRANSCRIPT_1"], utf8(transcript));
 
@@ -500,16 +518,14 @@ TEST_F(ProgramTest, LayoutChangesOutliveAKill)
     const unsigned long window = startWith({"-p", "127.0.0.1:9"}, "^Mirel$");
     ASSERT_NE(window, 0u);
     const std::map<std::string, std::string> changed = {
-        {"TEXTZOOM", "200"},      {"SHOW_PANEL_CONTROL", "0"}, {"SHOW_BAR_LEFT", "1"},
-        {"WINDOW_WIDTH", "1100"}, {"WINDOW_HEIGHT", "600"},
-    };
+        {"TEXTZOOM", "200"}, {"SHOW_PANEL_CONTROL", "0"}, {"SHOW_BAR_LEFT", "1"}};
     const std::string prefsFile = program->path("cfg/Mirel/prefs.pref");
     auto holdsTheChanges = [&] {
         auto prefs = prefsOf(prefsFile);
         for (const auto& entry : changed)
             if (prefs[entry.first] != entry.second)
                 return false;
-        return true;
+        return storesWindowOf(prefs, wxSize(1100, 600));
     };
     // In the order of the places, each once the program has made the
     // change before it (which moves the next place); the zoom's note over
@@ -537,6 +553,7 @@ TEST_F(ProgramTest, LayoutChangesOutliveAKill)
     auto prefs = prefsOf(prefsFile);
     for (const auto& entry : changed)
         EXPECT_EQ(prefs[entry.first], entry.second) << entry.first;
+    EXPECT_TRUE(storesWindowOf(prefs, wxSize(1100, 600))) << prefs["WINDOW_WIDTH"] << "x" << prefs["WINDOW_HEIGHT"];
 }
 
 // The recording given on the command line lies on a disk that takes its

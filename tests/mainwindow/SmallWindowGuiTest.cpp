@@ -15,6 +15,8 @@
 #include "playback/MediaSlider.h"
 #include "playback/Waveform.h"
 
+#include <wx/sizer.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,11 +164,12 @@ TEST_F(SmallWindowTest, TheBottomBarGivesWayFirstSoThatTheEditorKeepsFiveLines)
     measureLines();
     playMedia(mainwindowtest::toneWav());
     ASSERT_TRUE(pumpUntil([&] { return waveform()->getLoadState() == 100; }, 20000));
-    const int fullBar = bottomBar()->GetSize().y;
     expectFits(kSizes, "a recording loaded");
-    // Back at a large size, all of the waveform again.
+    // Back at a large size, all of the waveform again, in a bar as tall as
+    // its panels. (A window manager answers the first size with less than
+    // was asked for, in which the waveform is already lower.)
     EXPECT_EQ(waveform()->GetSize().y, Waveform::FULL_HEIGHT);
-    EXPECT_EQ(bottomBar()->GetSize().y, fullBar);
+    EXPECT_EQ(bottomBar()->GetSize().y, bottomBar()->GetSizer()->CalcMin().y);
 
     // The side bar open: the editor keeps its width for the tool bar in two
     // rows, the bar takes what is left.

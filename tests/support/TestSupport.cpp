@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dir.h>
@@ -76,6 +78,12 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+bool underWindowManager()
+{
+    const char* wm = std::getenv("MIREL_TEST_WM");
+    return wm && *wm;
 }
 
 void pumpFor(int ms)

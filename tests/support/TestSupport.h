@@ -39,6 +39,10 @@ private:
 // returns whether the condition held.
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
 
+// Whether the test display has a window manager (with-display.sh starts one
+// unless MIREL_TEST_WM is set empty).
+bool underWindowManager();
+
 // Runs the GUI event loop for about the given time.
 void pumpFor(int ms);
 
