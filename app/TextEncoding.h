@@ -14,3 +14,7 @@
 // 0x9F), the five bytes that code page leaves undefined as Latin-1. So a file
 // written in another encoding keeps its text instead of reading as empty.
 wxString decodeText(const std::string& bytes, size_t* replaced = nullptr);
+
+// The character of a byte in Windows-1252, the five bytes that code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) as Latin-1.
+char32_t windows1252Char(unsigned char byte);

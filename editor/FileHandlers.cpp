@@ -8,9 +8,6 @@
 #include <wx/mstream.h>
 #include <wx/richtext/richtextxml.h>
 
-#include <algorithm>
-#include <climits>
-
 wxRichTextRTFHandler* installedRtfHandler()
 {
     return dynamic_cast<wxRichTextRTFHandler*>(wxRichTextBuffer::FindHandler("RTF"));
@@ -32,21 +29,8 @@ wxRichTextRTFHandler* installFileHandlers()
     return rtf;
 }
 
-void setTimeStampPattern(const wxString& pattern)
-{
-    if (auto* rtf = installedRtfHandler())
-        rtf->timeStampPattern = pattern;
-    if (auto* srt = dynamic_cast<wxRichTextSRTHandler*>(wxRichTextBuffer::FindHandler("SRT")))
-        srt->timeStampPattern = pattern;
-}
-
-void setSubRipMediaLength(long ms)
-{
-    if (auto* srt = dynamic_cast<wxRichTextSRTHandler*>(wxRichTextBuffer::FindHandler("SRT")))
-        srt->mediaLengthMs = static_cast<int32_t>(std::clamp<long>(ms, 0, INT32_MAX));
-}
-
-bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& bytes, wxString* error)
+bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& bytes,
+                  const TranscriptWriteOptions& options, wxString* error)
 {
     wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandlerFilenameOrType(path, wxRICHTEXT_TYPE_ANY);
     if (!handler || !handler->CanSave()) {
@@ -56,7 +40,8 @@ bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& b
     }
     wxMemoryOutputStream memory;
     handler->SetFlags(buffer.GetHandlerFlags());
-    if (!handler->SaveFile(&buffer, memory)) {
+    auto* writer = dynamic_cast<TranscriptWriter*>(handler);
+    if (!(writer ? writer->write(buffer, memory, options) : handler->SaveFile(&buffer, memory))) {
         if (error)
             *error = "cannot write the document as " + handler->GetName();
         return false;
@@ -68,10 +53,21 @@ bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& b
     return true;
 }
 
-bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, wxString* error)
+bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& bytes, wxString* error)
+{
+    return renderBuffer(buffer, path, bytes, TranscriptWriteOptions(), error);
+}
+
+bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, const TranscriptWriteOptions& options,
+                      wxString* error)
 {
     std::string bytes;
-    return renderBuffer(buffer, path, bytes, error) && safeWriteFile(path, bytes, error);
+    return renderBuffer(buffer, path, bytes, options, error) && safeWriteFile(path, bytes, error);
+}
+
+bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, wxString* error)
+{
+    return saveBufferToFile(buffer, path, TranscriptWriteOptions(), error);
 }
 
 bool readAllBytes(wxInputStream& stream, std::string& bytes)

@@ -2,6 +2,8 @@
 // list, and writing a buffer to a file safely.
 #pragma once
 
+#include "editor/TranscriptWriter.h"
+
 #include <string>
 #include <wx/string.h>
 
@@ -18,27 +20,22 @@ class wxRichTextRTFHandler;
 // list at exit. Returns the RTF handler.
 wxRichTextRTFHandler* installFileHandlers();
 
-// The program's RTF handler in the global list, whose time-stamp choice the
-// editor sets; null when the handlers are not installed.
+// The program's RTF handler in the global list; null when the handlers are
+// not installed.
 wxRichTextRTFHandler* installedRtfHandler();
 
-// Hands the document's time-stamp pattern to the installed RTF and SubRip
-// handlers (the RTF writer leaves stamps out by it, the SubRip export cuts
-// cues at them).
-void setTimeStampPattern(const wxString& pattern);
-
-// Hands the open recording's length (0: none, or not known) to the SubRip
-// handler, whose last cue ends there.
-void setSubRipMediaLength(long ms);
-
 // The bytes the handler chosen by the path's extension writes for the
-// buffer; false (and error, when given) when there is no such handler or it
-// fails.
+// buffer, told the options (the program's RTF and SubRip writers take them);
+// false (and error, when given) when there is no such handler or it fails.
+bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& bytes,
+                  const TranscriptWriteOptions& options, wxString* error = nullptr);
 bool renderBuffer(wxRichTextBuffer& buffer, const wxString& path, std::string& bytes, wxString* error = nullptr);
 
 // Writes the buffer with the handler chosen by the path's extension into
 // memory and then safely over the file: on any failure the old file stays
 // as it was and error, when given, says why.
+bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, const TranscriptWriteOptions& options,
+                      wxString* error = nullptr);
 bool saveBufferToFile(wxRichTextBuffer& buffer, const wxString& path, wxString* error = nullptr);
 
 // Reads a stream to its end; false when it breaks off with an error.

@@ -1,20 +1,13 @@
 #include "editor/RTFCodePage.h"
 
+#include "app/TextEncoding.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 
 #include <string>
 
 namespace {
-
-// The characters of codes 0x80 to 0x9F in the Windows Western code page; the
-// five undefined codes keep their Latin-1 meaning.
-const unsigned cp1252High[32] = {
-    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
-};
 
 // The Symbol font: its letters are Greek, its other bytes signs, arrows and
 // the pieces of tall brackets; ASCII where it keeps the ASCII character.
@@ -95,9 +88,7 @@ std::string converterName(int codePage)
 
 wxString windows1252(unsigned char byte)
 {
-    if (byte >= 0x80 && byte <= 0x9F)
-        return wxString(wxUniChar(cp1252High[byte - 0x80]));
-    return wxString(wxUniChar(static_cast<unsigned>(byte)));
+    return wxString(wxUniChar(static_cast<wxUint32>(windows1252Char(byte))));
 }
 
 }  // namespace

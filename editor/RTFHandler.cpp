@@ -163,9 +163,8 @@ void wxRichTextRTFHandler::writeHead(std::string& out)
     out += lineEnd;
 }
 
-wxString wxRichTextRTFHandler::withoutTimeStamps(wxString text) const
+wxString wxRichTextRTFHandler::withoutTimeStamps(wxString text, const wxString& pattern)
 {
-    const wxString& pattern = timeStampPattern;
     if (pattern.empty())
         return text;
     wxString stamp;
@@ -187,14 +186,18 @@ wxString wxRichTextRTFHandler::withoutTimeStamps(wxString text) const
 
 bool wxRichTextRTFHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream)
 {
-    if (!buffer)
-        return false;
+    return buffer && write(*buffer, stream, TranscriptWriteOptions());
+}
+
+bool wxRichTextRTFHandler::write(wxRichTextBuffer& buffer, wxOutputStream& stream,
+                                 const TranscriptWriteOptions& options)
+{
     fontMap.clear();
     colours.clear();
 
     // Work on a merged copy: neighbouring runs of equal style become one
     // group, and the open document stays as it is.
-    wxRichTextBuffer copy(*buffer);
+    wxRichTextBuffer copy(buffer);
     wxRichTextDrawingContext context(&copy);
     copy.Defragment(context);
 
@@ -216,7 +219,8 @@ bool wxRichTextRTFHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& 
             wxRichTextPlainText* run = dynamic_cast<wxRichTextPlainText*>(child->GetData());
             if (!run || run->GetText().empty())
                 continue;
-            wxString text = withTimeStamps ? run->GetText() : withoutTimeStamps(run->GetText());
+            wxString text = options.withTimeStamps ? run->GetText()
+                                                   : withoutTimeStamps(run->GetText(), options.timeStampPattern);
             if (text.empty())
                 continue;
             const wxRichTextAttr style = paragraph->GetCombinedAttributes(run->GetAttributes());

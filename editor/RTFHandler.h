@@ -3,6 +3,8 @@
 // its own files and, as far as its vocabulary goes, RTF of other programs.
 #pragma once
 
+#include "editor/TranscriptWriter.h"
+
 #include <wx/hashmap.h>
 #include <wx/richtext/richtextbuffer.h>
 
@@ -14,7 +16,7 @@ class wxTextOutputStream;
 
 WX_DECLARE_HASH_MAP(int, wxString, wxIntegerHash, wxIntegerEqual, RTFFontMap);
 
-class wxRichTextRTFHandler : public wxRichTextFileHandler {
+class wxRichTextRTFHandler : public wxRichTextFileHandler, public TranscriptWriter {
     wxDECLARE_DYNAMIC_CLASS(wxRichTextRTFHandler);
 
 public:
@@ -30,11 +32,10 @@ public:
     bool readBytes(const std::string& bytes, wxRichTextBuffer& buffer,
                    std::function<bool(size_t, size_t)> progress = {});
 
-    // False makes the writer leave out every time stamp of timeStampPattern.
-    bool withTimeStamps = true;
-    // The stamp pattern of the document, set by the handler's owner (the
-    // editor, from the setting TIMESTAMP_FORMAT); empty: no stamps.
-    wxString timeStampPattern = "#HH:MM:SS-m#";
+    // Writes the document, its time stamps kept or left out as the options
+    // say.
+    bool write(wxRichTextBuffer& buffer, wxOutputStream& stream, const TranscriptWriteOptions& options) override;
+
     // The last document read ended with groups still open: what could be
     // read of it is in the buffer.
     bool readEndedEarly = false;
@@ -49,7 +50,7 @@ private:
     void writeHead(std::string& out);
     int fontNumber(const wxString& face);
     int colourNumber(const wxColour& colour);
-    wxString withoutTimeStamps(wxString text) const;
+    static wxString withoutTimeStamps(wxString text, const wxString& pattern);
 
     RTFFontMap fontMap;
     std::vector<wxColour> colours;

@@ -90,9 +90,13 @@ wxString wxRichTextSRTHandler::cuesOf(const wxString& text, const wxString& patt
 
 bool wxRichTextSRTHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream)
 {
-    if (!buffer)
-        return false;
-    const wxString cues = cuesOf(buffer->GetText(), timeStampPattern, mediaLengthMs);
+    return buffer && write(*buffer, stream, TranscriptWriteOptions());
+}
+
+bool wxRichTextSRTHandler::write(wxRichTextBuffer& buffer, wxOutputStream& stream,
+                                 const TranscriptWriteOptions& options)
+{
+    const wxString cues = cuesOf(buffer.GetText(), options.timeStampPattern, options.mediaLengthMs);
 
     std::unique_ptr<wxMBConv> conv;
     if (!GetEncoding().empty()) {

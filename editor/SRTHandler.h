@@ -3,11 +3,13 @@
 // to the recording's end. Save only.
 #pragma once
 
+#include "editor/TranscriptWriter.h"
+
 #include <wx/richtext/richtextbuffer.h>
 
 #include <string>
 
-class wxRichTextSRTHandler : public wxRichTextFileHandler {
+class wxRichTextSRTHandler : public wxRichTextFileHandler, public TranscriptWriter {
     wxDECLARE_DYNAMIC_CLASS(wxRichTextSRTHandler);
 
 public:
@@ -21,13 +23,9 @@ public:
     // opening one (stamps out of order or equal).
     static constexpr int32_t fallbackCueMs = 1000;
 
-    // The stamp pattern that cuts the text, set by the handler's owner (the
-    // editor, from the setting TIMESTAMP_FORMAT); empty: no stamps.
-    wxString timeStampPattern = "#HH:MM:SS-m#";
-
-    // The length of the recording the transcript belongs to, set by the
-    // handler's owner; 0 when not known.
-    int32_t mediaLengthMs = 0;
+    // Writes the cues of the document, cut at the options' stamp pattern,
+    // the last one up to the options' recording length.
+    bool write(wxRichTextBuffer& buffer, wxOutputStream& stream, const TranscriptWriteOptions& options) override;
 
     // The cues of a text with stamps in the given pattern; the words after
     // the last stamp last up to mediaEndMs when that lies after the stamp.

@@ -21,6 +21,9 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <climits>
+
 using Saved = TranscriptFiles::Saved;
 
 namespace {
@@ -62,11 +65,6 @@ wxString chosenPath(const wxFileDialog& dialog)
 TranscriptDocument::TranscriptDocument(wxRichTextCtrl& control, Editor& editor, EditorJobRunner& jobs)
     : control(control), editor(editor), jobs(jobs)
 {
-    // The handlers are installed once at start-up and shared; a new editor
-    // writes RTF with its time stamps until its RTF question says otherwise.
-    rtfHandler = installedRtfHandler();
-    if (rtfHandler)
-        rtfHandler->withTimeStamps = true;
     control.Bind(MIREL_EVT_MESSAGE, &TranscriptDocument::RTFDlgHide, this, ID_RTF_DIALOG);
 }
 
@@ -132,8 +130,7 @@ Saved TranscriptDocument::saveTranscript(bool askName, bool modalRtfQuestion)
             // Quitting or loading: the answer is needed before going on.
             closePendingRtfQuestion();
             rtfQuestion()->ShowModal();
-            if (rtfHandler)
-                rtfHandler->withTimeStamps = stampQuestion->withTimeStamp();
+            rtfWithTimeStamps = stampQuestion->withTimeStamp();
             result = writeTranscript(path);
         } else {
             // The file is written when the question is closed (RTFDlgHide).
@@ -165,10 +162,8 @@ Saved TranscriptDocument::writeTranscript(const wxString& path)
     wxLogMessage("\t\t SAVE:\tget CaretPos");
     const long caret = control.GetCaretPosition();
     wxBusyCursor busy;
-    setTimeStampPattern(setting(keys::TIMESTAMP_FORMAT));
     wxString error;
-    // Writing leaves the RTF handler's time-stamp choice as it is.
-    const bool written = writeFile(path, rtfHandler ? rtfHandler->withTimeStamps : true, &error);
+    const bool written = writeFile(path, rtfWithTimeStamps, &error);
     const TranscriptFiles::AfterWrite after = TranscriptFiles::afterWrite(path, written);
     if (after.becomesPath) {
         filePath = path;
@@ -194,10 +189,9 @@ void TranscriptDocument::RTFDlgHide(wxCommandEvent& event)
 {
     // The question reports a hide as it is made too, which reaches here
     // only once it shows for the save that made it: no answer yet.
-    if (!rtfHandler || !stampQuestion || event.GetString() != msg::kHide || pendingRtfPath.empty() ||
-        stampQuestion->IsShown())
+    if (!stampQuestion || event.GetString() != msg::kHide || pendingRtfPath.empty() || stampQuestion->IsShown())
         return;
-    rtfHandler->withTimeStamps = stampQuestion->withTimeStamp();
+    rtfWithTimeStamps = stampQuestion->withTimeStamp();
     const wxString path = pendingRtfPath;
     pendingRtfPath.clear();
     const bool written = writeTranscript(path) == Saved::Written;
@@ -381,11 +375,16 @@ bool TranscriptDocument::readBytesNotUTF8(const wxString& path)
 
 bool TranscriptDocument::writeFile(const wxString& path, bool withTimeStamps, wxString* error)
 {
-    if (rtfHandler)
-        rtfHandler->withTimeStamps = withTimeStamps;
-    setTimeStampPattern(setting(keys::TIMESTAMP_FORMAT));
-    setSubRipMediaLength(editor.recordingLength());
-    return saveBufferToFile(control.GetBuffer(), path, error);
+    return saveBufferToFile(control.GetBuffer(), path, writeOptions(withTimeStamps), error);
+}
+
+TranscriptWriteOptions TranscriptDocument::writeOptions(bool withTimeStamps) const
+{
+    TranscriptWriteOptions options;
+    options.withTimeStamps = withTimeStamps;
+    options.timeStampPattern = setting(keys::TIMESTAMP_FORMAT);
+    options.mediaLengthMs = static_cast<int32_t>(std::clamp<long>(editor.recordingLength(), 0, INT32_MAX));
+    return options;
 }
 
 bool TranscriptDocument::extSupported(const wxString& extension)
@@ -407,33 +406,31 @@ void TranscriptDocument::autosave()
         wxLogMessage("TEXTPANEL => AUTOSAVE WAITING");
         jobs.finish();
     }
-    if (jobs.busy() || !rtfHandler) {
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
-        return;
-    }
+    if (!jobs.busy() && installedRtfHandler())
+        writeCopies();
+    wxLogMessage("TEXTPANEL => AUTOSAVE - END");
+}
+
+// The autosave's work once no other job holds the buffer; each way out
+// that writes no copies says why.
+void TranscriptDocument::writeCopies()
+{
     const bool modified = control.IsModified(), empty = control.GetLastPosition() == 0;
     if (modified && !empty && !copies.editedSinceLastCopy()) {
         wxLogMessage("\tAUTOSAVE - NO EDIT SINCE THE LAST COPIES");
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
         return;
     }
     // The copies always keep the time stamps, whatever the last RTF
     // question chose for the user's file.
     std::string content;
-    setTimeStampPattern(setting(keys::TIMESTAMP_FORMAT));
-    const bool choice = rtfHandler->withTimeStamps;
-    rtfHandler->withTimeStamps = true;
-    const bool rendered = modified && !empty && renderBuffer(control.GetBuffer(), "copy.rtf", content);
-    rtfHandler->withTimeStamps = choice;
+    const bool rendered = modified && !empty && renderBuffer(control.GetBuffer(), "copy.rtf", content, writeOptions(true));
     switch (copies.due(modified, empty, content)) {
     case AutosaveCopies::Due::NoModification:
         wxLogMessage("\tAUTOSAVE - NO MODIFICATION");
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
         return;
     case AutosaveCopies::Due::NoChangeSinceLastCopy:
         copies.sameAsLastCopy();
         wxLogMessage("\tAUTOSAVE - NO CHANGE SINCE THE LAST COPIES");
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
         return;
     case AutosaveCopies::Due::Write:
         break;
@@ -446,7 +443,6 @@ void TranscriptDocument::autosave()
         wxLogMessage("\tAUTOSAVE - NO COPIES IN \"%s\"", folder);
         if (!wxFileName::DirExists(folder) && copies.failed())
             control.CallAfter([folder] { showErrorMessage(text("ERROR_AUTOSAVE_DIR") + folder); });
-        wxLogMessage("TEXTPANEL => AUTOSAVE - END");
         return;
     }
     jobs.hold(AutosaveJob);
@@ -457,5 +453,4 @@ void TranscriptDocument::autosave()
             control.CallAfter([error] { showErrorMessage(text("ERROR_AUTOSAVE_FAILED") + error); });
     }
     jobs.release();
-    wxLogMessage("TEXTPANEL => AUTOSAVE - END");
 }

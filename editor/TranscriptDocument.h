@@ -9,6 +9,7 @@
 #include "editor/AutosaveCopies.h"
 #include "editor/TranscriptLoader.h"
 #include "editor/TranscriptFiles.h"
+#include "editor/TranscriptWriter.h"
 
 #include <wx/string.h>
 
@@ -18,7 +19,6 @@ class EditorJobRunner;
 class rtfDlg;
 class wxCommandEvent;
 class wxRichTextCtrl;
-class wxRichTextRTFHandler;
 
 class TranscriptDocument {
 public:
@@ -85,13 +85,19 @@ private:
                         const WhenRead& whenRead);
     static bool readBytesNotUTF8(const wxString& path);
     void tellUser(const wxString& message);
+    void writeCopies();
+    // The options of a write now: the stamp pattern and the recording's
+    // length as they stand.
+    TranscriptWriteOptions writeOptions(bool withTimeStamps) const;
 
     wxRichTextCtrl& control;
     Editor& editor;
     EditorJobRunner& jobs;
-    wxRichTextRTFHandler* rtfHandler = nullptr;
     // Whether an RTF file keeps its time stamps.
     rtfDlg* stampQuestion = nullptr;
+    // The question's last answer, which every save to the user's RTF file
+    // keeps; the autosave copies keep the stamps whatever it is.
+    bool rtfWithTimeStamps = true;
     wxString mediaFileName;
     wxString filePath;
     wxString pendingRtfPath;

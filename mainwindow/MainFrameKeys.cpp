@@ -13,6 +13,7 @@
 #include "controls/KeyPicker.h"
 #include "controls/Slider.h"
 #include "editor/TextPanel.h"
+#include "editor/TranscriptRules.h"
 #include "mainwindow/ControlSettingsPanel.h"
 #include "playback/MediaDlg.h"
 #include "playback/Waveform.h"
@@ -224,7 +225,7 @@ void MainFrame::runCommand(Command command, int number)
     case Command::Paste: textPanel->Paste(); break;
     case Command::Volume: volumeStep(number); break;
     case Command::Rate: rateStep(number); break;
-    case Command::ZoomIn: textPanel->increaseZoom(0.5); break;
+    case Command::ZoomIn: textPanel->increaseZoom(zoomStep); break;
     case Command::ZoomOut: textPanel->decreaseZoom(); break;
     case Command::Synchro: textPanel->setSynchro(synchroButton->isSelected()); break;
     case Command::Preferences:

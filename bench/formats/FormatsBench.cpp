@@ -92,12 +92,12 @@ int main()
         bytes.resize(out.GetSize());
         out.CopyTo(bytes.data(), bytes.size());
     });
-    handler.withTimeStamps = false;
+    TranscriptWriteOptions without;
+    without.withTimeStamps = false;
     const double saveWithout = medianMs([&] {
         wxMemoryOutputStream out;
-        handler.SaveFile(&transcript, out);
+        handler.write(transcript, out, without);
     });
-    handler.withTimeStamps = true;
     const double load = medianMs([&] {
         wxRichTextBuffer back;
         wxMemoryInputStream in(bytes.data(), bytes.size());

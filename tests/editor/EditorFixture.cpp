@@ -47,6 +47,17 @@ std::string saveToBytes(wxRichTextFileHandler& handler, wxRichTextBuffer& buffer
     return bytes;
 }
 
+std::string saveToBytes(TranscriptWriter& writer, wxRichTextBuffer& buffer, const TranscriptWriteOptions& options)
+{
+    wxMemoryOutputStream out;
+    if (!writer.write(buffer, out, options))
+        return "<save failed>";
+    std::string bytes(out.GetSize(), '\0');
+    if (!bytes.empty())
+        out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
 bool loadFromBytes(wxRichTextFileHandler& handler, wxRichTextBuffer& buffer, const std::string& bytes)
 {
     wxMemoryInputStream in(bytes.data(), bytes.size());

@@ -2,6 +2,7 @@
 // written to and read from bytes through one handler.
 #pragma once
 
+#include "editor/TranscriptWriter.h"
 #include "support/TestSupport.h"
 
 #include <wx/richtext/richtextbuffer.h>
@@ -26,6 +27,8 @@ using Paragraph = std::vector<Run>;
 std::unique_ptr<wxRichTextBuffer> makeDocument(const std::vector<Paragraph>& paragraphs);
 
 std::string saveToBytes(wxRichTextFileHandler& handler, wxRichTextBuffer& buffer);
+// The bytes of one write told the options.
+std::string saveToBytes(TranscriptWriter& writer, wxRichTextBuffer& buffer, const TranscriptWriteOptions& options);
 bool loadFromBytes(wxRichTextFileHandler& handler, wxRichTextBuffer& buffer, const std::string& bytes);
 
 // The paragraphs of a buffer with their runs (empty runs left out).

@@ -18,17 +18,10 @@ std::vector<std::string> handlerNames()
 }
 
 // The handlers are installed once, when the test program starts, as the
-// program does; each test puts back the handlers' settings it changed.
+// program does.
 class FileHandlers : public testing::Test {
 protected:
     void SetUp() override { rtf = installedRtfHandler(); ASSERT_NE(rtf, nullptr); }
-    void TearDown() override
-    {
-        if (!rtf)
-            return;
-        rtf->withTimeStamps = true;
-        setTimeStampPattern("#HH:MM:SS-m#");
-    }
     wxRichTextRTFHandler* rtf = nullptr;
 };
 
@@ -64,25 +57,30 @@ TEST_F(FileHandlers, SavesByExtensionAndLoadsBack)
         ASSERT_TRUE(back.LoadFile(dir.file(name))) << name;
         EXPECT_EQ(paragraphTexts(back), std::vector<std::string>{"\xC3\xA4 #00:00:01-0# x"}) << name;
     }
-    rtf->withTimeStamps = false;
-    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("n.rtf")));
+    TranscriptWriteOptions without;
+    without.withTimeStamps = false;
+    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("n.rtf"), without));
     EXPECT_EQ(mireltest::readBytes(dir.file("n.rtf")).find("#00"), std::string::npos);
+    // A write without options keeps every stamp, whatever the one before.
+    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("w.rtf")));
+    EXPECT_NE(mireltest::readBytes(dir.file("w.rtf")).find("#00:00:01-0#"), std::string::npos);
     ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("t.srt")));
     EXPECT_EQ(mireltest::readBytes(dir.file("t.srt")),
               "1\n00:00:00,000 --> 00:00:01,000\n\xC3\xA4\n\n2\n00:00:01,000 --> 00:00:02,000\nx\n\n");
 }
 
-TEST_F(FileHandlers, OwnerSetsTheStampPatternOfBothWriters)
+TEST_F(FileHandlers, TheWritesStampPatternCutsBothFormats)
 {
     mireltest::TempDir dir;
     auto buffer = makeDocument({{{"[01]a #00:00:09-0# b[03]", style("Arial", 12)}}});
-    setTimeStampPattern("[SS]");
-    rtf->withTimeStamps = false;
-    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("n.rtf")));
+    TranscriptWriteOptions options;
+    options.timeStampPattern = "[SS]";
+    options.withTimeStamps = false;
+    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("n.rtf"), options));
     const std::string rtfBytes = mireltest::readBytes(dir.file("n.rtf"));
     EXPECT_EQ(rtfBytes.find("[01]"), std::string::npos) << rtfBytes;
     EXPECT_NE(rtfBytes.find("a #00:00:09-0# b"), std::string::npos) << rtfBytes;
-    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("t.srt")));
+    ASSERT_TRUE(saveBufferToFile(*buffer, dir.file("t.srt"), options));
     EXPECT_EQ(mireltest::readBytes(dir.file("t.srt")), "1\n00:00:01,000 --> 00:00:03,000\na #00:00:09-0# b\n\n");
 }
 

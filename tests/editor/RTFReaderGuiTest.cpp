@@ -92,6 +92,7 @@ const TextCase textCases[] = {
     {"UnicodeOutOfRangeIgnoredWithItsFallbackKept", "\\pard a\\u99999999 \\u-99999 b}", {"ab"}},
     {"HexEscapeLatin", "\\pard \\'e4}", {"\xC3\xA4"}},
     {"HexEscapeWindowsCodePage", "\\pard \\'80\\'93}", {"\xE2\x82\xAC\xE2\x80\x9C"}},
+    {"HexEscapeUndefinedInWindowsCodePageAsLatin1", "\\pard \\'81\\'8d\\'8f\\'90\\'9d}", {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"}},
     {"CentralEuropeanCharset", inCharset(238, "\\'b3\\'f3d\\'9f"), {"łódź"}},
     {"CyrillicCharset", inCharset(204, "\\'e4\\'ee\\'e1\\'f0\\'ee\\'e5"), {"доброе"}},
     {"GreekCharset", inCharset(161, "\\'ea\\'e1\\'eb\\'e7\\'ec\\'dd\\'f1\\'e1"), {"καλημέρα"}},

@@ -84,8 +84,9 @@ TEST_P(RTFWrite, WritesTheExactBytes)
     const WriteCase& c = GetParam();
     auto buffer = makeDocument(c.document);
     wxRichTextRTFHandler handler;
-    handler.withTimeStamps = c.withTimeStamps;
-    EXPECT_EQ(saveToBytes(handler, *buffer), c.expected);
+    TranscriptWriteOptions options;
+    options.withTimeStamps = c.withTimeStamps;
+    EXPECT_EQ(saveToBytes(handler, *buffer, options), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, RTFWrite, testing::ValuesIn(writeCases),
@@ -114,9 +115,10 @@ TEST(RTFWriter, EmptyPatternRemovesNothingAndEnds)
 {
     auto buffer = makeDocument({{{"#00:00:01-0# a", basic()}}});
     wxRichTextRTFHandler handler;
-    handler.timeStampPattern = "";
-    handler.withTimeStamps = false;
-    EXPECT_NE(saveToBytes(handler, *buffer).find("#00:00:01-0# a"), std::string::npos);
+    TranscriptWriteOptions options;
+    options.timeStampPattern = "";
+    options.withTimeStamps = false;
+    EXPECT_NE(saveToBytes(handler, *buffer, options).find("#00:00:01-0# a"), std::string::npos);
 }
 
 TEST(RTFWriter, HandlesItsExtensionInAnyCase)

@@ -122,12 +122,13 @@ TEST(SubRip, SavesUTF8FromTheBufferWithItsPattern)
 {
     auto buffer = makeDocument({{{wxString::FromUTF8("[01]Gr\xC3\xBC\xC3\x9F" "e[02]"), style("Arial", 12, true)}}});
     wxRichTextSRTHandler handler;
-    handler.timeStampPattern = "[SS]";
-    EXPECT_EQ(saveToBytes(handler, *buffer), "1\n00:00:01,000 --> 00:00:02,000\nGr\xC3\xBC\xC3\x9F" "e\n\n");
+    TranscriptWriteOptions options;
+    options.timeStampPattern = "[SS]";
+    EXPECT_EQ(saveToBytes(handler, *buffer, options), "1\n00:00:01,000 --> 00:00:02,000\nGr\xC3\xBC\xC3\x9F" "e\n\n");
     // The words after the last stamp last up to the recording's end.
-    handler.mediaLengthMs = 7000;
+    options.mediaLengthMs = 7000;
     auto tail = makeDocument({{{wxString("[01]a[02]tail"), style("Arial", 12)}}});
-    EXPECT_EQ(saveToBytes(handler, *tail),
+    EXPECT_EQ(saveToBytes(handler, *tail, options),
               "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:02,000 --> 00:00:07,000\ntail\n\n");
     EXPECT_FALSE(handler.CanLoad());
     EXPECT_TRUE(handler.CanHandle("x.SRT"));

@@ -134,10 +134,10 @@ public:
 private:
     struct Writer : wxRichTextRTFHandler {
         int writes = 0;
-        bool DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream) override
+        bool write(wxRichTextBuffer& buffer, wxOutputStream& stream, const TranscriptWriteOptions& options) override
         {
             ++writes;
-            return wxRichTextRTFHandler::DoSaveFile(buffer, stream);
+            return wxRichTextRTFHandler::write(buffer, stream, options);
         }
     };
     Writer* writer;
@@ -178,6 +178,31 @@ protected:
         editor->addTimeStamp(-1, true);
     }
     wxString value() { return editor->GetValue(); }
+    // Saves the text under a new RTF name, the question answered as given.
+    void saveAsRtf(const wxString& path, bool withStamps)
+    {
+        {
+            ScriptedDialogs dialogs({fileDialog(path)});
+            EXPECT_FALSE(editor->save(true));
+        }
+        rtfDlg* question = editor->getRtfQuestion();
+        ASSERT_TRUE(question->IsShown());
+        chooseStamps(question, withStamps);
+        // Under a window manager the toolkit completes the show once it
+        // knows the frame, undoing a hide made before: hidden until it stays.
+        ASSERT_TRUE(mireltest::pumpUntil([&] {
+            if (question->IsShown())
+                question->Hide();
+            return wxFileName::FileExists(path);
+        }));
+    }
+    // The RTF question answered "without time stamps" for a file of its own.
+    void chooseNoStampsBySaving(const wxString& path)
+    {
+        editor->addText("chosen", wxNullFont, *wxBLACK, false);
+        saveAsRtf(path, false);
+        editor->newText();
+    }
 
     EditorSettings settings;
     mireltest::TempDir dir;
@@ -320,6 +345,32 @@ TEST_F(EditorFiles, RtfSaveAsAsksAboutStampsAndWritesWhenTheQuestionCloses)
     EXPECT_FALSE(editor->getRtfQuestion()->IsShown());
     EXPECT_NE(mireltest::readBytes(path).find("again"), std::string::npos);
     EXPECT_EQ(mireltest::readBytes(path).find("#00:01:30-0#"), std::string::npos);
+}
+
+// The copies keep every stamp; the user's next save still writes the RTF
+// question's choice, both ways.
+TEST_F(EditorFiles, AutosaveBetweenTwoSavesLeavesTheNextSaveAsChosen)
+{
+    settings.main().ChangePref("AUTOSAVE_DIR", dir.path());
+    for (const bool withStamps : {false, true}) {
+        SCOPED_TRACE(withStamps ? "with stamps" : "without stamps");
+        const wxString path = dir.file(withStamps ? "with.rtf" : "without.rtf");
+        editor->addText(withStamps ? "first with " : "first without ", wxNullFont, *wxBLACK, false);
+        saveAsRtf(path, withStamps);
+        editor->setCurTime(7000);
+        editor->addTimeStamp(-1, true);
+        editor->addText(" second", wxNullFont, *wxBLACK, false);
+        const int before = filesIn(dir.path());
+        editor->autosave();
+        ASSERT_EQ(filesIn(dir.path()), before + 2) << "the copies were written";
+        ScriptedDialogs none;
+        ASSERT_TRUE(editor->save(false));
+        const std::string bytes = mireltest::readBytes(path);
+        EXPECT_NE(bytes.find("second"), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find("#00:00:07-0#") != std::string::npos, withStamps) << bytes;
+        editor->DiscardEdits();
+        editor->newText();
+    }
 }
 
 TEST_F(EditorFiles, FailedSaveSaysWhyAndKeepsTheText)
@@ -634,9 +685,9 @@ TEST_F(EditorFiles, AutosaveWritesCopiesOnItsTimerAndNeverTheUsersFile)
         const wxString user = dir.file(besideTheTranscript ? "beside.rtf" : "talk.rtf");
         const std::string words = besideTheTranscript ? "{\\rtf1 {\\par other words}}" : "{\\rtf1 {\\par my words}}";
         ASSERT_TRUE(mireltest::writeBytes(user, words));
-        ASSERT_TRUE(editor->load(user));
         // The user's last choice drops the stamps; the copies keep them.
-        static_cast<wxRichTextRTFHandler*>(wxRichTextBuffer::FindHandler("RTF"))->withTimeStamps = false;
+        chooseNoStampsBySaving(dir.file(besideTheTranscript ? "chosen2.rtf" : "chosen.rtf"));
+        ASSERT_TRUE(editor->load(user));
         const int before = filesIn(folder);
         wxTimer timer(editor, ID_AUTOSAVE_TIMER);
         timer.Start(100);

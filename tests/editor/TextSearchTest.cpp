@@ -37,6 +37,20 @@ const FindCase findCases[] = {
     {"Cyrillic", "\xD0\x93\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB4 \xD0\x9C\xD0\x9E\xD0\xA1\xD0\x9A\xD0\x92\xD0\x90", "\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", false, 0, 0, 6},
     {"CapitalSharpS", "STRA\xE1\xBA\x9E" "E", "stra\xC3\x9F" "e", false, 0, 0, 0},
     {"PositionsBehindFoldedLettersStay", "\xC3\x84\xC3\x96\xC3\x9C \xC3\x84\xC3\x96\xC3\x9C", "\xC3\xA4\xC3\xB6\xC3\xBC", false, 0, 1, 4},
+    // Searches typed in capitals.
+    {"CapitalSearchInSmallLetters", "a time, a time", "TIME", false, 2, 1, 10},
+    {"CapitalSearchWithCaseSense", "a time, a Time", "TIME", true, 0, 0, -1},
+    {"CapitalUmlautSearch", "\xC3\xBC" "ber", "\xC3\x9C" "BER", false, 0, 0, 0},
+    {"GreekCapitalSearchFindsTheFinalSigma", "\xCE\xBF \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
+     "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3", false, 0, 0, 2},
+    {"GreekCapitalSearchBackwardFindsTheSmallOne",
+     "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3 \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
+     "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3", false, 0, -1, 6},
+    {"GreekFinalSigmaSearchInCapitals",
+     "\xCE\x9A\xCE\x91\xCE\x9B\xCE\x97\xCE\x9C\xCE\x95\xCE\xA1\xCE\x91 \xCE\xA3\xCE\x91\xCE\xA3",
+     "\xCF\x83\xCE\xB1\xCF\x82", false, 0, 0, 9},
+    {"CyrillicCapitalSearch", "\xD0\xB3\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB4 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+     "\xD0\x9C\xD0\x9E\xD0\xA1\xD0\x9A\xD0\x92\xD0\x90", false, 0, 0, 6},
     {"EmptySearchIsAtTheStart", "some text", "", false, 4, 0, 0},
     {"StartBehindTheText", "abc", "c", false, 10, 0, -1},
     {"NegativeStartCountsAsZero", "abc", "a", false, -1, 0, 0},
@@ -64,6 +78,9 @@ TEST(TextSearch, ReplaceableMatchesGoOnBehindEachMatch)
     EXPECT_TRUE(TextSearch("text", "", false).replaceable().empty());
     // "über" to "unter" takes every "Über" too.
     EXPECT_EQ(TextSearch(wxString::FromUTF8("\xC3\x9C" "ber und \xC3\x9C" "BER"), wxString::FromUTF8("\xC3\xBC" "ber"), false)
+                  .replaceable(),
+              (std::vector<long>{0, 9}));
+    EXPECT_EQ(TextSearch(wxString::FromUTF8("\xC3\xBC" "ber und \xC3\x9C" "ber"), wxString::FromUTF8("\xC3\x9C" "BER"), false)
                   .replaceable(),
               (std::vector<long>{0, 9}));
 }
