@@ -11,6 +11,7 @@
 #include "app/Ids.h"
 #include "controls/BitmapButton.h"
 #include "controls/HidingBar.h"
+#include "controls/KeyPicker.h"
 #include "controls/RecentFiles.h"
 #include "editor/TextPanel.h"
 #include "playback/MediaSlider.h"
@@ -332,6 +333,23 @@ LayoutPlaces layoutPlacesOfTheMainWindow(const wxSize& size)
     return places;
 }
 
+// The window-relative point of the first key picker (the bold key's) in the
+// left bar with the key bindings' panel open, as the settings below give it.
+const std::map<wxString, wxString> kBindingsShown = {{"SHOW_BAR_LEFT", "1"}, {"SHOW_PANEL_HOTKEYPANEL", "1"}};
+
+wxPoint boldPickerOfTheMainWindow(const wxSize& size)
+{
+    MainWindowTest::Stores stores;
+    for (const auto& setting : kBindingsShown)
+        mainPrefs->ChangePref(setting.first, setting.second);
+    MainFrame* frame = settledMainWindow(size);
+    KeyPicker* bold = frame->getControlPanel()->getHotkeyPickers().at(0);
+    const wxPoint at = bold->GetScreenPosition() - insideOrigin(frame) + wxPoint(bold->GetSize().x - 20, 10);
+    frame->Destroy();
+    pumpFor(100);
+    return at;
+}
+
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override
@@ -554,6 +572,27 @@ TEST_F(ProgramTest, LayoutChangesOutliveAKill)
     for (const auto& entry : changed)
         EXPECT_EQ(prefs[entry.first], entry.second) << entry.first;
     EXPECT_TRUE(storesWindowOf(prefs, wxSize(1100, 600))) << prefs["WINDOW_WIDTH"] << "x" << prefs["WINDOW_HEIGHT"];
+}
+
+// A key binding changed in a run is in its file soon after, without a
+// close: a kill does not take it.
+TEST_F(ProgramTest, ChangedKeyBindingOutlivesAKill)
+{
+    const wxPoint bold = boldPickerOfTheMainWindow(wxSize(1000, 500));
+    std::string prefs = "LANGUAGE=en\r\n";
+    for (const auto& setting : kBindingsShown)
+        prefs += utf8(setting.first + "=" + setting.second) + "\r\n";
+    ASSERT_TRUE(mireltest::writeBytes(dir.file("cfg/Mirel/prefs.pref"), prefs));
+    const unsigned long window = startWith({"-p", "127.0.0.1:9"}, "^Mirel$");
+    ASSERT_NE(window, 0u);
+    const std::string bindings = program->path("cfg/Mirel/hotkeys.pref");
+    clickAt(window, bold);
+    xdo("key --delay 100 ctrl+alt+shift+F12");
+    EXPECT_TRUE(becomes([&] { return prefsOf(bindings)["BOLD_KEY"] == "CTRL+ALT+SHIFT+351"; }))
+        << mireltest::readBytes(wxString::FromUTF8(bindings));
+    ASSERT_EQ(kill(program->pid(), SIGKILL), 0);
+    EXPECT_EQ(program->waitForExit(), 128);
+    EXPECT_EQ(prefsOf(bindings)["BOLD_KEY"], "CTRL+ALT+SHIFT+351");
 }
 
 // The recording given on the command line lies on a disk that takes its
