@@ -21,9 +21,28 @@ HidingBar::HidingBar(wxPanel* parent, const wxPoint& pos, const wxSize& size, HP
 
 bool HidingBar::Show(bool show)
 {
-    if (show && openingListener)
-        openingListener();
+    if (show) {
+        if (openingListener)
+            openingListener();
+        // Shown first: the bar's size is what its shown panels need.
+        showContents(true);
+    }
     return HidingPanel::Show(show);
+}
+
+void HidingBar::showContents(bool shown)
+{
+    // A folded bar's room goes to its neighbours: panels left shown there
+    // would stay drawn over them, however small the bar has become.
+    if (wxSizer* sizer = GetSizer())
+        for (wxSizerItem* item : sizer->GetChildren())
+            if (wxWindow* panel = item->GetWindow())
+                panel->wxWindow::Show(shown);
+}
+
+void HidingBar::showDocked(wxWindow* panel) const
+{
+    panel->wxWindow::Show(!hiding);
 }
 
 void HidingBar::toggle()
@@ -37,6 +56,7 @@ void HidingBar::toggle()
 bool HidingBar::collapse()
 {
     hiding = true;
+    showContents(false);
     int t = handleEnabled ? HANDLE_THICKNESS : 0;
     applySize(isAcross() ? wxSize(-1, t) : wxSize(t, -1));
     return true;

@@ -31,6 +31,8 @@ public:
     void whenOpening(std::function<void()> listener) { openingListener = std::move(listener); }
 
     bool Show(bool show = true) override;
+    // A panel that joins the bar is shown while the bar is open only.
+    void showDocked(wxWindow* panel) const;
     // Opens the folded bar, folds the open one.
     void toggle();
 
@@ -58,6 +60,8 @@ private:
     // Lays the panels out at their full height, scrolled, when the bar is
     // too short for them; else in the bar's own size.
     void placePanels();
+    // Shows or hides the panels as the bar opens or folds.
+    void showContents(bool shown);
     void onScroll(wxScrollEvent& event);
     void onWheel(wxMouseEvent& event);
 

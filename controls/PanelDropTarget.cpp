@@ -2,6 +2,7 @@
 
 #include "controls/DeferredRelayout.h"
 #include "controls/FileDropPanel.h"
+#include "controls/HidingBar.h"
 #include "controls/PanelRules.h"
 
 #include <wx/log.h>
@@ -205,6 +206,8 @@ void PanelDropTarget::switchSizer(wxPanel* panel, wxWindow* target, int index)
         dst->Insert(index, panel, proportion, flag, border);
     else
         dst->Add(panel, proportion, flag, border);
+    if (auto* bar = dynamic_cast<HidingBar*>(target))
+        bar->showDocked(panel);
 
     relayoutUpwards(target);
     if (srcWindow && srcWindow != target)

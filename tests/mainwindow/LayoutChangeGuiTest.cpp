@@ -28,6 +28,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -274,6 +275,80 @@ TEST_P(EachLayoutChange, ShowsWhatAResizeShows)
 
 INSTANTIATE_TEST_SUITE_P(LayoutChanges, EachLayoutChange, testing::ValuesIn(kChanges),
                          [](const testing::TestParamInfo<LayoutChange>& info) { return testNameOf(info.param.name); });
+
+// The windows under a window that the screen shows outside the rectangle
+// the window itself shows.
+std::vector<std::string> shownOutside(wxWindow* window, const wxRect& visible)
+{
+    std::vector<std::string> outside;
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShownOnScreen() || child->IsTopLevel())
+            continue;
+        const wxRect rect = mainwindowtest::screenRect(child);
+        if (!rect.IsEmpty() && !visible.Contains(rect))
+            outside.push_back(mireltest::utf8(child->GetName()) + " at " + std::to_string(rect.x) + "," +
+                              std::to_string(rect.y) + " " + std::to_string(rect.width) + "x" +
+                              std::to_string(rect.height));
+        const std::vector<std::string> below = shownOutside(child, visible);
+        outside.insert(outside.end(), below.begin(), below.end());
+    }
+    return outside;
+}
+
+// The first row of a picture that holds a run of dark pixels as long as a
+// line across a panel's margin would make; -1 when none does.
+int rowWithDarkRun(const wxImage& image, int runLength)
+{
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const bool dark = image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100;
+            run = dark ? run + 1 : 0;
+            if (run >= runLength)
+                return y;
+        }
+    }
+    return -1;
+}
+
+// Folding the bottom bar gives its room to the editor area and to the
+// settings bar beside it: nothing of the bar may stay drawn there, neither
+// its waveform nor a line where its edge was. A 1-px resize repaints the
+// same stale picture, which the table above therefore does not see.
+class BottomBarFolded : public LayoutChangeTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(BottomBarFolded, LeavesNothingOfItOnTheScreen)
+{
+    const bool settingsOpen = GetParam();
+    seed({{"SHOW_BAR_LEFT", settingsOpen ? "1" : "0"}});
+    build(wxSize(1000, 500));
+    waitForAnsweredSize();
+    HidingBar* bottom = bar(EdgeBar::Bottom);
+    clickOn(ID_TOGGLE_BOTTOM_BAR);
+    ASSERT_TRUE(pumpUntil([&] { return bottom->isHiding(); }));
+    settledPicture();
+    const wxRect visible = bottom->IsShownOnScreen() ? mainwindowtest::screenRect(bottom) : wxRect();
+    const std::vector<std::string> outside = shownOutside(bottom, visible);
+    EXPECT_TRUE(outside.empty()) << "shown beyond the folded bar: " << outside.front();
+    if (!settingsOpen)
+        return;
+    // The settings bar is light grey with dark text: a dark run longer than
+    // a letter's stroke is a line across it.
+    HidingBar* left = bar(EdgeBar::Left);
+    const wxRect leftRect = mainwindowtest::screenRect(left);
+    EXPECT_GE(leftRect.GetBottom(), mainwindowtest::screenRect(frame->getMainPanel()).GetBottom() - 1)
+        << "the settings bar did not grow into the bottom bar's room";
+    const wxImage leftPicture = mireltest::grabScreen(leftRect);
+    const int darkRow = rowWithDarkRun(leftPicture, 8);
+    EXPECT_EQ(darkRow, -1) << "a dark line runs across the settings bar";
+    if (darkRow >= 0 || !outside.empty())
+        mireltest::saveScreen(leftPicture, "bottom-bar-folded-settings-bar.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsBar, BottomBarFolded, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Open" : "Closed");
+                         });
 
 struct StoredLayout {
     std::string name;
