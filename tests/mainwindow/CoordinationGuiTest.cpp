@@ -466,7 +466,10 @@ class FileDragger {
 public:
     FileDragger()
     {
-        source = new wxFrame(nullptr, wxID_ANY, "files", wxPoint(0, 0), wxSize(120, 120));
+        // In the screen's lower right corner, clear of the main window in
+        // the middle: a window manager raises the source when the drag
+        // starts, and it must not cover the places the files are dropped on.
+        source = new wxFrame(nullptr, wxID_ANY, "files", wxPoint(1150, 870), wxSize(120, 120));
         panel = new wxPanel(source);
         panel->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
             if (dragging || !event.LeftIsDown())
