@@ -26,10 +26,12 @@ namespace {
 // The buttons from top to bottom, the order in which the arrows move.
 const int BUTTON_ORDER[] = {ID_LANG_DE, ID_LANG_EN, ID_LANG_ES, ID_LANG_FR};
 
+const int kFaceWidth = 440;
+
 }  // namespace
 
 LanguageDlg::LanguageDlg(const wxString& title)
-    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(440, -1), wxSTAY_ON_TOP)
+    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxSTAY_ON_TOP)
 {
     awaitImageStore();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -73,11 +75,9 @@ LanguageDlg::LanguageDlg(const wxString& title)
     outer->Add(20, 20);
     SetSizer(outer);
 
-    // The toolkit's default dialog height can be shorter than the column,
-    // which would cut off the last button.
-    const int needed = outer->GetMinSize().GetHeight();
-    if (GetSize().GetHeight() < needed)
-        SetSize(440, needed);
+    // The face is 440 px wide inside whatever border a window manager
+    // draws around it, and as high as the column.
+    SetClientSize(kFaceWidth, outer->GetMinSize().GetHeight());
     Layout();
     Centre(wxBOTH);
 
@@ -141,7 +141,7 @@ void LanguageDlg::onKey(wxKeyEvent& event)
 void LanguageDlg::onPaint(wxPaintEvent&)
 {
     BufferedPaintDC dc(this);
-    const wxSize size = GetSize();
+    const wxSize size = GetClientSize();
     tileBitmap(dc, wxRect(wxPoint(0, 0), size), keptBitmap(images->grey_bg));
     const wxBitmap logo(*images->dialog_logo);
     dc.DrawBitmap(logo, (120 - logo.GetWidth()) / 2, 20, true);

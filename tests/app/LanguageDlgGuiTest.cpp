@@ -172,7 +172,7 @@ TEST_F(LanguageChooser, ButtonsStandInOrderInsideTheDialog)
     EXPECT_FALSE(dialog.IsShown());
     EXPECT_FALSE(dialog.HasFlag(wxCAPTION));
     EXPECT_TRUE(dialog.HasFlag(wxSTAY_ON_TOP));
-    const wxSize size = dialog.GetSize();
+    const wxSize size = dialog.GetClientSize();
     EXPECT_EQ(size.GetWidth(), 440);
     EXPECT_GE(size.GetHeight(), dialog.GetSizer()->GetMinSize().GetHeight());
     int lastBottom = 0;

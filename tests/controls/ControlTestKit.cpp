@@ -65,9 +65,22 @@ int HostPanel::count(wxEventType type, int id) const
 }
 
 HostFrame::HostFrame(const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, "controls", wxPoint(40, 40), size)
+    : wxFrame(nullptr, wxID_ANY, "controls", wxPoint(40, 40), wxDefaultSize), inside(size)
 {
     host = new HostPanel(this);
+    SetClientSize(inside);
+}
+
+void showAndSettle(HostFrame* frame)
+{
+    mireltest::showAndSettle(frame);
+    if (frame->GetClientSize() == frame->inside)
+        return;
+    frame->SetClientSize(frame->inside);
+    mireltest::pumpUntil([&] { return frame->GetClientSize() == frame->inside; }, 10000);
+    frame->Layout();
+    frame->Update();
+    mireltest::pumpFor(100);
 }
 
 HostFrame::~HostFrame() = default;

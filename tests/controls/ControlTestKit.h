@@ -41,9 +41,11 @@ private:
 
 class HostFrame : public wxFrame {
 public:
+    // The size is that of the inside, whatever border a window manager adds.
     HostFrame(const wxSize& size = wxSize(400, 300));
     ~HostFrame() override;
     HostPanel* host;
+    const wxSize inside;
 };
 
 // Real input through the X server (tests/support/RealInput.h).
@@ -52,6 +54,9 @@ using mireltest::moveTo;
 using mireltest::pressAt;
 using mireltest::release;
 using mireltest::showAndSettle;
+// Shown, and its inside at the size it was made with once the window
+// manager has answered (its borders become known only after the show).
+void showAndSettle(HostFrame* frame);
 using mireltest::typeKey;
 using mireltest::typeText;
 

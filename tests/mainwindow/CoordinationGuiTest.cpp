@@ -368,9 +368,25 @@ Window topLevelAt(const wxPoint& screen)
     return child;
 }
 
-Window xWindowOf(wxWindow* window)
+// The top-level X window that holds the window: the frame a window manager
+// puts around it, or the window itself on a bare server.
+Window topLevelOf(wxWindow* window)
 {
-    return GDK_WINDOW_XID(gtk_widget_get_window(window->GetHandle()));
+    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    const Window root = DefaultRootWindow(display);
+    Window at = GDK_WINDOW_XID(gtk_widget_get_window(window->GetHandle()));
+    for (;;) {
+        Window rootOfTree = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, at, &rootOfTree, &parent, &children, &count))
+            return at;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return at;
+        at = parent;
+    }
 }
 
 // A sound file after a video takes the player window off the screen: the
@@ -385,11 +401,11 @@ TEST_F(CoordinationTest, SoundAfterAVideoHidesThePlayerWindowOffTheToolBar)
     ASSERT_TRUE(pumpUntil([&] { return player()->IsShown(); }, 8000));
     // Where the user found it: over the tool bar.
     player()->Move(button - wxPoint(20, 20));
-    ASSERT_TRUE(pumpUntil([&] { return topLevelAt(button) == xWindowOf(player()); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return topLevelAt(button) == topLevelOf(player()); }, 5000));
 
     playMedia(mainwindowtest::toneWav());
     EXPECT_TRUE(pumpUntil([&] { return !player()->IsShown(); }, 8000));
-    EXPECT_TRUE(pumpUntil([&] { return topLevelAt(button) == xWindowOf(frame); }, 5000))
+    EXPECT_TRUE(pumpUntil([&] { return topLevelAt(button) == topLevelOf(frame); }, 5000))
         << "the player window still covers the tool bar";
     EXPECT_FALSE(gtk_widget_get_mapped(player()->GetHandle()));
     EXPECT_TRUE(pumpUntil([&] { return !find<BitmapButton>(ID_SHOW_PLAYER)->isSelected(); }, 2000));
@@ -450,7 +466,10 @@ class FileDragger {
 public:
     FileDragger()
     {
-        source = new wxFrame(nullptr, wxID_ANY, "files", wxPoint(0, 0), wxSize(120, 120));
+        // In the screen's lower right corner, clear of the main window in
+        // the middle: a window manager raises the source when the drag
+        // starts, and it must not cover the places the files are dropped on.
+        source = new wxFrame(nullptr, wxID_ANY, "files", wxPoint(1150, 870), wxSize(120, 120));
         panel = new wxPanel(source);
         panel->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
             if (dragging || !event.LeftIsDown())

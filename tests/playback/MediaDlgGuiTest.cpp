@@ -875,15 +875,16 @@ TEST_F(PlayerTest, StripBeforeAndAfterALoad)
 {
     player->Show(true);
     player->SetClientSize(480, 128);
+    ASSERT_TRUE(mireltest::pumpUntil([&] { return player->GetClientSize() == wxSize(480, 128); }, 10000));
     pumpFor(300);
-    const wxImage empty = mireltest::grabWindow(player);
+    const wxImage empty = mireltest::grabInside(player);
     load(media().wav);
     player->Pause(false);
     player->setCurTime(3723);
     ASSERT_TRUE(settleAt(3723));
     player->updateTime(3723);
     pumpFor(300);
-    const wxImage loaded = mireltest::grabWindow(player);
+    const wxImage loaded = mireltest::grabInside(player);
     // The strip's gradient runs from dark at the top to lighter at the bottom.
     const int bottom = player->GetClientSize().y - 3;
     EXPECT_LT(loaded.GetBlue(5, 3) + 0, loaded.GetBlue(5, bottom) + 0);

@@ -16,6 +16,13 @@ inline wxImage grabWindow(wxWindow* window)
     return grabScreen(wxRect(window->GetScreenPosition(), window->GetSize()));
 }
 
+// The window's inside, without the title bar and border a window manager
+// draws around a top-level window.
+inline wxImage grabInside(wxWindow* window)
+{
+    return grabScreen(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
+}
+
 // Every test's screenshots go to one folder of the build (tests/screens),
 // wherever the binary runs from; never beside the sources.
 wxString screensFolder();

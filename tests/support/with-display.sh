@@ -38,10 +38,10 @@ fi
 export DISPLAY=":$number" MIREL_TEST_DISPLAY=":$number" GDK_BACKEND=x11 NO_AT_BRIDGE=1
 unset WAYLAND_DISPLAY
 # A window manager on the display, as users have one: MIREL_TEST_WM names it
-# (openbox), empty for a bare server; the tests see it in the variable. A
-# size or a place is then a request that the manager answers later, as on a
-# desktop. The tests start only once it has taken the screen.
-export MIREL_TEST_WM="${MIREL_TEST_WM:-}"
+# (openbox unless set), set but empty for a bare server; the tests see it in
+# the variable. A size or a place is then a request that the manager answers
+# later, as on a desktop. The tests start only once it has taken the screen.
+export MIREL_TEST_WM="${MIREL_TEST_WM-openbox}"
 wm=""
 if [ -n "$MIREL_TEST_WM" ]; then
   if ! command -v "$MIREL_TEST_WM" >/dev/null; then
