@@ -12,7 +12,7 @@ seconds="${2:-${MIREL_FUZZ_SECONDS:-60}}"
 mkdir -p "$build/scratch-corpus"
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root" $(wx-config --cxxflags) \
-  "$here/RTFReaderFuzz.cpp" "$root/editor/RTFReader.cpp" "$root/editor/RTFCodePage.cpp" "$root/app/PlainUtil.cpp" \
+  "$here/RTFReaderFuzz.cpp" "$root/editor/RTFReader.cpp" "$root/editor/RTFCodePage.cpp" "$root/app/TextEncoding.cpp" "$root/app/PlainUtil.cpp" \
   $(wx-config --libs richtext,core,base,xml) $(pkg-config --libs icu-uc) -o "$build/rtf_reader_fuzz"
 cd "$build"
 ASAN_OPTIONS=detect_leaks=1 ./rtf_reader_fuzz -dict="$here/rtf.dict" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
