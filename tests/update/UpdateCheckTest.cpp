@@ -305,9 +305,10 @@ TEST(InstallerStart, ArgumentsAreKeptWholeAndTheChildIsWatched)
     const long pid = startInstaller(FAKE_INSTALLER_PATH, folder);
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(installerRuns(pid, 100));
-    ASSERT_TRUE(waitFor([&] { return wxFileExists(out); }, 3000));
-    wxMilliSleep(50);
-    EXPECT_EQ(mireltest::readBytes(out), "/S\n/Update\n/D=" + std::string(folder.utf8_str()) + "/\n");
+    // The child writes its arguments a line at a time: wait for all three.
+    const std::string arguments = "/S\n/Update\n/D=" + std::string(folder.utf8_str()) + "/\n";
+    waitFor([&] { return mireltest::readBytes(out) == arguments; }, 3000);
+    EXPECT_EQ(mireltest::readBytes(out), arguments);
 
     kill(static_cast<pid_t>(pid), SIGTERM);
     EXPECT_TRUE(waitFor([&] { return !isChildRunning(pid); }, 3000));

@@ -275,9 +275,10 @@ TEST_F(UpdateDialogTest, VerifiedInstallerIsStartedAndSeenRunning)
     EXPECT_EQ(server->targets(), (std::vector<std::string>{std::string("/?v=") + MIREL_VERSION, "/?u=5300"}));
     EXPECT_EQ(catcher.seen.size(), 1u);  // the question only
     EXPECT_EQ(log.lines.Last(), "UPDATE-CHECK PASSED");
-    ASSERT_TRUE(mireltest::pumpUntil([&] { return wxFileExists(out); }, 3000));
-    mireltest::pumpFor(50);
-    EXPECT_EQ(mireltest::readBytes(out), "/S\n/Update\n/D=/opt/mirel/\n");
+    // The child writes its arguments a line at a time: wait for all three.
+    const std::string arguments = "/S\n/Update\n/D=/opt/mirel/\n";
+    mireltest::pumpUntil([&] { return mireltest::readBytes(out) == arguments; }, 3000);
+    EXPECT_EQ(mireltest::readBytes(out), arguments);
 
     // The stand-in waits to be ended; the toolkit reaps it.
     kill(std::stoi(mireltest::readBytes(out + ".pid")), SIGTERM);
