@@ -514,14 +514,21 @@ TEST_F(EditorFiles, UnreadableFileLeavesTheOpenTranscript)
     ASSERT_TRUE(mireltest::writeBytes(dir.file("broken.xml"), "<?xml version=\"1.0\"?><richtext><para"));
     ASSERT_TRUE(mireltest::writeBytes(dir.file("locked.rtf"), "{\\rtf1 {\\par locked}}"));
     ::chmod(dir.file("locked.rtf").utf8_str(), 0);
-    std::vector<wxString> files = {dir.file("missing.rtf"), dir.file("picture.rtf"), dir.file("broken.xml")};
-    if (::geteuid() != 0)  // root reads any file
-        files.push_back(dir.file("locked.rtf"));
+    ::chmod(dir.path().utf8_str(), 0755);  // the file's own mode keeps it locked
+    const std::vector<wxString> files = {dir.file("missing.rtf"), dir.file("picture.rtf"), dir.file("broken.xml"),
+                                         dir.file("locked.rtf")};
     ASSERT_TRUE(mireltest::writeBytes(dir.file("mine.txt"), "my transcript"));
     ASSERT_TRUE(editor->load(dir.file("mine.txt")));
     for (const wxString& file : files) {
         ScriptedDialogs dialogs({answer(wxID_OK)});
-        EXPECT_TRUE(editor->load(file)) << file;
+        {
+            // Root reads any file: the load runs as a user the file is
+            // locked to, as it is for the program of a normal user.
+            const bool asRoot = ::geteuid() == 0;
+            ASSERT_TRUE(!asRoot || ::seteuid(65534) == 0);
+            EXPECT_TRUE(editor->load(file)) << file;
+            ASSERT_TRUE(!asRoot || ::seteuid(0) == 0);
+        }
         ASSERT_EQ(dialogs.seen.size(), 1u) << file;
         EXPECT_TRUE(dialogs.seen[0].StartsWith("The transcript could not be read")) << dialogs.seen[0];
         EXPECT_EQ(value(), "my transcript") << file;
