@@ -21,24 +21,37 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <vector>
+
 void MainFrame::dockPanels()
 {
-    // Every panel is moved, even into the bar it sits in, so the order of
-    // this list decides between panels that claim the same place.
+    // Of panels that claim the same place, the one listed first gets it.
     const std::pair<HidingPanel*, const TextSetting&> panels[] = {
-        {waveformPanel, keys::PANEL_POS_WAVEFORM},     {searchPanel, keys::PANEL_POS_SEARCHPANEL},
-        {textSettingsPanel, keys::PANEL_POS_TEXTPANEL}, {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL},
-        {controlPanel, keys::PANEL_POS_CONTROLPANEL},   {generalPanel, keys::PANEL_POS_GENERALPANEL},
+        {generalPanel, keys::PANEL_POS_GENERALPANEL},   {controlPanel, keys::PANEL_POS_CONTROLPANEL},
+        {autosavePanel, keys::PANEL_POS_AUTOSAVEPANEL}, {textSettingsPanel, keys::PANEL_POS_TEXTPANEL},
+        {searchPanel, keys::PANEL_POS_SEARCHPANEL},     {waveformPanel, keys::PANEL_POS_WAVEFORM},
     };
-    for (const auto& entry : panels) {
-        const PanelPlace place = panelPlaceOf(setting(entry.second));
+    std::vector<std::pair<HidingPanel*, PanelPlace>> placed;
+    for (const auto& entry : panels)
+        placed.emplace_back(entry.first, panelPlaceOf(setting(entry.second)));
+    // Each panel goes to the end of its bar, by its stored index: a bar gets
+    // its panels in their stored order, whichever were moved away from it
+    // and left gaps. Put at its index one after another, a panel would push
+    // on the ones put before it.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.second.index < b.second.index; });
+    // The waveform is in its bar before the others: the room a bar across
+    // has left for settings panels counts its height.
+    HidingBar* waveformBar = getBar(panelPlaceOf(setting(keys::PANEL_POS_WAVEFORM)).bar);
+    PanelDropTarget::switchSizer(waveformPanel, waveformBar, PanelDropTarget::getChildCount(waveformBar));
+    for (const auto& [panel, place] : placed) {
         HidingBar* bar = getBar(place.bar);
         // A settings panel that the window has no room for above or below
         // the editor scrolls in the side bar instead.
-        if (bar != leftBar && entry.first != waveformPanel && !roomAcrossFor(bar, entry.first))
-            PanelDropTarget::switchSizer(entry.first, leftBar, PanelDropTarget::getChildCount(leftBar));
-        else
-            PanelDropTarget::switchSizer(entry.first, bar, place.index);
+        if (bar != leftBar && panel != waveformPanel && !roomAcrossFor(bar, panel))
+            bar = leftBar;
+        PanelDropTarget::switchSizer(panel, bar, PanelDropTarget::getChildCount(bar));
     }
 }
 

@@ -102,13 +102,14 @@ TEST_F(MainWindowTest, StoredLayoutIsRestoredAndStoredAgainAtClose)
     };
     const Case cases[] = {
         {{}, {}},
+        // The panels left behind keep their order and close the gap.
         {{{"PANEL_POS_TEXTPANEL", "top:0"}, {"SHOW_BAR_TOP", "1"}},
          {{"PANEL_POS_TEXTPANEL", "top:0"}, {"SHOW_BAR_TOP", "1"}, {"PANEL_POS_CONTROLPANEL", "left:0"},
-          {"PANEL_POS_SEARCHPANEL", "left:1"}, {"PANEL_POS_AUTOSAVEPANEL", "left:2"},
+          {"PANEL_POS_AUTOSAVEPANEL", "left:1"}, {"PANEL_POS_SEARCHPANEL", "left:2"},
           {"PANEL_POS_GENERALPANEL", "left:3"}}},
         {{{"PANEL_POS_TEXTPANEL", "bottom:99"}},
-         {{"PANEL_POS_TEXTPANEL", "bottom:1"}, {"PANEL_POS_SEARCHPANEL", "left:1"},
-          {"PANEL_POS_AUTOSAVEPANEL", "left:2"}, {"PANEL_POS_GENERALPANEL", "left:3"}}},
+         {{"PANEL_POS_TEXTPANEL", "bottom:1"}, {"PANEL_POS_AUTOSAVEPANEL", "left:1"},
+          {"PANEL_POS_SEARCHPANEL", "left:2"}, {"PANEL_POS_GENERALPANEL", "left:3"}}},
         // The control panel docks after it, in front of it.
         {{{"PANEL_POS_TEXTPANEL", "left"}}, {{"PANEL_POS_TEXTPANEL", "left:1"}}},
         {{{"PANEL_POS_TEXTPANEL", "garbage:x"}}, {}},
@@ -116,11 +117,11 @@ TEST_F(MainWindowTest, StoredLayoutIsRestoredAndStoredAgainAtClose)
         {{{"PANEL_POS_SEARCHPANEL", "top:0"}, {"PANEL_POS_TEXTPANEL", "top:0"}},
          {{"PANEL_POS_TEXTPANEL", "top:0"}, {"PANEL_POS_SEARCHPANEL", "top:1"},
           {"PANEL_POS_AUTOSAVEPANEL", "left:1"}, {"PANEL_POS_GENERALPANEL", "left:2"}}},
-        // Each panel is moved in turn, so later ones push earlier ones on.
+        // Two at one place: the rest follow in their order.
         {{{"PANEL_POS_WAVEFORM", "left:0"}}, {{"PANEL_POS_WAVEFORM", "left:1"}, {"PANEL_POS_TEXTPANEL", "left:2"},
                                               {"PANEL_POS_AUTOSAVEPANEL", "left:3"},
-                                              {"PANEL_POS_GENERALPANEL", "left:4"},
-                                              {"PANEL_POS_SEARCHPANEL", "left:5"}}},
+                                              {"PANEL_POS_SEARCHPANEL", "left:4"},
+                                              {"PANEL_POS_GENERALPANEL", "left:5"}}},
         {{{"SHOW_BAR_LEFT", "1"}, {"SHOW_PANEL_SEARCHPANEL", "1"}, {"SHOW_PANEL_CONTROL", "0"}},
          {{"SHOW_BAR_LEFT", "1"}, {"SHOW_PANEL_SEARCHPANEL", "1"}, {"SHOW_PANEL_CONTROL", "0"}}},
         {{{"SHOW_BAR_BOTTOM", "2"}, {"SHOW_PANEL_WAVEFORM", "yes"}},
@@ -143,6 +144,56 @@ TEST_F(MainWindowTest, StoredLayoutIsRestoredAndStoredAgainAtClose)
         for (const auto& entry : expected)
             EXPECT_EQ(stored(entry.first.c_str()), entry.second)
                 << entry.first << " after seeding " << (c.seeded.empty() ? "nothing" : utf8(c.seeded.begin()->second));
+    }
+}
+
+// The left bar's order as a session leaves it, by drops within the bar and
+// panels moved out of it and back, is the order of the next start.
+TEST_F(MainWindowTest, LeftBarOrderOfASessionComesBackAtTheNextStart)
+{
+    const auto moveTo = [this](HidingPanel* panel, EdgeBar bar, int index) {
+        PanelDropTarget::switchSizer(panel, frame->getBar(bar), index);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> moves;
+    };
+    const Case cases[] = {
+        {"a panel moved out", [&] { moveTo(frame->getSearchPanel(), EdgeBar::Top, 0); }},
+        {"the editor panel moved out", [&] { moveTo(frame->getTextSettingsPanel(), EdgeBar::Top, 0); }},
+        {"a panel moved up within the bar", [&] { moveTo(frame->getSearchPanel(), EdgeBar::Left, 0); }},
+        {"a panel moved out and back to the end",
+         [&] {
+             moveTo(frame->getTextSettingsPanel(), EdgeBar::Bottom, 1);
+             moveTo(frame->getAutosavePanel(), EdgeBar::Left, 0);
+             moveTo(frame->getTextSettingsPanel(), EdgeBar::Left, 5);
+         }},
+    };
+    // The panels of the window as it stands, named.
+    const auto leftBarOrder = [this] {
+        const std::pair<HidingPanel*, const char*> names[] = {
+            {frame->getWaveformPanel(), "waveform"},   {frame->getControlPanel(), "controls"},
+            {frame->getTextSettingsPanel(), "editor"}, {frame->getAutosavePanel(), "autosave"},
+            {frame->getSearchPanel(), "search"},       {frame->getGeneralPanel(), "general"},
+        };
+        std::vector<std::string> order;
+        for (HidingPanel* panel : panelsIn(frame->getBar(EdgeBar::Left)))
+            for (const auto& name : names)
+                if (name.first == panel)
+                    order.push_back(name.second);
+        return order;
+    };
+    for (const Case& c : cases) {
+        if (&c != cases)
+            restart();
+        build();
+        c.moves();
+        const std::vector<std::string> before = leftBarOrder();
+        ASSERT_TRUE(closeWindow());
+        ASSERT_TRUE(mainPrefs->Save());
+        reloadSettings();
+        build();
+        EXPECT_EQ(leftBarOrder(), before) << c.what;
     }
 }
 
